@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// An ini file with the Windows rules: section and key names match regardless of
+// letter case, values are trimmed and written plainly, and lines this class does not
+// understand or keys it is not asked about are kept as they stand.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    // Rereads the file; a missing or unreadable file reads as empty.
+    void reload();
+
+    bool hasSection(const QString &section) const;
+    bool hasKey(const QString &section, const QString &key) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    // Changes the value in memory; an existing key keeps its spelling and place.
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    // Writes the file aside and renames it over the old one. Returns false on failure.
+    bool save() const;
+
+private:
+    struct Line {
+        QString text;    // the line as read or written
+        QString section; // the section it belongs to (lower case), "" before the first
+        QString key;     // lower-case key for key lines, empty otherwise
+        QString value;
+        bool isSectionHeader = false;
+    };
+
+    int findKey(const QString &section, const QString &key) const;
+    int findSection(const QString &section) const;
+
+    QString m_path;
+    std::vector<Line> m_lines;
+};

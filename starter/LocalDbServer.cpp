@@ -1,0 +1,290 @@
+#include "starter/LocalDbServer.h"
+
+#include "core/Clock.h"
+#include "core/Db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUuid>
+
+#include <csignal>
+#include <cerrno>
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+QString Program(const char *name)
+{
+    QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (found.isEmpty())
+        found = QStandardPaths::findExecutable(QString::fromLatin1(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    return found;
+}
+
+QString CurrentUserName()
+{
+    if (const passwd *entry = getpwuid(geteuid()))
+        return QString::fromLocal8Bit(entry->pw_name);
+    return QStringLiteral("root");
+}
+
+bool ProcessAlive(qint64 pid)
+{
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// A live process with that pid that is a database server, not some later process
+// that took over the pid of a stale pid file.
+bool IsServerProcess(qint64 pid)
+{
+    if (!ProcessAlive(pid))
+        return false;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray name = comm.readAll().trimmed();
+    return name.startsWith("mariadbd") || name.startsWith("mysqld");
+}
+
+QString Tail(const QString &path, int lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList all = QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    return all.mid(std::max<qsizetype>(0, all.size() - lines)).join('\n');
+}
+
+} // namespace
+
+LocalDbServer::LocalDbServer(QString baseDir, int port, QString rootPassword)
+    : m_baseDir(QDir(baseDir).absolutePath())
+    , m_port(port)
+    , m_rootPassword(std::move(rootPassword))
+{
+}
+
+QString LocalDbServer::configPath() const { return m_baseDir + QStringLiteral("/my.cnf"); }
+QString LocalDbServer::dataDir() const { return m_baseDir + QStringLiteral("/data"); }
+QString LocalDbServer::pidPath() const { return m_baseDir + QStringLiteral("/mysqld.pid"); }
+QString LocalDbServer::socketPath() const { return m_baseDir + QStringLiteral("/mysqld.sock"); }
+QString LocalDbServer::errorLogPath() const { return m_baseDir + QStringLiteral("/error.log"); }
+
+bool LocalDbServer::writeConfig(QString *error) const
+{
+    if (!QDir().mkpath(m_baseDir)) {
+        *error = QStringLiteral("Nem hozható létre a mappa: %1").arg(m_baseDir);
+        return false;
+    }
+    QSaveFile file(configPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        *error = QStringLiteral("Nem írható: %1").arg(configPath());
+        return false;
+    }
+    QString text;
+    text += QStringLiteral("[mysqld]\n");
+    text += QStringLiteral("datadir=%1\n").arg(dataDir());
+    text += QStringLiteral("port=%1\n").arg(m_port);
+    text += QStringLiteral("bind-address=127.0.0.1\n");
+    text += QStringLiteral("socket=%1\n").arg(socketPath());
+    text += QStringLiteral("pid-file=%1\n").arg(pidPath());
+    text += QStringLiteral("log-error=%1\n").arg(errorLogPath());
+    text += QStringLiteral("character-set-server=latin2\n");
+    text += QStringLiteral("collation-server=latin2_general_ci\n");
+    text += QStringLiteral("lower_case_table_names=1\n");
+    text += QStringLiteral("sql_mode=%1\n").arg(QLatin1String(db::kSessionSqlMode));
+    text += QStringLiteral("max_allowed_packet=64M\n");
+    text += QStringLiteral("skip-log-bin\n");
+    file.write(text.toUtf8());
+    if (!file.commit()) {
+        *error = QStringLiteral("Nem írható: %1").arg(configPath());
+        return false;
+    }
+    return true;
+}
+
+bool LocalDbServer::installDataDir(QString *error) const
+{
+    if (QFileInfo::exists(dataDir() + QStringLiteral("/mysql")))
+        return true;
+    const QString installer = Program("mariadb-install-db");
+    if (installer.isEmpty()) {
+        *error = QStringLiteral("A mariadb-install-db nem található; telepítse a mariadb-server-core csomagot.");
+        return false;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(installer, {QStringLiteral("--defaults-file=") + configPath(),
+                              QStringLiteral("--user=") + CurrentUserName(),
+                              QStringLiteral("--auth-root-authentication-method=normal"),
+                              QStringLiteral("--skip-test-db")});
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = QStringLiteral("Az adatkönyvtár létrehozása nem sikerült:\n%1")
+                     .arg(QString::fromLocal8Bit(process.readAll()).right(2000));
+        QDir(dataDir()).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
+qint64 LocalDbServer::runningPid() const
+{
+    QFile file(pidPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pid = QString::fromLatin1(file.readAll()).trimmed().toLongLong();
+    return IsServerProcess(pid) ? pid : 0;
+}
+
+bool LocalDbServer::isRunning() const
+{
+    return runningPid() > 0;
+}
+
+void LocalDbServer::removeStaleFiles() const
+{
+    QFile::remove(pidPath());
+    QFile::remove(socketPath());
+    QFile::remove(socketPath() + QStringLiteral(".lock"));
+}
+
+bool LocalDbServer::portInUse(int port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
+    const bool connected = socket.waitForConnected(1000);
+    socket.abort();
+    return connected;
+}
+
+int LocalDbServer::freePort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const int port = server.serverPort();
+    server.close();
+    return port;
+}
+
+bool LocalDbServer::start(QString *error, int waitSeconds)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+
+    if (isRunning())
+        return waitForServer(error, waitSeconds) && setRootPasswords(error);
+    removeStaleFiles();
+
+    if (portInUse(m_port)) {
+        *error = QStringLiteral("A %1-es portot már egy másik program használja; az adatbázis-kiszolgáló nem indítható.")
+                     .arg(m_port);
+        return false;
+    }
+    if (!writeConfig(error) || !installDataDir(error))
+        return false;
+
+    const QString server = Program("mariadbd");
+    if (server.isEmpty()) {
+        *error = QStringLiteral("A mariadbd nem található; telepítse a mariadb-server-core csomagot.");
+        return false;
+    }
+    QStringList arguments{QStringLiteral("--defaults-file=") + configPath()};
+    if (geteuid() == 0)
+        arguments << QStringLiteral("--user=") + CurrentUserName();
+    if (!QProcess::startDetached(server, arguments, m_baseDir)) {
+        *error = QStringLiteral("A mariadbd nem indítható.");
+        return false;
+    }
+    return waitForServer(error, waitSeconds) && setRootPasswords(error);
+}
+
+bool LocalDbServer::waitForServer(QString *error, int waitSeconds) const
+{
+    const QDateTime deadline = QDateTime::currentDateTime().addSecs(waitSeconds);
+    while (QDateTime::currentDateTime() < deadline) {
+        if (QFileInfo::exists(pidPath()) && portInUse(m_port))
+            return true;
+        if (!QFileInfo::exists(pidPath()) && QFileInfo::exists(errorLogPath())
+            && Tail(errorLogPath(), 3).contains(QLatin1String("[ERROR] Aborting"))) {
+            break;
+        }
+        QThread::msleep(100);
+    }
+    *error = QStringLiteral("Az adatbázis-kiszolgáló nem indult el %1 másodperc alatt.\n%2")
+                 .arg(waitSeconds)
+                 .arg(Tail(errorLogPath(), 10));
+    return false;
+}
+
+bool LocalDbServer::setRootPasswords(QString *error) const
+{
+    const QString name = QStringLiteral("localserver_") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    for (const QString &password : {m_rootPassword, QString()}) {
+        db::ConnectionSettings settings;
+        settings.port = m_port;
+        settings.password = password;
+        QSqlDatabase database = db::Configure(name, settings);
+        QString message;
+        if (!db::Open(database, &message)) {
+            *error = QStringLiteral("Nem lehet a helyi adatbázis-kiszolgálóhoz kapcsolódni: %1").arg(message);
+            continue;
+        }
+        try {
+            // Every root account, and one for TCP connections from 127.0.0.1.
+            db::Exec(database, QStringLiteral("CREATE USER IF NOT EXISTS 'root'@'127.0.0.1'"));
+            db::Exec(database, QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'root'@'127.0.0.1' WITH GRANT OPTION"));
+            QSqlQuery hosts = db::Exec(database, QStringLiteral("SELECT Host FROM mysql.user WHERE User='root'"));
+            QStringList hostNames;
+            while (hosts.next())
+                hostNames << hosts.value(0).toString();
+            for (const QString &host : hostNames)
+                db::Exec(database, QStringLiteral("ALTER USER 'root'@%1 IDENTIFIED BY %2")
+                                       .arg(db::QuoteText(host), db::QuoteText(m_rootPassword)));
+            db::Exec(database, QStringLiteral("FLUSH PRIVILEGES"));
+            ok = true;
+        } catch (const db::DbError &e) {
+            *error = QStringLiteral("A root jelszó beállítása nem sikerült: %1").arg(e.message());
+        }
+        database.close();
+        break;
+    }
+    db::Drop(name);
+    return ok;
+}
+
+bool LocalDbServer::stop(QString *error, int waitSeconds)
+{
+    const qint64 pid = runningPid();
+    if (pid <= 0) {
+        removeStaleFiles();
+        return true;
+    }
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    const QDateTime deadline = QDateTime::currentDateTime().addSecs(waitSeconds);
+    while (ProcessAlive(pid) && QDateTime::currentDateTime() < deadline)
+        QThread::msleep(100);
+    if (ProcessAlive(pid)) {
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        QThread::msleep(500);
+    }
+    removeStaleFiles();
+    if (ProcessAlive(pid)) {
+        if (error)
+            *error = QStringLiteral("Az adatbázis-kiszolgáló (%1) nem állítható le.").arg(pid);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,59 @@
+#include "core/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString ReadAll(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+void WriteAll(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+}
+
+} // namespace
+
+TEST(IniFile, NamesMatchRegardlessOfCaseAndUnknownKeysAreKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.ini");
+    WriteAll(path, "; comment\n[KOZOS]\nHOST = server1 \nextra=keep me\n\n[Other]\nA=1\n");
+
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("kozos", "Host"), "server1");
+    EXPECT_EQ(ini.readInteger("kozos", "port", 3311), 3311);
+    EXPECT_EQ(ini.readInteger("other", "a", 0), 1);
+
+    ini.writeString("Kozos", "host", "server2");   // keeps the spelling "HOST"
+    ini.writeInteger("kozos", "Port", 3312);        // new key at the section's end
+    ini.writeString("config", "DatabaseName", "c"); // new section at the end
+    ASSERT_TRUE(ini.save());
+
+    EXPECT_EQ(ReadAll(path),
+              "; comment\n[KOZOS]\nHOST=server2\nextra=keep me\nPort=3312\n\n[Other]\nA=1\n\n[config]\nDatabaseName=c\n");
+    IniFile again(path);
+    EXPECT_EQ(again.readInteger("KOZOS", "PORT", 0), 3312);
+}
+
+TEST(IniFile, MissingFileReadsAsEmptyAndIsCreatedOnSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.ini");
+    IniFile ini(path);
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.readString("a", "b", "default"), "default");
+    EXPECT_TRUE(ini.readBool("a", "flag", true));
+    ini.writeBool("a", "flag", false);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(ReadAll(path), "[a]\nflag=0\n");
+}
