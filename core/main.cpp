@@ -1,2 +1,73 @@
+#include "core/DataModule.h"
+#include "core/ProgramEnd.h"
+#include "core/ui/QtMessagePresenter.h"
+#include "core/ui/frmMain.h"
+
 #include <QApplication>
-int main(int argc, char *argv[]) { QApplication app(argc, argv); return 0; }
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+
+#include <memory>
+
+namespace {
+
+// The executable's own path, read before any application object exists.
+QString ExecutablePath()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    // One copy at a time: a lock named after the executable. A second copy ends silently.
+    const QFileInfo executable(ExecutablePath());
+    QLockFile lock(QDir::temp().filePath(executable.fileName() + QStringLiteral(".lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(100))
+        return 0;
+
+    // Hand-over to the updater beside the executable, unless "-noupdate" is given.
+    const QString first = arguments.value(0);
+    const QString second = arguments.value(1);
+    const bool noUpdate = first == QLatin1String("-noupdate") || second == QLatin1String("-noupdate");
+    QString handOver = first == QLatin1String("-noupdate") ? QString() : first;
+    if (!second.isEmpty() && second != QLatin1String("-noupdate"))
+        handOver = second;
+    const QString updater = executable.dir().filePath(QStringLiteral("zirozaz"));
+    if (!noUpdate && QFileInfo(updater).isFile()) {
+        lock.unlock();
+        QStringList updaterArguments{QStringLiteral("Omnar")};
+        if (!handOver.isEmpty())
+            updaterArguments << handOver;
+        QProcess::startDetached(updater, updaterArguments);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QtMessagePresenter presenter;
+    SetMessagePresenter(&presenter);
+
+    int result = 0;
+    {
+        TfrmMain main;
+        std::unique_ptr<TdmPartner> dataModule;
+        try {
+            dataModule = std::make_unique<TdmPartner>(QDir::currentPath(), arguments);
+            main.show();
+            result = app.exec();
+        } catch (const ProgramEnd &) {
+            result = 0;
+        }
+    }
+    SetMessagePresenter(nullptr);
+    lock.unlock();
+    return result;
+}

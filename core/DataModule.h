@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/Db.h"
+#include "core/ParameterFile.h"
+#include "core/SharedDatasets.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The main program's single data module: the connections to the one database server,
+// the shared datasets, the settings of the parameter file, the installation identifier
+// and the working-time counter.
+class TdmPartner : public QObject {
+    Q_OBJECT
+public:
+    // The five connections, by their component names.
+    static inline const QString dbConfigRoot = QStringLiteral("dbConfigRoot");
+    static inline const QString dbCommonRoot = QStringLiteral("dbCommonRoot");
+    static inline const QString dbConfig = QStringLiteral("dbConfig");
+    static inline const QString dbCommon = QStringLiteral("dbCommon");
+    static inline const QString dbEstate = QStringLiteral("dbEstate");
+
+    // workDir: the folder of the parameter file; arguments: the command line without the program.
+    // Shows the boxes of the parameter file's checks; throws ProgramEnd for unusable names.
+    TdmPartner(const QString &workDir, const QStringList &arguments, QObject *parent = nullptr);
+    ~TdmPartner() override;
+
+    // Program-wide values.
+    QString WorkDir;          // ends with "/"
+    ProgramParameters params; // after the comparison and the command line
+    QString &CommonDbName = params.commonDbName;
+    QString &EstateDbPrefix = params.estateDbPrefix;
+    bool &DemoMode = params.demoMode;
+    qint64 InstallationId = -1;
+    QString CurrentEstateDb;
+    QDateTime StartTime;          // the start of the start-up sequence
+    int WebExportPacketMode = 1;
+    bool WebExportSimulation = false; // "Webexport szimuláció"
+
+    // The Qt connection behind a component name (dbConfig, dbCommon, ...).
+    QSqlDatabase connection(const QString &component) const;
+    // Settings of a connection as they stand now in memory.
+    db::ConnectionSettings settingsOf(const QString &component) const;
+
+    // Shared datasets.
+    SharedDatasets &datasets() { return m_datasets; }
+    void OpenTables(const QString &names) { m_datasets.OpenTables(names); }
+    void CloseTables(const QString &names) { m_datasets.CloseTables(names); }
+    void CloseTablesEx(const QString &names, bool force) { m_datasets.CloseTablesEx(names, force); }
+    int tagOf(const QString &dataset) { return m_datasets.dataset(dataset).tag; }
+    bool isOpen(const QString &dataset) { return m_datasets.dataset(dataset).open; }
+
+    // Connections. Each connects with the settings in memory at that moment.
+    bool connect(const QString &component, QString *error = nullptr);
+    void disconnect(const QString &component);
+    bool isConnected(const QString &component) const;
+
+    void ConnectToConfigRootOrExit();
+    void ConnectToCommonRootOrExit();
+    void ConnectToConfigDatabaseOrExit();
+    void ConnectToCommonDatabaseOrExit();
+    void StartConfigDatabase();
+    void StartCommonDatabase() {}
+    void CloseConfigDatabase();
+    void CloseCommonDatabase();
+    void SetGlobalSQLVariables();
+
+    // Installation identifier.
+    static qint64 NewInstallationId(const QDateTime &now);
+    void RenewInstallationId();
+    void LoadInstallationId();
+
+    // Adds the seconds run since StartTime to the configuration database's "working_time".
+    void SaveWorkingTimeInfo();
+    // Removes the web export's leftover file and old program copies.
+    void CleanUpFiles();
+
+    // Database names of every condominium (in name order), then the common database.
+    QStringList ListDatabaseNames();
+    // Closes the open condominium (its connection and datasets).
+    void CloseCurrentEstateDatabase();
+    // Drops every condominium database and the common database; true when none remains.
+    bool DropAllDatabases();
+
+private:
+    void registerDatasets();
+    QString qtName(const QString &component) const;
+    void failConnection(const QString &firstLine, const QString &component, bool withDatabase, const QString &message);
+
+    QString m_instanceTag;
+    SharedDatasets m_datasets;
+};
+
+// The one data module of the running program.
+extern TdmPartner *dmPartner;

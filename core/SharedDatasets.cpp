@@ -1,0 +1,106 @@
+#include "core/SharedDatasets.h"
+
+#include "core/Db.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+SharedDatasets::SharedDatasets(std::function<QSqlDatabase(const QString &)> resolve)
+    : m_resolve(std::move(resolve))
+{
+}
+
+void SharedDatasets::add(const QString &name, const QString &connectionName, const QString &sql)
+{
+    SharedDataset dataset;
+    dataset.name = name;
+    dataset.connectionName = connectionName;
+    dataset.sql = sql;
+    dataset.model = std::make_unique<QSqlQueryModel>();
+    if (!m_datasets.count(name))
+        m_order.append(name);
+    m_datasets[name] = std::move(dataset);
+}
+
+QStringList SharedDatasets::Split(const QString &names)
+{
+    QStringList result;
+    for (const QString &part : names.split(',', Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            result << trimmed;
+    }
+    return result;
+}
+
+bool SharedDatasets::contains(const QString &name) const
+{
+    return m_datasets.count(name) > 0;
+}
+
+SharedDataset &SharedDatasets::dataset(const QString &name)
+{
+    auto it = m_datasets.find(name);
+    if (it == m_datasets.end())
+        throw db::DbError(QStringLiteral("Ismeretlen adathalmaz: %1").arg(name));
+    return it->second;
+}
+
+void SharedDatasets::openOne(SharedDataset &dataset)
+{
+    if (!dataset.sql.isEmpty()) {
+        QSqlQuery query(m_resolve(dataset.connectionName));
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!query.exec(dataset.sql))
+            throw db::DbError(query.lastError().databaseText(), query.lastError().nativeErrorCode().toInt());
+        dataset.model->setQuery(std::move(query));
+    }
+    dataset.open = true;
+}
+
+void SharedDatasets::OpenTables(const QString &names)
+{
+    for (const QString &name : Split(names)) {
+        SharedDataset &d = dataset(name);
+        if (!d.open)
+            openOne(d);
+        ++d.tag;
+    }
+}
+
+void SharedDatasets::CloseTables(const QString &names)
+{
+    CloseTablesEx(names, false);
+}
+
+void SharedDatasets::CloseTablesEx(const QString &names, bool force)
+{
+    for (const QString &name : Split(names)) {
+        SharedDataset &d = dataset(name);
+        if (force || d.tag < 2) {
+            d.model->clear();
+            d.open = false;
+            d.tag = 0;
+        } else {
+            --d.tag;
+        }
+    }
+}
+
+void SharedDatasets::refresh(const QString &name)
+{
+    SharedDataset &d = dataset(name);
+    if (d.open)
+        openOne(d);
+}
+
+void SharedDatasets::closeAllOf(const QString &connectionName)
+{
+    for (auto &[name, d] : m_datasets) {
+        if (d.connectionName == connectionName) {
+            d.model->clear();
+            d.open = false;
+            d.tag = 0;
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QSqlQueryModel>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// A dataset that several windows share: a table or a query on one of the data module's
+// connections. Its tag counts the windows that currently use it.
+struct SharedDataset {
+    QString name;
+    QString connectionName; // the data module's connection it runs on
+    QString sql;            // the select it runs when opened; "" for a free query
+    int tag = 0;            // use count
+    bool open = false;
+    std::unique_ptr<QSqlQueryModel> model;
+};
+
+// The registry of shared datasets, opened and closed by name with use counts.
+class SharedDatasets {
+public:
+    // resolve maps a connection name to the Qt connection name of the owner.
+    explicit SharedDatasets(std::function<QSqlDatabase(const QString &)> resolve);
+
+    void add(const QString &name, const QString &connectionName, const QString &sql);
+
+    // Names: comma-separated dataset names, blanks around names ignored.
+    // Throws db::DbError when a select fails (for example, its table does not exist yet).
+    void OpenTables(const QString &names);
+    void CloseTables(const QString &names);
+    void CloseTablesEx(const QString &names, bool force);
+
+    SharedDataset &dataset(const QString &name);
+    bool contains(const QString &name) const;
+    // Reruns an open dataset's select.
+    void refresh(const QString &name);
+    // Closes every dataset of a connection (when the connection closes).
+    void closeAllOf(const QString &connectionName);
+
+    // Names in registration order (for the diagnostic overlay).
+    const QStringList &names() const { return m_order; }
+
+private:
+    void openOne(SharedDataset &dataset);
+    static QStringList Split(const QString &names);
+
+    std::function<QSqlDatabase(const QString &)> m_resolve;
+    std::map<QString, SharedDataset> m_datasets;
+    QStringList m_order;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+
+class QMenuBar;
+
+// The main window: background picture, the open condominium's name, the main menu
+// and the hidden diagnostic overlay.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+
+    QLabel *Image1;
+    QLabel *lblHaz;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    QMenuBar *suiMainMenu1;
+    QTimer *Timer1;
+
+    // Diagnostic mode (the "d" key) and the parameters window's switch that shows
+    // the web-export settings; both off at start.
+    bool DiagnosticMode = false;
+    bool ShowWebExportSettings = false;
+
+    // Whether one of the application's windows has exactly this object name.
+    static bool IsFormOpen(const QString &name);
+    // Closes every visible window except the main window, the management and the chooser.
+    void CloseEstateForms();
+    void ShowEstateName(const QString &name);
+    void UpdateMenuAccess();
+    void Timer1Timer();
+
+    // The window title for a condominium name.
+    static QString TitleFor(const QString &name);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutLabels();
+    bool m_shown = false;
+    bool m_closing = false;
+};
+
+extern TfrmMain *frmMain;

@@ -1,0 +1,27 @@
+#include "tests/support/TestDataModule.h"
+
+#include "core/ParameterFile.h"
+
+#include <QDir>
+
+TestWorkDir::TestWorkDir(const ScratchDatabases &scratch)
+    : m_configDb(scratch.name(QStringLiteral("config")))
+    , m_commonDb(scratch.name(QStringLiteral("common")))
+{
+    const db::ConnectionSettings server = TestServerSettings();
+    ProgramParameters parameters;
+    parameters.kozos = ServerParams{server.host, server.port, server.user, server.password};
+    parameters.estate = parameters.kozos;
+    parameters.config = parameters.kozos;
+    parameters.commonDbName = m_commonDb;
+    parameters.estateDbPrefix = QStringLiteral("_haz_");
+    parameters.configDbName = m_configDb;
+    WriteParameterFile(QDir(m_dir.path()).filePath(QString::fromLatin1(kParameterFileName)), parameters);
+}
+
+std::unique_ptr<TdmPartner> TestWorkDir::dataModule(QStringList arguments) const
+{
+    if (arguments.isEmpty())
+        arguments = {QStringLiteral("-noupdate"), m_commonDb};
+    return std::make_unique<TdmPartner>(m_dir.path(), arguments);
+}

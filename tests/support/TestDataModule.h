@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/DataModule.h"
+#include "tests/support/TestServer.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A working folder whose parameter file points at the test server, with the
+// configuration and common databases named after the test's scratch prefix.
+class TestWorkDir {
+public:
+    explicit TestWorkDir(const ScratchDatabases &scratch);
+
+    QString path() const { return m_dir.path(); }
+    QString configDbName() const { return m_configDb; }
+    QString commonDbName() const { return m_commonDb; }
+
+    // A data module on this folder; arguments default to naming the test's common database.
+    std::unique_ptr<TdmPartner> dataModule(QStringList arguments = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_configDb;
+    QString m_commonDb;
+};
