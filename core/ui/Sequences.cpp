@@ -7,10 +7,13 @@
 #include "core/ui/frmConnect.h"
 #include "core/ui/frmMain.h"
 
+
 #include <memory>
 
 bool RunStartupSequence(TfrmMain &main)
 {
+    if (!dmPartner)
+        return false;
     dmPartner->StartTime = Now();
     try {
         dmPartner->ConnectToConfigRootOrExit();

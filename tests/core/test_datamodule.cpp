@@ -5,6 +5,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDataModule.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>

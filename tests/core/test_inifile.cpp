@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>

@@ -6,6 +6,8 @@
 #include "core/pswcrypt.h"
 #include "tests/support/MessageRecorder.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>

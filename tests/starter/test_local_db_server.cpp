@@ -2,6 +2,8 @@
 #include "core/ServerDefaults.h"
 #include "starter/LocalDbServer.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
