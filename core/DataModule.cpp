@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 TdmPartner *dmPartner = nullptr;
@@ -50,7 +51,6 @@ TdmPartner::TdmPartner(const QString &workDir, const QStringList &arguments, QOb
     }
 
     InstallationId = -1;
-    CurrentEstateDb.clear();
     for (const QString &component : {dbConfigRoot, dbCommonRoot, dbConfig, dbCommon, dbEstate})
         db::Configure(qtName(component), settingsOf(component));
     registerDatasets();
@@ -323,10 +323,73 @@ QStringList TdmPartner::ListDatabaseNames()
     return names;
 }
 
+void TdmPartner::OpenEstateDatabase(const QString &idText, const QString &name, const QString &dbName)
+{
+    currentEstate.db = dbName;
+    currentEstate.name = name;
+    currentEstate.id = idText.trimmed().toLongLong();
+    QString error;
+    if (!connect(dbEstate, &error))
+        throw db::DbError(error);
+}
+
 void TdmPartner::CloseCurrentEstateDatabase()
 {
+    if (estateWindows)
+        estateWindows->CloseEstateForms();
     disconnect(dbEstate);
-    CurrentEstateDb.clear();
+    currentEstate = CurrentEstateValues();
+    if (estateWindows)
+        estateWindows->ShowEstateName(QString());
+}
+
+void TdmPartner::SwitchToEstateDatabase(const QString &idText, const QString &name, const QString &dbName)
+{
+    CloseCurrentEstateDatabase();
+    OpenEstateDatabase(idText, name, dbName);
+}
+
+void TdmPartner::StartCurrentEstateDatabase()
+{
+    OpenTables(QStringLiteral("tblHazak, tblEstateParam"));
+    try {
+        QSqlQuery row = db::Exec(connection(dbCommon), QStringLiteral("SELECT * FROM hazak WHERE haz_section_nev = ?"),
+                                 {currentEstate.db});
+        // A row not found leaves no earlier condominium's identifier or address behind.
+        currentEstate.id = -1;
+        currentEstate.zip.clear();
+        currentEstate.city.clear();
+        currentEstate.address.clear();
+        currentEstate.taxNumber.clear();
+        currentEstate.lastExport = QDateTime();
+        currentEstate.isHousingCooperative = false;
+        if (row.next()) {
+            const QSqlRecord record = row.record();
+            auto field = [&](const char *name) {
+                const int at = record.indexOf(QString::fromLatin1(name));
+                return at < 0 ? QVariant() : row.value(at);
+            };
+            currentEstate.id = field("haz_id").toLongLong();
+            currentEstate.zip = field("haz_irsz").toString();
+            currentEstate.city = field("haz_varos").toString();
+            currentEstate.address = field("haz_cim").toString();
+            currentEstate.taxNumber = field("haz_adoszam").toString();
+            currentEstate.lastExport = field("haz_last_webexport").toDateTime();
+            currentEstate.isHousingCooperative = IsHousingCooperativeInfo(field("haz_info1").toLongLong());
+        }
+        if (estateWindows)
+            estateWindows->ShowEstateName(currentEstate.name);
+
+        QMap<QString, QString> params;
+        QSqlQuery rows = db::Exec(connection(dbEstate), QStringLiteral("SELECT bucket_name, bucket_value FROM estate_param"));
+        while (rows.next())
+            params.insert(rows.value(0).toString(), rows.value(1).toString());
+        ApplyEstateParams(estateSettings, params);
+    } catch (...) {
+        CloseTables(QStringLiteral("tblHazak, tblEstateParam"));
+        throw;
+    }
+    CloseTables(QStringLiteral("tblHazak, tblEstateParam"));
 }
 
 bool TdmPartner::DropAllDatabases()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Db.h"
+#include "core/EstateSettings.h"
 #include "core/ParameterFile.h"
 #include "core/SharedDatasets.h"
 
@@ -9,6 +10,14 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+// What the data module asks of the main window when the open condominium changes.
+class EstateWindows {
+public:
+    virtual ~EstateWindows() = default;
+    virtual void CloseEstateForms() = 0;
+    virtual void ShowEstateName(const QString &name) = 0;
+};
 
 // The main program's single data module: the connections to the one database server,
 // the shared datasets, the settings of the parameter file, the installation identifier
@@ -35,7 +44,12 @@ public:
     QString &EstateDbPrefix = params.estateDbPrefix;
     bool &DemoMode = params.demoMode;
     qint64 InstallationId = -1;
-    QString CurrentEstateDb;
+    CurrentEstateValues currentEstate; // the open condominium
+    QString &CurrentEstateDb = currentEstate.db;
+    QString &CurrentEstateName = currentEstate.name;
+    qint64 &CurrentEstateId = currentEstate.id;
+    EstateSettings estateSettings;     // its estate_param settings
+    EstateWindows *estateWindows = nullptr;
     QDateTime StartTime;          // the start of the start-up sequence
     int WebExportPacketMode = 1;
     bool WebExportSimulation = false; // "Webexport szimuláció"
@@ -80,8 +94,12 @@ public:
 
     // Database names of every condominium (in name order), then the common database.
     QStringList ListDatabaseNames();
-    // Closes the open condominium (its connection and datasets).
+    // The open condominium.
+    void OpenEstateDatabase(const QString &idText, const QString &name, const QString &dbName);
     void CloseCurrentEstateDatabase();
+    void SwitchToEstateDatabase(const QString &idText, const QString &name, const QString &dbName);
+    // Loads the condominium's values from its hazak row and its settings from estate_param.
+    void StartCurrentEstateDatabase();
     // Drops every condominium database and the common database; true when none remains.
     bool DropAllDatabases();
 

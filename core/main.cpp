@@ -61,6 +61,7 @@ int main(int argc, char *argv[])
         std::unique_ptr<TdmPartner> dataModule;
         try {
             dataModule = std::make_unique<TdmPartner>(QDir::currentPath(), arguments);
+            dataModule->estateWindows = &main;
             main.show();
             result = app.exec();
         } catch (const ProgramEnd &) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DataModule.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
@@ -8,7 +10,7 @@ class QMenuBar;
 
 // The main window: background picture, the open condominium's name, the main menu
 // and the hidden diagnostic overlay.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public EstateWindows {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget *parent = nullptr);
@@ -27,8 +29,8 @@ public:
     // Whether one of the application's windows has exactly this object name.
     static bool IsFormOpen(const QString &name);
     // Closes every visible window except the main window, the management and the chooser.
-    void CloseEstateForms();
-    void ShowEstateName(const QString &name);
+    void CloseEstateForms() override;
+    void ShowEstateName(const QString &name) override;
     void UpdateMenuAccess();
     void Timer1Timer();
 
