@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class TdmPartner;
+
+// Opens the condominium whose database is sectionName as the current one, brings its
+// database up to date and loads its settings. Throws on any failure.
+void ChooseEstate(TdmPartner &dm, const QString &sectionName);
+
+// The box shown when choosing fails; the program ends after it.
+QString EstateChoiceErrorText(const TdmPartner &dm, const QString &message);

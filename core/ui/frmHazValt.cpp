@@ -1,0 +1,117 @@
+#include "core/ui/frmHazValt.h"
+
+#include "core/DataModule.h"
+#include "core/EstateChoice.h"
+#include "core/MessageBoxes.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+TfrmHazValt::TfrmHazValt(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmHazValt"));
+    setWindowTitle(QStringLiteral("Társasház váltása"));
+    setFixedWidth(465);
+    auto *label = new QLabel(QStringLiteral("Kérem válassza ki a kezelendő házat:"), this);
+    suiDBLookupComboBox1 = new QComboBox(this);
+    suiDBLookupComboBox1->setObjectName(QStringLiteral("suiDBLookupComboBox1"));
+    btnKivalaszt = new QPushButton(QStringLiteral("OK"), this);
+    btnKivalaszt->setObjectName(QStringLiteral("btnKivalaszt"));
+    btnKivalaszt->setDefault(true);
+    btnKeresCancel = new QPushButton(QStringLiteral("Mégse"), this);
+    btnKeresCancel->setObjectName(QStringLiteral("btnKeresCancel"));
+    btnHazak = new QPushButton(QStringLiteral("Házak"), this);
+    btnHazak->setObjectName(QStringLiteral("btnHazak"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnHazak);
+    buttons->addStretch();
+    buttons->addWidget(btnKivalaszt);
+    buttons->addWidget(btnKeresCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(suiDBLookupComboBox1);
+    layout->addLayout(buttons);
+
+    connect(btnKivalaszt, &QPushButton::clicked, this, &TfrmHazValt::btnKivalasztClick);
+    connect(btnKeresCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHazak, &QPushButton::clicked, this, &TfrmHazValt::btnHazakClick);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TfrmHazValt::~TfrmHazValt()
+{
+    if (m_tableOpen && dmPartner)
+        dmPartner->CloseTables(QStringLiteral("tblHazak"));
+}
+
+void TfrmHazValt::fillList(const QString &select)
+{
+    dmPartner->datasets().refresh(QStringLiteral("tblHazak"));
+    QSqlQueryModel *model = dmPartner->datasets().dataset(QStringLiteral("tblHazak")).model.get();
+    suiDBLookupComboBox1->clear();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QSqlRecord record = model->record(row);
+        suiDBLookupComboBox1->addItem(record.value(QStringLiteral("haz_nev")).toString(),
+                                      record.value(QStringLiteral("haz_section_nev")));
+    }
+    const int chosen = select.isEmpty() ? -1 : suiDBLookupComboBox1->findData(select);
+    suiDBLookupComboBox1->setCurrentIndex(chosen >= 0 ? chosen : (model->rowCount() > 0 ? 0 : -1));
+    const bool empty = model->rowCount() == 0;
+    suiDBLookupComboBox1->setEnabled(!empty);
+    btnKivalaszt->setEnabled(!empty);
+    m_wasEmpty = empty;
+}
+
+void TfrmHazValt::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_tableOpen) {
+        dmPartner->OpenTables(QStringLiteral("tblHazak"));
+        m_tableOpen = true;
+    }
+    fillList(QString());
+}
+
+void TfrmHazValt::hideEvent(QHideEvent *event)
+{
+    if (m_tableOpen) {
+        dmPartner->CloseTables(QStringLiteral("tblHazak"));
+        m_tableOpen = false;
+    }
+    QDialog::hideEvent(event);
+}
+
+void TfrmHazValt::btnKivalasztClick()
+{
+    const QString section = suiDBLookupComboBox1->currentData().toString();
+    try {
+        ChooseEstate(*dmPartner, section);
+    } catch (const std::exception &e) {
+        ShowError(EstateChoiceErrorText(*dmPartner, QString::fromUtf8(e.what())));
+        m_failed = true;
+        reject();
+        return;
+    }
+    accept();
+}
+
+void TfrmHazValt::btnHazakClick()
+{
+    if (!openManagement)
+        return;
+    const QString chosen = openManagement(this);
+    fillList(chosen);
+}
+
+bool TfrmHazValt::programMustEnd() const
+{
+    return m_failed || !dmPartner || dmPartner->CurrentEstateDb.isEmpty();
+}

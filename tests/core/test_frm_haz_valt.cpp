@@ -1,0 +1,79 @@
+#include "core/DataModule.h"
+#include "core/ui/frmHazValt.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDataModule.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+namespace {
+
+void CreateHazak(const ScratchDatabases &scratch, const QString &common)
+{
+    db::Exec(scratch.server(), "CREATE DATABASE " + db::QuoteName(common));
+    db::Exec(scratch.server(), "CREATE TABLE " + db::QuoteName(common) + ".hazak (haz_id bigint PRIMARY KEY, haz_nev varchar(80), "
+                               "haz_section_nev varchar(80), haz_info1 int NULL)");
+}
+
+} // namespace
+
+TEST(frmHazValt, EmptyListDisablesChoosingAndCancelEndsTheProgram)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    CreateHazak(scratch, work.commonDbName());
+    auto dm = work.dataModule();
+    dm->ConnectToCommonDatabaseOrExit();
+
+    TfrmHazValt chooser;
+    EXPECT_EQ(chooser.windowTitle(), "Társasház váltása");
+    QTimer::singleShot(0, &chooser, [&] {
+        EXPECT_FALSE(chooser.suiDBLookupComboBox1->isEnabled());
+        EXPECT_FALSE(chooser.btnKivalaszt->isEnabled());
+        EXPECT_EQ(dm->tagOf("tblHazak"), 1);
+        chooser.btnKeresCancel->click();
+    });
+    EXPECT_EQ(chooser.exec(), QDialog::Rejected);
+    EXPECT_TRUE(chooser.programMustEnd());
+    EXPECT_EQ(dm->tagOf("tblHazak"), 0);
+}
+
+TEST(frmHazValt, ChoosingOpensTheCondominiumOrEndsOnFailure)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    CreateHazak(scratch, work.commonDbName());
+    const QString estate = scratch.name("e1");
+    db::Exec(scratch.server(), "CREATE DATABASE " + db::QuoteName(estate));
+    db::Exec(scratch.server(), "CREATE TABLE " + db::QuoteName(estate) + ".estate_param (Id int AUTO_INCREMENT PRIMARY KEY, "
+                               "bucket_name varchar(50), bucket_value varchar(255))");
+    db::Exec(scratch.server(), "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak VALUES "
+                               "(100002, 'B ház', ?, 0), (100001, 'A ház', 'missing_db', 0)", {estate});
+    auto dm = work.dataModule();
+    dm->ConnectToCommonDatabaseOrExit();
+
+    {
+        TfrmHazValt chooser;
+        QTimer::singleShot(0, &chooser, [&] {
+            EXPECT_EQ(chooser.suiDBLookupComboBox1->count(), 2);
+            EXPECT_EQ(chooser.suiDBLookupComboBox1->currentText(), "A ház"); // in name order
+            chooser.suiDBLookupComboBox1->setCurrentIndex(1);
+            chooser.btnKivalaszt->click();
+        });
+        EXPECT_EQ(chooser.exec(), QDialog::Accepted);
+        EXPECT_FALSE(chooser.programMustEnd());
+        EXPECT_EQ(dm->CurrentEstateId, 100002);
+    }
+    {
+        MessageRecorder boxes;
+        TfrmHazValt chooser;
+        QTimer::singleShot(0, &chooser, [&] { chooser.btnKivalaszt->click(); }); // "A ház": its database is missing
+        EXPECT_EQ(chooser.exec(), QDialog::Rejected);
+        EXPECT_TRUE(chooser.programMustEnd());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith("Kritikus hiba az adatbázis kiválasztása során!\rHost: "));
+        EXPECT_TRUE(boxes.shown()[0].text.contains("\rdatabase: missing_db\rhibaüzenet: "));
+    }
+}
