@@ -34,7 +34,7 @@ TdmPartner::TdmPartner(const QString &workDir, const QStringList &arguments, QOb
     if (params.estateSettingsReplaced)
         ShowPlainMessage(QString::fromUtf8(kEstateServerMismatchText));
     ApplyCommandLine(params, arguments);
-    WebExportSimulation = DemoMode;
+    webExport.simulation = DemoMode;
 
     // These names go into SQL as identifiers: only letters, digits and "_".
     const QList<QPair<QString, QString>> names = {

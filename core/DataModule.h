@@ -4,6 +4,7 @@
 #include "core/EstateSettings.h"
 #include "core/ParameterFile.h"
 #include "core/SharedDatasets.h"
+#include "core/WebExportSwitches.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -51,8 +52,7 @@ public:
     EstateSettings estateSettings;     // its estate_param settings
     EstateWindows *estateWindows = nullptr;
     QDateTime StartTime;          // the start of the start-up sequence
-    int WebExportPacketMode = 1;
-    bool WebExportSimulation = false; // "Webexport szimuláció"
+    WebExportSwitches webExport;
 
     // The Qt connection behind a component name (dbConfig, dbCommon, ...).
     QSqlDatabase connection(const QString &component) const;

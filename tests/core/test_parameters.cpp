@@ -111,7 +111,7 @@ TEST(DataModuleCreate, DifferingEstateServerIsReportedOnceAndTheCommonOneUsed)
     EXPECT_EQ(dm.settingsOf(TdmPartner::dbEstate).host, "localhost");
     EXPECT_EQ(dm.EstateDbPrefix, "_lak_");
     EXPECT_TRUE(dm.DemoMode);
-    EXPECT_TRUE(dm.WebExportSimulation);
+    EXPECT_TRUE(dm.webExport.simulation);
     EXPECT_EQ(dm.InstallationId, -1);
     EXPECT_TRUE(dm.CurrentEstateDb.isEmpty());
     EXPECT_EQ(dm.WorkDir, QDir(dir.path()).absolutePath() + "/");
