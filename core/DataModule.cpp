@@ -1,8 +1,10 @@
 #include "core/DataModule.h"
 
 #include "core/Clock.h"
+#include "core/DatabaseSetup.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramEnd.h"
+#include "core/ProgramValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,6 +249,24 @@ void TdmPartner::CloseCommonDatabase()
 void TdmPartner::SetGlobalSQLVariables()
 {
     db::Exec(connection(dbCommonRoot), QStringLiteral("SET GLOBAL max_allowed_packet=67108864;"));
+}
+
+void TdmPartner::SetupConfigDatabase(const QString &name, const QString &version)
+{
+    const QSqlDatabase root = connection(dbConfigRoot);
+    if (!db::DatabaseExists(root, name)) {
+        RenewInstallationId();
+        CreateConfigDatabase(root, name, ProgramVersion(), version, InstallationId);
+    }
+    disconnect(dbConfigRoot);
+}
+
+void TdmPartner::SetupCommonDatabase(const QString &name, const QString &version)
+{
+    const QSqlDatabase root = connection(dbCommonRoot);
+    if (!db::DatabaseExists(root, name))
+        CreateCommonDatabase(root, name, ProgramVersion(), version, InstallationId);
+    disconnect(dbCommonRoot);
 }
 
 qint64 TdmPartner::NewInstallationId(const QDateTime &now)

@@ -52,6 +52,7 @@ public:
     EstateSettings estateSettings;     // its estate_param settings
     EstateWindows *estateWindows = nullptr;
     QDateTime StartTime;          // the start of the start-up sequence
+    QString StartupDateText;      // today's date at start, "yyyy.mm.dd."
     WebExportSwitches webExport;
 
     // The Qt connection behind a component name (dbConfig, dbCommon, ...).
@@ -81,6 +82,11 @@ public:
     void CloseConfigDatabase();
     void CloseCommonDatabase();
     void SetGlobalSQLVariables();
+
+    // Create the configuration or common database when the server has none of that
+    // name, on the server-level connections, which are closed afterwards.
+    void SetupConfigDatabase(const QString &name, const QString &version);
+    void SetupCommonDatabase(const QString &name, const QString &version);
 
     // Installation identifier.
     static qint64 NewInstallationId(const QDateTime &now);

@@ -2,31 +2,87 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/IniFile.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramEnd.h"
+#include "core/ProgramValues.h"
+#include "core/WebExportRuns.h"
 #include "core/ui/frmConnect.h"
+#include "core/ui/frmHazValt.h"
 #include "core/ui/frmMain.h"
 
+#include <QCoreApplication>
+#include <QDir>
 
 #include <memory>
+
+namespace {
+
+QString CriticalStartupText(const TdmPartner &dm, const QString &message)
+{
+    return QStringLiteral("Kritikus hiba az inicializáció során: ") + message + QStringLiteral("\r\nOmnar id: ")
+        + QString::number(dm.InstallationId) + QStringLiteral(" Adatbázis verzió: ") + QString::fromLatin1(DbVersion)
+        + QStringLiteral("\r\nA program most kilép.");
+}
+
+// The updater learns the installed version from its settings file.
+void RecordVersionForUpdater(const TdmPartner &dm)
+{
+    IniFile ini(QDir(dm.WorkDir).filePath(QStringLiteral("zirozaz.ini")));
+    ini.writeString(QStringLiteral("Omnar"), QStringLiteral("ut_verzio"), ProgramVersion());
+    if (!ini.save())
+        throw std::runtime_error("A zirozaz.ini nem írható.");
+}
+
+} // namespace
 
 bool RunStartupSequence(TfrmMain &main)
 {
     if (!dmPartner)
         return false;
-    dmPartner->StartTime = Now();
+    TdmPartner &dm = *dmPartner;
+    std::unique_ptr<TfrmConnect> wait;
+    std::unique_ptr<TfrmHazValt> chooser;
     try {
-        dmPartner->ConnectToConfigRootOrExit();
-        auto wait = std::make_unique<TfrmConnect>();
+        dm.StartTime = Now();
+        dm.StartupDateText = dm.StartTime.toString(QStringLiteral("yyyy.MM.dd."));
+
+        dm.ConnectToConfigRootOrExit();
+        dm.ConnectToCommonRootOrExit();
+
+        wait = std::make_unique<TfrmConnect>();
         wait->show();
-        dmPartner->ConnectToCommonRootOrExit();
-        dmPartner->SetGlobalSQLVariables();
+        QCoreApplication::processEvents();
+
+        dm.SetGlobalSQLVariables();
+        dm.SetupConfigDatabase(dm.params.configDbName, ProgramVersion());
+        dm.ConnectToConfigDatabaseOrExit();
+        dm.StartConfigDatabase();
+        dm.SetupCommonDatabase(dm.CommonDbName, QString::fromLatin1(CommonDbVersion));
+
+        chooser = std::make_unique<TfrmHazValt>(&main);
+        QCoreApplication::processEvents();
+
+        dm.ConnectToCommonDatabaseOrExit();
+        dm.StartCommonDatabase();
+
+        wait.reset();
         main.ShowEstateName(QString());
+        RecordVersionForUpdater(dm);
+
+        if (!dm.webExport.skipAtStart)
+            ExportAllEstates(dm);
+
+        const bool chosen = chooser->exec() == QDialog::Accepted && !chooser->programMustEnd();
+        if (!chosen)
+            return false;
+        main.UpdateMenuAccess();
         return true;
     } catch (const ProgramEnd &) {
         return false;
     } catch (const std::exception &e) {
-        ShowError(QStringLiteral("Kritikus hiba az inicializáció során: ") + QString::fromUtf8(e.what()));
+        wait.reset();
+        ShowError(CriticalStartupText(dm, QString::fromUtf8(e.what())));
         return false;
     }
 }
@@ -35,8 +91,22 @@ void RunShutdownSequence(TfrmMain &)
 {
     if (!dmPartner)
         return;
-    dmPartner->CloseCurrentEstateDatabase();
-    dmPartner->CloseCommonDatabase();
-    dmPartner->CloseConfigDatabase();
-    dmPartner->CleanUpFiles();
+    TdmPartner &dm = *dmPartner;
+    try {
+        dm.SaveWorkingTimeInfo();
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    dm.CloseCurrentEstateDatabase();
+    if (dm.webExport.autoExport) {
+        try {
+            dm.CloseCurrentEstateDatabase();
+            AutoWebExport(dm);
+        } catch (...) {
+            // The export at closing never reports anything.
+        }
+    }
+    dm.CloseCommonDatabase();
+    dm.CloseConfigDatabase();
+    dm.CleanUpFiles();
 }

@@ -73,11 +73,17 @@ void TfrmHazValt::fillList(const QString &select)
 void TfrmHazValt::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_tableOpen) {
-        dmPartner->OpenTables(QStringLiteral("tblHazak"));
-        m_tableOpen = true;
+    try {
+        if (!m_tableOpen) {
+            dmPartner->OpenTables(QStringLiteral("tblHazak"));
+            m_tableOpen = true;
+        }
+        fillList(QString());
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        suiDBLookupComboBox1->setEnabled(false);
+        btnKivalaszt->setEnabled(false);
     }
-    fillList(QString());
 }
 
 void TfrmHazValt::hideEvent(QHideEvent *event)
@@ -108,7 +114,11 @@ void TfrmHazValt::btnHazakClick()
     if (!openManagement)
         return;
     const QString chosen = openManagement(this);
-    fillList(chosen);
+    try {
+        fillList(chosen);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
 }
 
 bool TfrmHazValt::programMustEnd() const

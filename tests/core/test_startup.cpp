@@ -1,0 +1,139 @@
+#include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
+#include "core/IniFile.h"
+#include "core/ui/Sequences.h"
+#include "core/ui/frmHazValt.h"
+#include "core/ui/frmMain.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDataModule.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Acts on the chooser once it is shown modally.
+void WhenChooserShows(std::function<void(TfrmHazValt &)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto *chooser = qobject_cast<TfrmHazValt *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*chooser);
+        }
+    });
+    timer->start();
+}
+
+int TableCount(const ScratchDatabases &scratch, const QString &database)
+{
+    return db::Scalar(scratch.server(), "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?", {database}).toInt();
+}
+
+QString Bucket(const ScratchDatabases &scratch, const QString &table, const QString &name)
+{
+    return db::Scalar(scratch.server(), "SELECT bucket_value FROM " + table + " WHERE bucket_name = ?", {name}).toString();
+}
+
+} // namespace
+
+TEST(StartupSequence, EmptyServerCreatesBothDatabasesAndCancellingTheChooserEndsQuietly)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    FakeClock clock;
+    MessageRecorder boxes;
+    auto dm = work.dataModule();
+    TfrmMain main;
+    dm->estateWindows = &main;
+
+    bool listWasEnabled = true;
+    WhenChooserShows([&](TfrmHazValt &chooser) {
+        listWasEnabled = chooser.suiDBLookupComboBox1->isEnabled() || chooser.btnKivalaszt->isEnabled();
+        chooser.btnKeresCancel->click();
+    });
+    EXPECT_FALSE(RunStartupSequence(main));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_FALSE(listWasEnabled);
+
+    EXPECT_EQ(TableCount(scratch, work.configDbName()), 3);
+    EXPECT_EQ(TableCount(scratch, work.commonDbName()), 8);
+    const QString config = db::QuoteName(work.configDbName()) + ".config_param";
+    const QString common = db::QuoteName(work.commonDbName()) + ".common_param";
+    EXPECT_EQ(Bucket(scratch, config, "Omnar_id"), QString::number(dm->InstallationId));
+    EXPECT_EQ(Bucket(scratch, common, "Omnar_id"), QString::number(dm->InstallationId));
+    EXPECT_EQ(Bucket(scratch, config, "Omnar_database_version"), "1.3.9.7");
+    EXPECT_EQ(Bucket(scratch, common, "Omnar_database_version"), "1.3.9.7");
+    EXPECT_EQ(Bucket(scratch, config, "working_time"), ""); // no working time without the shut-down
+    EXPECT_EQ(IniFile(QDir(work.path()).filePath("zirozaz.ini")).readString("Omnar", "ut_verzio"), "1.3.9.7");
+    EXPECT_EQ(dm->StartupDateText, clock.now().toString("yyyy.MM.dd."));
+
+    // A second start changes nothing, not even the identifier.
+    const QString id = Bucket(scratch, config, "Omnar_id");
+    auto again = work.dataModule();
+    TfrmMain main2;
+    WhenChooserShows([](TfrmHazValt &chooser) { chooser.reject(); });
+    EXPECT_FALSE(RunStartupSequence(main2));
+    EXPECT_EQ(Bucket(scratch, config, "Omnar_id"), id);
+    EXPECT_EQ(again->InstallationId, id.toLongLong());
+}
+
+TEST(StartupSequence, ChoosingACondominiumAndClosingAddsTheWorkingTime)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    FakeClock clock;
+    MessageRecorder boxes;
+    auto dm = work.dataModule();
+    {
+        // Databases of an earlier run with one condominium.
+        QSqlDatabase server = ConnectTestServer();
+        CreateConfigDatabase(server, work.configDbName(), "1.3.9.7", "1.3.9.7", 777);
+        CreateCommonDatabase(server, work.commonDbName(), "1.3.9.7", "1.3.9.7", 777);
+        CreateEstateDatabase(server, scratch.name("common_haz_100001"), 100001, "1.3.9.7", "1.3.9.7", 777);
+        db::Exec(server, "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak (haz_id, haz_nev, haz_section_nev) VALUES (100001, 'Fő utca 1.', ?)",
+                 {scratch.name("common_haz_100001")});
+    }
+    TfrmMain main;
+    dm->estateWindows = &main;
+    WhenChooserShows([](TfrmHazValt &chooser) { chooser.btnKivalaszt->click(); });
+    ASSERT_TRUE(RunStartupSequence(main)) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(dm->InstallationId, 777);
+    EXPECT_EQ(dm->CurrentEstateId, 100001);
+    EXPECT_EQ(main.lblHaz->text(), "Fő utca 1.");
+    EXPECT_EQ(dm->estateSettings.commonExpenseDay, 20);
+
+    clock.advanceSeconds(65);
+    main.close();
+    const QString config = db::QuoteName(work.configDbName()) + ".config_param";
+    EXPECT_EQ(Bucket(scratch, config, "working_time"), "65");
+    EXPECT_FALSE(dm->isConnected(TdmPartner::dbConfig));
+    EXPECT_TRUE(dm->CurrentEstateDb.isEmpty());
+}
+
+TEST(StartupSequence, AFailingStepShowsTheCriticalBox)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    FakeClock clock;
+    MessageRecorder boxes;
+    // The updater's settings file cannot be written: a folder stands in its place.
+    QDir(work.path()).mkdir("zirozaz.ini");
+    auto dm = work.dataModule();
+    TfrmMain main;
+    WhenChooserShows([](TfrmHazValt &chooser) { chooser.reject(); });
+    EXPECT_FALSE(RunStartupSequence(main));
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    const QString text = boxes.shown().last().text;
+    EXPECT_TRUE(text.startsWith("Kritikus hiba az inicializáció során: ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(" Adatbázis verzió: 1.3.9.7\r\nA program most kilép.")) << text.toStdString();
+}
