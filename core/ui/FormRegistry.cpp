@@ -1,0 +1,46 @@
+#include "core/ui/FormRegistry.h"
+
+#include <QMap>
+
+namespace FormRegistry {
+
+namespace {
+
+QMap<QString, Creator> &Creators()
+{
+    static QMap<QString, Creator> creators;
+    return creators;
+}
+
+} // namespace
+
+void Register(const QString &className, Creator creator)
+{
+    Creators().insert(className, std::move(creator));
+}
+
+bool Has(const QString &className)
+{
+    return Creators().contains(className);
+}
+
+QWidget *Create(const QString &className, QWidget *parent)
+{
+    const auto it = Creators().constFind(className);
+    if (it == Creators().constEnd())
+        return nullptr;
+    QWidget *form = (*it)(parent);
+    if (form && form->objectName().isEmpty())
+        form->setObjectName(ComponentName(className));
+    return form;
+}
+
+QString ComponentName(const QString &className)
+{
+    QString name = className.startsWith('T') ? className.mid(1) : className;
+    if (!name.isEmpty())
+        name[0] = name[0].toLower();
+    return name;
+}
+
+} // namespace FormRegistry
