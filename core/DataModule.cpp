@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DatabaseSetup.h"
+#include "core/FileUtils.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramEnd.h"
 #include "core/ProgramValues.h"
@@ -328,9 +329,7 @@ void TdmPartner::SaveWorkingTimeInfo()
 void TdmPartner::CleanUpFiles()
 {
     QFile::remove(QDir::current().filePath(QStringLiteral("WEBEXPORT.DAT")));
-    const QDir work(WorkDir);
-    for (const QString &name : work.entryList({QStringLiteral("Omnar_v*.exe")}, QDir::Files))
-        QFile::remove(work.filePath(name));
+    DeleteFilesByPrefix(WorkDir, QStringLiteral("Omnar_v"), QStringLiteral("exe"));
 }
 
 QStringList TdmPartner::ListDatabaseNames()

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 QMessageBox::Icon IconOf(const MessageRequest &request)
@@ -45,28 +47,38 @@ MessageReply QtMessagePresenter::present(const MessageRequest &request)
 
     QMessageBox box(IconOf(request), request.caption, ScreenText(request.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Every button but Help shares one role, so the box keeps them in their order of
+    // creation instead of regrouping them by the desktop's layout rules.
     QList<QPair<QAbstractButton *, DlgButton>> buttons;
+    QPushButton *helpButton = nullptr;
     for (int i = 0; i < request.buttons.size(); ++i) {
         const DlgButton kind = request.buttons[i];
-        const QMessageBox::ButtonRole role = kind == DlgButton::Help ? QMessageBox::HelpRole
-            : (kind == DlgButton::No || kind == DlgButton::Cancel || kind == DlgButton::NoToAll)
-            ? QMessageBox::RejectRole
-            : QMessageBox::AcceptRole;
-        QPushButton *button = box.addButton(request.buttonTexts.value(i), role);
-        buttons.append({button, kind});
+        if (kind == DlgButton::Help) {
+            helpButton = box.addButton(request.buttonTexts.value(i), QMessageBox::HelpRole);
+            continue;
+        }
+        buttons.append({box.addButton(request.buttonTexts.value(i), QMessageBox::ActionRole), kind});
     }
+    // Help has no modal result: pressing it leaves the box open (unless it is the
+    // only way out of the box).
+    if (helpButton && !buttons.isEmpty())
+        QObject::disconnect(helpButton, &QAbstractButton::clicked, nullptr, nullptr);
     if (!buttons.isEmpty())
         box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first().first));
+    // Escape and the window's close button answer with Cancel, else No, else OK.
+    for (DlgButton escape : {DlgButton::Cancel, DlgButton::No, DlgButton::OK}) {
+        const auto found = std::find_if(buttons.cbegin(), buttons.cend(),
+                                        [escape](const auto &entry) { return entry.second == escape; });
+        if (found != buttons.cend()) {
+            box.setEscapeButton(found->first);
+            break;
+        }
+    }
     box.exec();
-    reply.result = 0;
+    // A box left some other way (one without buttons of its own) answers Cancel.
+    reply.result = static_cast<int>(DlgButton::Cancel);
     for (const auto &[button, kind] : buttons)
         if (box.clickedButton() == button)
             reply.result = static_cast<int>(kind);
-    if (reply.result == 0 && !buttons.isEmpty()) {
-        // Closed with the window's close button or Escape: the escape button's result.
-        reply.result = static_cast<int>(request.buttons.contains(DlgButton::Cancel) ? DlgButton::Cancel
-                                        : request.buttons.contains(DlgButton::No) ? DlgButton::No
-                                                                                  : request.buttons.first());
-    }
     return reply;
 }

@@ -1,0 +1,107 @@
+#include "core/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(FileUtils, GetFileSize64)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("b_dump.sql"), QByteArray(1234, 'x'));
+    WriteFile(dir.filePath("a_dump.sql"), QByteArray(10, 'x'));
+    WriteFile(dir.filePath(".hidden"), QByteArray(7, 'x'));
+    WriteFile(dir.filePath("empty.txt"), QByteArray());
+    QDir(dir.path()).mkdir("folder");
+
+    EXPECT_EQ(GetFileSize64(dir.filePath("b_dump.sql")), 1234);
+    EXPECT_EQ(GetFileSize64(dir.filePath(".hidden")), 7);
+    EXPECT_EQ(GetFileSize64(dir.filePath("empty.txt")), 0);
+    EXPECT_EQ(GetFileSize64(dir.filePath("folder")), 0);
+    EXPECT_EQ(GetFileSize64(dir.filePath("missing.sql")), -1);
+    EXPECT_EQ(GetFileSize64(dir.filePath("nofolder/b_dump.sql")), -1);
+    // A pattern takes the first match in name order.
+    EXPECT_EQ(GetFileSize64(dir.filePath("*_dump.sql")), 10);
+    EXPECT_EQ(GetFileSize64(dir.filePath("b_dum?.sql")), 1234);
+    EXPECT_EQ(GetFileSize64(dir.filePath("*.zip")), -1);
+
+    // A relative path resolves against the current folder.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    EXPECT_EQ(GetFileSize64("b_dump.sql"), 1234);
+    QDir::setCurrent(previous);
+}
+
+TEST(FileUtils, LoadTextFileEndsEveryLineWithCrLf)
+{
+    QTemporaryDir dir;
+    const std::pair<QByteArray, QString> cases[] = {
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"a\nb", "a\r\nb\r\n"},       // the last line gets its end
+        {"a\n\nb\r\n", "a\r\n\r\nb\r\n"}, // empty lines stay
+        {"a\rb\n", "a\r\nb\r\n"},
+        {"", ""},
+        {"\xc3\xa1rv\xc3\xadz\n", QString::fromUtf8("árvíz\r\n")},
+    };
+    int n = 0;
+    for (const auto &[bytes, expected] : cases) {
+        const QString path = dir.filePath(QString::number(n++));
+        WriteFile(path, bytes);
+        EXPECT_EQ(LoadTextFile(path), expected) << bytes.toStdString();
+    }
+
+    try {
+        LoadTextFile(dir.filePath("missing.sql"));
+        FAIL() << "no error for a missing file";
+    } catch (const FileError &error) {
+        EXPECT_TRUE(error.message().contains("missing.sql"));
+    }
+    EXPECT_THROW(LoadTextFile(dir.path()), std::runtime_error); // a folder cannot be read as a file
+}
+
+TEST(FileUtils, SplitAtCR)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"a\rb\r", {"a", "b"}},
+        {"a\rb", {"a"}}, // the text after the last CR is lost
+        {"no line end", {}},
+        {"", {}},
+        {"\r\r\ra\r\r", {"a"}},               // empty pieces are skipped
+        {"a\r\nb\r\nc\r\n", {"a", "\nb", "\nc"}}, // entries after the first begin with the LF
+        {"a\r\n\r\nb", {"a", "\n"}},       // an empty CR LF line is an entry of its own LF
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(SplitAtCR(text), expected) << text.toStdString();
+}
+
+TEST(FileUtils, DeleteFilesByPrefix)
+{
+    QTemporaryDir dir;
+    const QStringList names = {"auto_1.sql", "auto_.sql", "AUTO_2.SQL", "auto_3.sql.bak", "auto_4.txt",
+                               "other_auto_5.sql", "autosql", ".auto_6.sql"};
+    for (const QString &name : names)
+        WriteFile(dir.filePath(name), "x");
+    QDir(dir.path()).mkdir("auto_dir.sql");
+
+    EXPECT_EQ(DeleteFilesByPrefix("", "auto_", "sql"), 0);
+    EXPECT_EQ(DeleteFilesByPrefix(dir.path(), "auto_", "sql"), 3); // the folder gets its "/"
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left, QStringList({".auto_6.sql", "auto_3.sql.bak", "auto_4.txt", "auto_dir.sql", "autosql",
+                                 "other_auto_5.sql"}));
+
+    EXPECT_EQ(DeleteFilesByPrefix(dir.path() + "/", "other", "sql"), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("other_auto_5.sql")));
+}
