@@ -1,5 +1,7 @@
 #include "core/DataModule.h"
 #include "core/ProgramEnd.h"
+#include "core/ui/CoreMenuActions.h"
+#include "core/ui/MainMenu.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/frmMain.h"
 
@@ -55,9 +57,12 @@ int main(int argc, char *argv[])
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
 
+    RegisterCoreMenuActions();
+
     int result = 0;
     {
         TfrmMain main;
+        BuildMainMenu(main);
         std::unique_ptr<TdmPartner> dataModule;
         try {
             dataModule = std::make_unique<TdmPartner>(QDir::currentPath(), arguments);

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/Diagnostics.h"
 #include "core/ProgramValues.h"
+#include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/Sequences.h"
 
@@ -137,7 +138,7 @@ void TfrmMain::ShowEstateName(const QString &name)
     lblHaz->setText(demo ? name + QStringLiteral(" - DEMO") : name);
 }
 
-bool TfrmMain::IsFormOpen(const QString &name)
+QWidget *TfrmMain::FindForm(const QString &name)
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() != name)
@@ -145,9 +146,14 @@ bool TfrmMain::IsFormOpen(const QString &name)
         // A window closed for good is only waiting to be deleted.
         if (widget->testAttribute(Qt::WA_DeleteOnClose) && !widget->isVisible())
             continue;
-        return true;
+        return widget;
     }
-    return false;
+    return nullptr;
+}
+
+bool TfrmMain::IsFormOpen(const QString &name)
+{
+    return FindForm(name) != nullptr;
 }
 
 void TfrmMain::CloseEstateForms()
@@ -197,6 +203,14 @@ void TfrmMain::keyPressEvent(QKeyEvent *event)
         for (QLabel *label : {Label1, Label2, Label3, Label4, Label5, Label6})
             label->setVisible(DiagnosticMode);
         UpdateMenuAccess();
+        return;
+    }
+    if (key == QLatin1String("k") || key == QLatin1String("K")) {
+        // A new allocation window on every press.
+        if (QWidget *allocation = FormRegistry::Create(QStringLiteral("TfrmKKtgLeosztas"), this)) {
+            allocation->setWindowFlag(Qt::Window);
+            allocation->show();
+        }
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -28,6 +28,8 @@ public:
 
     // Whether one of the application's windows has exactly this object name.
     static bool IsFormOpen(const QString &name);
+    // That window, or nullptr.
+    static QWidget *FindForm(const QString &name);
     // Closes every visible window except the main window, the management and the chooser.
     void CloseEstateForms() override;
     void ShowEstateName(const QString &name) override;
