@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+
+class TdmPartner;
+
+// Services on the common list of condominiums (table hazak).
+
+// A new condominium identifier: hundredths of a second since 2015-06-01 (local time)
+// plus the millisecond part of now; below 100000 in demo mode. Always greater than the
+// identifier issued before, unless 201 tries 50 ms apart could not get past it.
+qint64 NewEstateId(bool demoMode);
+// The identifier's value for one moment, before the demo cut.
+qint64 EstateIdAt(const QDateTime &now);
+
+// Copies the open condominium's number of live units and their floor area into its
+// hazak row.
+void UpdateCommonHazakWithCurrentEstate(TdmPartner &dm);
+// Copies the balances of money accounts 1 (bank) and 2 (cash desk) of the open
+// condominium into its hazak row.
+void UpdateCommonHazakWithBalanceOfCurrentEstate(TdmPartner &dm);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class TdmPartner;
+
+// Version upgrades of the three kinds of database.
+//
+// Every database keeps the version of its structure in its key/value table
+// ("Omnar_database_version"). An upgrade runs each step whose version V satisfies
+// stored < V <= target, in ascending order, and records V (with the program's version)
+// as soon as the step's action is done, so an upgrade cut short resumes at the next
+// step. A database written by a newer program, or whose version cannot be read, ends
+// the program after its error box (ProgramEnd).
+
+// Versions compare as plain texts, character by character: every version the program
+// uses has one digit per part.
+bool VersionLess(const QString &a, const QString &b);
+// Whether the step of version step runs on a database at stored upgraded to target.
+bool StepRuns(const QString &stored, const QString &step, const QString &target);
+
+// The open configuration database (connection dbConfig).
+void UpdateConfigDatabase(TdmPartner &dm, const QString &target);
+// The open common database (connection dbCommon); some steps cascade into every live
+// condominium, opening each one as the current condominium in turn.
+void UpdateCommonDatabase(TdmPartner &dm, const QString &target);
+// The open condominium database (connection dbEstate).
+void UpdateCurrentEstateDatabase(TdmPartner &dm, const QString &target);
+
+// Legacy repairs of databases of the older program generation, which keep no
+// key/value table. Each brings its database to version 1.0.4.1 and records it.
+void RepairLegacyCommonDatabase(TdmPartner &dm);
+void RepairLegacyEstateDatabase(TdmPartner &dm);
+// The first part of the condominium's repair: the steps of the "dbver" row of
+// parameterek. A database without parameterek shows its error box and ends the program.
+void UpdateLegacyEstateDatabase(TdmPartner &dm);
