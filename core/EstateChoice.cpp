@@ -1,6 +1,8 @@
 #include "core/EstateChoice.h"
 
 #include "core/DataModule.h"
+#include "core/ProgramValues.h"
+#include "core/Upgrades.h"
 
 #include <QSqlQuery>
 
@@ -12,6 +14,7 @@ void ChooseEstate(TdmPartner &dm, const QString &sectionName)
     if (!row.next())
         throw db::DbError(QStringLiteral("A ház nem található: %1").arg(sectionName));
     dm.SwitchToEstateDatabase(row.value(0).toString(), row.value(1).toString(), row.value(2).toString());
+    UpdateCurrentEstateDatabase(dm, QString::fromLatin1(DbVersion));
     dm.StartCurrentEstateDatabase();
 }
 

@@ -1,6 +1,15 @@
 #include "core/UpdateDownloads.h"
 
+// The FTP transfer is not built yet: nothing is downloaded.
 void DownloadUpdater()
 {
-    // The FTP transfer is not built yet: nothing is downloaded.
+}
+
+void CheckUpdaterDownload()
+{
+}
+
+QString CheckLibraryUpdate()
+{
+    return {};
 }

@@ -6,6 +6,8 @@
 #include "core/MessageBoxes.h"
 #include "core/ProgramEnd.h"
 #include "core/ProgramValues.h"
+#include "core/UpdateDownloads.h"
+#include "core/Upgrades.h"
 #include "core/WebExportRuns.h"
 #include "core/ui/frmConnect.h"
 #include "core/ui/frmHazValt.h"
@@ -54,9 +56,15 @@ bool RunStartupSequence(TfrmMain &main)
         wait->show();
         QCoreApplication::processEvents();
 
+        const QString libraryError = CheckLibraryUpdate();
+        if (!libraryError.isEmpty())
+            ShowError(QStringLiteral("DLL frissítés: ") + libraryError);
+        CheckUpdaterDownload();
+
         dm.SetGlobalSQLVariables();
         dm.SetupConfigDatabase(dm.params.configDbName, ProgramVersion());
         dm.ConnectToConfigDatabaseOrExit();
+        UpdateConfigDatabase(dm, ProgramVersion());
         dm.StartConfigDatabase();
         dm.SetupCommonDatabase(dm.CommonDbName, QString::fromLatin1(CommonDbVersion));
 
@@ -64,6 +72,7 @@ bool RunStartupSequence(TfrmMain &main)
         QCoreApplication::processEvents();
 
         dm.ConnectToCommonDatabaseOrExit();
+        UpdateCommonDatabase(dm, ProgramVersion());
         dm.StartCommonDatabase();
 
         wait.reset();

@@ -1,4 +1,5 @@
 #include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
 #include "core/EstateChoice.h"
 #include "core/EstateSettings.h"
 #include "tests/support/MessageRecorder.h"
@@ -15,28 +16,27 @@ struct RecordingWindows : EstateWindows {
     void ShowEstateName(const QString &name) override { calls << "name:" + name; }
 };
 
-// A common database with a small hazak table and two condominium databases with estate_param.
+// A common database with two condominiums and a third condominium database that hazak does not list.
 void BuildEstates(const ScratchDatabases &scratch, const TestWorkDir &work)
 {
     const QSqlDatabase server = scratch.server();
+    CreateCommonDatabase(server, work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    qint64 id = 100001;
+    for (const QString &estate : {scratch.name("e1"), scratch.name("e2"), scratch.name("e3")})
+        CreateEstateDatabase(server, estate, id++, "1.3.9.7", "1.3.9.7", 1);
     const QString common = db::QuoteName(work.commonDbName());
-    db::Exec(server, "CREATE DATABASE " + common);
-    db::Exec(server, "CREATE TABLE " + common + ".hazak (haz_id bigint PRIMARY KEY, haz_nev varchar(80), "
-                     "haz_section_nev varchar(80), haz_irsz varchar(12), haz_varos varchar(64), haz_cim varchar(80), "
-                     "haz_adoszam varchar(18), haz_info1 int NULL, haz_last_webexport datetime NULL)");
-    db::Exec(server, "INSERT INTO " + common + ".hazak VALUES "
+    db::Exec(server, "INSERT INTO " + common + ".hazak (haz_id, haz_nev, haz_section_nev, haz_irsz, haz_varos, haz_cim, "
+                     "haz_adoszam, haz_info1, haz_last_webexport) VALUES "
                      "(100001, 'Fő utca 1.', ?, '1011', 'Budapest', 'Fő utca 1.', '1234', 3, '2026-01-02 03:04:05'), "
                      "(100002, 'Kis utca 2.', ?, '6720', 'Szeged', 'Kis utca 2.', NULL, 2, NULL)",
              {scratch.name("e1"), scratch.name("e2")});
-    for (const QString &estate : {scratch.name("e1"), scratch.name("e2"), scratch.name("e3")}) {
-        db::Exec(server, "CREATE DATABASE " + db::QuoteName(estate));
-        db::Exec(server, "CREATE TABLE " + db::QuoteName(estate) + ".estate_param (Id int AUTO_INCREMENT PRIMARY KEY, "
-                         "bucket_name varchar(50) NOT NULL DEFAULT '', bucket_value varchar(255) NULL)");
-    }
-    db::Exec(server, "INSERT INTO " + db::QuoteName(scratch.name("e1")) + ".estate_param (bucket_name, bucket_value) VALUES "
-                     "('common_expense_day', '20'), ('common_expense_footnote', 'A'), ('common_expense_footnote3', 'B'), "
+    const QString e1 = db::QuoteName(scratch.name("e1")) + ".estate_param";
+    db::Exec(server, "DELETE FROM " + e1 + " WHERE bucket_name IN ('common_expense_footnote', 'fit_to_workdays', 'claim_level')");
+    db::Exec(server, "INSERT INTO " + e1 + " (bucket_name, bucket_value) VALUES "
+                     "('common_expense_footnote', 'A'), ('common_expense_footnote3', 'B'), "
                      "('common_expense_footnote4', ''), ('fit_to_workdays', '1'), ('claim_level', '3'), "
                      "('print_standard_report_message', 'F'), ('basic_partner_handling', 'F')");
+    db::Exec(server, "DELETE FROM " + db::QuoteName(scratch.name("e2")) + ".estate_param WHERE bucket_name = 'common_expense_day'");
 }
 
 } // namespace

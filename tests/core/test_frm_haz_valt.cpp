@@ -1,4 +1,5 @@
 #include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
 #include "core/ui/frmHazValt.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
@@ -44,12 +45,10 @@ TEST(frmHazValt, ChoosingOpensTheCondominiumOrEndsOnFailure)
 {
     ScratchDatabases scratch;
     TestWorkDir work(scratch);
-    CreateHazak(scratch, work.commonDbName());
     const QString estate = scratch.name("e1");
-    db::Exec(scratch.server(), "CREATE DATABASE " + db::QuoteName(estate));
-    db::Exec(scratch.server(), "CREATE TABLE " + db::QuoteName(estate) + ".estate_param (Id int AUTO_INCREMENT PRIMARY KEY, "
-                               "bucket_name varchar(50), bucket_value varchar(255))");
-    db::Exec(scratch.server(), "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak VALUES "
+    CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    CreateEstateDatabase(scratch.server(), estate, 100002, "1.3.9.7", "1.3.9.7", 1);
+    db::Exec(scratch.server(), "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak (haz_id, haz_nev, haz_section_nev, haz_info1) VALUES "
                                "(100002, 'B ház', ?, 0), (100001, 'A ház', 'missing_db', 0)", {estate});
     auto dm = work.dataModule();
     dm->ConnectToCommonDatabaseOrExit();
