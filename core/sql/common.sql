@@ -19,7 +19,7 @@ INSERT INTO `cimtipus` (`cimtip_id`, `cimtip_nev`) VALUES
 CREATE TABLE `hazak` (
   `haz_id` bigint(20) NOT NULL,
   `haz_nev` varchar(80) DEFAULT NULL,
-  `haz_section_nev` varchar(30) DEFAULT NULL,
+  `haz_section_nev` varchar(80) DEFAULT NULL,
   `haz_irsz` varchar(12) DEFAULT NULL,
   `haz_varos` varchar(64) DEFAULT NULL,
   `haz_cim` varchar(80) DEFAULT NULL,

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class TdmPartner;
+
+// What the condominium dialog edits of a hazak row.
+struct EstateData {
+    QString name;      // haz_nev
+    QString zip;       // haz_irsz
+    QString city;      // haz_varos
+    QString address;   // haz_cim
+    QString taxNumber; // haz_adoszam
+    QString parcel;    // haz_hrsz
+    bool housingCooperative = false; // bit 0 of haz_info1
+};
+
+// The first fault of the dialog's data: the warning and the field it concerns
+// ("name", "zip", "city", "address", "taxNumber", "parcel"), or nothing.
+struct EstateDataFault {
+    QString message;
+    QString field;
+};
+std::optional<EstateDataFault> CheckEstateData(const EstateData &data);
+
+// CommonDbName + EstateDbPrefix + the identifier.
+QString EstateDatabaseName(const TdmPartner &dm, qint64 id);
+
+// The server must keep its texts in latin2; otherwise shows why and returns false.
+bool CheckServerCharacterSet(TdmPartner &dm);
+
+// No condominium may hold a parenthesis in its name, city, address, parcel number,
+// postcode or tax number; the first offending value is shown and false returned.
+bool CheckEstateNames(TdmPartner &dm);
+
+// Creates a condominium: its hazak row and its database, as one piece. Returns the new
+// identifier, or nothing after the box when the database could not be made; a failure
+// leaves neither row nor database behind.
+std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data);
+
+// Saves the dialog's data into the row; the kind changes only bit 0 of haz_info1.
+// When it is the open condominium, its values and the main window's name follow.
+void UpdateEstate(TdmPartner &dm, qint64 id, const EstateData &data);
+
+// The row's data as the dialog shows it.
+EstateData LoadEstate(TdmPartner &dm, qint64 id);
+
+// Drops the condominium's database and deletes its row; closes it first when it is open.
+void DeleteEstate(TdmPartner &dm, qint64 id);
+
+// The question asked before deleting.
+QString DeleteEstateQuestion(const TdmPartner &dm, qint64 id);

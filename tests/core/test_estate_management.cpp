@@ -1,0 +1,147 @@
+#include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
+#include "core/EstateList.h"
+#include "core/EstateManagement.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDataModule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ManagementFixture {
+    ScratchDatabases scratch;
+    TestWorkDir work{scratch};
+    FakeClock clock{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 890))};
+    std::unique_ptr<TdmPartner> dm;
+
+    ManagementFixture()
+    {
+        CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+        dm = work.dataModule();
+        dm->ConnectToCommonDatabaseOrExit();
+    }
+
+    int HazakRows() const
+    {
+        return db::Scalar(dm->connection(TdmPartner::dbCommon), "SELECT COUNT(*) FROM hazak").toInt();
+    }
+
+    int Tables(const QString &database) const
+    {
+        return db::Scalar(scratch.server(), "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?", {database}).toInt();
+    }
+};
+
+EstateData Data(const QString &name)
+{
+    EstateData d;
+    d.name = name;
+    d.zip = "1011";
+    d.city = "Budapest";
+    d.address = "Fő utca 1.";
+    return d;
+}
+
+} // namespace
+
+TEST(EstateManagement, DialogChecksInOrder)
+{
+    const struct {
+        EstateData data;
+        const char *field; // "" when it passes
+    } cases[] = {
+        {EstateData{}, "name"},
+        {Data("Ház (régi)"), "name"},
+        {[] { auto d = Data("Ház"); d.zip = "(1011"; d.city = "Buda)"; return d; }(), "zip"},
+        {[] { auto d = Data("Ház"); d.city = "Buda)"; return d; }(), "city"},
+        {[] { auto d = Data("Ház"); d.parcel = "12/(3)"; return d; }(), "parcel"},
+        {Data("Ház"), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        const auto fault = CheckEstateData(c.data);
+        EXPECT_EQ(fault ? fault->field : QString(), QString::fromLatin1(c.field));
+    }
+    EXPECT_EQ(CheckEstateData(EstateData{})->message, "Kérem a nevet kitölteni!");
+    EXPECT_EQ(CheckEstateData(Data("a(b"))->message, "A név nem megengedett karaktert tartalmaz! Kérem módosítsa!");
+}
+
+TEST(EstateManagement, CreateEditAndDelete)
+{
+    ManagementFixture f;
+    MessageRecorder boxes;
+    EXPECT_TRUE(CheckServerCharacterSet(*f.dm));
+
+    const auto id = CreateEstate(*f.dm, Data("Fő utca 1."));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(*id, EstateIdAt(f.clock.now()));
+    const QString dbName = f.work.commonDbName() + "_haz_" + QString::number(*id);
+    EXPECT_EQ(EstateDatabaseName(*f.dm, *id), dbName);
+    EXPECT_EQ(f.Tables(dbName), 31);
+    EXPECT_EQ(db::Scalar(f.dm->connection(TdmPartner::dbCommon), "SELECT haz_section_nev FROM hazak WHERE haz_id = ?", {*id}).toString(), dbName);
+
+    // A second one in the same moment still gets a greater identifier.
+    const auto second = CreateEstate(*f.dm, Data("Kis utca 2."));
+    ASSERT_TRUE(second);
+    EXPECT_GT(*second, *id);
+
+    // Editing keeps the other bits of haz_info1.
+    db::Exec(f.dm->connection(TdmPartner::dbCommon), "UPDATE hazak SET haz_info1 = 6 WHERE haz_id = ?", {*id});
+    EstateData changed = Data("Fő utca 1/A");
+    changed.housingCooperative = true;
+    UpdateEstate(*f.dm, *id, changed);
+    EXPECT_EQ(db::Scalar(f.dm->connection(TdmPartner::dbCommon), "SELECT haz_info1 FROM hazak WHERE haz_id = ?", {*id}).toInt(), 7);
+    EXPECT_EQ(LoadEstate(*f.dm, *id).name, "Fő utca 1/A");
+    EXPECT_TRUE(LoadEstate(*f.dm, *id).housingCooperative);
+
+    // Deleting the open condominium closes it first.
+    f.dm->SwitchToEstateDatabase(QString::number(*id), "Fő utca 1/A", dbName);
+    EXPECT_EQ(DeleteEstateQuestion(*f.dm, *id), "Ez az aktuális ház! A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
+    EXPECT_EQ(DeleteEstateQuestion(*f.dm, *second), "A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
+    DeleteEstate(*f.dm, *id);
+    EXPECT_TRUE(f.dm->CurrentEstateDb.isEmpty());
+    EXPECT_FALSE(db::DatabaseExists(f.scratch.server(), dbName));
+    EXPECT_EQ(f.HazakRows(), 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST(EstateManagement, DemoIdentifiersAndFailedCreationsLeaveNothing)
+{
+    ManagementFixture f;
+    MessageRecorder boxes;
+    f.dm->DemoMode = true;
+    const auto demo = CreateEstate(*f.dm, Data("Demó ház"));
+    ASSERT_TRUE(demo);
+    EXPECT_LT(*demo, 100000);
+    f.dm->DemoMode = false;
+
+    // The database name is taken: the box, and the row goes again.
+    f.clock.advanceSeconds(10);
+    const QString taken = EstateDatabaseName(*f.dm, EstateIdAt(f.clock.now()));
+    db::Exec(f.scratch.server(), "CREATE DATABASE " + db::QuoteName(taken));
+    EXPECT_FALSE(CreateEstate(*f.dm, Data("Ütköző ház")));
+    EXPECT_EQ(boxes.texts(), QStringList({"Nem sikerült létrehozni a ház adatbázist"}));
+    EXPECT_EQ(f.HazakRows(), 1);
+    EXPECT_EQ(f.Tables(taken), 0); // someone else's database is left alone
+
+    // The server refuses the database: no row and no database remain.
+    f.dm->EstateDbPrefix = QString(60, '_');
+    f.clock.advanceSeconds(10);
+    EXPECT_THROW(CreateEstate(*f.dm, Data("Hosszú nevű ház")), db::DbError);
+    EXPECT_EQ(f.HazakRows(), 1);
+}
+
+TEST(EstateManagement, NamesWithParenthesesBlockExportAndImport)
+{
+    ManagementFixture f;
+    MessageRecorder boxes;
+    EXPECT_TRUE(CheckEstateNames(*f.dm));
+    db::Exec(f.dm->connection(TdmPartner::dbCommon),
+             "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_varos, haz_cim) VALUES (1, 'Ház', 'x', 'Pécs', 'Kert (hátsó) utca')");
+    EXPECT_FALSE(CheckEstateNames(*f.dm));
+    EXPECT_EQ(boxes.texts(), QStringList({"A Ház ház exportja/importja nem engedélyezett mivel a cím \r\nnem megengedett karaktereket "
+                                          "tartalamaz: Kert (hátsó) utca\r\nKérem nevezze át!"}));
+}
