@@ -51,7 +51,10 @@ void SharedDatasets::openOne(SharedDataset &dataset)
     if (!dataset.sql.isEmpty()) {
         QSqlQuery query(m_resolve(dataset.connectionName));
         query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!query.exec(dataset.sql))
+        const QString sql = dataset.filter.isEmpty()
+            ? dataset.sql
+            : QStringLiteral("SELECT * FROM (%1) AS filtered WHERE %2").arg(dataset.sql, dataset.filter);
+        if (!query.exec(sql))
             throw db::DbError(query.lastError().databaseText(), query.lastError().nativeErrorCode().toInt());
         dataset.model->setQuery(std::move(query));
     }
@@ -90,6 +93,14 @@ void SharedDatasets::CloseTablesEx(const QString &names, bool force)
 void SharedDatasets::refresh(const QString &name)
 {
     SharedDataset &d = dataset(name);
+    if (d.open)
+        openOne(d);
+}
+
+void SharedDatasets::setFilter(const QString &name, const QString &filter)
+{
+    SharedDataset &d = dataset(name);
+    d.filter = filter;
     if (d.open)
         openOne(d);
 }

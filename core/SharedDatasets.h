@@ -14,6 +14,7 @@ struct SharedDataset {
     QString name;
     QString connectionName; // the data module's connection it runs on
     QString sql;            // the select it runs when opened; "" for a free query
+    QString filter;         // a condition on the select's rows; "" shows them all
     int tag = 0;            // use count
     bool open = false;
     std::unique_ptr<QSqlQueryModel> model;
@@ -37,6 +38,9 @@ public:
     bool contains(const QString &name) const;
     // Reruns an open dataset's select.
     void refresh(const QString &name);
+    // Sets the condition the dataset's rows must meet ("" for none) and reruns it when
+    // open. The filter stays through closing and opening until it is set again.
+    void setFilter(const QString &name, const QString &filter);
     // Closes every dataset of a connection (when the connection closes).
     void closeAllOf(const QString &connectionName);
 

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/DatabaseInfo.h"
+#include "core/FinancialCheck.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/frmMain.h"
@@ -14,6 +15,15 @@ void RegisterCoreMenuActions()
             return;
         try {
             ShowInfo(DatabaseInfoText(*dmPartner));
+        } catch (const std::exception &e) {
+            ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    RegisterMenuAction(QStringLiteral("Pnzgyittelekellenrzse1"), [](TfrmMain &) {
+        if (!dmPartner)
+            return;
+        try {
+            CheckFinancialItems(*dmPartner);
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
         }

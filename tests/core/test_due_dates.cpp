@@ -1,0 +1,116 @@
+#include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
+#include "core/DueDates.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDataModule.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+QDateTime At(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(0, 0));
+}
+
+QDateTime EndOf(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(23, 59, 59, 999));
+}
+
+DueDateRules Rules(int day, bool onLastDay, bool fit, Holidays holidays = {}, int moratorium = 30)
+{
+    DueDateRules rules;
+    rules.commonExpenseDay = day;
+    rules.commonExpenseOnLastDay = onLastDay;
+    rules.fitToWorkdays = fit;
+    rules.commonExpenseMoratorium = moratorium;
+    rules.holidays = std::move(holidays);
+    return rules;
+}
+
+} // namespace
+
+TEST(DueDates, Workdays)
+{
+    const Holidays holidays{QDate(2024, 1, 1)};
+    EXPECT_TRUE(IsWorkday(QDate(2024, 3, 29), holidays));  // Friday
+    EXPECT_FALSE(IsWorkday(QDate(2024, 3, 30), holidays)); // Saturday
+    EXPECT_FALSE(IsWorkday(QDate(2024, 3, 31), holidays)); // Sunday
+    EXPECT_FALSE(IsWorkday(QDate(2024, 1, 1), holidays));  // a holiday on a Monday
+    EXPECT_TRUE(IsWorkday(QDate(2024, 1, 1), {}));
+}
+
+TEST(DueDates, CommonCostDueDate)
+{
+    const struct {
+        const char *title;
+        DueDateRules rules;
+        int year, month;
+        QDateTime expected;
+    } cases[] = {
+        {"day 10", Rules(10, false, false), 2024, 2, At(2024, 2, 10)},
+        {"day 10 on a Saturday, fitted", Rules(10, false, true), 2024, 2, At(2024, 2, 12)},
+        {"day 28 is a plain day", Rules(28, false, false), 2023, 2, At(2023, 2, 28)},
+        {"day 31 in February of a leap year", Rules(31, false, false), 2024, 2, EndOf(2024, 2, 29)},
+        {"day 31 in February of a common year", Rules(31, false, false), 2023, 2, EndOf(2023, 2, 28)},
+        {"day 29 in February of a common year", Rules(29, false, false), 2023, 2, EndOf(2023, 2, 28)},
+        {"day 31 on a Saturday, fitted into the next month", Rules(31, false, true), 2024, 8, EndOf(2024, 9, 2)},
+        {"day 31 on a Sunday before a holiday", Rules(31, false, true, {QDate(2024, 1, 1)}), 2023, 12, EndOf(2024, 1, 2)},
+        {"day 1 on a holiday", Rules(1, false, true, {QDate(2026, 1, 1)}), 2026, 1, At(2026, 1, 2)},
+        {"last day on a Sunday", Rules(10, true, false), 2024, 3, At(2024, 3, 31)},
+        {"last day on a Sunday, fitted back to Friday", Rules(10, true, true), 2024, 3, At(2024, 3, 29)},
+        {"last day on a holiday, fitted back", Rules(10, true, true, {QDate(2024, 5, 31)}), 2024, 5, At(2024, 5, 30)},
+        {"last day of a leap February", Rules(0, true, true), 2024, 2, At(2024, 2, 29)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(CommonCostDueDate(c.rules, c.year, c.month), c.expected);
+    }
+    EXPECT_THROW(CommonCostDueDate(Rules(0, false, false), 2024, 2), std::invalid_argument);
+}
+
+TEST(DueDates, PaymentDeadline)
+{
+    const struct {
+        const char *title;
+        DueDateRules rules;
+        QDateTime due;
+        QDateTime expected;
+    } cases[] = {
+        {"30 days", Rules(1, false, false), At(2024, 3, 1), At(2024, 3, 31)},
+        {"30 days onto a Sunday, fitted", Rules(1, false, true), At(2024, 3, 1), At(2024, 4, 1)},
+        {"then onto a holiday", Rules(1, false, true, {QDate(2024, 4, 1)}), At(2024, 3, 1), At(2024, 4, 2)},
+        {"end of month keeps its time", Rules(31, false, true, {}, 8), EndOf(2024, 2, 29), EndOf(2024, 3, 8)},
+        {"no moratorium, fitted", Rules(31, false, true, {}, 0), At(2024, 8, 31), At(2024, 9, 2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(PaymentDeadline(c.rules, c.due), c.expected);
+        EXPECT_EQ(PaymentDeadline(c.rules, c.due.date()), c.expected.date());
+    }
+}
+
+// The open condominium's settings with the holidays of the common database.
+TEST(DueDates, RulesOfTheOpenCondominium)
+{
+    FakeClock clock;
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    ASSERT_TRUE(CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1));
+    auto dm = work.dataModule();
+    QString error;
+    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
+    dm->estateSettings.commonExpenseDay = 1;
+    dm->estateSettings.fitToWorkdays = true;
+    dm->estateSettings.commonExpenseMoratorium = 1;
+
+    const DueDateRules rules = LoadDueDateRules(*dm);
+    EXPECT_EQ(rules.holidays.size(), 5);
+    EXPECT_TRUE(rules.holidays.contains(QDate(2015, 1, 1)));
+    EXPECT_EQ(CommonCostDueDate(*dm, 2015, 1), At(2015, 1, 2)); // 1 January 2015 was a Thursday
+    EXPECT_EQ(PaymentDeadline(*dm, QDate(2014, 12, 31)), QDate(2015, 1, 2));
+}
