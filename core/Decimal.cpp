@@ -288,3 +288,8 @@ Decimal RoundAmount(const Decimal &x)
 {
     return x.rounded(0);
 }
+
+double Decimal::toDouble() const
+{
+    return toString().toDouble();
+}

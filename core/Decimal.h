@@ -19,6 +19,9 @@
 // throw std::overflow_error rather than wrap.
 class Decimal {
 public:
+    // The finest scale that list fields and texts use.
+    static constexpr int kMaxScale = 18;
+
     constexpr Decimal() = default;
     // A whole number.
     template <typename T>
@@ -34,6 +37,7 @@ public:
     static Decimal fromUnits(std::int64_t units, int scale);
     // Whole fillér (hundredths of a forint).
     static Decimal fromFiller(std::int64_t filler) { return fromUnits(filler, 2); }
+    static Decimal fromInt(std::int64_t value) { return Decimal(value); }
 
     // A decimal text with a point: an optional sign, digits, optionally "." and more
     // digits ("-1234.50", "+3", "0.125", ".5", "7."). Blanks around it are allowed;
@@ -61,6 +65,8 @@ public:
     bool isWhole() const { return m_scale == 0; }
     int scale() const { return m_scale; }
     Decimal abs() const;
+    // Only for writers whose format stores binary numbers (spreadsheet cells).
+    double toDouble() const;
 
     Decimal operator-() const;
     friend Decimal operator+(const Decimal &a, const Decimal &b);
@@ -84,6 +90,8 @@ private:
     Units m_units = 0;
     int m_scale = 0;
 };
+
+Q_DECLARE_METATYPE(Decimal)
 
 // The bookkeeping rounding to whole forints: half away from zero, so 2.5 gives 3,
 // -2.5 gives -3, -0.5 gives -1 and 0.49 gives 0. Used for allocation shares, invoice

@@ -18,7 +18,7 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
     *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
 }
 
-inline void PrintTo(const Decimal &value, std::ostream *out)
+inline void PrintTo(const Decimal &number, std::ostream *out)
 {
-    *out << value.toString().toStdString();
+    *out << number.toString().toStdString();
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/ListTable.h"
+#include "core/report/ReportModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct CurrentEstateValues;
+
+// What the print of a list shows besides its rows.
+struct ListPrintHeading {
+    QString title;            // the list's title, centred on top
+    QStringList headerLines;  // period and filters, centred under the title
+    QStringList estateLines;  // the condominium's name and address at the top left, or none
+    QString dateText;         // the day of printing, top right
+    QString programVersion;   // the footer shows "v:" and this
+};
+
+// The condominium's three header lines: name, postcode and city, street address.
+QStringList EstateHeaderLines(const CurrentEstateValues &estate);
+
+// Where the printed columns go. All figures in screen pixels (1/96 inch).
+struct ListPrintLayout {
+    bool landscape = false;
+    double bandWidth = 0;    // width of the printed rows
+    double scale = 0;        // band width / sum of the printed grid widths
+    QList<int> columns;      // indexes of the printed columns, left to right
+    QList<int> labelLeft;    // each printed column's label, from the band's left edge
+    QList<int> labelWidth;
+    QList<int> ruleX;        // each printed column's vertical rule
+    int closingRuleX = 0;    // the rule after the last column
+};
+
+// Columns whose grid column is wider than 3 pixels are printed, scaled to the band's
+// width; the page turns to landscape when their grid widths plus 4 pixels each do not fit
+// the upright page. gridWidths are the grid's column widths; empty means 6 × Width.
+ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &gridWidths = {});
+
+// The print of a list with its rows in their current order: title band, column titles
+// and footer on every page, the row formats of RowFormat, the zero rule of ShowsNumber,
+// and "NewPage" blocks kept on one page when the page can hold them.
+report::Document BuildListReport(const ListTable &table, const ListPrintHeading &heading,
+                                 const QList<int> &gridWidths = {});
+
+// Rows of the list print: the height of a printed row, and the rows a page is taken to
+// hold when deciding where a "NewPage" block starts.
+inline constexpr int kListRowHeight = 18;
+int ListRowsPerPage(double pageHeightPixels, int titleBandHeight);

@@ -1,0 +1,132 @@
+#include "core/ui/ReportPrinter.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace {
+
+using namespace report;
+
+class PageDrawer {
+public:
+    explicit PageDrawer(QPainter &painter)
+        : m_painter(painter), m_perMm(painter.device()->logicalDpiX() / 25.4) {}
+
+    void draw(const Page &page)
+    {
+        for (const Item &item : page.items)
+            std::visit([this](const auto &element) { drawItem(element); }, item);
+    }
+
+private:
+    QRectF rect(const QRectF &mm) const
+    {
+        return {mm.x() * m_perMm, mm.y() * m_perMm, mm.width() * m_perMm, mm.height() * m_perMm};
+    }
+    QPointF point(const QPointF &mm) const { return mm * m_perMm; }
+    QPen pen(double widthMm, Rgb color) const
+    {
+        QPen result(QColor::fromRgb(color));
+        result.setWidthF(qMax(widthMm * m_perMm, 1.0));
+        result.setCapStyle(Qt::FlatCap);
+        return result;
+    }
+
+    void drawItem(const Text &text)
+    {
+        if (text.text.isEmpty())
+            return;
+        QFont font(text.font.family);
+        font.setPointSizeF(text.font.pointSize);
+        font.setBold(text.font.bold);
+        font.setItalic(text.font.italic);
+        int flags = 0;
+        switch (text.align) {
+        case HAlign::Left: flags |= Qt::AlignLeft; break;
+        case HAlign::Center: flags |= Qt::AlignHCenter; break;
+        case HAlign::Right: flags |= Qt::AlignRight; break;
+        }
+        switch (text.valign) {
+        case VAlign::Top: flags |= Qt::AlignTop; break;
+        case VAlign::Center: flags |= Qt::AlignVCenter; break;
+        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+        }
+        flags |= text.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+        if (!text.clip)
+            flags |= Qt::TextDontClip;
+        m_painter.setFont(QFont(font, m_painter.device()));
+        m_painter.setPen(QColor::fromRgb(text.color));
+        m_painter.drawText(rect(text.rect), flags, text.text);
+    }
+
+    void drawItem(const Line &line)
+    {
+        m_painter.setPen(pen(line.width, line.color));
+        m_painter.drawLine(point(line.from), point(line.to));
+    }
+
+    void drawItem(const Box &box)
+    {
+        const QRectF area = rect(box.rect);
+        if (box.fill)
+            m_painter.fillRect(area, QColor::fromRgb(*box.fill));
+        if (box.frameWidth > 0) {
+            m_painter.setPen(pen(box.frameWidth, box.frameColor));
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.drawRect(area);
+        }
+    }
+
+    QPainter &m_painter;
+    double m_perMm;
+};
+
+} // namespace
+
+void SetUpPrinter(const Document &doc, QPrinter &printer)
+{
+    const QPageSize size(doc.paperMm, QPageSize::Millimeter);
+    const QPageLayout::Orientation orientation =
+        doc.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setDocName(doc.title);
+}
+
+bool RenderReport(const Document &doc, QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    PageDrawer drawer(painter);
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        drawer.draw(doc.pages.at(i));
+    }
+    return painter.end();
+}
+
+bool SaveReportPdf(const Document &doc, const QString &fileName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    SetUpPrinter(doc, printer);
+    return RenderReport(doc, printer);
+}
+
+void PreviewReport(const Document &doc, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(doc, printer);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(doc.title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&doc](QPrinter *target) { RenderReport(doc, *target); });
+    preview.exec();
+}

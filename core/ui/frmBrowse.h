@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QLabel>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QWidget>
+
+class ListTableModel;
+class ShadingDelegate;
+class TfrmFrmUtils;
+
+// "Megtekintés": shows a list built in its TfrmFrmUtils, sorts it by a click on a column
+// title, prints it through the preview and exports it to a spreadsheet. The producing
+// window owns it and shows it again for its next list; closing only hides it.
+//
+//   auto *browse = new TfrmBrowse(this);
+//   browse->Utils->SetupBrowse(columns);
+//   int row = browse->Utils->mtTemp.Append(); ... SetValue / SetProp ...
+//   browse->Utils->qrldbCim = ...; browse->Utils->mmodbFej = ...; browse->Utils->ExcelHeaderText = ...;
+//   browse->lblListafej->setText(...); browse->mmoBrowseDet->setPlainText(...);
+//   browse->ShowList();
+class TfrmBrowse : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kRowCountText = QStringLiteral("Sorok száma: ");
+
+    // Creates its own TfrmFrmUtils, linked both ways.
+    explicit TfrmBrowse(QWidget *parent = nullptr);
+
+    TfrmFrmUtils *Utils;
+    QStatusBar *suiStatusBar1;
+    QLabel *statusPanel; // the status bar's one panel
+    QLabel *lblListafej;
+    QPlainTextEdit *mmoBrowseDet;
+    QTableView *dbgBrowse;
+    QPushButton *btnPrint;
+    QPushButton *btnExcel;
+    QPushButton *btnLeosztRogzit;
+    ListTableModel *dsStat;
+    ShadingDelegate *shading;
+
+    // Shows the list as it now stands (non-modal) and brings the window to the front.
+    void ShowList();
+    // The grid takes the list's columns: one per column, 6 × Width pixels wide.
+    void ColumnsChanged();
+    // The grid's column widths in pixels (0 for a hidden column).
+    QList<int> GridWidths() const;
+
+    void FormShow();
+    void btnPrintClick();
+    void btnExcelClick();
+    void btnLeosztRogzitClick();
+    void dbgBrowseTitleClick(int column);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void applyColumnWidths();
+};

@@ -1,0 +1,133 @@
+#include "core/ui/ListTableModel.h"
+#include "core/ui/ShadingDelegate.h"
+#include "core/ui/frmBrowse.h"
+#include "core/ui/frmFrmUtils.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QFont>
+#include <QHeaderView>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+TsGridColProp Col(const QString &name, const QString &kind, int width, bool sortable)
+{
+    TsGridColProp col;
+    col.FieldName = name;
+    col.Kind = kind;
+    col.Caption = name.toUpper();
+    col.Width = width;
+    col.Sortable = sortable;
+    return col;
+}
+
+QStringList Names(const QAbstractItemModel *model)
+{
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    return names;
+}
+
+} // namespace
+
+TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
+{
+    MessageRecorder boxes;
+    FakeClock clock;
+    TfrmBrowse browse;
+    EXPECT_EQ(browse.windowTitle(), "Megtekintés");
+    EXPECT_EQ(browse.Utils->Browse, &browse);
+    const QList<TsGridColProp> columns = {Col("nev", "C", 20, true), Col("osszeg", "N", 12, true), Col("rejtett", "C", 0, false)};
+    browse.Utils->SetupBrowse(columns);
+    const QList<std::pair<const char *, int>> rows = {{"b", 10}, {"a", 2000}, {"c", 0}};
+    for (const auto &[name, amount] : rows) {
+        const int row = browse.Utils->mtTemp.Append();
+        browse.Utils->mtTemp.SetValue(row, "nev", name);
+        browse.Utils->mtTemp.SetValue(row, "osszeg", amount);
+    }
+    browse.Utils->mtTemp.SetProp(2, "fsBold");
+    browse.Utils->qrldbCim = "Partnerek";
+    browse.lblListafej->setText("Partnerek");
+    browse.ShowList();
+
+    EXPECT_TRUE(browse.isVisible());
+    EXPECT_EQ(browse.statusPanel->text(), "Sorok száma: 3");
+    const QAbstractItemModel *model = browse.dbgBrowse->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    ASSERT_EQ(model->columnCount(), 3);
+    QHeaderView *header = browse.dbgBrowse->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(0), 120);
+    EXPECT_TRUE(header->isSectionHidden(2));
+    EXPECT_EQ(browse.GridWidths(), QList<int>({120, 72, 0}));
+    EXPECT_EQ(model->index(1, 1).data().toString(), "2 000");
+    EXPECT_TRUE(model->index(1, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_TRUE(model->index(2, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(model->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+
+    // Title clicks: ascending, descending, then another column ascending; the selected
+    // row stays on its record.
+    browse.dbgBrowse->selectRow(0);
+    emit header->sectionClicked(0);
+    EXPECT_EQ(Names(model), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(browse.dbgBrowse->currentIndex().row(), 1);
+    EXPECT_TRUE(model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    emit header->sectionClicked(0);
+    EXPECT_EQ(Names(model), QStringList({"c", "b", "a"}));
+    emit header->sectionClicked(1);
+    EXPECT_EQ(Names(model), QStringList({"c", "b", "a"}));
+    EXPECT_FALSE(model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(header->sectionSize(0), 120); // sorting keeps the column widths
+
+    // Shading of the grid.
+    ASSERT_TRUE(qobject_cast<ShadingDelegate *>(browse.dbgBrowse->itemDelegate()));
+    EXPECT_EQ(ShadingDelegate::CellBackground(Qt::white, 0, 2, 3), QColor(Qt::white));
+    EXPECT_EQ(ShadingDelegate::CellBackground(Qt::white, 1, 2, 3), QColor(244, 244, 244));
+    EXPECT_EQ(ShadingDelegate::SelectedColor(), QColor(172, 208, 62));
+
+    // The print as the grid stands.
+    QTemporaryDir dir;
+    ASSERT_TRUE(browse.Utils->SavePrintPdf(dir.filePath("lista.pdf")));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", dir.filePath("lista.pdf"), "-"});
+    pdftotext.waitForFinished();
+    const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("Partnerek"));
+    EXPECT_TRUE(printed.contains("2 000"));
+
+    // The spreadsheet: the error box when it cannot be opened, else the file is opened.
+    browse.Utils->exportFolder = dir.path();
+    QString opened;
+    browse.Utils->openDocument = [&](const QString &file) {
+        opened = file;
+        return false;
+    };
+    browse.btnExcel->click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().text, "Nem lehet megnyitni a külső Excel programot! Lehet hogy nincs installálva");
+    EXPECT_EQ(boxes.shown().first().kind, mkError);
+    EXPECT_EQ(QFileInfo(opened).fileName(), "Export_20260115_100000.xlsx");
+    browse.Utils->openDocument = [&](const QString &file) {
+        opened = file;
+        return true;
+    };
+    browse.btnExcel->click();
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(QFileInfo(opened).fileName(), "Export_20260115_100000_2.xlsx");
+    EXPECT_TRUE(QFileInfo(opened).size() > 0);
+
+    // "Bezár" hides the window; the next list starts empty.
+    browse.btnLeosztRogzit->click();
+    EXPECT_FALSE(browse.isVisible());
+    browse.Utils->SetupBrowse(columns);
+    browse.ShowList();
+    EXPECT_EQ(browse.statusPanel->text(), "Sorok száma: 0");
+    EXPECT_EQ(model->rowCount(), 0);
+}

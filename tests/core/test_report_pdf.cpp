@@ -1,0 +1,87 @@
+#include "core/ProgramValues.h"
+#include "core/report/ListReport.h"
+#include "core/ui/ReportPrinter.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+QString RunTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TsGridColProp Col(const QString &name, const QString &kind, int width, const QString &caption)
+{
+    TsGridColProp col;
+    col.FieldName = name;
+    col.Kind = kind;
+    col.Caption = caption;
+    col.Width = width;
+    return col;
+}
+
+} // namespace
+
+TEST(ReportPrinter, PrintedListHoldsTitleRowsAndFooter)
+{
+    ListTable table;
+    table.SetupBrowse({Col("szoveg", "C", 32, "Szöveg"), Col("bevetel", "N", 14, "Bevétel"),
+                       Col("kiadas", "N", 14, "Kiadás")});
+    for (int i = 1; i <= 120; ++i) {
+        const int row = table.Append();
+        table.SetValue(row, "szoveg", QStringLiteral("Tétel %1").arg(i));
+        table.SetValue(row, "bevetel", QStringLiteral("%1.4").arg(i * 1000 + 1234000));
+        table.SetValue(row, "kiadas", QVariant());
+    }
+    ListPrintHeading heading;
+    heading.title = "Napló";
+    heading.headerLines = {"Időszak: 2026.01.01-2026.01.31"};
+    heading.estateLines = {"Társasház A", "1111 Budapest", "Fő utca 1."};
+    heading.dateText = "2026.01.15.";
+    heading.programVersion = ProgramVersion();
+    const report::Document doc = BuildListReport(table, heading);
+    ASSERT_GE(doc.pages.size(), 3);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("lista.pdf");
+    ASSERT_TRUE(SaveReportPdf(doc, pdf));
+    const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), doc.pages.size());
+    for (const char *expected : {"Napló", "Időszak: 2026.01.01-2026.01.31", "Társasház A", "1111 Budapest", "2026.01.15.",
+                                 "Szöveg", "Bevétel", "Kiadás", "Tétel 1 ", "1 235 000"})
+        EXPECT_TRUE(pages.first().contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(pages.last().contains("Tétel 120"));
+    EXPECT_TRUE(pages.last().contains("1 354 000"));
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages.at(p).contains(QStringLiteral("Lap: %1").arg(p + 1))) << p;
+        EXPECT_TRUE(pages.at(p).contains("v:" + ProgramVersion())) << p;
+    }
+    const QString info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))) << info.toStdString();
+}
+
+TEST(ReportPrinter, LandscapeDocumentGivesLandscapePages)
+{
+    report::Document doc;
+    doc.orientation = report::Orientation::Landscape;
+    report::Text text;
+    text.rect = QRectF(250, 190, 40, 8); // only inside a turned page
+    text.text = "jobb alsó sarok";
+    doc.addPage().add(text);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("fekvo.pdf");
+    ASSERT_TRUE(SaveReportPdf(doc, pdf));
+    const QString info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))) << info.toStdString();
+    EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).contains("jobb alsó sarok"));
+}

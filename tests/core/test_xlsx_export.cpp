@@ -1,0 +1,213 @@
+#include "core/XlsxExport.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString Member(const QString &zip, const QString &name)
+{
+    QProcess unzip;
+    unzip.start("unzip", {"-p", zip, name});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+struct Cell {
+    int style = 0;
+    QString text;        // the shared string or the number as written
+    bool hasValue = false;
+};
+
+struct Font {
+    bool bold = false;
+    double size = 0;
+    QString color;
+    QString name;
+};
+
+// The parts of a written workbook that the export decides.
+struct Workbook {
+    QString workbookXml;
+    QString sheetXml;
+    QMap<QString, Cell> cells; // by reference, "A1"
+    QMap<int, QString> numFmts;
+    QList<Font> fonts;
+    QList<std::pair<int, int>> xfs; // numFmtId, fontId
+
+    explicit Workbook(const QString &file)
+    {
+        workbookXml = Member(file, "xl/workbook.xml");
+        sheetXml = Member(file, "xl/worksheets/sheet1.xml");
+        QStringList strings;
+        QXmlStreamReader shared(Member(file, "xl/sharedStrings.xml"));
+        while (!shared.atEnd()) {
+            shared.readNext();
+            if (shared.isStartElement() && shared.name() == u"t")
+                strings << shared.readElementText();
+        }
+        QXmlStreamReader sheet(sheetXml);
+        QString ref;
+        QString type;
+        while (!sheet.atEnd()) {
+            sheet.readNext();
+            if (!sheet.isStartElement())
+                continue;
+            if (sheet.name() == u"c") {
+                ref = sheet.attributes().value("r").toString();
+                type = sheet.attributes().value("t").toString();
+                cells[ref].style = sheet.attributes().value("s").toInt();
+            } else if (sheet.name() == u"v") {
+                const QString v = sheet.readElementText();
+                cells[ref].hasValue = true;
+                cells[ref].text = type == "s" ? strings.value(v.toInt()) : v;
+            }
+        }
+        QXmlStreamReader styles(Member(file, "xl/styles.xml"));
+        bool inFonts = false;
+        bool inXfs = false;
+        while (!styles.atEnd()) {
+            styles.readNext();
+            if (styles.isEndElement()) {
+                if (styles.name() == u"fonts")
+                    inFonts = false;
+                if (styles.name() == u"cellXfs")
+                    inXfs = false;
+                continue;
+            }
+            if (!styles.isStartElement())
+                continue;
+            const auto a = styles.attributes();
+            if (styles.name() == u"numFmt")
+                numFmts[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
+            else if (styles.name() == u"fonts")
+                inFonts = true;
+            else if (styles.name() == u"cellXfs")
+                inXfs = true;
+            else if (inFonts && styles.name() == u"font")
+                fonts.append(Font());
+            else if (inFonts && styles.name() == u"b")
+                fonts.last().bold = true;
+            else if (inFonts && styles.name() == u"sz")
+                fonts.last().size = a.value("val").toDouble();
+            else if (inFonts && styles.name() == u"color")
+                fonts.last().color = a.value("rgb").toString();
+            else if (inFonts && styles.name() == u"name")
+                fonts.last().name = a.value("val").toString();
+            else if (inXfs && styles.name() == u"xf")
+                xfs.append({a.value("numFmtId").toInt(), a.value("fontId").toInt()});
+        }
+    }
+
+    Font font(const QString &ref) const { return fonts.value(xfs.value(cells.value(ref).style).second); }
+    int numFmtId(const QString &ref) const { return xfs.value(cells.value(ref).style).first; }
+    QString numFmt(const QString &ref) const { return numFmts.value(numFmtId(ref)); }
+};
+
+TsGridColProp Col(const QString &name, const QString &kind, int width, int decimals = 0)
+{
+    TsGridColProp col;
+    col.FieldName = name;
+    col.Kind = kind;
+    col.Caption = name.toUpper();
+    col.Width = width;
+    col.Decimals = decimals;
+    return col;
+}
+
+} // namespace
+
+TEST(XlsxExport, ListReadsBackWithItsFormats)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("unzip").isEmpty()) << "unzip is needed to read the workbook back";
+    TsGridColProp amount = Col("osszeg", "N", 12, 0);
+    amount.ShowZero = true;
+    TsGridColProp price = Col("ar", "N", 10, 2);
+    price.Color = "clRed";
+    ListTable table;
+    TsGridColProp name = Col("nev", "C", 20);
+    name.Sortable = true;
+    table.SetupBrowse({name, amount, price, Col("rejtett", "C", 0)});
+    struct Row {
+        const char *name, *amount, *price, *prop;
+    } rows[] = {
+        {"Első", "0", "1234.567", ""},
+        {"Összesen", "0", "12.5", "fsBold,SumLine"},
+        {"Harmadik", "1234.56", "0", ""},
+    };
+    for (const Row &r : rows) {
+        const int row = table.Append();
+        table.SetValue(row, "nev", r.name);
+        table.SetValue(row, "osszeg", r.amount);
+        table.SetValue(row, "ar", r.price);
+        table.SetValue(row, "rejtett", "x");
+        table.SetProp(row, r.prop);
+    }
+    table.TitleClick(0); // sorted by name: Első, Harmadik, Összesen
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("lista.xlsx");
+    QString error;
+    ASSERT_TRUE(WriteListXlsx(table, "Export", "Napló\nIdőszak: 2026.01.01-2026.01.31", file, &error)) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"lista.xlsx"})); // no leftover temporary file
+
+    const Workbook book(file);
+    EXPECT_TRUE(book.workbookXml.contains(R"(<sheet name="Export")"));
+    EXPECT_TRUE(book.sheetXml.contains(R"(<mergeCell ref="A1:E3"/>)"));
+    EXPECT_TRUE(book.sheetXml.contains(R"(orientation="landscape")"));
+    EXPECT_TRUE(book.sheetXml.contains(R"(<pageSetUpPr fitToPage="1"/>)"));
+    EXPECT_TRUE(book.sheetXml.contains(R"(<printOptions horizontalCentered="1" verticalCentered="1" gridLines="1"/>)"));
+
+    // Heading: bold 11 over A1:E3.
+    EXPECT_EQ(book.cells["A1"].text, "Napló\nIdőszak: 2026.01.01-2026.01.31");
+    EXPECT_TRUE(book.font("A1").bold);
+    EXPECT_EQ(book.font("A1").size, 11);
+
+    // Column titles in row 4, every column, printed or not.
+    EXPECT_EQ(book.cells["A4"].text, "NEV");
+    EXPECT_EQ(book.cells["D4"].text, "REJTETT");
+
+    // Rows from row 5 in the list's order.
+    EXPECT_EQ(book.cells["A5"].text, "Első");
+    EXPECT_EQ(book.cells["A6"].text, "Harmadik");
+    EXPECT_EQ(book.cells["A7"].text, "Összesen");
+    EXPECT_EQ(book.cells["D5"].text, "x");
+    EXPECT_EQ(book.cells["C5"].text, "1234.57");
+    EXPECT_EQ(book.cells["B6"].text, "1234.6"); // a whole-number column keeps one decimal
+    // Zeros: ShowZero in an ordinary row; blank in the sum row (ShowZeroInSum off) and without ShowZero.
+    EXPECT_EQ(book.cells["B5"].text, "0");
+    EXPECT_FALSE(book.cells["B7"].hasValue);
+    EXPECT_FALSE(book.cells["C6"].hasValue);
+    EXPECT_EQ(book.cells["C7"].text, "12.5");
+
+    // Number formats, fonts, the red column and the bold row.
+    EXPECT_EQ(book.numFmt("B5"), kXlsxWholeNumberFormat);
+    EXPECT_EQ(book.numFmtId("C5"), kXlsxCommaFormatIndex);
+    EXPECT_EQ(book.numFmtId("A5"), kXlsxTextFormatIndex);
+    EXPECT_EQ(book.font("A5").name, "Calibri");
+    EXPECT_EQ(book.font("A5").size, 10);
+    EXPECT_EQ(book.font("C5").color, "FFFF0000");
+    EXPECT_TRUE(book.font("C4").color == "FFFF0000");
+    EXPECT_TRUE(book.font("B5").color.isEmpty());
+    EXPECT_FALSE(book.font("A5").bold);
+    for (const char *ref : {"A7", "B7", "C7", "D7"})
+        EXPECT_TRUE(book.font(ref).bold) << ref;
+}
+
+TEST(XlsxExport, RefusesAnInvalidSheetName)
+{
+    ListTable table;
+    table.SetupBrowse({Col("nev", "C", 20)});
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(WriteListXlsx(table, "Rossz/név", "", dir.filePath("x.xlsx"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
