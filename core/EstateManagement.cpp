@@ -171,3 +171,8 @@ void DeleteEstate(TdmPartner &dm, qint64 id)
     Pause(1000);
     db::Exec(common, QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {id});
 }
+
+int ManagementWindowWidth(int visibleColumnsWidth, int screenWidth)
+{
+    return std::max(910, std::min(35 + visibleColumnsWidth, screenWidth));
+}

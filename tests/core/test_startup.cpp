@@ -8,6 +8,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDataModule.h"
+#include "tests/support/WhenModal.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,9 @@
 
 namespace {
 
-// Acts on the chooser once it is shown modally.
 void WhenChooserShows(std::function<void(TfrmHazValt &)> act)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *chooser = qobject_cast<TfrmHazValt *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*chooser);
-        }
-    });
-    timer->start();
+    WhenModal<TfrmHazValt>(std::move(act));
 }
 
 int TableCount(const ScratchDatabases &scratch, const QString &database)

@@ -1,0 +1,125 @@
+#include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
+#include "core/ui/CoreMenuActions.h"
+#include "core/ui/frmBrowse.h"
+#include "core/ui/frmFrmUtils.h"
+#include "core/ui/frmHazAdatok.h"
+#include "core/ui/frmHazValt.h"
+#include "core/ui/frmHazak.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDataModule.h"
+#include "tests/support/WhenModal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Names(const TfrmHazak &window)
+{
+    QStringList names;
+    for (int r = 0; r < window.rows->rowCount(); ++r)
+        names << window.rows->item(r, 0)->text();
+    return names;
+}
+
+void FillAndSave(TfrmHazAdatok &dialog, const QString &name, bool cooperative = false)
+{
+    dialog.txtNev->setText(name);
+    dialog.txtVaros->setText("Szeged");
+    dialog.rbLakasszovetkezet->setChecked(cooperative);
+    dialog.btnRogzit->click();
+}
+
+} // namespace
+
+TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+    FakeClock clock;
+    MessageRecorder boxes;
+    auto dm = work.dataModule();
+    dm->ConnectToCommonDatabaseOrExit();
+
+    auto *window = new TfrmHazak;
+    window->show();
+    EXPECT_EQ(window->btnKeresCancel->text(), "Bezár");
+    EXPECT_FALSE(window->btnKeresOK->isVisible());
+    EXPECT_FALSE(window->btnEdit->isEnabled());
+    EXPECT_FALSE(window->btnTetelTorol->isEnabled());
+    EXPECT_GE(window->width(), 910);
+
+    // A name with a parenthesis is refused and the dialog stays; then a good one is saved.
+    WhenModal<TfrmHazAdatok>([](TfrmHazAdatok &dialog) {
+        FillAndSave(dialog, "Rossz (név)");
+        EXPECT_TRUE(dialog.isVisible());
+        FillAndSave(dialog, "Tisza utca 5.", true);
+    });
+    window->btnNewClick();
+    EXPECT_EQ(Names(*window), QStringList({"Tisza utca 5."}));
+    EXPECT_EQ(boxes.texts(), QStringList({"A név nem megengedett karaktert tartalmaz! Kérem módosítsa!"}));
+    const QString section = window->selectedSection();
+    EXPECT_TRUE(db::DatabaseExists(scratch.server(), section));
+    EXPECT_TRUE(window->btnEdit->isEnabled());
+
+    WhenModal<TfrmHazAdatok>([](TfrmHazAdatok &dialog) {
+        EXPECT_EQ(dialog.txtNev->text(), "Tisza utca 5.");
+        EXPECT_TRUE(dialog.rbLakasszovetkezet->isChecked());
+        FillAndSave(dialog, "Tisza utca 5/B");
+    });
+    window->btnEditClick();
+    EXPECT_EQ(Names(*window), QStringList({"Tisza utca 5/B"}));
+
+    // The list shows the visible columns; the address boxes off hide three columns.
+    window->cbxCim->setChecked(false);
+    EXPECT_TRUE(window->dbgHazak->isColumnHidden(2));
+    window->btnPrintClick();
+    ASSERT_NE(window->lastList(), nullptr);
+    const ListTable &list = window->lastList()->Utils->mtTemp;
+    EXPECT_EQ(list.columnCount(), 5);
+    EXPECT_EQ(list.text(0, 0), "Tisza utca 5/B");
+    EXPECT_EQ(window->lastList()->windowTitle(), "Társasházak");
+    window->lastList()->close();
+
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    window->btnTetelTorolClick();
+    EXPECT_EQ(boxes.texts(), QStringList({"A ház összes adata visszavonhatatlanul törlődni fog, folytatja?"}));
+    EXPECT_TRUE(Names(*window).isEmpty());
+    EXPECT_FALSE(db::DatabaseExists(scratch.server(), section));
+    window->close();
+}
+
+TEST(frmHazak, TheChoosersHousesButtonCreatesAndPreselects)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+    FakeClock clock;
+    MessageRecorder boxes;
+    auto dm = work.dataModule();
+    dm->ConnectToCommonDatabaseOrExit();
+    RegisterCoreMenuActions();
+
+    TfrmHazValt chooser;
+    WhenModal<TfrmHazValt>([](TfrmHazValt &c) {
+        EXPECT_FALSE(c.btnKivalaszt->isEnabled());
+        WhenModal<TfrmHazak>([](TfrmHazak &management) {
+            EXPECT_TRUE(management.btnKeresOK->isVisible());
+            EXPECT_TRUE(management.btnImport->isVisible());
+            WhenModal<TfrmHazAdatok>([](TfrmHazAdatok &dialog) { FillAndSave(dialog, "Új ház"); });
+            management.btnNewClick();
+            management.btnKeresOK->click();
+        });
+        c.btnHazak->click();
+        EXPECT_TRUE(c.btnKivalaszt->isEnabled());
+        EXPECT_EQ(c.suiDBLookupComboBox1->currentText(), "Új ház");
+        c.btnKivalaszt->click();
+    });
+    EXPECT_EQ(chooser.exec(), QDialog::Accepted);
+    EXPECT_EQ(dm->CurrentEstateName, "Új ház");
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join('|').toStdString();
+}
