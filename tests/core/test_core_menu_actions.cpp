@@ -17,10 +17,7 @@ TEST(CoreMenuActions, FinancialCheckItem)
 {
     ScratchEstate estate;
     TestWorkDir work(estate.scratch());
-    auto dm = work.dataModule();
-    dm->CurrentEstateDb = estate.name();
-    QString error;
-    ASSERT_TRUE(dm->connect(TdmPartner::dbEstate, &error)) << error.toStdString();
+    auto dm = work.dataModuleOn(estate.name());
     dmPartner = dm.get();
     RegisterCoreMenuActions();
     TfrmMain main;

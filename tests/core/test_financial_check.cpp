@@ -90,11 +90,8 @@ TEST(FinancialCheck, ReportsThroughTheMessageBoxes)
 {
     ScratchEstate estate;
     TestWorkDir work(estate.scratch());
-    auto dm = work.dataModule();
-    dm->CurrentEstateDb = estate.name();
+    auto dm = work.dataModuleOn(estate.name());
     dm->CurrentEstateName = QString::fromUtf8("Fő utca 1.");
-    QString error;
-    ASSERT_TRUE(dm->connect(TdmPartner::dbEstate, &error)) << error.toStdString();
     WriteCleanBooks(estate);
     MessageRecorder boxes;
 

@@ -6,6 +6,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 
+#include "tests/support/ListColumns.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -15,17 +17,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-TsGridColProp Col(const QString &name, const QString &kind, int width, bool sortable)
-{
-    TsGridColProp col;
-    col.FieldName = name;
-    col.Kind = kind;
-    col.Caption = name.toUpper();
-    col.Width = width;
-    col.Sortable = sortable;
-    return col;
-}
 
 QStringList Names(const QAbstractItemModel *model)
 {
@@ -44,7 +35,7 @@ TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
     TfrmBrowse browse;
     EXPECT_EQ(browse.windowTitle(), "Megtekintés");
     EXPECT_EQ(browse.Utils->Browse, &browse);
-    const QList<TsGridColProp> columns = {Col("nev", "C", 20, true), Col("osszeg", "N", 12, true), Col("rejtett", "C", 0, false)};
+    const QList<TsGridColProp> columns = {Col("nev", "C", 20, 0, true), Col("osszeg", "N", 12, 0, true), Col("rejtett", "C", 0)};
     browse.Utils->SetupBrowse(columns);
     const QList<std::pair<const char *, int>> rows = {{"b", 10}, {"a", 2000}, {"c", 0}};
     for (const auto &[name, amount] : rows) {

@@ -1,35 +1,18 @@
 #include "core/IniFile.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-QString ReadAll(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
-void WriteAll(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-}
-
-} // namespace
-
 TEST(IniFile, NamesMatchRegardlessOfCaseAndUnknownKeysAreKept)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("x.ini");
-    WriteAll(path, "; comment\n[KOZOS]\nHOST = server1 \nextra=keep me\n\n[Other]\nA=1\n");
+    WriteFile(path, "; comment\n[KOZOS]\nHOST = server1 \nextra=keep me\n\n[Other]\nA=1\n");
 
     IniFile ini(path);
     EXPECT_EQ(ini.readString("kozos", "Host"), "server1");
@@ -41,7 +24,7 @@ TEST(IniFile, NamesMatchRegardlessOfCaseAndUnknownKeysAreKept)
     ini.writeString("config", "DatabaseName", "c"); // new section at the end
     ASSERT_TRUE(ini.save());
 
-    EXPECT_EQ(ReadAll(path),
+    EXPECT_EQ(QString::fromUtf8(ReadFile(path)),
               "; comment\n[KOZOS]\nHOST=server2\nextra=keep me\nPort=3312\n\n[Other]\nA=1\n\n[config]\nDatabaseName=c\n");
     IniFile again(path);
     EXPECT_EQ(again.readInteger("KOZOS", "PORT", 0), 3312);
@@ -57,5 +40,5 @@ TEST(IniFile, MissingFileReadsAsEmptyAndIsCreatedOnSave)
     EXPECT_TRUE(ini.readBool("a", "flag", true));
     ini.writeBool("a", "flag", false);
     ASSERT_TRUE(ini.save());
-    EXPECT_EQ(ReadAll(path), "[a]\nflag=0\n");
+    EXPECT_EQ(QString::fromUtf8(ReadFile(path)), "[a]\nflag=0\n");
 }

@@ -1,6 +1,8 @@
 #include "core/report/ListReport.h"
 #include "tests/support/QtPrinters.h"
 
+#include "tests/support/ListColumns.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -12,17 +14,6 @@ using namespace report;
 namespace {
 
 constexpr double kLeftMm = 10; // margins of the upright page
-
-TsGridColProp Col(const QString &name, const QString &kind, int width, int decimals = 0)
-{
-    TsGridColProp col;
-    col.FieldName = name;
-    col.Kind = kind;
-    col.Caption = name.toUpper();
-    col.Width = width;
-    col.Decimals = decimals;
-    return col;
-}
 
 const Text *FindText(const Page &page, const QString &text)
 {

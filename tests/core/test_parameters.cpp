@@ -7,6 +7,7 @@
 #include "tests/support/MessageRecorder.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-void WriteFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-}
 
 QString IniPath(const QTemporaryDir &dir)
 {

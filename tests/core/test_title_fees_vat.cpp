@@ -54,10 +54,7 @@ TEST(VatCodes, FilterKeepsBothEndsOfValidity)
 {
     ScratchEstate estate;
     TestWorkDir work(estate.scratch());
-    auto dm = work.dataModule();
-    dm->CurrentEstateDb = estate.name();
-    QString error;
-    ASSERT_TRUE(dm->connect(TdmPartner::dbEstate, &error)) << error.toStdString();
+    auto dm = work.dataModuleOn(estate.name());
     estate.exec("UPDATE afakodok SET afa_ervig=NULL WHERE afa_kod='27'");
     dm->OpenTables("tblAfakodok");
     auto codes = [&] {

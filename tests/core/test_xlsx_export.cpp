@@ -1,6 +1,8 @@
 #include "core/XlsxExport.h"
 #include "tests/support/QtPrinters.h"
 
+#include "tests/support/ListColumns.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -110,17 +112,6 @@ struct Workbook {
     int numFmtId(const QString &ref) const { return xfs.value(cells.value(ref).style).first; }
     QString numFmt(const QString &ref) const { return numFmts.value(numFmtId(ref)); }
 };
-
-TsGridColProp Col(const QString &name, const QString &kind, int width, int decimals = 0)
-{
-    TsGridColProp col;
-    col.FieldName = name;
-    col.Kind = kind;
-    col.Caption = name.toUpper();
-    col.Width = width;
-    col.Decimals = decimals;
-    return col;
-}
 
 } // namespace
 

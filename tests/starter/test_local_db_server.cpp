@@ -3,6 +3,7 @@
 #include "starter/LocalDbServer.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ namespace {
 QString Password()
 {
     return QString::fromLatin1(server_defaults::kRootPassword);
-}
-
-void WriteFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
 }
 
 } // namespace

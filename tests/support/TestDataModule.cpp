@@ -25,3 +25,13 @@ std::unique_ptr<TdmPartner> TestWorkDir::dataModule(QStringList arguments) const
         arguments = {QStringLiteral("-noupdate"), m_commonDb};
     return std::make_unique<TdmPartner>(m_dir.path(), arguments);
 }
+
+std::unique_ptr<TdmPartner> TestWorkDir::dataModuleOn(const QString &estateDb) const
+{
+    auto dm = dataModule();
+    dm->CurrentEstateDb = estateDb;
+    QString error;
+    if (!dm->connect(TdmPartner::dbEstate, &error))
+        throw db::DbError(error);
+    return dm;
+}

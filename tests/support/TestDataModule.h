@@ -20,6 +20,10 @@ public:
     // A data module on this folder; arguments default to naming the test's common database.
     std::unique_ptr<TdmPartner> dataModule(QStringList arguments = {}) const;
 
+    // A data module with the condominium database `estateDb` open as the current one
+    // (without its hazak row); throws when it cannot connect.
+    std::unique_ptr<TdmPartner> dataModuleOn(const QString &estateDb) const;
+
 private:
     QTemporaryDir m_dir;
     QString m_configDb;
