@@ -14,4 +14,9 @@ struct WebExportSwitches {
     int packetMode = 1;        // 0 per table, 1 per condominium, 2 all in one
     int transferKind = 0;      // 0 memory, 1 file, 2 zip file
     QString interval = QStringLiteral("2 WEEK");
+    QString dumpDir;           // folder of the debug files; "" gives the default below
+    // An alternative address of the web service, shown only.
+    static inline const QString kAlternativeAddress = QStringLiteral("https://egyenleg-tmp.omnar.example.org/omnar");
+    // The web export's own password, shown masked and used by nothing else.
+    static inline const QString kPassword = QStringLiteral("K7w2Qp9Zr4Tx6Mb");
 };

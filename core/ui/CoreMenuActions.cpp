@@ -4,7 +4,9 @@
 #include "core/DatabaseInfo.h"
 #include "core/FinancialCheck.h"
 #include "core/MessageBoxes.h"
+#include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"
+#include "core/ui/frmParameterek.h"
 #include "core/ui/frmHazValt.h"
 #include "core/ui/frmHazak.h"
 #include "core/ui/frmMain.h"
@@ -36,6 +38,7 @@ QString SelectEstate(QWidget *parent)
 
 void RegisterCoreMenuActions()
 {
+    FormRegistry::Register(QStringLiteral("TfrmParameterek"), [](QWidget *parent) { return new TfrmParameterek(parent); });
     RegisterMenuAction(QStringLiteral("MNU902"), ManageEstates);
     TfrmHazValt::openManagement = SelectEstate;
     RegisterMenuAction(QStringLiteral("MNU901"), [](TfrmMain &main) { ShowChooserOrEnd(main); });

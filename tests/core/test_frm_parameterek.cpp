@@ -1,0 +1,87 @@
+#include "core/DataModule.h"
+#include "core/ParameterSettings.h"
+#include "core/ui/frmMain.h"
+#include "core/ui/frmParameterek.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
+#include "tests/support/TestDataModule.h"
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+
+namespace {
+
+QString Param(const ScratchEstate &estate, const char *name)
+{
+    return db::Scalar(estate.db(), "SELECT bucket_value FROM estate_param WHERE bucket_name = ?", {QString::fromLatin1(name)}).toString();
+}
+
+int Rows(const ScratchEstate &estate, const char *name)
+{
+    return db::Scalar(estate.db(), "SELECT COUNT(*) FROM estate_param WHERE bucket_name = ?", {QString::fromLatin1(name)}).toInt();
+}
+
+} // namespace
+
+TEST(ParameterSettings, LongMessagesAreSplitAndMissingRowsAppended)
+{
+    ScratchEstate estate;
+    TestWorkDir work(estate.scratch());
+    auto dm = work.dataModuleOn(estate.name());
+    ASSERT_EQ(Rows(estate, "estate_agent"), 0);
+
+    PrintSettings p;
+    p.fontSize = 1;
+    p.estateAgent = "Kovács Éva";
+    p.standardMessage = false;
+    p.message = QString(300, QChar(u'ő'));
+    p.hidePartnerData = true;
+    SavePrintSettings(*dm, p);
+
+    EXPECT_EQ(Param(estate, "common_expense_footnote").size(), 255);
+    EXPECT_EQ(Param(estate, "common_expense_footnote2").size(), 45);
+    EXPECT_EQ(Param(estate, "common_expense_footnote3"), "");
+    EXPECT_EQ(Param(estate, "common_expense_footnote4"), "");
+    EXPECT_EQ(Param(estate, "estate_agent"), "Kovács Éva");
+    EXPECT_EQ(Param(estate, "print_font_size"), "1");
+    EXPECT_EQ(Param(estate, "print_standard_report_message"), "F");
+    EXPECT_EQ(Param(estate, "basic_partner_handling"), "T");
+    EXPECT_EQ(Rows(estate, "common_expense_footnote"), 1); // changed, not added again
+    EXPECT_EQ(dm->estateSettings.footnote, p.message);
+
+    // A second save changes the rows in place.
+    p.message = "Rövid";
+    SavePrintSettings(*dm, p);
+    EXPECT_EQ(Param(estate, "common_expense_footnote2"), "");
+    EXPECT_EQ(Rows(estate, "estate_agent"), 1);
+}
+
+TEST(frmParameterek, ShowsTheSettingsAndTheSwitchesLastOnlyForTheRun)
+{
+    ScratchEstate estate;
+    TestWorkDir work(estate.scratch());
+    MessageRecorder boxes;
+    auto dm = work.dataModuleOn(estate.name());
+    dm->currentEstate.isHousingCooperative = true;
+    TfrmMain main;
+
+    auto *window = new TfrmParameterek(&main);
+    window->show();
+    EXPECT_EQ(window->Label7->text(), "Lakásszövetkezeti Elnök:");
+    EXPECT_FALSE(window->webExportPanel->isVisible()); // only in diagnostic mode
+    EXPECT_EQ(window->height(), 390);
+    EXPECT_TRUE(window->CheckBox5->isChecked());
+
+    window->CheckBox5->setChecked(false);
+    window->txtKKName->setText("Nagy Béla");
+    window->btnSaveClick();
+    EXPECT_FALSE(dm->webExport.autoExport);
+    EXPECT_EQ(Param(estate, "estate_agent"), "Nagy Béla");
+
+    // The next start begins with the built-in switches again.
+    auto next = work.dataModule();
+    EXPECT_TRUE(next->webExport.autoExport);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
