@@ -1,3 +1,4 @@
+#include "bank/ui/BankForms.h"
 #include "core/DataModule.h"
 #include "core/ProgramEnd.h"
 #include "core/ui/CoreMenuActions.h"
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     SetMessagePresenter(&presenter);
 
     RegisterCoreMenuActions();
+    RegisterBankForms();
 
     int result = 0;
     {

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of the bank and cash desk so the main menu can open them.
+void RegisterBankForms();
