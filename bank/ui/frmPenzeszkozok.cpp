@@ -1,0 +1,295 @@
+#include "bank/ui/frmPenzeszkozok.h"
+
+#include "core/DataModule.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/ShadingDelegate.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAccountsShadingStep = 4;
+
+QSqlDatabase Estate()
+{
+    return dmPartner->connection(TdmPartner::dbEstate);
+}
+
+} // namespace
+
+TfrmUjPenzeszkoz::TfrmUjPenzeszkoz(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmUjPenzeszkoz"));
+    auto edit = [this](const char *name, int maxLength) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        return e;
+    };
+    txtNev = edit("txtNev", 32);
+    txtSzla = edit("txtSzla", 32);
+    txtAzon = edit("txtAzon", 12);
+    txtNyitoEgy = edit("txtNyitoEgy", 0);
+    cbxTipus = new QComboBox(this);
+    cbxTipus->setObjectName(QStringLiteral("cbxTipus"));
+    cbxTipus->setEnabled(false);
+    auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    btnOK = button("btnOK", "Rögzít");
+    btnOK->setDefault(true);
+    btnOKNext = button("btnOKNext", "Rögzít");
+    btnCancel = button("btnCancel", "Mégse");
+    btnPrev = button("btnPrev", "<");
+    btnNext = button("btnNext", ">");
+    btnPrev->hide();
+    btnNext->hide();
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Megnevezés:"), txtNev);
+    form->addRow(QStringLiteral("Számlaszám:"), txtSzla);
+    form->addRow(QStringLiteral("Azonosító:"), txtAzon);
+    form->addRow(QStringLiteral("Tipus:"), cbxTipus);
+    form->addRow(QStringLiteral("Nyitó egyenleg:"), txtNyitoEgy);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnPrev, btnNext})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton *b : {btnOK, btnOKNext, btnCancel})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { save(1); });
+    connect(btnOKNext, &QPushButton::clicked, this, [this] { save(4); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmUjPenzeszkoz::setMode(int tag)
+{
+    setProperty("Tag", tag);
+    setWindowTitle(tag == 1 ? QStringLiteral("Pénzeszköz létrehozása") : QStringLiteral("Pénzeszköz módosítása"));
+}
+
+void TfrmUjPenzeszkoz::setInput(const MoneyAccountInput &input, const QString &kindName)
+{
+    txtNev->setText(input.name);
+    txtSzla->setText(input.number);
+    txtAzon->setText(input.shortId);
+    txtNyitoEgy->setText(input.openingText);
+    cbxTipus->clear();
+    cbxTipus->addItem(kindName);
+}
+
+MoneyAccountInput TfrmUjPenzeszkoz::input() const
+{
+    return {txtNev->text(), txtSzla->text(), txtAzon->text(), txtNyitoEgy->text()};
+}
+
+void TfrmUjPenzeszkoz::save(int result)
+{
+    const auto fault = CheckMoneyAccount(input());
+    if (fault) {
+        ShowError(fault->message);
+        QLineEdit *field = fault->field == QLatin1String("name") ? txtNev : fault->field == QLatin1String("number") ? txtSzla : txtNyitoEgy;
+        field->setFocus();
+        return;
+    }
+    done(result);
+}
+
+TfrmPenzeszkozok::TfrmPenzeszkozok(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmPenzeszkozok"));
+    setWindowTitle(QStringLiteral("Pénzeszközök karbantartása"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    rows = new QStandardItemModel(this);
+    suiDBGrid1 = new QTableView(this);
+    suiDBGrid1->setObjectName(QStringLiteral("suiDBGrid1"));
+    suiDBGrid1->setModel(rows);
+    suiDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    suiDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    suiDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    suiDBGrid1->verticalHeader()->hide();
+    suiDBGrid1->setItemDelegate(new ShadingDelegate(kAccountsShadingStep, suiDBGrid1));
+    Panel2 = new QLabel(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+
+    auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    btnUjTetel = button("btnUjTetel", "Új tétel");
+    btnModTetel = button("btnModTetel", "Módosítás");
+    btnTetelTorol = button("btnTetelTorol", "Törlés");
+    suiButton1 = button("suiButton1", "Kilép");
+    btnKeresOK = button("btnKeresOK", "OK");
+    btnKeresCancel = button("btnKeresCancel", "Mégse");
+    dialog = new TfrmUjPenzeszkoz(this);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnUjTetel, btnModTetel, btnTetelTorol, btnKeresOK, btnKeresCancel})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(suiButton1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(suiDBGrid1);
+    layout->addWidget(Panel2);
+    resize(760, 420);
+
+    connect(btnUjTetel, &QPushButton::clicked, this, &TfrmPenzeszkozok::btnUjTetelClick);
+    connect(btnModTetel, &QPushButton::clicked, this, &TfrmPenzeszkozok::btnModTetelClick);
+    connect(btnTetelTorol, &QPushButton::clicked, this, &TfrmPenzeszkozok::btnTetelTorolClick);
+    connect(suiButton1, &QPushButton::clicked, this, &QWidget::close);
+    connect(suiDBGrid1, &QTableView::doubleClicked, this, [this] {
+        if (btnModTetel->isEnabled())
+            btnModTetelClick();
+    });
+}
+
+void TfrmPenzeszkozok::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+int TfrmPenzeszkozok::currentRow() const
+{
+    return suiDBGrid1->currentIndex().row();
+}
+
+void TfrmPenzeszkozok::refresh(qint64 select)
+{
+    if (select < 0 && currentRow() >= 0 && currentRow() < m_accounts.size())
+        select = m_accounts[currentRow()].id;
+    try {
+        m_accounts = ListMoneyAccounts(Estate(), dmPartner->CommonDbName);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        m_accounts.clear();
+    }
+    rows->clear();
+    rows->setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Számlaszám"), QStringLiteral("Típus"),
+                                     QStringLiteral("Kód"), QStringLiteral("Nyitó egyenleg")});
+    int at = m_accounts.isEmpty() ? -1 : 0;
+    for (int i = 0; i < m_accounts.size(); ++i) {
+        const MoneyAccount &a = m_accounts[i];
+        auto *opening = new QStandardItem(a.opening.toString(2));
+        opening->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rows->appendRow({new QStandardItem(a.name), new QStandardItem(a.number), new QStandardItem(a.kindName),
+                         new QStandardItem(a.shortId), opening});
+        if (a.id == select)
+            at = i;
+    }
+    if (at >= 0)
+        suiDBGrid1->selectRow(at);
+    Panel2->setText(QStringLiteral(" Összesen: %1 tétel").arg(m_accounts.size()));
+    btnModTetel->setEnabled(!m_accounts.isEmpty());
+    btnTetelTorol->setEnabled(!m_accounts.isEmpty());
+}
+
+void TfrmPenzeszkozok::btnUjTetelClick()
+{
+    int result = 4;
+    while (result == 4) {
+        dialog->setMode(1);
+        QString kind = QStringLiteral("Bank");
+        dialog->setInput({QString(), QString(), NextAccountId(Estate()), QStringLiteral("0")}, kind);
+        dialog->btnOKNext->setEnabled(true);
+        result = dialog->exec();
+        if (result != 1 && result != 4)
+            return;
+        qint64 id = -1;
+        try {
+            id = InsertMoneyAccount(Estate(), dialog->input());
+        } catch (const std::exception &e) {
+            ShowError(QString::fromUtf8(e.what()));
+            return;
+        }
+        refresh(id);
+    }
+}
+
+void TfrmPenzeszkozok::btnModTetelClick()
+{
+    int result = 4;
+    while (result == 4) {
+        const int row = currentRow();
+        if (row < 0 || row >= m_accounts.size())
+            return;
+        const MoneyAccount account = m_accounts[row];
+        dialog->setMode(0);
+        dialog->setInput({account.name, account.number, account.shortId, account.opening.toString()}, account.kindName);
+        dialog->btnOKNext->setEnabled(row < m_accounts.size() - 1);
+        result = dialog->exec();
+        if (result != 1 && result != 4)
+            return;
+        try {
+            UpdateMoneyAccount(Estate(), account.id, dialog->input());
+        } catch (const std::exception &e) {
+            ShowError(QString::fromUtf8(e.what()));
+            return;
+        }
+        refresh(result == 4 ? m_accounts[row + 1].id : account.id);
+    }
+}
+
+void TfrmPenzeszkozok::btnTetelTorolClick()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= m_accounts.size())
+        return;
+    const qint64 id = m_accounts[row].id;
+    try {
+        if (MoneyAccountInUse(Estate(), id)) {
+            ShowError(QStringLiteral("A pénzeszköz nem törölhető, mivel már van rá hivatkozás!"));
+            return;
+        }
+        if (!AskYesNo(QStringLiteral("Biztosan törölni kívánja a pénzeszközt?")))
+            return;
+        DeleteMoneyAccount(Estate(), id);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    refresh();
+}
+
+void TfrmPenzeszkozok::keyPressEvent(QKeyEvent *event)
+{
+    QPushButton *target = event->key() == Qt::Key_Insert ? btnUjTetel
+        : event->key() == Qt::Key_Delete                ? btnTetelTorol
+        : (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && suiDBGrid1->hasFocus() ? btnModTetel
+                                                                                                       : nullptr;
+    if (target) {
+        if (target->isEnabled())
+            target->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TfrmPenzeszkozok::closeEvent(QCloseEvent *event)
+{
+    try {
+        const QString warning = CashDeskWarning(Estate());
+        if (!warning.isEmpty())
+            ShowWarning(warning);
+    } catch (const std::exception &) {
+        // Closing goes on whatever the check says.
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "bank/MoneyAccounts.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QWidget>
+
+// "Pénzeszköz létrehozása" / "Pénzeszköz módosítása": the data of one money account.
+class TfrmUjPenzeszkoz : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmUjPenzeszkoz(QWidget *parent = nullptr);
+
+    void setMode(int tag); // 1 new, 0 change
+    void setInput(const MoneyAccountInput &input, const QString &kindName);
+    MoneyAccountInput input() const;
+
+    QLineEdit *txtNev, *txtSzla, *txtAzon, *txtNyitoEgy;
+    QComboBox *cbxTipus;
+    QPushButton *btnOK, *btnOKNext, *btnCancel, *btnPrev, *btnNext;
+
+private:
+    void save(int result);
+};
+
+// "Pénzeszközök karbantartása": the money accounts of the open condominium.
+class TfrmPenzeszkozok : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmPenzeszkozok(QWidget *parent = nullptr);
+
+    QTableView *suiDBGrid1;
+    QStandardItemModel *rows;
+    QLabel *Panel2;
+    QPushButton *btnUjTetel, *btnModTetel, *btnTetelTorol, *suiButton1, *btnKeresOK, *btnKeresCancel;
+    TfrmUjPenzeszkoz *dialog;
+
+    void refresh(qint64 select = -1);
+    int currentRow() const;
+    const QList<MoneyAccount> &accounts() const { return m_accounts; }
+
+    void btnUjTetelClick();
+    void btnModTetelClick();
+    void btnTetelTorolClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QList<MoneyAccount> m_accounts;
+};
