@@ -54,8 +54,12 @@ void SharedDatasets::openOne(SharedDataset &dataset)
         const QString sql = dataset.filter.isEmpty()
             ? dataset.sql
             : QStringLiteral("SELECT * FROM (%1) AS filtered WHERE %2").arg(dataset.sql, dataset.filter);
-        if (!query.exec(sql))
-            throw db::DbError(query.lastError().databaseText(), query.lastError().nativeErrorCode().toInt());
+        if (!query.exec(sql)) {
+            const QSqlError error = query.lastError();
+            const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+            throw db::DbError(text.isEmpty() ? QStringLiteral("%1: nincs kapcsolat").arg(dataset.name) : text,
+                              error.nativeErrorCode().toInt());
+        }
         dataset.model->setQuery(std::move(query));
     }
     dataset.open = true;

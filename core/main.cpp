@@ -5,6 +5,7 @@
 #include "core/ui/MainMenu.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/frmMain.h"
+#include "register/ui/RegisterForms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     SetMessagePresenter(&presenter);
 
     RegisterCoreMenuActions();
+    RegisterRegisterForms();
     RegisterBankForms();
 
     int result = 0;

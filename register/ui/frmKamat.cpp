@@ -1,0 +1,241 @@
+#include "register/ui/frmKamat.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/DueDateSettings.h"
+#include "core/MessageBoxes.h"
+#include "core/NumberText.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QSqlDatabase Estate()
+{
+    return dmPartner->connection(TdmPartner::dbEstate);
+}
+
+const QString kDateFormat = QStringLiteral("yyyy.MM.dd.");
+
+QDate ParseDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    QDate date = QDate::fromString(trimmed, kDateFormat);
+    if (!date.isValid())
+        date = QDate::fromString(trimmed, Qt::ISODate);
+    return date;
+}
+
+} // namespace
+
+TfrmKamat::TfrmKamat(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmKamat"));
+    setWindowTitle(QStringLiteral("Határidők és késedelmi kamatok"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    editCEDay = new QSpinBox(this);
+    editCEDay->setObjectName(QStringLiteral("editCEDay"));
+    editCEDay->setRange(1, 31);
+    editCEMoratorium = new QSpinBox(this);
+    editCEMoratorium->setObjectName(QStringLiteral("editCEMoratorium"));
+    editCEMoratorium->setRange(-100000, 100000);
+    cbxLastDay = new QCheckBox(QStringLiteral("Az aktuális hónap utolsó napja"), this);
+    cbxFitToWorkdays = new QCheckBox(QStringLiteral("Határidők munkanapokhoz igazítása"), this);
+    cbxLateInterest = new QCheckBox(QStringLiteral("Késedelmi kamatok terhelése"), this);
+    connect(cbxLastDay, &QCheckBox::toggled, editCEDay, [this](bool on) { editCEDay->setEnabled(!on); });
+
+    rates = new QStandardItemModel(this);
+    dbgKamat = new QTableView(this);
+    dbgKamat->setObjectName(QStringLiteral("dbgKamat"));
+    dbgKamat->setModel(rates);
+    dbgKamat->verticalHeader()->hide();
+    connect(rates, &QStandardItemModel::itemChanged, this, &TfrmKamat::rateEdited);
+
+    auto button = [this](const char *name, const char *caption, QWidget *parent) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), parent);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    btnUj = button("btnUj", "Új", this);
+    btnTorol = button("btnTorol", "Töröl", this);
+    btnBezar = button("btnBezar", "Bezár", this);
+
+    pnlUj = new QWidget(this);
+    pnlUj->setObjectName(QStringLiteral("pnlUj"));
+    DateEdit1 = new QDateEdit(pnlUj);
+    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
+    DateEdit1->setDisplayFormat(kDateFormat);
+    CurrencyEdit1 = new QLineEdit(pnlUj);
+    CurrencyEdit1->setObjectName(QStringLiteral("CurrencyEdit1"));
+    btnOK = button("btnOK", "OK", pnlUj);
+    btnMegse = button("btnMegse", "Mégse", pnlUj);
+    auto *panel = new QFormLayout(pnlUj);
+    panel->addRow(QStringLiteral("Érv.kezdete:"), DateEdit1);
+    panel->addRow(QStringLiteral("Kamat:"), CurrencyEdit1);
+    auto *panelButtons = new QHBoxLayout;
+    panelButtons->addWidget(btnOK);
+    panelButtons->addWidget(btnMegse);
+    panel->addRow(panelButtons);
+
+    auto *settings = new QFormLayout;
+    settings->addRow(QStringLiteral("Közös ktg terhelés napja:"), editCEDay);
+    settings->addRow(cbxLastDay);
+    settings->addRow(cbxFitToWorkdays);
+    settings->addRow(QStringLiteral("Fizetési határidő (nap):"), editCEMoratorium);
+    settings->addRow(cbxLateInterest);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnUj);
+    buttons->addWidget(btnTorol);
+    buttons->addStretch();
+    buttons->addWidget(btnBezar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(settings);
+    layout->addWidget(dbgKamat);
+    layout->addWidget(pnlUj);
+    layout->addLayout(buttons);
+
+    connect(btnUj, &QPushButton::clicked, this, &TfrmKamat::btnUjClick);
+    connect(btnTorol, &QPushButton::clicked, this, &TfrmKamat::btnTorolClick);
+    connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmKamat::btnOKClick);
+    connect(btnMegse, &QPushButton::clicked, pnlUj, &QWidget::hide);
+}
+
+void TfrmKamat::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const EstateSettings &s = dmPartner->estateSettings;
+    editCEDay->setValue(s.commonExpenseDay);
+    cbxLastDay->setChecked(s.commonExpenseOnLastDay);
+    editCEDay->setEnabled(!s.commonExpenseOnLastDay);
+    cbxFitToWorkdays->setChecked(s.fitToWorkdays);
+    editCEMoratorium->setValue(s.commonExpenseMoratorium);
+    cbxLateInterest->setChecked(s.calculateLateInterest);
+    pnlUj->hide();
+    reloadRates();
+}
+
+void TfrmKamat::reloadRates()
+{
+    try {
+        m_periods = ListRatePeriods(Estate());
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        m_periods.clear();
+    }
+    m_loading = true;
+    rates->clear();
+    rates->setHorizontalHeaderLabels({QStringLiteral("Érv.kezdete"), QStringLiteral("Érv.vége"), QStringLiteral("Kamat")});
+    for (const RatePeriod &p : m_periods) {
+        rates->appendRow({new QStandardItem(p.from.toString(kDateFormat)),
+                          new QStandardItem(p.to.isValid() ? p.to.toString(kDateFormat) : QString()),
+                          new QStandardItem(p.rate.toString(2))});
+    }
+    m_loading = false;
+}
+
+void TfrmKamat::rateEdited(QStandardItem *item)
+{
+    if (m_loading || item->row() >= m_periods.size())
+        return;
+    RatePeriod period = m_periods[item->row()];
+    const QString text = item->text();
+    bool valid = true;
+    if (item->column() == 0) {
+        period.from = ParseDate(text);
+        valid = period.from.isValid();
+    } else if (item->column() == 1) {
+        period.to = text.trimmed().isEmpty() ? QDate() : ParseDate(text);
+        valid = text.trimmed().isEmpty() || period.to.isValid();
+    } else {
+        const auto rate = Decimal::parse(CleanNumberText(text));
+        valid = rate.has_value();
+        if (rate)
+            period.rate = *rate;
+    }
+    try {
+        if (!valid)
+            ShowError(QStringLiteral("Hibás érték: %1").arg(text));
+        else
+            UpdateRatePeriod(Estate(), period);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    QMetaObject::invokeMethod(this, &TfrmKamat::reloadRates, Qt::QueuedConnection);
+}
+
+void TfrmKamat::btnUjClick()
+{
+    DateEdit1->setDate(Now().date());
+    CurrencyEdit1->setText(QStringLiteral("0,00 %"));
+    pnlUj->show();
+}
+
+void TfrmKamat::btnOKClick()
+{
+    try {
+        const auto refused = AddRatePeriod(Estate(), DateEdit1->date(), CurrencyEdit1->text());
+        if (refused) {
+            ShowPlainMessage(*refused);
+            DateEdit1->setFocus();
+            return;
+        }
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    reloadRates();
+    pnlUj->hide();
+}
+
+void TfrmKamat::btnTorolClick()
+{
+    const int row = dbgKamat->currentIndex().row();
+    if (row < 0 || row >= m_periods.size())
+        return;
+    try {
+        DeleteRatePeriod(Estate(), m_periods[row].id);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    reloadRates();
+}
+
+// Every way of closing runs the checks, so a wrong due day is never stored.
+void TfrmKamat::closeEvent(QCloseEvent *event)
+{
+    const auto fault = CheckDueDateSettings(editCEDay->value(), m_periods);
+    if (fault) {
+        ShowError(*fault);
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TfrmKamat::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || !dmPartner)
+        return;
+    EstateSettings &s = dmPartner->estateSettings;
+    s.commonExpenseDay = editCEDay->value();
+    s.commonExpenseOnLastDay = cbxLastDay->isChecked();
+    s.fitToWorkdays = cbxFitToWorkdays->isChecked();
+    s.commonExpenseMoratorium = editCEMoratorium->value();
+    s.calculateLateInterest = cbxLateInterest->isChecked();
+    try {
+        SaveDueDateSettings(*dmPartner);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
