@@ -1,0 +1,101 @@
+#include "register/JogcimEdit.h"
+
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/MessageBoxes.h"
+#include "register/JogcimTree.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace {
+
+// Titles tied to the cash desk: the bank's cash withdrawal and deposit and their mirrors.
+bool IsCashDeskJogcim(qint64 id)
+{
+    return id == 42 || id == 66 || id == 70 || id == 71;
+}
+
+} // namespace
+
+bool CanAddJogcimChild(const QSqlDatabase &estate, qint64 parentId, int claimLevel)
+{
+    const std::optional<Jogcim> parent = LoadJogcim(estate, parentId);
+    if (!parent)
+        return false;
+    if (parent->level + 1 > claimLevel) {
+        ShowPlainMessage(QStringLiteral("A maximálisan beállított szint: %1 ez már nem bontható tovább !").arg(claimLevel));
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint64> AddJogcimChild(const QSqlDatabase &estate, qint64 parentId, const QString &name)
+{
+    const std::optional<Jogcim> parent = LoadJogcim(estate, parentId);
+    if (!parent)
+        return std::nullopt;
+    const qint64 order =
+        db::Scalar(estate, QStringLiteral("SELECT COALESCE(MAX(jogcim_sorrend), 0) FROM jogcim WHERE jogcim_eszintid = ?"),
+                   {parentId})
+            .toLongLong()
+        + 1;
+    QSqlQuery insert = db::Exec(estate,
+                                QStringLiteral("INSERT INTO jogcim (jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) "
+                                               "VALUES (?, ?, ?, ?)"),
+                                {parent->level + 1, parentId, name.left(kJogcimNameLength), order});
+    return insert.lastInsertId().toLongLong();
+}
+
+bool DeleteJogcim(const QSqlDatabase &estate, qint64 id)
+{
+    if (IsCashDeskJogcim(id)) {
+        ShowWarning(QStringLiteral("Ez a tétel nem törölhető, mert automatikus összeköttetésben áll a házipénztárral!"));
+        return false;
+    }
+    if (IsBuiltInJogcim(id)) {
+        ShowWarning(QStringLiteral("Ez egy beépített jogcím és nem törölhető!"));
+        return false;
+    }
+    const std::optional<Jogcim> title = LoadJogcim(estate, id);
+    if (!title)
+        return false;
+    if (title->level == 0) {
+        ShowPlainMessage(QStringLiteral("Ez az elem nem törölhető !"));
+        return false;
+    }
+    if (db::Scalar(estate, QStringLiteral("SELECT COUNT(*) FROM jogcim WHERE jogcim_eszintid = ? AND jogcim_torolve IS NULL"),
+                   {id})
+            .toLongLong()
+        > 0) {
+        ShowPlainMessage(QStringLiteral("A jogcímnek van alábontása, így nem törölhető !"));
+        return false;
+    }
+    if (db::Scalar(estate, QStringLiteral("SELECT COUNT(*) FROM pforgtet WHERE pforgtet_jogcim_id = ?"), {id}).toLongLong() > 0) {
+        ShowPlainMessage(QStringLiteral("A jogcímre már lett tétel rögzítve, így nem törölhető!"));
+        return false;
+    }
+    if (!AskYesNo(QStringLiteral("Biztosan töröljük a jogcimet?")))
+        return false;
+    db::Exec(estate, QStringLiteral("UPDATE jogcim SET jogcim_torolve = ? WHERE jogcim_id = ?"), {Now(), id});
+    return true;
+}
+
+bool StoreJogcim(const QSqlDatabase &estate, qint64 id, const JogcimChanges &changes)
+{
+    if (!AskYesNo(QStringLiteral("Biztosan módosítani szeretné a kiválasztott jogcímet?")))
+        return false;
+    const QVariant feeDate = changes.feeDate.isValid() ? QVariant(QDateTime(changes.feeDate, QTime(0, 0)))
+                                                       : QVariant(QMetaType::fromType<QDateTime>());
+    QString sql = QStringLiteral("UPDATE jogcim SET ");
+    QVariantList values;
+    if (!IsBuiltInJogcim(id)) {
+        sql += QStringLiteral("jogcim_nev = ?, ");
+        values << changes.name.left(kJogcimNameLength);
+    }
+    sql += QStringLiteral("jogcim_csekkdij_datum = ?, jogcim_csekkdij_1 = ?, jogcim_csekkdij_2 = ?, jogcim_csekkdij_nev = ? "
+                          "WHERE jogcim_id = ?");
+    values << feeDate << changes.fee1 << changes.fee2 << changes.feeName.left(kJogcimFeeNameLength) << id;
+    db::Exec(estate, sql, values);
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class TdmPartner;
+
+// Copying the whole title tree of another condominium over the current one's.
+
+// Asks whether to overwrite the current tree and refuses while the condominium has any
+// money item (cancelled ones too). True to go on to choosing the other condominium.
+bool ConfirmJogcimImport(const QSqlDatabase &estate);
+
+// Replaces the titles of target with every row of source (deleted titles, identifiers and
+// all columns kept), in one transaction: when any row cannot be written, target keeps the
+// titles it had. Throws db::DbError.
+void CopyJogcimRows(const QSqlDatabase &source, const QSqlDatabase &target);
+
+// Copies the titles of the condominium database chosenDb into the current condominium
+// through a connection of its own to the parameter file's condominium server. Refuses the
+// current condominium itself and names missing from the list of condominiums, and again
+// a condominium that has got money items meanwhile. After the copy, afterCopy runs (the
+// window reloads its tree) and an information box reports it. True when copied; a failed
+// connection or copy throws db::DbError.
+bool ImportJogcimTree(TdmPartner &dm, const QString &chosenDb, const std::function<void()> &afterCopy = {});

@@ -1,0 +1,77 @@
+#include "register/JogcimTree.h"
+
+#include "core/Db.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace {
+
+// The title in the current row of a query over every column of jogcim.
+Jogcim JogcimFromRow(const QSqlQuery &row)
+{
+    Jogcim title;
+    title.id = row.value(QStringLiteral("jogcim_id")).toLongLong();
+    title.level = row.value(QStringLiteral("jogcim_szint")).toInt();
+    title.parentId = row.value(QStringLiteral("jogcim_eszintid")).toLongLong();
+    title.name = row.value(QStringLiteral("jogcim_nev")).toString();
+    title.order = row.value(QStringLiteral("jogcim_sorrend")).toLongLong();
+    const QVariant feeDate = row.value(QStringLiteral("jogcim_csekkdij_datum"));
+    if (!feeDate.isNull())
+        title.feeDate = feeDate.toDateTime().date();
+    title.fee1 = row.value(QStringLiteral("jogcim_csekkdij_1")).toInt();
+    title.fee2 = row.value(QStringLiteral("jogcim_csekkdij_2")).toInt();
+    title.feeName = row.value(QStringLiteral("jogcim_csekkdij_nev")).toString();
+    return title;
+}
+
+struct Row {
+    qint64 id;
+    QString name;
+};
+
+// Below a node go the titles that name it as parent. Only roots stand at level 0, so a
+// chain of parents that loops never hangs below a root.
+void AddChildren(JogcimNode &node, const QHash<qint64, QList<Row>> &children)
+{
+    for (const Row &row : children.value(node.id)) {
+        JogcimNode child{row.id, row.name, {}};
+        AddChildren(child, children);
+        node.children.append(std::move(child));
+    }
+}
+
+} // namespace
+
+QList<JogcimNode> LoadJogcimTree(const QSqlDatabase &estate)
+{
+    // One read of every live title; the tree is put together here.
+    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev "
+                                                     "FROM jogcim WHERE jogcim_torolve IS NULL "
+                                                     "ORDER BY jogcim_sorrend, jogcim_id"));
+    QList<Row> roots;
+    QHash<qint64, QList<Row>> children;
+    while (rows.next()) {
+        const Row row{rows.value(0).toLongLong(), rows.value(3).toString()};
+        if (rows.value(1).toInt() == 0)
+            roots.append(row);
+        else
+            children[rows.value(2).toLongLong()].append(row);
+    }
+    QList<JogcimNode> tree;
+    for (const Row &root : roots) {
+        JogcimNode node{root.id, root.name, {}};
+        AddChildren(node, children);
+        tree.append(std::move(node));
+    }
+    return tree;
+}
+
+std::optional<Jogcim> LoadJogcim(const QSqlDatabase &estate, qint64 id)
+{
+    QSqlQuery row = db::Exec(estate, QStringLiteral("SELECT * FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_id = ?"),
+                             {id});
+    if (!row.next())
+        return std::nullopt;
+    return JogcimFromRow(row);
+}

@@ -1,0 +1,37 @@
+#include "register/ui/frmUjJogcim.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TfrmUjJogcim::TfrmUjJogcim(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmUjJogcim"));
+    setWindowTitle(QStringLiteral("Új jogcím felvitele"));
+    txtUjJogcimNev = new QLineEdit(this);
+    txtUjJogcimNev->setObjectName(QStringLiteral("txtUjJogcimNev"));
+    txtUjJogcimNev->setMinimumWidth(300);
+    btnRogzit = new QPushButton(QStringLiteral("Rögzít"), this);
+    btnRogzit->setObjectName(QStringLiteral("btnRogzit"));
+    btnRogzit->setDefault(true);
+    btnMegse = new QPushButton(QStringLiteral("Mégse"), this);
+    btnMegse->setObjectName(QStringLiteral("btnMegse"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnRogzit);
+    buttons->addWidget(btnMegse);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Csoport név:"), this));
+    layout->addWidget(txtUjJogcimNev);
+    layout->addLayout(buttons);
+    connect(btnRogzit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnMegse, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmUjJogcim::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    txtUjJogcimNev->setFocus();
+}

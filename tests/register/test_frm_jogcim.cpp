@@ -1,0 +1,110 @@
+#include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/frmHazKivalaszt.h"
+#include "register/JogcimTree.h"
+#include "register/ui/RegisterForms.h"
+#include "register/ui/frmJogcim.h"
+#include "register/ui/frmUjJogcim.h"
+#include "tests/register/JogcimTestUtils.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
+#include "tests/support/TestDataModule.h"
+#include "tests/support/WhenModal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ChildNames(const QTreeWidgetItem *item)
+{
+    QStringList names;
+    for (int i = 0; i < item->childCount(); ++i)
+        names << item->child(i)->text(0);
+    return names;
+}
+
+} // namespace
+
+TEST(frmJogcim, AddRenameMoveDeleteAndCopyThroughTheWindow)
+{
+    ScratchEstate estate;
+    SecondEstate other(estate);
+    other.exec("INSERT INTO jogcim (jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) "
+               "VALUES (250, 1, 2, 'Másik ház csoportja', 20)");
+    TestWorkDir work(estate.scratch());
+    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+    MessageRecorder boxes;
+    auto dm = work.dataModuleOn(estate.name());
+    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));
+    db::Exec(dm->connection(TdmPartner::dbCommon),
+             "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (1, 'Mostani', ?), (2, 'Másik', ?)",
+             {estate.name(), other.name()});
+
+    RegisterRegisterForms();
+    QWidget *created = FormRegistry::Create("TfrmJogcim", nullptr);
+    auto *window = qobject_cast<TfrmJogcim *>(created);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "frmJogcim");
+    window->show();
+    EXPECT_EQ(window->windowTitle(), "Jogcímek karbantartása");
+    ASSERT_EQ(window->AcsopTree->topLevelItemCount(), 2);
+    EXPECT_EQ(window->AcsopTree->topLevelItem(1)->text(0), "Kiadások");
+
+    // Nothing chosen yet: storing does nothing.
+    window->btnModositClick();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // The fees are open only on the three payment titles.
+    window->selectTitle(11);
+    EXPECT_EQ(window->txtAcsopNev->text(), "Közös költség befiz. bankban");
+    EXPECT_EQ(window->txtCsekkdijNev->text(), "Banki befiz. díja");
+    EXPECT_TRUE(window->txtCsekkdij_1->isEnabled());
+    window->selectTitle(3);
+    EXPECT_EQ(window->txtAcsid->text(), "3");
+    EXPECT_FALSE(window->txtCsekkdij_1->isEnabled());
+
+    WhenModal<TfrmUjJogcim>([](TfrmUjJogcim &dialog) {
+        EXPECT_TRUE(dialog.txtUjJogcimNev->text().isEmpty());
+        dialog.txtUjJogcimNev->setText("Parkolási díj");
+        dialog.btnRogzit->click();
+    });
+    window->btnHozzaadClick();
+    QTreeWidgetItem *group = window->itemOf(3);
+    EXPECT_EQ(ChildNames(group).last(), "Parkolási díj");
+    EXPECT_TRUE(group->isExpanded());
+    const qint64 added = group->child(4)->data(0, Qt::UserRole).toLongLong();
+
+    window->selectTitle(added);
+    window->txtAcsopNev->setText("Parkolás");
+    window->btnModositClick();
+    EXPECT_EQ(LoadJogcim(estate.db(), added)->name, "Parkolás");
+    EXPECT_EQ(window->shownId(), added);
+    window->btnSorrendUpClick();
+    EXPECT_EQ(ChildNames(window->itemOf(3)),
+              QStringList({"Közös költség banki utalás", "Közös költség befiz. bankban", "Közös költség postai befiz.", "Parkolás",
+                           "Közös költség kp. befizetés"}));
+    EXPECT_EQ(window->AcsopTree->currentItem(), window->itemOf(added));
+
+    window->btnAcsopDelClick();
+    EXPECT_EQ(window->itemOf(added), nullptr);
+    EXPECT_FALSE(LoadJogcim(estate.db(), added).has_value());
+    EXPECT_EQ(Boxes(boxes), QStringList({"question: Biztosan módosítani szeretné a kiválasztott jogcímet?",
+                                         "question: Biztosan töröljük a jogcimet?"}));
+
+    // Copy the other condominium's tree, chosen in the picker.
+    boxes.clear();
+    WhenModal<TfrmHazKivalaszt>([&](TfrmHazKivalaszt &picker) {
+        EXPECT_EQ(picker.chosenSection(), estate.name());
+        picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(other.name()));
+        picker.accept();
+    });
+    window->btnImportClick();
+    EXPECT_EQ(Boxes(boxes), QStringList({"question: Az importálás felül fogja írni a jelenlegi jogcímtörzset! Folytatja?",
+                                         "info: A jogcím importálás sikeresen megtörtént!"}));
+    ASSERT_NE(window->itemOf(250), nullptr);
+    EXPECT_EQ(window->itemOf(250)->text(0), "Másik ház csoportja");
+    EXPECT_EQ(AllTitleRows(estate.db()), AllTitleRows(other.db()));
+    window->close();
+}
