@@ -128,7 +128,7 @@ void ShowPlainMessage(const QString &text)
     currentPresenter->present(request);
 }
 
-bool InputQuery(const QString &caption, const QString &prompt, QString &value)
+bool InputQuery(const QString &caption, const QString &prompt, QString &value, const QString &cancelText)
 {
     MessageRequest request;
     request.style = MessageRequest::Style::Input;
@@ -136,7 +136,7 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value)
     request.text = prompt;
     request.inputText = value;
     request.buttons = {DlgButton::OK, DlgButton::Cancel};
-    request.buttonTexts = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    request.buttonTexts = {QStringLiteral("OK"), cancelText};
     const MessageReply reply = currentPresenter->present(request);
     if (reply.result != static_cast<int>(DlgButton::OK))
         return false;

@@ -65,7 +65,8 @@ int ShowInfo(const QString &text);
 void ShowPlainMessage(const QString &text);
 
 // Caption, prompt and prefilled text; returns false on Cancel.
-bool InputQuery(const QString &caption, const QString &prompt, QString &value);
+bool InputQuery(const QString &caption, const QString &prompt, QString &value,
+                const QString &cancelText = QStringLiteral("Cancel"));
 
 // Title of the plain box.
 extern const char *const kApplicationTitle;

@@ -36,12 +36,15 @@ MessageReply QtMessagePresenter::present(const MessageRequest &request)
 {
     MessageReply reply;
     if (request.style == MessageRequest::Style::Input) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), request.caption,
-                                                   ScreenText(request.text), QLineEdit::Normal,
-                                                   request.inputText, &ok);
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(request.caption);
+        dialog.setLabelText(ScreenText(request.text));
+        dialog.setTextValue(request.inputText);
+        dialog.setOkButtonText(request.buttonTexts.value(0, QStringLiteral("OK")));
+        dialog.setCancelButtonText(request.buttonTexts.value(1, QStringLiteral("Cancel")));
+        const bool ok = dialog.exec() == QDialog::Accepted;
         reply.result = static_cast<int>(ok ? DlgButton::OK : DlgButton::Cancel);
-        reply.text = ok ? text : request.inputText;
+        reply.text = ok ? dialog.textValue() : request.inputText;
         return reply;
     }
 

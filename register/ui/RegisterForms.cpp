@@ -3,9 +3,11 @@
 #include "core/ui/FormRegistry.h"
 #include "register/ui/frmJogcim.h"
 #include "register/ui/frmKamat.h"
+#include "register/ui/frmKktgTetelek.h"
 
 void RegisterRegisterForms()
 {
     FormRegistry::Register(QStringLiteral("TfrmJogcim"), [](QWidget *parent) -> QWidget * { return new TfrmJogcim(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent) -> QWidget * { return new TfrmKamat(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmKktgTetelek(parent); });
 }

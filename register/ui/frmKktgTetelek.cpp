@@ -1,0 +1,153 @@
+#include "register/ui/frmKktgTetelek.h"
+
+#include "core/DataModule.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/ShadingDelegate.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+namespace {
+
+QSqlDatabase Estate()
+{
+    return dmPartner->connection(TdmPartner::dbEstate);
+}
+
+} // namespace
+
+TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmKktgTetelek"));
+    setWindowTitle(QStringLiteral("Közös költség tétetek karbantartása"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    rows = new QStandardItemModel(this);
+    suiDBGrid1 = new QTableView(this);
+    suiDBGrid1->setObjectName(QStringLiteral("suiDBGrid1"));
+    suiDBGrid1->setModel(rows);
+    suiDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    suiDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    suiDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    suiDBGrid1->verticalHeader()->hide();
+    suiDBGrid1->setItemDelegate(new ShadingDelegate(GridShading::kListStep, suiDBGrid1));
+    lblOsszesen = new QLabel(this);
+    lblOsszesen->setObjectName(QStringLiteral("lblOsszesen"));
+
+    auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    btnUjTetel = button("btnUjTetel", "Új tétel");
+    btnModTetel = button("btnModTetel", "Módosítás");
+    btnTetelTorol = button("btnTetelTorol", "Törlés");
+    btnKilep = button("btnKilep", "Kilép");
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnUjTetel, btnModTetel, btnTetelTorol})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btnKilep);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(suiDBGrid1);
+    layout->addWidget(lblOsszesen);
+    resize(660, 400);
+
+    connect(btnUjTetel, &QPushButton::clicked, this, &TfrmKktgTetelek::btnUjTetelClick);
+    connect(btnModTetel, &QPushButton::clicked, this, &TfrmKktgTetelek::btnModTetelClick);
+    connect(btnTetelTorol, &QPushButton::clicked, this, &TfrmKktgTetelek::btnTetelTorolClick);
+    connect(btnKilep, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmKktgTetelek::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void TfrmKktgTetelek::refresh(qint64 select)
+{
+    if (select < 0 && currentRow() >= 0 && currentRow() < m_items.size())
+        select = m_items[currentRow()].id;
+    try {
+        m_items = LiveCostItems(Estate());
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        m_items.clear();
+    }
+    rows->clear();
+    rows->setHorizontalHeaderLabels({QStringLiteral("Összetevő megnevezése")});
+    int at = m_items.isEmpty() ? -1 : 0;
+    for (int i = 0; i < m_items.size(); ++i) {
+        rows->appendRow(new QStandardItem(m_items[i].name));
+        if (m_items[i].id == select)
+            at = i;
+    }
+    suiDBGrid1->setColumnWidth(0, 600);
+    if (at >= 0)
+        suiDBGrid1->selectRow(at);
+    lblOsszesen->setText(QStringLiteral(" Összesen: %1 tétel").arg(m_items.size()));
+    btnModTetel->setEnabled(!m_items.isEmpty());
+    btnTetelTorol->setEnabled(!m_items.isEmpty());
+}
+
+bool TfrmKktgTetelek::askName(QString &name)
+{
+    if (!InputQuery(QStringLiteral("Adatbevitel"), QStringLiteral("Megnevezés:"), name, QStringLiteral("Mégse")))
+        return false;
+    if (name.size() > kCostItemNameLength) {
+        ShowError(QStringLiteral("A megnevezés legfeljebb %1 karakter lehet!").arg(kCostItemNameLength));
+        return false;
+    }
+    return true;
+}
+
+void TfrmKktgTetelek::btnUjTetelClick()
+{
+    QString name;
+    if (!askName(name))
+        return;
+    try {
+        refresh(AddCostItem(Estate(), name));
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmKktgTetelek::btnModTetelClick()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= m_items.size())
+        return;
+    QString name = m_items[row].name;
+    if (!askName(name))
+        return;
+    try {
+        RenameCostItem(Estate(), m_items[row].id, name);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    refresh(m_items[row].id);
+}
+
+void TfrmKktgTetelek::btnTetelTorolClick()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= m_items.size())
+        return;
+    try {
+        if (const auto refusal = CostItemDeleteRefusal(Estate(), m_items[row].id)) {
+            ShowWarning(*refusal);
+            return;
+        }
+        if (!AskYesNo(QStringLiteral("Biztosan töröli a tételt?")))
+            return;
+        DeleteCostItem(Estate(), m_items[row].id);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    refresh();
+}
