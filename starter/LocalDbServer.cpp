@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QUuid>
 
 #include <csignal>
@@ -74,8 +73,11 @@ LocalDbServer::LocalDbServer(QString baseDir, int port, QString rootPassword)
 {
 }
 
+LocalDbServer::~LocalDbServer() = default;
+
 QString LocalDbServer::configPath() const { return m_baseDir + QStringLiteral("/my.cnf"); }
 QString LocalDbServer::dataDir() const { return m_baseDir + QStringLiteral("/data"); }
+QString LocalDbServer::installingDir() const { return m_baseDir + QStringLiteral("/data.new"); }
 QString LocalDbServer::pidPath() const { return m_baseDir + QStringLiteral("/mysqld.pid"); }
 QString LocalDbServer::socketPath() const { return m_baseDir + QStringLiteral("/mysqld.sock"); }
 QString LocalDbServer::errorLogPath() const { return m_baseDir + QStringLiteral("/error.log"); }
@@ -113,28 +115,107 @@ bool LocalDbServer::writeConfig(QString *error) const
     return true;
 }
 
-bool LocalDbServer::installDataDir(QString *error) const
+bool LocalDbServer::isInstalled() const
 {
-    if (QFileInfo::exists(dataDir() + QStringLiteral("/mysql")))
+    return QFileInfo::exists(dataDir() + QStringLiteral("/mysql"));
+}
+
+bool LocalDbServer::beginInstall(QString *error)
+{
+    if (isInstalled() || m_installer)
         return true;
     const QString installer = Program("mariadb-install-db");
     if (installer.isEmpty()) {
         *error = QStringLiteral("A mariadb-install-db nem található; telepítse a mariadb-server-core csomagot.");
         return false;
     }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(installer, {QStringLiteral("--defaults-file=") + configPath(),
-                              QStringLiteral("--user=") + CurrentUserName(),
-                              QStringLiteral("--auth-root-authentication-method=normal"),
-                              QStringLiteral("--skip-test-db")});
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *error = QStringLiteral("Az adatkönyvtár létrehozása nem sikerült:\n%1")
-                     .arg(QString::fromLocal8Bit(process.readAll()).right(2000));
-        QDir(dataDir()).removeRecursively();
+    if (!writeConfig(error))
+        return false;
+    // Leftovers of an installation that was cut short hold nothing of the user's.
+    QDir(installingDir()).removeRecursively();
+
+    m_installer = std::make_unique<QProcess>();
+    m_installer->setProcessChannelMode(QProcess::MergedChannels);
+    m_installer->start(installer, {QStringLiteral("--defaults-file=") + configPath(),
+                                   QStringLiteral("--datadir=") + installingDir(),
+                                   QStringLiteral("--user=") + CurrentUserName(),
+                                   QStringLiteral("--auth-root-authentication-method=normal"),
+                                   QStringLiteral("--skip-test-db")});
+    if (!m_installer->waitForStarted(30000)) {
+        *error = QStringLiteral("A mariadb-install-db nem indítható: %1").arg(m_installer->errorString());
+        m_installer.reset();
         return false;
     }
     return true;
+}
+
+LocalDbServer::InstallProgress LocalDbServer::pollInstall(QString *error)
+{
+    if (!m_installer) {
+        if (isInstalled())
+            return InstallProgress::Done;
+        *error = QStringLiteral("Az adatkönyvtár létrehozása nem indult el.");
+        return InstallProgress::Failed;
+    }
+    if (m_installer->state() != QProcess::NotRunning && !m_installer->waitForFinished(0))
+        return InstallProgress::Pending;
+
+    const bool succeeded = m_installer->exitStatus() == QProcess::NormalExit && m_installer->exitCode() == 0;
+    const QString output = QString::fromLocal8Bit(m_installer->readAll());
+    m_installer.reset();
+    if (!succeeded) {
+        *error = QStringLiteral("Az adatkönyvtár létrehozása nem sikerült:\n%1").arg(output.right(2000));
+        QDir(installingDir()).removeRecursively();
+        return InstallProgress::Failed;
+    }
+    return moveInstalledIntoPlace(error) ? InstallProgress::Done : InstallProgress::Failed;
+}
+
+bool LocalDbServer::moveInstalledIntoPlace(QString *error) const
+{
+    QDir base(m_baseDir);
+    const QString data = QFileInfo(dataDir()).fileName();
+    // A data folder without system tables is moved aside, never deleted (an empty one goes).
+    if (base.exists(data) && !base.rmdir(data)) {
+        const QString aside = data + QStringLiteral(".old-") + Now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        if (!base.rename(data, aside)) {
+            *error = QStringLiteral("A régi adatkönyvtár nem nevezhető át: %1").arg(dataDir());
+            return false;
+        }
+    }
+    if (!base.rename(QFileInfo(installingDir()).fileName(), data)) {
+        *error = QStringLiteral("Az új adatkönyvtár nem helyezhető a helyére: %1").arg(dataDir());
+        return false;
+    }
+    return true;
+}
+
+bool LocalDbServer::installDataDir(QString *error)
+{
+    if (isInstalled())
+        return true;
+    if (!beginInstall(error))
+        return false;
+    const QDateTime deadline = Now().addSecs(300);
+    for (;;) {
+        switch (pollInstall(error)) {
+        case InstallProgress::Done:
+            return true;
+        case InstallProgress::Failed:
+            return false;
+        case InstallProgress::Pending:
+            break;
+        }
+        if (Now() >= deadline) {
+            m_installer->kill();
+            m_installer->waitForFinished(5000);
+            m_installer.reset();
+            QDir(installingDir()).removeRecursively();
+            *error = QStringLiteral("Az adatkönyvtár létrehozása nem fejeződött be 300 másodperc alatt.");
+            return false;
+        }
+        Pause(100);
+    }
 }
 
 qint64 LocalDbServer::runningPid() const
@@ -212,15 +293,15 @@ bool LocalDbServer::start(QString *error, int waitSeconds)
 
 bool LocalDbServer::waitForServer(QString *error, int waitSeconds) const
 {
-    const QDateTime deadline = QDateTime::currentDateTime().addSecs(waitSeconds);
-    while (QDateTime::currentDateTime() < deadline) {
+    const QDateTime deadline = Now().addSecs(waitSeconds);
+    while (Now() < deadline) {
         if (QFileInfo::exists(pidPath()) && portInUse(m_port))
             return true;
         if (!QFileInfo::exists(pidPath()) && QFileInfo::exists(errorLogPath())
             && Tail(errorLogPath(), 3).contains(QLatin1String("[ERROR] Aborting"))) {
             break;
         }
-        QThread::msleep(100);
+        Pause(100);
     }
     *error = QStringLiteral("Az adatbázis-kiszolgáló nem indult el %1 másodperc alatt.\n%2")
                  .arg(waitSeconds)
@@ -273,12 +354,12 @@ bool LocalDbServer::stop(QString *error, int waitSeconds)
         return true;
     }
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    const QDateTime deadline = QDateTime::currentDateTime().addSecs(waitSeconds);
-    while (ProcessAlive(pid) && QDateTime::currentDateTime() < deadline)
-        QThread::msleep(100);
+    const QDateTime deadline = Now().addSecs(waitSeconds);
+    while (ProcessAlive(pid) && Now() < deadline)
+        Pause(100);
     if (ProcessAlive(pid)) {
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-        QThread::msleep(500);
+        Pause(500);
     }
     removeStaleFiles();
     if (ProcessAlive(pid)) {

@@ -2,15 +2,24 @@
 
 #include <QString>
 
+#include <memory>
+
+class QProcess;
+
 // The local database server that the starter runs and the tests use: one data
 // directory, one port, the configuration the program relies on.
 class LocalDbServer {
 public:
     LocalDbServer(QString baseDir, int port, QString rootPassword);
+    ~LocalDbServer();
+    LocalDbServer(const LocalDbServer &) = delete;
+    LocalDbServer &operator=(const LocalDbServer &) = delete;
 
-    // Folder layout under baseDir: my.cnf, data/, mysqld.pid, mysqld.sock, error.log.
+    // Folder layout under baseDir: my.cnf, data/, mysqld.pid, mysqld.sock, error.log;
+    // data.new/ while a data directory is being created.
     QString configPath() const;
     QString dataDir() const;
+    QString installingDir() const;
     QString pidPath() const;
     QString socketPath() const;
     QString errorLogPath() const;
@@ -24,6 +33,18 @@ public:
     // Whether our server (its pid file names a live process) is running.
     bool isRunning() const;
 
+    // Whether the data directory holds the server's system tables.
+    bool isInstalled() const;
+
+    // Creating the data directory without blocking the caller. beginInstall writes the
+    // configuration and starts the installer on a folder beside the data directory;
+    // pollInstall reports how it goes and, once it has finished, moves that folder into
+    // place, so a data directory is either complete or absent. A data directory that is
+    // already installed is never touched: beginInstall does nothing, pollInstall says Done.
+    enum class InstallProgress { Pending, Done, Failed };
+    bool beginInstall(QString *error);
+    InstallProgress pollInstall(QString *error);
+
     // Stops the server and waits (bounded) until it is gone.
     bool stop(QString *error = nullptr, int waitSeconds = 60);
 
@@ -34,7 +55,8 @@ public:
 
 private:
     bool writeConfig(QString *error) const;
-    bool installDataDir(QString *error) const;
+    bool installDataDir(QString *error);
+    bool moveInstalledIntoPlace(QString *error) const;
     bool waitForServer(QString *error, int waitSeconds) const;
     bool setRootPasswords(QString *error) const;
     qint64 runningPid() const;
@@ -43,4 +65,5 @@ private:
     QString m_baseDir;
     int m_port;
     QString m_rootPassword;
+    std::unique_ptr<QProcess> m_installer;
 };

@@ -1,45 +1,46 @@
-// Omnar_start: starts the local database server, then the main program from this folder.
-#include "core/IniFile.h"
+// Omnar_start: the program the user starts. With a parameter file beside it (and no
+// "-config") it makes sure the local database server runs and starts the main program at
+// once; otherwise its wizard sets up the server, writes the parameter file and then
+// starts the main program. It never waits for the main program.
+#include "core/MessageBoxes.h"
 #include "core/ServerDefaults.h"
-#include "starter/LocalDbServer.h"
+#include "core/ui/QtMessagePresenter.h"
+#include "starter/LaunchParams.h"
+#include "starter/LocalServerSetup.h"
+#include "starter/ParamIni.h"
+#include "starter/StarterSteps.h"
+#include "starter/ui/frmMain.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-
-#include <cstdio>
-
-namespace {
-
-QString ServerBaseDir()
-{
-    const QString overridden = qEnvironmentVariable("OMNAR_DATA_DIR");
-    if (!overridden.isEmpty())
-        return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Omnar/mysql");
-}
-
-} // namespace
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QDir programs(QCoreApplication::applicationDirPath());
-    const IniFile parameters(programs.filePath(QStringLiteral("Omnar_param.ini")));
-    const int port = parameters.readInteger(QStringLiteral("kozos"), QStringLiteral("Port"), server_defaults::kPort);
+    QApplication app(argc, argv);
+    QtMessagePresenter presenter;
+    SetMessagePresenter(&presenter);
 
-    LocalDbServer server(ServerBaseDir(), port, QString::fromLatin1(server_defaults::kRootPassword));
-    QString error;
-    if (!server.start(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QStringList arguments = app.arguments().mid(1);
+    const QString serverDir = DefaultServerBaseDir();
+    int result = 0;
+
+    if (!WizardNeeded(exeDir, arguments)) {
+        QString error;
+        if (!PrepareServerForLaunch(ParameterFilePath(exeDir), serverDir, &error)
+            || !LaunchMainProgram(exeDir, HandOnArguments(arguments), &error)) {
+            ShowError(error);
+            result = 1;
+        }
+    } else {
+        LocalServerSetup server(serverDir, server_defaults::kPort, QString::fromLatin1(server_defaults::kRootPassword));
+        StarterSteps steps(exeDir, arguments, server, [&exeDir](const QStringList &handOn, QString *error) {
+            return LaunchMainProgram(exeDir, handOn, error);
+        });
+        starter::TfrmMain window(steps);
+        window.show();
+        result = app.exec();
     }
 
-    const QStringList handOn = app.arguments().mid(1);
-    if (!QProcess::startDetached(programs.filePath(QStringLiteral("Omnar")), handOn, programs.absolutePath())) {
-        std::fprintf(stderr, "Az Omnar nem indítható.\n");
-        return 1;
-    }
-    return 0;
+    SetMessagePresenter(nullptr);
+    return result;
 }

@@ -1,12 +1,15 @@
 #include "core/Db.h"
 #include "core/ServerDefaults.h"
+#include "core/Clock.h"
 #include "starter/LocalDbServer.h"
+#include "starter/LocalServerSetup.h"
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -72,4 +75,72 @@ TEST(LocalDbServer, PortTakenByAnotherProgramIsAClearError)
     EXPECT_TRUE(error.contains(QString::number(other.serverPort()))) << error.toStdString();
     EXPECT_TRUE(error.contains("port")) << error.toStdString();
     EXPECT_FALSE(QFile::exists(server.dataDir()));
+}
+
+// The wizard's road on the real server: not installed, installed aside and moved into place
+// (an old data folder without system tables is kept), stopped, running, stopped again.
+TEST(LocalServerSetup, InstallsWithoutBlockingThenStartsAndReportsItsStates)
+{
+    QTemporaryDir dir(QDir::tempPath() + "/omnar-lds-XXXXXX");
+    const int port = LocalDbServer::freePort();
+    LocalServerSetup setup(dir.path(), port, Password());
+    LocalDbServer &server = setup.server();
+    EXPECT_EQ(setup.state(), ServerSetup::NotInstalled);
+
+    ASSERT_TRUE(QDir().mkpath(server.dataDir()));
+    ASSERT_TRUE(WriteFile(server.dataDir() + "/kept.txt", "x"));
+    ASSERT_TRUE(QDir().mkpath(server.installingDir()));
+    ASSERT_TRUE(WriteFile(server.installingDir() + "/leftover.txt", "x"));
+
+    QString error;
+    ASSERT_TRUE(setup.beginInstall(&error)) << error.toStdString();
+    ServerSetup::Install progress = ServerSetup::Install::Pending;
+    for (int i = 0; i < 3000 && progress == ServerSetup::Install::Pending; ++i) {
+        Pause(100);
+        progress = setup.pollInstall(&error);
+    }
+    ASSERT_EQ(progress, ServerSetup::Install::Done) << error.toStdString();
+    EXPECT_EQ(setup.state(), ServerSetup::Stopped);
+    EXPECT_FALSE(QFile::exists(server.installingDir()));
+    EXPECT_FALSE(QFile::exists(server.dataDir() + "/kept.txt"));
+    const QStringList aside = QDir(dir.path()).entryList({"data.old-*"}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/" + aside[0] + "/kept.txt"));
+
+    // Installed is installed: nothing runs again.
+    EXPECT_TRUE(setup.beginInstall(&error));
+    EXPECT_EQ(setup.pollInstall(&error), ServerSetup::Install::Done);
+
+    ASSERT_TRUE(setup.start(&error)) << error.toStdString();
+    EXPECT_EQ(setup.state(), ServerSetup::Running);
+    db::ConnectionSettings settings;
+    settings.port = port;
+    settings.password = Password();
+    {
+        QSqlDatabase database = db::Connect("lss", settings);
+        EXPECT_EQ(db::Scalar(database, "SELECT @@character_set_server").toString(), "latin2");
+    }
+    db::Drop("lss");
+    EXPECT_TRUE(server.stop(&error)) << error.toStdString();
+    EXPECT_EQ(setup.state(), ServerSetup::Stopped);
+}
+
+// With a parameter file present, our server is started only for this machine and only
+// when nothing answers on the port yet.
+TEST(LocalServerSetup, PreparingForLaunchLeavesOtherServersAlone)
+{
+    QTemporaryDir dir(QDir::tempPath() + "/omnar-lds-XXXXXX");
+    const QString base = dir.path() + "/server";
+    const QString parameters = dir.path() + "/Omnar_param.ini";
+    QString error;
+
+    ASSERT_TRUE(WriteFile(parameters, "[kozos]\nHost=db.example.org\nPort=3311\n"));
+    EXPECT_TRUE(PrepareServerForLaunch(parameters, base, &error)) << error.toStdString();
+
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(WriteFile(parameters, QStringLiteral("[kozos]\nHost=LOCALHOST\nPort=%1\n").arg(other.serverPort()).toLatin1()));
+    EXPECT_TRUE(PrepareServerForLaunch(parameters, base, &error)) << error.toStdString();
+
+    EXPECT_FALSE(QFile::exists(base));
 }

@@ -1,0 +1,69 @@
+#include "starter/LocalServerSetup.h"
+
+#include "core/IniFile.h"
+#include "core/ServerDefaults.h"
+
+#include <QStandardPaths>
+
+LocalServerSetup::LocalServerSetup(const QString &baseDir, int port, const QString &rootPassword)
+    : m_server(baseDir, port, rootPassword)
+{
+}
+
+int LocalServerSetup::state()
+{
+    if (!m_server.isInstalled())
+        return NotInstalled;
+    return m_server.isRunning() ? Running : Stopped;
+}
+
+bool LocalServerSetup::start(QString *error)
+{
+    return m_server.start(error);
+}
+
+bool LocalServerSetup::beginInstall(QString *error)
+{
+    return m_server.beginInstall(error);
+}
+
+ServerSetup::Install LocalServerSetup::pollInstall(QString *error)
+{
+    switch (m_server.pollInstall(error)) {
+    case LocalDbServer::InstallProgress::Pending:
+        return Install::Pending;
+    case LocalDbServer::InstallProgress::Done:
+        return Install::Done;
+    case LocalDbServer::InstallProgress::Failed:
+        break;
+    }
+    return Install::Failed;
+}
+
+QString DefaultServerBaseDir()
+{
+    const QString overridden = qEnvironmentVariable("OMNAR_DATA_DIR");
+    if (!overridden.isEmpty())
+        return overridden;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Omnar/mysql");
+}
+
+bool IsLocalHost(const QString &host)
+{
+    const QString name = host.trimmed();
+    return name.isEmpty() || name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || name == QLatin1String("127.0.0.1");
+}
+
+bool PrepareServerForLaunch(const QString &parameterFile, const QString &baseDir, QString *error)
+{
+    const IniFile parameters(parameterFile);
+    const QString section = QStringLiteral("kozos");
+    if (!IsLocalHost(parameters.readString(section, QStringLiteral("Host"), QString::fromLatin1(server_defaults::kHost))))
+        return true;
+    const int port = parameters.readInteger(section, QStringLiteral("Port"), server_defaults::kPort);
+    LocalDbServer server(baseDir, port, QString::fromLatin1(server_defaults::kRootPassword));
+    if (server.isRunning() || LocalDbServer::portInUse(port))
+        return true;
+    return server.start(error);
+}

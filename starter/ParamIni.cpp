@@ -1,0 +1,26 @@
+#include "starter/ParamIni.h"
+
+#include "core/ServerDefaults.h"
+
+#include <QDir>
+
+QString ParameterFilePath(const QString &exeDir)
+{
+    return QDir(exeDir).filePath(QString::fromLatin1(kParameterFileName));
+}
+
+ServerParams DefaultConnection()
+{
+    return ServerParams{QString::fromLatin1(server_defaults::kHost), server_defaults::kPort,
+                        QString::fromLatin1(server_defaults::kUser), QString::fromLatin1(server_defaults::kRootPassword)};
+}
+
+bool WriteParamIni(const QString &path, const ServerParams &values)
+{
+    ProgramParameters parameters;
+    parameters.kozos = parameters.estate = parameters.config = values;
+    parameters.commonDbName = QStringLiteral("thkozos");
+    parameters.estateDbPrefix = QStringLiteral("_haz_");
+    parameters.configDbName = QStringLiteral("config_omnar");
+    return WriteParameterFile(path, parameters);
+}

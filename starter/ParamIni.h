@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/ParameterFile.h"
+
+#include <QString>
+
+// The parameter file beside the starter: the main program reads it from the same folder.
+QString ParameterFilePath(const QString &exeDir);
+
+// The values the wizard writes for a server on this machine: localhost, the local server's
+// port, root and its root password.
+ServerParams DefaultConnection();
+
+// Writes the [kozos], [estate] and [config] sections with these values and the fixed
+// database names, each password scrambled anew; every other key of the file stays.
+bool WriteParamIni(const QString &path, const ServerParams &values);
