@@ -198,6 +198,8 @@ void TfrmHazak::applyColumns()
     if (!isMaximized()) {
         const int screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().width() : 1920;
         resize(ManagementWindowWidth(visibleWidth, screen), height());
+        if (QScreen *primary = QGuiApplication::primaryScreen())
+            move(primary->availableGeometry().center() - rect().center());
     }
 }
 
