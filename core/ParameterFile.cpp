@@ -18,7 +18,7 @@ QString DefaultPassword()
 
 QString ScrambledPassword(const QString &password)
 {
-    return QString::fromLatin1(pswcrypt::Scramble(password.toLatin1()));
+    return pswcrypt::ScrambleString(password);
 }
 
 ServerParams ReadSection(const IniFile &ini, const QString &section)
@@ -28,7 +28,7 @@ ServerParams ReadSection(const IniFile &ini, const QString &section)
     params.host = ini.readString(section, QStringLiteral("Host"), QString::fromLatin1(server_defaults::kHost));
     params.user = ini.readString(section, QStringLiteral("Username"), QString::fromLatin1(server_defaults::kUser));
     const QString stored = ini.readString(section, QStringLiteral("Password"), ScrambledPassword(DefaultPassword()));
-    params.password = QString::fromLatin1(pswcrypt::Unscramble(stored.toLatin1()));
+    params.password = pswcrypt::UnscrambleString(stored);
     return params;
 }
 

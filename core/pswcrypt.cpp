@@ -1,5 +1,7 @@
 #include "core/pswcrypt.h"
 
+#include "core/CodePage.h"
+
 #include <QRandomGenerator>
 
 namespace pswcrypt {
@@ -128,6 +130,16 @@ QByteArray Scramble(const QByteArray &text)
 QByteArray Unscramble(const QByteArray &text)
 {
     return UnscrambleText(text, kSharedKey);
+}
+
+QString ScrambleString(const QString &text)
+{
+    return QString::fromLatin1(Scramble(ToWindows1250(text)));
+}
+
+QString UnscrambleString(const QString &scrambled)
+{
+    return FromWindows1250(Unscramble(scrambled.toLatin1()));
 }
 
 } // namespace pswcrypt

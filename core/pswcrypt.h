@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // Obfuscation of the passwords and user names kept in the ini files. Not a cipher:
 // anybody holding the key reverses it. Texts are 8-bit (Windows-1250) bytes.
@@ -23,5 +24,10 @@ bool IsValidKey(const QByteArray &key);
 // The callers' form: the shared key with 0 to 5 noise characters.
 QByteArray Scramble(const QByteArray &text);
 QByteArray Unscramble(const QByteArray &text);
+
+// The same for texts of the ini files: the text is scrambled as Windows-1250 bytes, so
+// accented letters survive; the scrambled form is plain ASCII.
+QString ScrambleString(const QString &text);
+QString UnscrambleString(const QString &scrambled);
 
 } // namespace pswcrypt

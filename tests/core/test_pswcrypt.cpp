@@ -95,3 +95,14 @@ TEST(Scrambler, InvalidKeysAndOddSymbolCounts)
     EXPECT_EQ(Unscramble(symbols.left(3)), kFailed);
     EXPECT_EQ(Unscramble("---"), QByteArray());
 }
+
+TEST(Scrambler, IniTextsKeepTheirCentralEuropeanLetters)
+{
+    const QString password = QString::fromUtf8("Őrző-Űrlap ő ű");
+    const QString scrambled = ScrambleString(password);
+    for (QChar c : scrambled)
+        EXPECT_LT(c.unicode(), 128); // the ini file holds plain ASCII
+    EXPECT_EQ(UnscrambleString(scrambled), password);
+    // The bytes scrambled are Windows-1250: "ő" is 0xF5 there.
+    EXPECT_EQ(Unscramble(scrambled.toLatin1()), QByteArray("\xd5rz\xf5-\xdbrlap \xf5 \xfb"));
+}
