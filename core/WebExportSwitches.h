@@ -14,4 +14,7 @@ struct WebExportSwitches {
     int packetMode = 1;        // 0 per table, 1 per condominium, 2 all in one
     int transferKind = 0;      // 0 memory, 1 file, 2 zip file
     QString interval = QStringLiteral("2 WEEK");
+    bool fullRun = true;       // every run exports every document in full
+    QString dumpDir;           // folder of the debug files; the data module sets WorkDir + "DMP/"
+    int sendCount = 0;         // completed (or simulated) sends since the start
 };
