@@ -6,6 +6,7 @@
 #include "core/MessageBoxes.h"
 #include "core/ProgramEnd.h"
 #include "core/ProgramValues.h"
+#include "core/WebExporter.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,7 @@ TdmPartner::TdmPartner(const QString &workDir, const QStringList &arguments, QOb
         ShowPlainMessage(QString::fromUtf8(kEstateServerMismatchText));
     ApplyCommandLine(params, arguments);
     webExport.simulation = DemoMode;
+    webExport.dumpDir = WorkDir + QStringLiteral("DMP/");
 
     // These names go into SQL as identifiers: only letters, digits and "_".
     const QList<QPair<QString, QString>> names = {

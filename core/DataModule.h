@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/EstateSettings.h"
+#include "core/JsonHandler.h"
 #include "core/ParameterFile.h"
 #include "core/SharedDatasets.h"
 #include "core/WebExportSwitches.h"
@@ -11,6 +12,10 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class TWebExporter;
 
 // What the data module asks of the main window when the open condominium changes.
 class EstateWindows {
@@ -54,6 +59,8 @@ public:
     QDateTime StartTime;          // the start of the start-up sequence
     QString StartupDateText;      // today's date at start, "yyyy.mm.dd."
     WebExportSwitches webExport;
+    TJsonHandler JsonHandler;                  // the web service account
+    std::unique_ptr<TWebExporter> WebExporter; // made by the first BeginWebExport
 
     // The Qt connection behind a component name (dbConfig, dbCommon, ...).
     QSqlDatabase connection(const QString &component) const;

@@ -14,7 +14,9 @@ struct WebExportSwitches {
     int packetMode = 1;        // 0 per table, 1 per condominium, 2 all in one
     int transferKind = 0;      // 0 memory, 1 file, 2 zip file
     QString interval = QStringLiteral("2 WEEK");
-    QString dumpDir;           // folder of the debug files; "" gives the default below
+    bool fullRun = true;       // every run exports every document in full
+    QString dumpDir;           // folder of the debug files; the data module sets WorkDir + "DMP/"
+    int sendCount = 0;         // completed (or simulated) sends since the start
     // An alternative address of the web service, shown only.
     static inline const QString kAlternativeAddress = QStringLiteral("https://egyenleg-tmp.omnar.example.org/omnar");
     // The web export's own password, shown masked and used by nothing else.

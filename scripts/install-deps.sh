@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-mysql libgl-dev
   mariadb-server-core mariadb-client-core
   libxlsxwriter-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libgtest-dev poppler-utils unzip python3-pyftpdlib fonts-dejavu-core
+  libgtest-dev poppler-utils unzip python3 python3-pyftpdlib openssl fonts-dejavu-core
 )
 
 missing=()

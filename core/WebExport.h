@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TdmPartner;
+
+// The data module's side of the web export: one exporter per program, opened by every
+// run, and the hand-over of the documents.
+
+// Makes the exporter when there is none, copies the switches into it, aims it at the web
+// service's base address + "/import" (no target when the address is empty) and opens it.
+// The account of the documents is the installation itself, set at the first run.
+// Throws WebExportError from TWebExporter::Open.
+void BeginWebExport(TdmPartner &dm);
+
+// Queues a document on the exporter; throws "Belső hiba: 348867!" when no run has begun.
+void AddWebExportDocument(TdmPartner &dm, const QStringList &lines, const QString &name);
+
+// Sends what is queued (with the plain message "dmPartner.WebExportSend()" in debug mode).
+void WebExportSend(TdmPartner &dm);
+
+// At the end of one condominium's documents: sends in packet mode 1 when more than 10 wait.
+void FlushWebExport(TdmPartner &dm);
+
+// Builds the document `name` (array `arrayName`, these items) under a fresh account
+// object and queues it. In debug mode the document is first saved as name + ".json" in
+// the dump folder and, unless debugMessage is empty, checked: an invalid one is reported
+// with debugMessage in an error box.
+void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, const QStringList &items,
+                            const QString &debugMessage);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The JSON texts of the web export: escaping of values, the validity check and the
+// shape of a document. Values of a document are always JSON strings, written by hand.
+
+// In this order: "\" becomes "\\", a double quote "\"", CR "\r", TAB "\t", LF "\n";
+// every other character below code 32 then becomes "#".
+QString JsonEscape(const QString &text);
+
+// The value of a field that the documents send with quotes and CR LF escaped: a CR LF
+// becomes "\n" and a double quote "\"", as EscapeQuotesAndNewlines does, and every other
+// character that a JSON string cannot hold as it is (a backslash, a lone CR or LF, a TAB,
+// other control characters) is escaped as JsonEscape does, so no stored text can break
+// the document.
+QString JsonEscapeLineBreaks(const QString &text);
+
+// Single quotes around the text with every single quote inside doubled (O'Neil gives
+// 'O''Neil'). Backslashes stay as they are: the result goes into a JSON string, not SQL.
+QString SingleQuoted(const QString &text);
+
+// True when text is one JSON object (nothing before or after it) and holds no TAB.
+bool IsValidJsonObject(const QString &text);
+
+// One item of a document: "{" + pairs + "}", a pair being "key": "value" and pairs
+// separated by ", ". Values are added already escaped.
+class JsonItem {
+public:
+    JsonItem &add(const QString &key, const QString &value);
+    QString text() const { return QLatin1Char('{') + m_pairs + QLatin1Char('}'); }
+
+private:
+    QString m_pairs;
+};
+
+// The lines of a document: "{" + the account body + ",", then "\"" + arrayName + "\": [",
+// then one line per item, each but the last followed by ",", and the closing "]}". A
+// document without items has an empty line before "]}".
+QStringList DocumentLines(const QString &profileBody, const QString &arrayName, const QStringList &items);
+
+// The lines each followed by CR LF.
+QString JoinLines(const QStringList &lines);

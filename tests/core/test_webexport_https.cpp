@@ -1,0 +1,170 @@
+#include "core/DataModule.h"
+#include "core/HttpsPost.h"
+#include "core/WebExport.h"
+#include "core/WebExportJson.h"
+#include "core/WebExporter.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/LocalHttpsServer.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDataModule.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+namespace {
+
+// A data module whose web service is the local server, under the path "/omnar".
+class WebServiceTest : public ::testing::Test {
+protected:
+    FakeClock clock{QDateTime(QDate(2026, 1, 15), QTime(10, 0))};
+    LocalHttpsServer server;
+    ScratchDatabases scratch;
+    TestWorkDir work{scratch};
+    std::unique_ptr<TdmPartner> dm = work.dataModule();
+
+    void SetUp() override
+    {
+        dm->params.karvoServerName = server.baseUrl() + "/omnar";
+        dm->InstallationId = 987654;
+        dm->CurrentEstateId = 100001;
+    }
+
+    void begin()
+    {
+        BeginWebExport(*dm);
+        dm->WebExporter->https.caFile = server.caFile();
+    }
+
+    void queueOne()
+    {
+        const QString item = JsonItem().add("haz_id", "100001").add("nev", JsonEscape("Fő utca \"A\" épület")).text();
+        QueueWebExportDocument(*dm, "exp_hat_100001", "hatarozat", {item}, "Hibás hatarozatok export! Haz_id: 100001");
+    }
+
+    QString sendError()
+    {
+        try {
+            WebExportSend(*dm);
+        } catch (const WebExportError &e) {
+            return e.message();
+        }
+        return "(no error)";
+    }
+};
+
+} // namespace
+
+TEST_F(WebServiceTest, RequestAsTheServiceReceivesIt)
+{
+    begin();
+    EXPECT_EQ(dm->WebExporter->Url, server.baseUrl() + "/omnar/import");
+    queueOne();
+    const QByteArray expected = dm->WebExporter->Buffer().toUtf8();
+    server.reply(200, R"({"success":true, "message":"Rendben", "handle":"h-1"})");
+    EXPECT_EQ(sendError(), "(no error)");
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1);
+    const auto &request = requests[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/omnar/import");
+    EXPECT_EQ(request.header("Content-Type"), "multipart/form-data");
+    EXPECT_EQ(request.header("boundary"), kWebExportBoundary);
+    EXPECT_TRUE(QRegularExpression("^[a-z0-9]{17}$").match(request.header("boundary")).hasMatch());
+    EXPECT_EQ(request.header("Content-Length"), QString::number(expected.size()));
+    EXPECT_EQ(request.body, expected);
+    EXPECT_TRUE(request.body.contains("Fő utca \\\"A\\\" épület")); // UTF-8, escaped
+    EXPECT_TRUE(request.body.startsWith("{\"profil\":{\"email\":\"\",\"password\":\"\",\"omnar_id\":\"987654\","
+                                        "\"timestamp\":\"2026.01.15. 10:00:00\"},\r\n\"hatarozat\": [\r\n"));
+    EXPECT_EQ(dm->webExport.sendCount, 1);
+    EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
+}
+
+TEST_F(WebServiceTest, FailuresOfTheServiceBecomeErrors)
+{
+    struct Case {
+        int status;
+        QByteArray body;
+        QString reason, message;
+    };
+    const QList<Case> cases = {
+        {200, R"({"success":false, "message":"Hibás jelszó", "error_code":17})", "", "Hibás jelszó (17)"},
+        {403, R"({"success":false, "message":"Tiltva", "error_code":4, "handle":"z9"})", "", "Tiltva (4) [z9]"},
+        {500, "", "", "Internal Server Error (500)"},
+        {503, "", "Szolgáltatás szünetel", "Szolgáltatás szünetel (503)"},
+        {200, "", "", "OK (200)"},
+        {502, "<html>Bad gateway</html>", "", "Response is in invalid format"},
+    };
+    begin();
+    for (const Case &c : cases) {
+        queueOne();
+        server.reply(c.status, c.body, c.reason);
+        EXPECT_EQ(sendError(), c.message) << c.status;
+        // The documents stay queued for the next send.
+        EXPECT_EQ(dm->WebExporter->DocumentCount(), 1);
+        dm->WebExporter->Reset();
+    }
+    EXPECT_EQ(server.requests().size(), cases.size());
+    EXPECT_EQ(dm->webExport.sendCount, 0);
+}
+
+TEST_F(WebServiceTest, SimulationSendsNothing)
+{
+    MessageRecorder boxes;
+    dm->webExport.simulation = true;
+    begin();
+    queueOne();
+    EXPECT_EQ(sendError(), "(no error)");
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(dm->webExport.sendCount, 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(WebServiceTest, NoAnswerIsAnError)
+{
+    // Without the test's certificate the service is not trusted.
+    begin();
+    dm->WebExporter->https.caFile.clear();
+    queueOne();
+    EXPECT_NE(sendError(), "(no error)");
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // Nothing listening.
+    EXPECT_THROW(HttpPost("https://127.0.0.1:1/import", "{}", {server.caFile(), 5}), WebExportError);
+    // An address that is not HTTPS is not used.
+    EXPECT_THROW(HttpPost("http://127.0.0.1:1/import", "{}", {server.caFile(), 5}), WebExportError);
+
+    // An answer that stalls longer than the timeout.
+    server.reply(200, R"({"success":true})", {}, 4);
+    EXPECT_THROW(HttpPost(server.baseUrl() + "/import", "{}", {server.caFile(), 1}), WebExportError);
+}
+
+TEST_F(WebServiceTest, SwitchesAndTargetAreCheckedWhenARunBegins)
+{
+    MessageRecorder boxes;
+    dm->webExport.debug = true;
+    dm->webExport.dumpDir = work.path() + "/dump";
+    begin();
+    queueOne();
+    EXPECT_EQ(sendError(), "(no error)");
+    EXPECT_EQ(boxes.texts(), QStringList({"dmPartner.WebExportSend()"}));
+
+    dm->webExport.enabled = false;
+    try {
+        BeginWebExport(*dm);
+        FAIL() << "an export switched off began";
+    } catch (const WebExportError &e) {
+        EXPECT_EQ(e.message(), "A webexport nem engedélyezett!");
+    }
+    dm->webExport.enabled = true;
+    dm->params.karvoServerName = " ";
+    try {
+        BeginWebExport(*dm);
+        FAIL() << "an export without a target began";
+    } catch (const WebExportError &e) {
+        EXPECT_EQ(e.message(), "A webexport script nincs megadva!");
+    }
+}

@@ -1,0 +1,133 @@
+#include "core/JsonHandler.h"
+#include "core/ServiceAnswer.h"
+#include "core/WebExportJson.h"
+#include "tests/support/FakeClock.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+TEST(WebExportJson, EscapersTurnEveryTextIntoAValidJsonString)
+{
+    struct Case {
+        QString text, escaped, lineBreaks;
+    };
+    const QList<Case> cases = {
+        {"Fő utca 1.", "Fő utca 1.", "Fő utca 1."},
+        {"say \"hi\"", "say \\\"hi\\\"", "say \\\"hi\\\""},
+        {"a\r\nb", "a\\r\\nb", "a\\nb"},
+        {"a\rb\nc", "a\\rb\\nc", "a\\rb\\nc"},
+        {"C:\\dir\\\"x", "C:\\\\dir\\\\\\\"x", "C:\\\\dir\\\\\\\"x"},
+        {"a\tb", "a\\tb", "a\\tb"},
+        {QString("v\x0B" "f\x0C" "e\x1B" "n") + QChar(0), "v#f#e#n#", "v#f#e#n#"},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(JsonEscape(c.text), c.escaped) << c.text.toStdString();
+        EXPECT_EQ(JsonEscapeLineBreaks(c.text), c.lineBreaks) << c.text.toStdString();
+        EXPECT_TRUE(IsValidJsonObject("{\"k\": \"" + JsonEscape(c.text) + "\"}"));
+        EXPECT_TRUE(IsValidJsonObject("{\"k\": \"" + JsonEscapeLineBreaks(c.text) + "\"}"));
+    }
+    EXPECT_EQ(SingleQuoted("O'Neil"), "'O''Neil'");
+    EXPECT_EQ(SingleQuoted("a\\b"), "'a\\b'");
+    EXPECT_EQ(SingleQuoted(""), "''");
+}
+
+TEST(WebExportJson, ValidityCheckWantsOneObjectWithoutTabs)
+{
+    const QList<std::pair<QString, bool>> cases = {
+        {"{}", true},
+        {"{\"a\": \"b\", \"a\": \"c\"}\r\n", true}, // repeated members are allowed
+        {"{\"a\": [\r\n\r\n]}", true},
+        {"[1, 2]", false},
+        {"\"text\"", false},
+        {"{\"a\": \"b\"} {\"c\": \"d\"}", false},
+        {"{\"a\": \"b\"", false},
+        {"{\"a\":\t\"b\"}", false},
+        {"{\"a\": \"line\nbreak\"}", false},
+        {"", false},
+    };
+    for (const auto &[text, valid] : cases)
+        EXPECT_EQ(IsValidJsonObject(text), valid) << text.toStdString();
+}
+
+TEST(WebExportJson, DocumentShapeWithAndWithoutItems)
+{
+    const QString body = "\"profil\":{\"email\":\"\"}";
+    EXPECT_EQ(JoinLines(DocumentLines(body, "naplo", {})),
+              "{\"profil\":{\"email\":\"\"},\r\n\"naplo\": [\r\n\r\n]}\r\n");
+
+    const QString a = JsonItem().add("haz_id", "7").add("nev", JsonEscape("\"A\"")).text();
+    EXPECT_EQ(a, "{\"haz_id\": \"7\", \"nev\": \"\\\"A\\\"\"}");
+    const QStringList lines = DocumentLines(body, "naplo", {a, "{\"b\": \"1\"}"});
+    EXPECT_EQ(lines, QStringList({"{\"profil\":{\"email\":\"\"},", "\"naplo\": [", a + ",", "{\"b\": \"1\"}", "]}"}));
+    EXPECT_TRUE(IsValidJsonObject(lines.join("\r\n")));
+}
+
+TEST(WebExportJson, AccountObjectKeepsItsMemberOrder)
+{
+    FakeClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 3)));
+    TJsonHandler handler;
+    handler.ProfileId = "stale";
+    handler.SetCredentials("kezelo@example.org", "jel\"szo", 123456789);
+    EXPECT_TRUE(handler.Initialized);
+    EXPECT_EQ(handler.ProfileJson(), "{\"profil\":{\"email\":\"kezelo@example.org\",\"password\":\"jel\\\"szo\","
+                                     "\"omnar_id\":\"123456789\",\"timestamp\":\"2026.03.04. 9:05:03\"}}");
+
+    handler.ProfileId = "55";
+    clock.set(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
+    EXPECT_EQ(handler.ProfileJsonBody(), "\"profil\":{\"email\":\"kezelo@example.org\",\"password\":\"jel\\\"szo\","
+                                         "\"omnar_id\":\"123456789\",\"profil_id\":\"55\","
+                                         "\"timestamp\":\"2026.12.31. 23:59:58\"}");
+}
+
+TEST(WebExportJson, ServiceAnswers)
+{
+    struct Case {
+        QString answer;
+        bool success;
+        qint64 code;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {R"({"success":false})", false, 0, "** (0)"},
+        {R"({"success":true, "message":"Rendben", "handle":"h-17"})", true, 0, "Rendben [h-17]"},
+        {R"({"success":true, "error_code":3})", true, 0, "* (3)"},
+        {R"({"success":true, "message":"Rendben", "error_code":3, "handle":"x"})", true, 0, "Rendben (3) [x]"},
+        {R"({"success":false, "message":"Hibás jelszó", "error_code":17})", false, 17, "Hibás jelszó (17)"},
+        {R"({"success":false, "message":"Tele", "error_code":"9", "handle":"h"})", false, 9, "Tele (9) [h]"},
+        {R"({"message":"Nincs success"})", false, 0, "Nincs success (0)"},
+        {R"({"success":"true"})", false, 0, "** (0)"},
+        {R"({"success":false, "error_code":500, "message":"Internal Server Error"})", false, 500,
+         "Internal Server Error (500)"},
+        {"<html>Bad gateway</html>", false, 0, "Response is in invalid format"},
+        {"[true]", false, 0, "Response is in invalid format"},
+        {"", false, 0, "Response is in invalid format"},
+    };
+    for (const Case &c : cases) {
+        qint64 profile = -1, code = -1;
+        QString message;
+        EXPECT_EQ(ParseServiceAnswer(c.answer, profile, code, message), c.success) << c.answer.toStdString();
+        EXPECT_EQ(message, c.message) << c.answer.toStdString();
+        if (c.message != "Response is in invalid format")
+            EXPECT_EQ(code, c.code) << c.answer.toStdString();
+        EXPECT_EQ(profile, -1);
+    }
+
+    qint64 profile = 0, code = -1;
+    QString message;
+    EXPECT_TRUE(ParseServiceAnswer(R"({"success":true, "profil_id":"42"})", profile, code, message));
+    EXPECT_EQ(profile, 42);
+    EXPECT_EQ(code, 0);
+}
+
+TEST(WebExportJson, EmptyAnswerIsReplacedByAFailure)
+{
+    EXPECT_EQ(EmptyAnswerText(500, "Internal Server Error"),
+              R"({"success":false, "error_code":500, "message":"Internal Server Error"})");
+    EXPECT_EQ(EmptyAnswerText(502, "Bad \"gate\""), R"({"success":false, "error_code":502, "message":"Bad \"gate\""})");
+    qint64 profile = 0, code = 0;
+    QString message;
+    EXPECT_FALSE(ParseServiceAnswer(EmptyAnswerText(502, "Bad \"gate\""), profile, code, message));
+    EXPECT_EQ(message, "Bad \"gate\" (502)");
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A small HTTPS server on 127.0.0.1 playing the web service: it keeps every request it
+// receives and answers each with the reply set last. Its certificate is made for the
+// test and trusted only through caFile(). Stops when the object goes.
+class LocalHttpsServer {
+public:
+    LocalHttpsServer(); // throws std::runtime_error when it cannot start
+    ~LocalHttpsServer();
+
+    // "https://127.0.0.1:<port>"
+    QString baseUrl() const;
+    // The certificate to trust (PEM).
+    QString caFile() const;
+
+    // The reply to every following request: status, body, and the status text (the
+    // standard one when empty), sent after a delay.
+    void reply(int status, const QByteArray &body, const QString &reason = {}, int delaySeconds = 0);
+
+    struct Request {
+        QString method;
+        QString path;
+        QList<QPair<QString, QString>> headers; // as sent, in order
+        QByteArray body;
+        // The value of the first header of this name (any letter case); null when absent.
+        QString header(const QString &name) const;
+    };
+    // The requests received so far, in order.
+    QList<Request> requests() const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
