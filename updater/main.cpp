@@ -1,23 +1,20 @@
 // zirozaz: started by the main program with the program's name and its other parameter;
-// starts that program again with "-noupdate". Without parameters it ends at once.
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
+// updates the program from the update servers and starts it again with "-noupdate".
+#include "core/ui/QtMessagePresenter.h"
+#include "updater/ui/UpdaterProgram.h"
+
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    const QString program = arguments.value(0);
-    if (program.isEmpty() || program == QLatin1String("admin"))
-        return 0;
-    // Only a plain file name beside the updater is started.
-    if (program.contains('/') || program == QLatin1String(".."))
+    // Without parameters the updater ends at once, before any window.
+    if (argc < 2 || argv[1][0] == '\0')
         return 0;
 
-    QStringList handOn{QStringLiteral("-noupdate")};
-    if (!arguments.value(1).isEmpty())
-        handOn << arguments.value(1);
-    QProcess::startDetached(QDir(QCoreApplication::applicationDirPath()).filePath(program), handOn);
-    return 0;
+    QApplication app(argc, argv);
+    QtMessagePresenter presenter;
+    SetMessagePresenter(&presenter);
+    const int result = RunUpdaterProgram(app.arguments().mid(1), QCoreApplication::applicationDirPath());
+    SetMessagePresenter(nullptr);
+    return result;
 }

@@ -6,8 +6,10 @@
 #include "core/Upgrades.h"
 #include "core/pswcrypt.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/LocalFtpServer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDataModule.h"
+#include "tests/support/TestFiles.h"
 
 #include "tests/support/QtPrinters.h"
 
@@ -158,6 +160,12 @@ TEST(ConfigUpgrade, StepsRunInOrderToEachTargetAndLeaveTheUpdateServersInZirozaz
     CreateOldConfig(config, QStringLiteral("1.1.3.3"));
     auto dm = work.dataModule();
     dm->ConnectToConfigDatabaseOrExit();
+    // Step 1.3.9.2 fetches the updater from the servers that step 1.3.7.6 names.
+    LocalFtpServer updateServer(QStringLiteral("omnarftp"), QStringLiteral("Tomb4429"));
+    ASSERT_TRUE(updateServer.isRunning());
+    updateServer.put(QStringLiteral("zirozaz"), "the updater");
+    FtpRoutes routes({updateServer.routeFrom(QStringLiteral("ftp4.omnar.example.org")),
+                      updateServer.routeFrom(QStringLiteral("ftp3.omnar.example.org"))});
 
     // Hosts plain; user names and passwords as they unscramble; nullptr: no such key yet.
     struct Stage {
@@ -192,6 +200,7 @@ TEST(ConfigUpgrade, StepsRunInOrderToEachTargetAndLeaveTheUpdateServersInZirozaz
             }
         }
     }
+    EXPECT_EQ(ReadFile(QDir(work.path()).filePath(QStringLiteral("zirozaz"))), "the updater");
     EXPECT_EQ(config.param("config_param", "Omnar_id"), QString::number(dm->InstallationId));
     EXPECT_GT(dm->InstallationId, 0);
     EXPECT_EQ(config.rows("SELECT UserName, Master FROM users ORDER BY user_id"), QStringList({"admin|N", "anna|N"}));

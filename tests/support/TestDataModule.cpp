@@ -1,8 +1,10 @@
 #include "tests/support/TestDataModule.h"
 
 #include "core/ParameterFile.h"
+#include "core/UpdateDownloads.h"
 
 #include <QDir>
+#include <QFile>
 
 TestWorkDir::TestWorkDir(const ScratchDatabases &scratch)
     : m_configDb(scratch.name(QStringLiteral("config")))
@@ -17,6 +19,10 @@ TestWorkDir::TestWorkDir(const ScratchDatabases &scratch)
     parameters.estateDbPrefix = QStringLiteral("_haz_");
     parameters.configDbName = m_configDb;
     WriteParameterFile(QDir(m_dir.path()).filePath(QString::fromLatin1(kParameterFileName)), parameters);
+    // An installed updater, so that the start-up does not fetch it from the update servers.
+    QFile updater(QDir(m_dir.path()).filePath(QString::fromLatin1(kUpdaterFileName)));
+    if (updater.open(QIODevice::WriteOnly))
+        updater.resize(kUpdaterMinimumSize + 1);
 }
 
 std::unique_ptr<TdmPartner> TestWorkDir::dataModule(QStringList arguments) const

@@ -8,7 +8,8 @@
 #include <memory>
 
 // A working folder whose parameter file points at the test server, with the
-// configuration and common databases named after the test's scratch prefix.
+// configuration and common databases named after the test's scratch prefix, and an
+// updater in place (so the start-up downloads nothing).
 class TestWorkDir {
 public:
     explicit TestWorkDir(const ScratchDatabases &scratch);
