@@ -4,6 +4,7 @@
 #include "core/ui/MainMenu.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/frmMain.h"
+#include "register/ui/RegisterForms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     SetMessagePresenter(&presenter);
 
     RegisterCoreMenuActions();
+    RegisterRegisterForms();
 
     int result = 0;
     {

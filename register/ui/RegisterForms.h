@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the windows of the condominium register with the window registry.
+void RegisterRegisterForms();
