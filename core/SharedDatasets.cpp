@@ -61,7 +61,12 @@ void SharedDatasets::openOne(SharedDataset &dataset)
                               error.nativeErrorCode().toInt());
         }
         dataset.model->setQuery(std::move(query));
+        while (dataset.model->canFetchMore())
+            dataset.model->fetchMore();
     }
+    // A first opening starts at the first row; a rerun keeps the position as far as it goes.
+    const int rows = dataset.model->rowCount();
+    dataset.current = rows == 0 ? -1 : dataset.open ? qBound(0, dataset.current, rows - 1) : 0;
     dataset.open = true;
 }
 
@@ -88,6 +93,7 @@ void SharedDatasets::CloseTablesEx(const QString &names, bool force)
             d.model->clear();
             d.open = false;
             d.tag = 0;
+            d.current = -1;
         } else {
             --d.tag;
         }
@@ -109,6 +115,32 @@ void SharedDatasets::setFilter(const QString &name, const QString &filter)
         openOne(d);
 }
 
+bool SharedDatasets::Locate(const QString &name, const QString &field, const QVariant &value)
+{
+    SharedDataset &d = dataset(name);
+    if (!d.open)
+        return false;
+    const int column = d.model->record().indexOf(field);
+    if (column < 0)
+        return false;
+    for (int row = 0; row < d.model->rowCount(); ++row) {
+        const QVariant cell = d.model->record(row).value(column);
+        if (!cell.isNull() && cell.toString() == value.toString()) {
+            d.current = row;
+            return true;
+        }
+    }
+    return false;
+}
+
+QSqlRecord SharedDatasets::CurrentRecord(const QString &name)
+{
+    SharedDataset &d = dataset(name);
+    if (!d.open || d.current < 0 || d.current >= d.model->rowCount())
+        return {};
+    return d.model->record(d.current);
+}
+
 void SharedDatasets::closeAllOf(const QString &connectionName)
 {
     for (auto &[name, d] : m_datasets) {
@@ -116,6 +148,7 @@ void SharedDatasets::closeAllOf(const QString &connectionName)
             d.model->clear();
             d.open = false;
             d.tag = 0;
+            d.current = -1;
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,7 @@ struct SharedDataset {
     QString filter;         // a condition on the select's rows; "" shows them all
     int tag = 0;            // use count
     bool open = false;
+    int current = -1;       // the current row: the first after opening, -1 when there is none
     std::unique_ptr<QSqlQueryModel> model;
 };
 
@@ -41,6 +43,11 @@ public:
     // Sets the condition the dataset's rows must meet ("" for none) and reruns it when
     // open. The filter stays through closing and opening until it is set again.
     void setFilter(const QString &name, const QString &filter);
+    // Makes the first row whose field holds value the current row of an open dataset;
+    // false, leaving the current row, when no row does.
+    bool Locate(const QString &name, const QString &field, const QVariant &value);
+    // The current row of an open dataset; an empty record when there is none.
+    QSqlRecord CurrentRecord(const QString &name);
     // Closes every dataset of a connection (when the connection closes).
     void closeAllOf(const QString &connectionName);
 

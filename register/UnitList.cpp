@@ -1,0 +1,266 @@
+#include "register/UnitList.h"
+
+#include "core/Db.h"
+#include "register/Units.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+using G = UnitColumnGroup;
+
+struct FixedField {
+    const char *name;
+    const char *caption;
+    UnitColumnGroup group;
+};
+
+const FixedField kFixed[kUnitFixedFields] = {
+    {"albetet_id", "", G::None},
+    {"albetet_nev", "Megnevezés", G::Always},
+    {"albetet_irsz", "Irsz", G::Address},
+    {"albetet_varos", "Város", G::Address},
+    {"albetet_cim", "Cím", G::Address},
+    {"albetet_megjegyzes", "", G::None},
+    {"albetet_hrsz", "", G::None},
+    {"tulajok", "Tulajdonos", G::Owners},
+    {"meghatalmazott", "Meghatalmazott", G::Proxy},
+    {"befiz", "Fizetési mód", G::Payment},
+};
+
+enum FixedIndex { fId, fNev, fIrsz, fVaros, fCim, fMegjegyzes, fHrsz, fTulajok, fMeghatalmazott, fBefiz };
+
+QString Key(qint64 a, qint64 b)
+{
+    return QString::number(a) + QLatin1Char('/') + QString::number(b);
+}
+
+// Names per unit, joined with "," in the order the query gives them.
+QHash<qint64, QStringList> NamesByUnit(QSqlQuery &query)
+{
+    QHash<qint64, QStringList> names;
+    while (query.next())
+        names[query.value(0).toLongLong()] << query.value(1).toString();
+    return names;
+}
+
+} // namespace
+
+bool UnitListField::isNumber() const
+{
+    return group == G::Ratios || group == G::Items || group == G::Sum;
+}
+
+bool UnitListField::widthFromCaption() const
+{
+    return name == QLatin1String("albetet_irsz") || group == G::Items || group == G::Sum;
+}
+
+int UnitList::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name == name)
+            return i;
+    return -1;
+}
+
+int UnitList::rowOf(qint64 unitId) const
+{
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].id == unitId)
+            return r;
+    return -1;
+}
+
+const QString &UnitList::text(int row, const QString &field) const
+{
+    return rows.at(row).texts.at(fieldIndex(field));
+}
+
+QList<int> UnitList::gridFields() const
+{
+    QList<int> result;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].group != G::None)
+            result << i;
+    return result;
+}
+
+int UnitList::columnWidth(int field) const
+{
+    qsizetype characters = fields[field].caption.size();
+    if (!fields[field].widthFromCaption())
+        for (const UnitListRow &row : rows)
+            characters = std::max(characters, row.texts[field].size());
+    return int(characters) * 9;
+}
+
+void UnitList::sortBy(int field, int thenBy)
+{
+    QCollator collator{QLocale(QLocale::Hungarian, QLocale::Hungary)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    auto compare = [this, &collator](const UnitListRow &a, const UnitListRow &b, int f) {
+        if (f < 0)
+            return 0;
+        if (fields[f].isNumber()) {
+            const auto &x = a.numbers[f];
+            const auto &y = b.numbers[f];
+            if (!x || !y)
+                return int(bool(x)) - int(bool(y));
+            return *x < *y ? -1 : *y < *x ? 1 : 0;
+        }
+        return collator.compare(a.texts[f], b.texts[f]);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const UnitListRow &a, const UnitListRow &b) {
+        const int first = compare(a, b, field);
+        return first != 0 ? first < 0 : compare(a, b, thenBy) < 0;
+    });
+}
+
+int UnitList::find(int field, const QString &text) const
+{
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].texts[field].startsWith(text, Qt::CaseInsensitive))
+            return r;
+    return -1;
+}
+
+QString PaymentModeText(const QVariant &jogcimId)
+{
+    if (jogcimId.isNull() || !jogcimId.isValid())
+        return QStringLiteral("?");
+    switch (jogcimId.toInt()) {
+    case 4: return QStringLiteral("Utalás");
+    case 11: return QStringLiteral("Bank");
+    case 12: return QStringLiteral("Csekk");
+    case 13: return QStringLiteral("KP");
+    default: return QStringLiteral("?");
+    }
+}
+
+UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now)
+{
+    UnitList list;
+    for (const FixedField &f : kFixed)
+        list.fields << UnitListField{QString::fromLatin1(f.name), QString::fromUtf8(f.caption), f.group, 0, {}};
+    QSqlQuery ratios = db::Exec(estate, QStringLiteral("SELECT kktg_leoszt_arany_id, kktg_leoszt_arany_nev, kktg_leoszt_arany_me "
+                                                       "FROM kktg_leoszt_arany ORDER BY kktg_leoszt_arany_id"));
+    while (ratios.next()) {
+        const qint64 id = ratios.value(0).toLongLong();
+        list.fields << UnitListField{QStringLiteral("albetet_leoszt_%1").arg(id), ratios.value(1).toString(), G::Ratios, id,
+                                     ratios.value(2).toString()};
+    }
+    QSqlQuery items = db::Exec(estate, QStringLiteral("SELECT kktg_tetelek_id, kktg_tetelek_nev FROM kktg_tetelek "
+                                                      "WHERE kktg_tetelek_torolve IS NULL ORDER BY kktg_tetelek_id"));
+    while (items.next()) {
+        const qint64 id = items.value(0).toLongLong();
+        list.fields << UnitListField{QStringLiteral("kktg_tetel_%1").arg(id), items.value(1).toString(), G::Items, id, {}};
+    }
+    list.fields << UnitListField{QStringLiteral("kktg_tetel_sum"), QStringLiteral("Közös költség"), G::Sum, 0, {}};
+
+    // Owners valid now, largest share first; a share of 0 gives the payment mode but no name.
+    QSqlQuery owners = db::Exec(estate,
+                                QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, partner_jogcim_id, "
+                                               "partner_albetet_tulajhanyad FROM partner_albetet "
+                                               "LEFT JOIN partner ON partner_id = partner_albetet_partner_id "
+                                               "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad >= 0 "
+                                               "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
+                                               "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) "
+                                               "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, partner_albetet.id"),
+                                {now, now});
+    QHash<qint64, QStringList> ownerNames;
+    QHash<qint64, QVariant> firstTitle;
+    while (owners.next()) {
+        const qint64 unit = owners.value(0).toLongLong();
+        if (!firstTitle.contains(unit))
+            firstTitle.insert(unit, owners.value(2));
+        if (Decimal::fromSql(owners.value(3)).signum() > 0)
+            ownerNames[unit] << owners.value(1).toString();
+    }
+    QSqlQuery proxies = db::Exec(estate,
+                                 QStringLiteral("SELECT meghatalmazott_albetet_id, partner_nev FROM meghatalmazott "
+                                                "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
+                                                "WHERE meghatalmazott_torolve IS NULL AND meghatalmazott_tulajhanyad > 0 "
+                                                "AND (meghatalmazott_ervkezd IS NULL OR meghatalmazott_ervkezd <= ?) "
+                                                "AND (meghatalmazott_ervvege IS NULL OR meghatalmazott_ervvege >= ?) "
+                                                "ORDER BY meghatalmazott_albetet_id, meghatalmazott.id"),
+                                 {now, now});
+    const QHash<qint64, QStringList> proxyNames = NamesByUnit(proxies);
+
+    QHash<QString, Decimal> values; // unit/ratio, the first stored row
+    QSqlQuery stored = db::Exec(estate, QStringLiteral("SELECT albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
+                                                       "albetet_leoszt_arany_szam FROM albetet_leoszt_arany ORDER BY id"));
+    while (stored.next()) {
+        const QString key = Key(stored.value(0).toLongLong(), stored.value(1).toLongLong());
+        if (!values.contains(key))
+            values.insert(key, Decimal::fromSql(stored.value(2)));
+    }
+    QHash<QString, Decimal> amounts; // unit/item, the first obligation valid today
+    QSqlQuery obligations = db::Exec(estate,
+                                     QStringLiteral("SELECT tulajkktg_albetet_id, tulajkktg_tetel_tetel_id, osszeg FROM tulajkktg "
+                                                    "INNER JOIN tulajkktg_tetel ON tulajkktg.id = tulajkktg_id "
+                                                    "WHERE tulajkktg.dattol <= ? AND (tulajkktg.datig >= ? OR tulajkktg.datig IS NULL) "
+                                                    "ORDER BY tulajkktg_albetet_id, tulajkktg.id, tulajkktg_tetel.id"),
+                                     {now.date(), now.date()});
+    while (obligations.next()) {
+        const QString key = Key(obligations.value(0).toLongLong(), obligations.value(1).toLongLong());
+        if (!amounts.contains(key))
+            amounts.insert(key, Decimal::fromSql(obligations.value(2)));
+    }
+
+    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
+                                                      "albetet_megjegyzes, albetet_hrsz FROM albetetek "
+                                                      "WHERE albetet_torolve IS NULL ORDER BY albetet_id"));
+    const QString ft = QStringLiteral(" Ft");
+    while (query.next()) {
+        UnitListRow row;
+        row.id = query.value(0).toLongLong();
+        row.texts.resize(list.fields.size());
+        row.numbers.resize(list.fields.size());
+        row.texts[fId] = QString::number(row.id);
+        for (int i = fNev; i <= fHrsz; ++i)
+            row.texts[i] = query.value(i).toString();
+        row.texts[fTulajok] = ownerNames.value(row.id).join(QLatin1Char(','));
+        row.texts[fMeghatalmazott] = proxyNames.value(row.id).join(QLatin1Char(','));
+        row.texts[fBefiz] = PaymentModeText(firstTitle.value(row.id));
+        Decimal sum;
+        for (int f = kUnitFixedFields; f < list.fields.size(); ++f) {
+            const UnitListField &field = list.fields[f];
+            if (field.group == G::Ratios) {
+                const auto it = values.constFind(Key(row.id, field.id));
+                if (it != values.constEnd()) {
+                    row.numbers[f] = *it;
+                    row.texts[f] = units::ValueText(*it) + QLatin1Char(' ') + field.unit;
+                }
+            } else if (field.group == G::Items) {
+                const auto it = amounts.constFind(Key(row.id, field.id));
+                if (it != amounts.constEnd()) {
+                    row.numbers[f] = *it;
+                    row.texts[f] = units::ValueText(*it) + ft;
+                    sum += *it;
+                }
+            } else {
+                row.numbers[f] = sum;
+                row.texts[f] = units::ValueText(sum) + ft;
+            }
+        }
+        list.rows << row;
+    }
+    return list;
+}
+
+int UnitsWindowWidth(int visibleColumnsWidth, int screenWidth)
+{
+    return std::max(900, std::min(35 + visibleColumnsWidth, screenWidth));
+}
+
+int UnitGridShadingStep(int visibleColumns)
+{
+    return visibleColumns >= 13 ? 2 : 3;
+}

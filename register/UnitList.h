@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/Decimal.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The list of live units behind the units window: the unit's own fields, its current
+// owners, proxies and payment mode, its allocation-ratio values and its current monthly
+// common-cost amounts, one text per field.
+
+// Which check box of the window shows a field's grid column.
+enum class UnitColumnGroup {
+    None,     // not a grid column (identifier, note, parcel number)
+    Always,   // the name
+    Address,  // "Cím adatok"
+    Owners,   // "Tulajdonos"
+    Proxy,    // "Meghatalmazott"
+    Payment,  // "Fizetési mód"
+    Ratios,   // "Albetét tulajdonságok"
+    Items,    // "Közös költség tételek"
+    Sum,      // "Közös költség"
+};
+
+struct UnitListField {
+    QString name;    // "albetet_nev", "albetet_leoszt_3", "kktg_tetel_2", "kktg_tetel_sum"
+    QString caption; // the grid's and the print's column title
+    UnitColumnGroup group = UnitColumnGroup::None;
+    qint64 id = 0;   // the ratio or cost item of the field
+    QString unit;    // a ratio's unit of measure
+
+    // Ratio values and amounts: right-aligned, sorted by number.
+    bool isNumber() const;
+    // Postcodes, items and the sum take their width from the caption alone.
+    bool widthFromCaption() const;
+};
+
+struct UnitListRow {
+    qint64 id = 0;
+    QStringList texts;                     // one per field
+    QList<std::optional<Decimal>> numbers; // per field: the number behind a ratio, item or sum text
+};
+
+class UnitList {
+public:
+    QList<UnitListField> fields;
+    QList<UnitListRow> rows;
+
+    // Index of a field by name, or -1.
+    int fieldIndex(const QString &name) const;
+    // Row of a unit, or -1.
+    int rowOf(qint64 unitId) const;
+    const QString &text(int row, const QString &field) const;
+
+    // The fields that are grid columns, in grid order.
+    QList<int> gridFields() const;
+    // A column's width in pixels: 9 per character of the longer of its caption and its
+    // longest text (of the caption alone for postcodes, items and the sum).
+    int columnWidth(int field) const;
+
+    // Orders the rows by a field, ties by a second field (-1 for none), further ties
+    // keeping their order. Texts compare as words (letter case ignored, digits by
+    // value), number fields by number with empty cells first.
+    void sortBy(int field, int thenBy);
+    // The first row whose text in this field begins with `text`, letter case ignored; -1.
+    int find(int field, const QString &text) const;
+};
+
+// The fixed fields in order, then one per ratio, one per live cost item and the sum.
+inline constexpr int kUnitFixedFields = 10;
+
+// Payment mode shown for the default ledger title of the unit's first owner.
+QString PaymentModeText(const QVariant &jogcimId);
+
+// Loads the live units in identifier order. Owners and proxies are those valid at
+// `now` (a link ending today is no longer listed); the amounts are the obligations
+// valid on now's date.
+UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now);
+
+// The window's width for the widths of its visible columns: 35 more, at most the
+// screen's width and at least 900.
+int UnitsWindowWidth(int visibleColumnsWidth, int screenWidth);
+
+// The shading step of the units grid: 3 per column, 2 when 13 or more columns show.
+int UnitGridShadingStep(int visibleColumns);

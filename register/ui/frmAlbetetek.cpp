@@ -1,0 +1,563 @@
+#include "register/ui/frmAlbetetek.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/EstateList.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/FormTag.h"
+#include "core/ui/MainMenu.h"
+#include "core/ui/frmBrowse.h"
+#include "core/ui/frmFrmUtils.h"
+#include "core/ui/frmMain.h"
+#include "register/Units.h"
+#include "register/ui/UnitGridDelegate.h"
+#include "register/ui/UnitListModel.h"
+#include "register/ui/frmAlbetetAdatok.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUnitsDataset = QStringLiteral("qryAlbetetek");
+const QString kNameField = QStringLiteral("albetet_nev");
+
+QSqlDatabase Estate()
+{
+    return dmPartner->connection(TdmPartner::dbEstate);
+}
+
+void ShowFailure(const std::exception &e)
+{
+    ShowError(QString::fromUtf8(e.what()));
+}
+
+} // namespace
+
+TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAlbetetek"));
+    setWindowTitle(QStringLiteral("Albetétek"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetFormTag(this, 0);
+
+    auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnUjAlbetet = button("btnUjAlbetet", "Új albetét");
+    btnModAlbetet = button("btnModAlbetet", "Módosítás");
+    btnAlbetetTulajok = button("btnAlbetetTulajok", "Tulajdonosok");
+    suiButton1 = button("suiButton1", "Meghatalmazottak");
+    btnAlbetetList = button("btnAlbetetList", "Listázás");
+    btnTetelTorol = button("btnTetelTorol", "Törlés");
+    btnKeresOK = button("btnKeresOK", "OK");
+    btnKeresCancel = button("btnKeresCancel", "Mégse");
+    btnClose = button("btnClose", "Bezár");
+    // The picker's buttons show only when a caller makes them visible.
+    btnKeresOK->hide();
+    btnKeresCancel->hide();
+
+    auto box = [this](const char *name, const char *caption, bool checked) {
+        auto *b = new QCheckBox(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setChecked(checked);
+        connect(b, &QCheckBox::toggled, this, [this] {
+            applyColumns();
+            FitWidth();
+        });
+        return b;
+    };
+    cbxCim = box("cbxCim", "Cím adatok", false);
+    cbxTulajdonos = box("cbxTulajdonos", "Tulajdonos", true);
+    cbxMeghatalmazott = box("cbxMeghatalmazott", "Meghatalmazott", false);
+    cbxFizmod = box("cbxFizmod", "Fizetési mód", false);
+    cbxTulajdonsagok = box("cbxTulajdonsagok", "Albetét tulajdonságok", true);
+    cbxKktgTetelek = box("cbxKktgTetelek", "Közös költség tételek", false);
+    cbxKktg = box("cbxKktg", "Közös költség", true);
+
+    txtKeres = new QLineEdit(this);
+    txtKeres->setObjectName(QStringLiteral("txtKeres"));
+    suiDBMemo1 = new QPlainTextEdit(this);
+    suiDBMemo1->setObjectName(QStringLiteral("suiDBMemo1"));
+    suiDBMemo1->setMaximumHeight(60);
+    suiDBMemo1->installEventFilter(this);
+
+    m_model = new UnitListModel(this);
+    dbgAlbetet = new QTableView(this);
+    dbgAlbetet->setObjectName(QStringLiteral("dbgAlbetet"));
+    dbgAlbetet->setModel(m_model);
+    m_delegate = new UnitGridDelegate(dbgAlbetet);
+    dbgAlbetet->setItemDelegate(m_delegate);
+    dbgAlbetet->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgAlbetet->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgAlbetet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgAlbetet->verticalHeader()->hide();
+    dbgAlbetet->horizontalHeader()->setSectionsClickable(true);
+    dbgAlbetet->horizontalHeader()->setHighlightSections(false);
+    dbgAlbetet->installEventFilter(this);
+
+    frmAlbetetAdatok = new TfrmAlbetetAdatok(this);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnUjAlbetet, btnModAlbetet, btnAlbetetTulajok, suiButton1, btnAlbetetList, btnTetelTorol})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton *b : {btnKeresOK, btnKeresCancel, btnClose})
+        buttons->addWidget(b);
+    auto *boxes = new QHBoxLayout;
+    for (QCheckBox *b : {cbxCim, cbxTulajdonos, cbxMeghatalmazott, cbxFizmod, cbxTulajdonsagok, cbxKktgTetelek, cbxKktg})
+        boxes->addWidget(b);
+    boxes->addStretch();
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Keresés:"), this));
+    search->addWidget(txtKeres);
+    search->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addLayout(boxes);
+    layout->addLayout(search);
+    layout->addWidget(dbgAlbetet, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this));
+    layout->addWidget(suiDBMemo1);
+    resize(900, 560);
+
+    connect(btnUjAlbetet, &QPushButton::clicked, this, &TfrmAlbetetek::btnUjAlbetetClick);
+    connect(btnModAlbetet, &QPushButton::clicked, this, &TfrmAlbetetek::btnModAlbetetClick);
+    connect(btnAlbetetTulajok, &QPushButton::clicked, this, &TfrmAlbetetek::btnAlbetetTulajokClick);
+    connect(suiButton1, &QPushButton::clicked, this, &TfrmAlbetetek::suiButton1Click);
+    connect(btnAlbetetList, &QPushButton::clicked, this, &TfrmAlbetetek::btnAlbetetListClick);
+    connect(btnTetelTorol, &QPushButton::clicked, this, &TfrmAlbetetek::btnTetelTorolClick);
+    connect(btnKeresOK, &QPushButton::clicked, this, &TfrmAlbetetek::btnKeresOKClick);
+    connect(btnKeresCancel, &QPushButton::clicked, this, [this] { done(kResultCancel); });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(txtKeres, &QLineEdit::textChanged, this, &TfrmAlbetetek::txtKeresChange);
+    connect(dbgAlbetet->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmAlbetetek::dbgAlbetetTitleClick);
+    connect(dbgAlbetet->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showNote(); });
+}
+
+TfrmAlbetetek::~TfrmAlbetetek()
+{
+    leave(true);
+}
+
+const UnitList &TfrmAlbetetek::list() const
+{
+    return m_model->list();
+}
+
+int TfrmAlbetetek::currentRow() const
+{
+    const int row = dbgAlbetet->currentIndex().row();
+    return row >= 0 && row < m_model->rowCount() ? row : -1;
+}
+
+qint64 TfrmAlbetetek::currentId() const
+{
+    const int row = currentRow();
+    return row < 0 ? -1 : list().rows.at(row).id;
+}
+
+void TfrmAlbetetek::selectRow(int row)
+{
+    if (row >= 0 && row < m_model->rowCount())
+        dbgAlbetet->selectRow(row);
+    showNote();
+}
+
+void TfrmAlbetetek::selectUnit(qint64 id)
+{
+    selectRow(list().rowOf(id));
+}
+
+void TfrmAlbetetek::loadList()
+{
+    UnitList units = LoadUnitList(Estate(), Now());
+    if (m_sorted)
+        units.sortBy(units.fieldIndex(m_sortField), units.fieldIndex(m_previousSortField));
+    m_model->setList(units);
+    m_model->setBoldColumn(m_sorted ? m_model->columnOf(list().fieldIndex(m_sortField)) : -1);
+    applyColumns();
+}
+
+void TfrmAlbetetek::reloadKeepingRow()
+{
+    const int row = currentRow();
+    try {
+        loadList();
+    } catch (const std::exception &e) {
+        ShowFailure(e);
+    }
+    selectRow(std::min(row, m_model->rowCount() - 1));
+    setButtons();
+}
+
+void TfrmAlbetetek::applyColumns()
+{
+    const UnitList &units = list();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        bool visible = true;
+        switch (units.fields.at(m_model->fieldOf(c)).group) {
+        case UnitColumnGroup::Address: visible = cbxCim->isChecked(); break;
+        case UnitColumnGroup::Owners: visible = cbxTulajdonos->isChecked(); break;
+        case UnitColumnGroup::Proxy: visible = cbxMeghatalmazott->isChecked(); break;
+        case UnitColumnGroup::Payment: visible = cbxFizmod->isChecked(); break;
+        case UnitColumnGroup::Ratios: visible = cbxTulajdonsagok->isChecked(); break;
+        case UnitColumnGroup::Items: visible = cbxKktgTetelek->isChecked(); break;
+        case UnitColumnGroup::Sum: visible = cbxKktg->isChecked(); break;
+        default: break;
+        }
+        dbgAlbetet->setColumnHidden(c, false);
+        dbgAlbetet->setColumnWidth(c, units.columnWidth(m_model->fieldOf(c)));
+        dbgAlbetet->setColumnHidden(c, !visible);
+    }
+    dbgAlbetet->viewport()->update();
+}
+
+void TfrmAlbetetek::FitWidth()
+{
+    if (isMaximized())
+        return;
+    int widths = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!dbgAlbetet->isColumnHidden(c))
+            widths += dbgAlbetet->columnWidth(c);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    resize(UnitsWindowWidth(widths, screen ? screen->availableGeometry().width() : 1920), height());
+}
+
+void TfrmAlbetetek::setButtons()
+{
+    const bool any = m_model->rowCount() > 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{btnAlbetetList, btnAlbetetTulajok, btnModAlbetet, btnTetelTorol, suiButton1,
+                                                       btnKeresOK, dbgAlbetet})
+        w->setEnabled(any);
+}
+
+void TfrmAlbetetek::showNote()
+{
+    const int row = currentRow();
+    m_noteUnit = row < 0 ? -1 : list().rows.at(row).id;
+    suiDBMemo1->setPlainText(row < 0 ? QString() : list().text(row, QStringLiteral("albetet_megjegyzes")));
+}
+
+void TfrmAlbetetek::saveNote()
+{
+    const int row = list().rowOf(m_noteUnit);
+    if (row < 0)
+        return;
+    const QString note = suiDBMemo1->toPlainText();
+    const int field = list().fieldIndex(QStringLiteral("albetet_megjegyzes"));
+    if (list().rows.at(row).texts.at(field) == note)
+        return;
+    try {
+        units::SaveUnitNote(Estate(), m_noteUnit, note);
+        m_model->list().rows[row].texts[field] = note;
+    } catch (const std::exception &e) {
+        ShowFailure(e);
+    }
+}
+
+void TfrmAlbetetek::refreshUnitsDataset()
+{
+    try {
+        dmPartner->datasets().refresh(kUnitsDataset);
+    } catch (const std::exception &e) {
+        ShowFailure(e);
+    }
+}
+
+void TfrmAlbetetek::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous() || m_shown)
+        return;
+    m_shown = true;
+    {
+        const QSignalBlocker blocker(txtKeres);
+        txtKeres->clear();
+    }
+    m_sortField = kNameField;
+    m_previousSortField.clear();
+    m_sorted = false;
+    try {
+        loadList();
+    } catch (const std::exception &e) {
+        ShowFailure(e);
+    }
+    selectRow(0);
+    try {
+        dmPartner->OpenTables(kUnitsDataset);
+        m_holdsUnits = true;
+    } catch (const std::exception &e) {
+        ShowFailure(e);
+    }
+    const bool picker = !btnKeresOK->isHidden();
+    btnKeresCancel->setVisible(picker);
+    btnClose->setVisible(!picker);
+    setButtons();
+    FitWidth();
+}
+
+void TfrmAlbetetek::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        leave(false);
+    QDialog::hideEvent(event);
+}
+
+void TfrmAlbetetek::leave(bool quiet)
+{
+    if (!m_shown || !dmPartner)
+        return;
+    m_shown = false;
+    try {
+        saveNote();
+        UpdateCommonHazakWithCurrentEstate(*dmPartner);
+    } catch (const std::exception &e) {
+        if (!quiet)
+            ShowFailure(e);
+    }
+    if (m_holdsUnits) {
+        dmPartner->CloseTables(kUnitsDataset);
+        m_holdsUnits = false;
+    }
+    SetFormTag(this, FormTag(this) - 1);
+}
+
+bool TfrmAlbetetek::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == suiDBMemo1 && event->type() == QEvent::FocusOut)
+        saveNote();
+    if (watched == dbgAlbetet && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Insert) {
+            btnUjAlbetetClick();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnModAlbetetClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmAlbetetek::saveDialogUnit(qint64 *id)
+{
+    try {
+        *id = units::SaveUnit(Estate(), frmAlbetetAdatok->unit(), frmAlbetetAdatok->ratioValues());
+        return true;
+    } catch (const std::exception &e) {
+        ShowFailure(e);
+        return false;
+    }
+}
+
+void TfrmAlbetetek::btnUjAlbetetClick()
+{
+    for (;;) {
+        SetFormTag(frmAlbetetAdatok, 1);
+        UnitData blank;
+        blank.zip = dmPartner->currentEstate.zip;
+        blank.city = dmPartner->currentEstate.city;
+        blank.address = dmPartner->currentEstate.address;
+        frmAlbetetAdatok->setUnit(blank);
+        frmAlbetetAdatok->btnOKNext->setEnabled(true);
+        const int result = frmAlbetetAdatok->exec();
+        if (result != TfrmAlbetetAdatok::kResultSave && result != TfrmAlbetetAdatok::kResultSaveNext)
+            break;
+        qint64 id = -1;
+        if (!saveDialogUnit(&id))
+            break;
+        reloadKeepingRow();
+        selectUnit(id);
+        if (result != TfrmAlbetetAdatok::kResultSaveNext)
+            break;
+    }
+    refreshUnitsDataset();
+    setButtons();
+}
+
+void TfrmAlbetetek::btnModAlbetetClick()
+{
+    for (int row = currentRow(); row >= 0;) {
+        const UnitListRow &current = list().rows.at(row);
+        UnitData unit;
+        unit.id = current.id;
+        unit.name = list().text(row, QStringLiteral("albetet_nev"));
+        unit.zip = list().text(row, QStringLiteral("albetet_irsz"));
+        unit.city = list().text(row, QStringLiteral("albetet_varos"));
+        unit.address = list().text(row, QStringLiteral("albetet_cim"));
+        unit.parcel = list().text(row, QStringLiteral("albetet_hrsz"));
+        unit.note = list().text(row, QStringLiteral("albetet_megjegyzes"));
+        SetFormTag(frmAlbetetAdatok, 0);
+        frmAlbetetAdatok->setUnit(unit);
+        frmAlbetetAdatok->btnOKNext->setEnabled(row < m_model->rowCount() - 1);
+        const int result = frmAlbetetAdatok->exec();
+        if (result != TfrmAlbetetAdatok::kResultSave && result != TfrmAlbetetAdatok::kResultSaveNext)
+            break;
+        qint64 id = unit.id;
+        if (!saveDialogUnit(&id))
+            break;
+        reloadKeepingRow();
+        selectUnit(id);
+        if (result != TfrmAlbetetAdatok::kResultSaveNext)
+            break;
+        row = currentRow() + 1;
+        if (row <= 0 || row >= m_model->rowCount())
+            break;
+        selectRow(row);
+    }
+    refreshUnitsDataset();
+    setButtons();
+}
+
+void TfrmAlbetetek::btnTetelTorolClick()
+{
+    const qint64 id = currentId();
+    if (id < 0)
+        return;
+    try {
+        const QStringList owners = units::DeletionBlockers(Estate(), id, Now().date());
+        if (!owners.isEmpty()) {
+            ShowWarning(units::DeletionBlockedMessage(owners));
+            return;
+        }
+        if (AskYesNo(units::kDeleteQuestion)) {
+            units::SoftDeleteUnit(Estate(), id, Now());
+            reloadKeepingRow();
+        }
+    } catch (const std::exception &e) {
+        ShowFailure(e);
+    }
+    refreshUnitsDataset();
+    setButtons();
+}
+
+void TfrmAlbetetek::btnAlbetetListClick()
+{
+    QList<TsGridColProp> columns;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (dbgAlbetet->isColumnHidden(c))
+            continue;
+        const UnitListField &field = list().fields.at(m_model->fieldOf(c));
+        TsGridColProp p;
+        p.FieldName = field.name;
+        p.Caption = field.caption;
+        p.Kind = QStringLiteral("C");
+        p.Width = dbgAlbetet->columnWidth(c) / 6;
+        columns << p;
+    }
+    if (!m_browse)
+        m_browse = new TfrmBrowse(this);
+    m_browse->Utils->SetupBrowse(columns);
+    for (const UnitListRow &unit : list().rows) {
+        const int row = m_browse->Utils->mtTemp.Append();
+        for (const TsGridColProp &p : columns)
+            m_browse->Utils->mtTemp.SetValue(row, p.FieldName, unit.texts.at(list().fieldIndex(p.FieldName)));
+    }
+    const QString title = QStringLiteral("Albetétek");
+    m_browse->Utils->qrldbCim = title;
+    m_browse->Utils->ExcelHeaderText = title;
+    m_browse->Utils->mmodbFej.clear();
+    m_browse->setWindowTitle(title);
+    m_browse->lblListafej->setText(title);
+    m_browse->mmoBrowseDet->clear();
+    m_browse->ShowList();
+}
+
+void TfrmAlbetetek::openUnitWindow(const QString &className)
+{
+    const qint64 id = currentId();
+    if (id < 0)
+        return;
+    QWidget *form = TfrmMain::FindForm(FormRegistry::ComponentName(className));
+    if (!form)
+        form = FormRegistry::Create(className, this);
+    if (!form)
+        return;
+    if (!form->isWindow())
+        form->setWindowFlag(Qt::Window);
+    form->setProperty(kUnitIdProperty, id);
+    ShowModal(form);
+}
+
+void TfrmAlbetetek::btnAlbetetTulajokClick()
+{
+    openUnitWindow(QStringLiteral("TfrmAlbetetTulaj"));
+    reloadKeepingRow();
+    FitWidth();
+}
+
+void TfrmAlbetetek::suiButton1Click()
+{
+    openUnitWindow(QStringLiteral("TfrmAlbetetMeghatalmazott"));
+    reloadKeepingRow();
+}
+
+void TfrmAlbetetek::btnKeresOKClick()
+{
+    const qint64 id = currentId();
+    if (id < 0)
+        return;
+    if (dmPartner->isOpen(kUnitsDataset)) {
+        // The caller reads the chosen unit from the current row of qryAlbetetek.
+        SharedDatasets &datasets = dmPartner->datasets();
+        try {
+            if (!datasets.Locate(kUnitsDataset, QStringLiteral("albetet_id"), id)) {
+                datasets.refresh(kUnitsDataset);
+                if (!datasets.Locate(kUnitsDataset, QStringLiteral("albetet_id"), id))
+                    return;
+            }
+        } catch (const std::exception &e) {
+            ShowFailure(e);
+            return;
+        }
+    }
+    done(kResultOK);
+}
+
+void TfrmAlbetetek::dbgAlbetetTitleClick(int column)
+{
+    const int field = m_model->fieldOf(column);
+    if (field < 0)
+        return;
+    const qint64 id = currentId();
+    m_previousSortField = m_sortField;
+    m_sortField = list().fields.at(field).name;
+    m_sorted = true;
+    m_model->sortBy(field, list().fieldIndex(m_previousSortField));
+    m_model->setBoldColumn(column);
+    applyColumns();
+    {
+        const QSignalBlocker blocker(txtKeres);
+        txtKeres->clear();
+    }
+    selectUnit(id);
+}
+
+void TfrmAlbetetek::txtKeresChange()
+{
+    const QString text = txtKeres->text();
+    if (text.isEmpty())
+        return;
+    const int row = list().find(list().fieldIndex(m_sortField), text);
+    if (row >= 0)
+        selectRow(row);
+}

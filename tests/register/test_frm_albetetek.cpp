@@ -1,0 +1,252 @@
+#include "core/ui/FormRegistry.h"
+#include "core/ui/FormTag.h"
+#include "core/ui/MainMenu.h"
+#include "core/ui/frmBrowse.h"
+#include "core/ui/frmFrmUtils.h"
+#include "core/ui/frmMain.h"
+#include "register/Units.h"
+#include "register/ui/RegisterForms.h"
+#include "register/ui/UnitListModel.h"
+#include "register/ui/UnitPicker.h"
+#include "register/ui/frmAlbetetAdatok.h"
+#include "register/ui/frmAlbetetek.h"
+#include "tests/register/RegisterFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WhenModal.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFont>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+QStringList Names(const TfrmAlbetetek &window)
+{
+    QStringList names;
+    for (int r = 0; r < window.list().rows.size(); ++r)
+        names << window.list().text(r, "albetet_nev");
+    return names;
+}
+
+void SetValue(TfrmAlbetetAdatok &dialog, qint64 ratio, const QString &text)
+{
+    dialog.mtKktgLeoszt->item(dialog.rowOfRatio(ratio), 1)->setText(text);
+}
+
+QString Value(const TfrmAlbetetAdatok &dialog, qint64 ratio)
+{
+    return dialog.mtKktgLeoszt->item(dialog.rowOfRatio(ratio), 1)->text();
+}
+
+void DeleteClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+qint64 AddUnit(const OpenCondominium &c, const QString &name)
+{
+    UnitData unit;
+    unit.name = name;
+    return units::SaveUnit(c.estate.db(), unit, units::LoadUnitRatios(c.estate.db(), -1));
+}
+
+} // namespace
+
+TEST(frmAlbetetek, NewChangeSortPrintDeleteAndClose)
+{
+    OpenCondominium c;
+    RegisterRegisterForms();
+    TfrmMain main;
+    BuildMainMenu(main);
+    main.suiMainMenu1->findChild<QAction *>("MNU101")->trigger();
+    auto *window = qobject_cast<TfrmAlbetetek *>(TfrmMain::FindForm("frmAlbetetek"));
+    ASSERT_NE(window, nullptr);
+    QPointer<TfrmAlbetetek> guard(window);
+    EXPECT_EQ(window->windowTitle(), "Albetétek");
+    EXPECT_EQ(FormTag(window), 1);
+    EXPECT_TRUE(window->btnKeresOK->isHidden());
+    EXPECT_TRUE(window->btnKeresCancel->isHidden());
+    EXPECT_FALSE(window->btnClose->isHidden());
+    EXPECT_FALSE(window->btnModAlbetet->isEnabled());
+    EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 1);
+
+    // Two new units, the first saved with "save and next"; an empty and a taken name are refused.
+    WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Új albetét létrehozása");
+        EXPECT_EQ(dialog.txtAlbetetVaros->text(), "Szeged");
+        EXPECT_EQ(Value(dialog, 1), "1");
+        EXPECT_EQ(Value(dialog, 3), "0");
+        dialog.btnDetailDataPost->click();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.txtAlbetetMegnev->setText("A2");
+        SetValue(dialog, 3, "52,5");
+        WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &next) {
+            EXPECT_EQ(next.txtAlbetetMegnev->text(), "");
+            EXPECT_EQ(Value(next, 3), "0");
+            next.txtAlbetetMegnev->setText("a2");
+            next.btnDetailDataPost->click();
+            next.txtAlbetetMegnev->setText("A10");
+            next.btnDetailDataPost->click();
+        });
+        dialog.btnOKNext->click();
+    });
+    window->btnUjAlbetetClick();
+    EXPECT_EQ(c.boxes.texts(), QStringList({"Hiba a bevitt adatokban: A név nem lehet üres!",
+                                            "Hiba a bevitt adatokban: Ez az albetét név már szerepel az adatbázisban!"}));
+    EXPECT_EQ(Names(*window), QStringList({"A2", "A10"}));
+    EXPECT_EQ(window->list().text(0, "albetet_leoszt_3"), "52,5 m2");
+    EXPECT_EQ(window->list().text(1, "albetet_cim"), "Tisza utca 5.");
+    EXPECT_EQ(window->currentRow(), 1);
+    EXPECT_TRUE(window->btnModAlbetet->isEnabled());
+    EXPECT_EQ(c.dm->datasets().dataset("qryAlbetetek").model->rowCount(), 2);
+
+    // Changing the first goes on to the second, the last row, where "save and next" is off.
+    window->selectRow(0);
+    WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Albetét adatok módosítása");
+        EXPECT_EQ(Value(dialog, 3), "52,5");
+        EXPECT_TRUE(dialog.btnOKNext->isEnabled());
+        dialog.txtAlbetetMegnev->setText("a2");
+        SetValue(dialog, 1, "0");
+        SetValue(dialog, 3, "60,75");
+        WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &next) {
+            EXPECT_EQ(next.txtAlbetetMegnev->text(), "A10");
+            EXPECT_FALSE(next.btnOKNext->isEnabled());
+            next.btnDetailDataCancel->click();
+        });
+        dialog.btnOKNext->click();
+    });
+    window->btnModAlbetetClick();
+    EXPECT_EQ(Names(*window), QStringList({"a2", "A10"}));
+    EXPECT_EQ(window->list().text(0, "albetet_leoszt_1"), "");
+    EXPECT_EQ(window->list().text(0, "albetet_leoszt_3"), "60,75 m2");
+
+    // A click on the area's title sorts by it (empty first) and keeps the unit; search follows that column.
+    auto *model = qobject_cast<UnitListModel *>(window->dbgAlbetet->model());
+    const int areaColumn = model->columnOf(window->list().fieldIndex("albetet_leoszt_3"));
+    EXPECT_EQ(window->currentRow(), 1);
+    window->dbgAlbetetTitleClick(areaColumn);
+    EXPECT_EQ(Names(*window), QStringList({"A10", "a2"}));
+    EXPECT_EQ(window->currentRow(), 0);
+    EXPECT_TRUE(model->index(0, areaColumn).data(Qt::FontRole).value<QFont>().bold());
+    window->selectRow(0);
+    window->txtKeres->setText("60");
+    EXPECT_EQ(window->currentId(), window->list().rows[1].id);
+
+    // The printed list takes the visible columns: name, owners, five ratios and the sum.
+    window->btnAlbetetListClick();
+    ASSERT_NE(window->lastList(), nullptr);
+    const ListTable &printed = window->lastList()->Utils->mtTemp;
+    ASSERT_EQ(printed.columnCount(), 8);
+    EXPECT_EQ(printed.column(0).Caption, "Megnevezés");
+    EXPECT_EQ(printed.column(7).FieldName, "kktg_tetel_sum");
+    EXPECT_EQ(printed.text(1, 4), "60,75 m2");
+    EXPECT_EQ(window->lastList()->Utils->qrldbCim, "Albetétek");
+    EXPECT_EQ(window->lastList()->lblListafej->text(), "Albetétek");
+    window->lastList()->close();
+
+    // An owner whose term runs blocks deletion; once it has ended, the unit goes after "Igen".
+    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kovács Anna')");
+    c.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad) "
+                  "VALUES (10, ?, 100)",
+                  {window->list().rows[0].id});
+    const qint64 a10 = window->list().rows[0].id;
+    window->selectRow(0);
+    c.boxes.clear();
+    window->btnTetelTorolClick();
+    ASSERT_EQ(c.boxes.shown().size(), 1);
+    EXPECT_EQ(c.boxes.shown()[0].kind, mkWarning);
+    EXPECT_TRUE(c.boxes.texts()[0].contains("Kovács Anna"));
+    EXPECT_EQ(window->list().rows.size(), 2);
+    c.estate.exec("UPDATE partner_albetet SET partner_albetet_ervvege = '2026-01-14'");
+    c.boxes.clear();
+    c.boxes.answer(DlgButton::Yes);
+    window->btnTetelTorolClick();
+    EXPECT_EQ(c.boxes.texts(), QStringList({units::kDeleteQuestion}));
+    EXPECT_EQ(Names(*window), QStringList({"a2"}));
+    EXPECT_EQ(db::Scalar(c.estate.db(), "SELECT albetet_nev FROM albetetek WHERE albetet_id = ?", {a10}).toString(), "** A10 **");
+
+    // Closing copies the figures into hazak, gives back the dataset and frees the window.
+    window->btnClose->click();
+    DeleteClosedWindows();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 0);
+    EXPECT_EQ(c.hazakFigures(), QStringList({"1", "60"}));
+}
+
+TEST(frmAlbetetek, PicksAUnitForACaller)
+{
+    OpenCondominium c;
+    AddUnit(c, "A1");
+    const qint64 a2 = AddUnit(c, "A2");
+    c.dm->OpenTables("qryAlbetetek");
+
+    WhenModal<TfrmAlbetetek>([](TfrmAlbetetek &picker) {
+        EXPECT_FALSE(picker.btnKeresOK->isHidden());
+        EXPECT_FALSE(picker.btnKeresCancel->isHidden());
+        EXPECT_TRUE(picker.btnClose->isHidden());
+        picker.selectRow(1);
+        picker.btnKeresOK->click();
+    });
+    EXPECT_EQ(ShowUnitPicker(nullptr), 1);
+    EXPECT_EQ(PickedUnit().value("albetet_id").toLongLong(), a2);
+    EXPECT_EQ(PickedUnit().value("albetet_nev").toString(), "A2");
+    EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 1);
+    EXPECT_EQ(c.hazakFigures(), QStringList({"2", "NULL"}));
+    DeleteClosedWindows();
+    EXPECT_FALSE(TfrmMain::IsFormOpen("frmAlbetetek"));
+
+    // With the list on screen the picker is a window of its own; "Mégse" changes nothing.
+    auto *list = new TfrmAlbetetek;
+    list->show();
+    WhenModal<TfrmAlbetetek>([list](TfrmAlbetetek &picker) {
+        EXPECT_NE(&picker, list);
+        picker.selectRow(0);
+        picker.btnKeresCancel->click();
+    });
+    EXPECT_EQ(ShowUnitPicker(nullptr), 2);
+    EXPECT_EQ(PickedUnit().value("albetet_nev").toString(), "A2");
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->btnKeresOK->isHidden());
+    list->close();
+    DeleteClosedWindows();
+    EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 1);
+    c.dm->CloseTables("qryAlbetetek");
+}
+
+// The owners window gets the current unit; the list shows its changes afterwards, on the same row.
+TEST(frmAlbetetek, OwnersWindowGetsTheCurrentUnit)
+{
+    OpenCondominium c;
+    AddUnit(c, "A1");
+    const qint64 a2 = AddUnit(c, "A2");
+    FormRegistry::Register("TfrmAlbetetTulaj", [](QWidget *parent) { return new QDialog(parent); });
+    auto *window = new TfrmAlbetetek;
+    window->show();
+    window->selectRow(1);
+    qint64 passed = -1;
+    WhenModal<QDialog>([&](QDialog &owners) {
+        EXPECT_EQ(owners.objectName(), "frmAlbetetTulaj");
+        passed = owners.property(TfrmAlbetetek::kUnitIdProperty).toLongLong();
+        c.estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_jogcim_id) VALUES (10, 'Kovács Anna', 4)");
+        c.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad) "
+                      "VALUES (10, ?, 100)",
+                      {passed});
+        owners.accept();
+    });
+    window->btnAlbetetTulajokClick();
+    EXPECT_EQ(passed, a2);
+    EXPECT_EQ(window->currentRow(), 1);
+    EXPECT_EQ(window->list().text(1, "tulajok"), "Kovács Anna");
+    EXPECT_EQ(window->list().text(1, "befiz"), "Utalás");
+    window->close();
+    DeleteClosedWindows();
+}
