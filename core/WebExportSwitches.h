@@ -14,4 +14,5 @@ struct WebExportSwitches {
     int packetMode = 1;        // 0 per table, 1 per condominium, 2 all in one
     int transferKind = 0;      // 0 memory, 1 file, 2 zip file
     QString interval = QStringLiteral("2 WEEK");
+    QString dumpDir;           // "Dump könyvtár": folder of the debug files ("": the working folder)
 };
