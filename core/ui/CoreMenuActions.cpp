@@ -1,15 +1,23 @@
 #include "core/ui/CoreMenuActions.h"
 
 #include "core/DataModule.h"
+#include "core/DatabaseErase.h"
 #include "core/DatabaseInfo.h"
 #include "core/FinancialCheck.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/frmParameterek.h"
+#include "core/ProgramEnd.h"
+#include "core/ui/ProgressDots.h"
+#include "core/ui/frmDatabaseExport.h"
+#include "core/ui/frmDatabaseImport.h"
 #include "core/ui/frmHazValt.h"
 #include "core/ui/frmHazak.h"
 #include "core/ui/frmMain.h"
+#include "core/ui/frmReszlegesExport.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -34,11 +42,34 @@ QString SelectEstate(QWidget *parent)
     return chosen;
 }
 
+// "Adatbázis törlése": after a successful deletion the program ends.
+void EraseDatabases(TfrmMain &)
+{
+    if (!dmPartner)
+        return;
+    LabelDots dots;
+    EraseOutcome outcome = EraseOutcome::Failed;
+    try {
+        outcome = EraseAllDatabases(*dmPartner, dots.callback());
+    } catch (const ProgramEnd &) {
+        outcome = EraseOutcome::Erased;
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    dots.restore();
+    if (outcome == EraseOutcome::Erased)
+        QApplication::exit(0);
+}
+
 } // namespace
 
 void RegisterCoreMenuActions()
 {
     FormRegistry::Register(QStringLiteral("TfrmParameterek"), [](QWidget *parent) { return new TfrmParameterek(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmDatabaseExport"), [](QWidget *parent) { return new TfrmDatabaseExport(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmDatabaseImport"), [](QWidget *parent) { return new TfrmDatabaseImport(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmReszlegesExport"), [](QWidget *parent) { return new TfrmReszlegesExport(parent); });
+    RegisterMenuAction(QStringLiteral("DbErase"), EraseDatabases);
     RegisterMenuAction(QStringLiteral("MNU902"), ManageEstates);
     TfrmHazValt::openManagement = SelectEstate;
     RegisterMenuAction(QStringLiteral("MNU901"), [](TfrmMain &main) { ShowChooserOrEnd(main); });

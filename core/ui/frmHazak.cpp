@@ -357,6 +357,9 @@ void TfrmHazak::btnImportClick()
     if (result == QDialog::Accepted) {
         Pause(1000);
         try {
+            // The load closed the common database and with it this window's list.
+            if (m_tableOpen && !dmPartner->isOpen(QStringLiteral("tblHazak")))
+                dmPartner->OpenTables(QStringLiteral("tblHazak"));
             refresh();
         } catch (const std::exception &e) {
             ShowPlainMessage(QString::fromUtf8(e.what()));

@@ -107,6 +107,12 @@ TfrmMain::TfrmMain(QWidget *parent)
     ShowEstateName(QString());
 }
 
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
 void TfrmMain::layoutLabels()
 {
     QWidget *client = centralWidget();

@@ -14,6 +14,7 @@ class TfrmMain : public QMainWindow, public EstateWindows {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
 
     QLabel *Image1;
     QLabel *lblHaz;

@@ -1,0 +1,80 @@
+#include "core/ui/frmDatabaseExport.h"
+
+#include "core/DataModule.h"
+#include "core/DatabaseDump.h"
+#include "core/EstateManagement.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/ProgressDots.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TfrmDatabaseExport::TfrmDatabaseExport(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDatabaseExport"));
+    setWindowTitle(QStringLiteral("Adatbázis export"));
+    Label1 = new QLabel(QStringLiteral("File név: "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    fileBox = new DumpFileBox(DumpFileBox::Mode::Save, this);
+    Filename = fileBox->Filename;
+    Filename->setText(DefaultFileName());
+    btnImport = new QPushButton(QStringLiteral("Export"), this);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnImport->setDefault(true);
+    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(Label1);
+    fileRow->addWidget(fileBox, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnImport);
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnImport, &QPushButton::clicked, this, &TfrmDatabaseExport::btnImportClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TfrmDatabaseExport::DefaultFileName()
+{
+    return dmPartner ? dmPartner->CommonDbName + QLatin1String(kDumpExtension) : QString();
+}
+
+void TfrmDatabaseExport::SetFrameCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TfrmDatabaseExport::btnImportClick()
+{
+    if (!dmPartner)
+        return;
+    LabelDots dots;
+    try {
+        if (!CheckEstateNames(*dmPartner))
+            return;
+        const QString error = ExportToFile(*dmPartner, Filename->text(), dots.callback());
+        if (!error.isEmpty()) {
+            ShowError(QStringLiteral("Hiba történt az exportálás során! ") + error);
+        } else {
+            accept();
+            ShowInfo(QStringLiteral("Az exportálás sikeresen megtörtént!"));
+        }
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    dots.restore();
+}
+
+void TfrmDatabaseExport::done(int result)
+{
+    QDialog::done(result);
+    setWindowTitle(QStringLiteral("Adatbázis export"));
+    Filename->setText(DefaultFileName());
+}

@@ -1,0 +1,105 @@
+#include "core/ui/frmDatabaseImport.h"
+
+#include "core/DataModule.h"
+#include "core/DatabaseImport.h"
+#include "core/MessageBoxes.h"
+#include "core/ProgramEnd.h"
+#include "core/ui/ProgressDots.h"
+#include "core/ui/frmReszlegesImport.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kCaption = "Adatbázis import";
+
+} // namespace
+
+TfrmDatabaseImport::TfrmDatabaseImport(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDatabaseImport"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    Label1 = new QLabel(QStringLiteral("File név: "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    fileBox = new DumpFileBox(DumpFileBox::Mode::Open, this);
+    Filename = fileBox->Filename;
+    cbxOverwrite = new QCheckBox(QStringLiteral("Meglévő adatbázis törlése"), this);
+    cbxOverwrite->setObjectName(QStringLiteral("cbxOverwrite"));
+    cbxOverwrite->setChecked(true);
+    cbxOverwrite->hide();
+    btnImport = new QPushButton(QStringLiteral("Import"), this);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnImport->setDefault(true);
+    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(Label1);
+    fileRow->addWidget(fileBox, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cbxOverwrite);
+    buttons->addStretch();
+    buttons->addWidget(btnImport);
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(btnImport, &QPushButton::clicked, this, &TfrmDatabaseImport::btnImportClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmDatabaseImport::SetFrameCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TfrmDatabaseImport::btnImportClick()
+{
+    if (Filename->text().isEmpty()) {
+        ShowError(QStringLiteral("Hiba történt az importálás során: nincs file név megadva!"));
+        reject();
+        return;
+    }
+    if (!dmPartner)
+        return;
+    LabelDots dots;
+    ImportOptions options;
+    options.overwrite = cbxOverwrite->isChecked();
+    options.traceDir = ImportTraceDir(*dmPartner);
+    auto choose = [this](QList<DumpEstate> &estates) {
+        TfrmReszlegesImport choice(estates, this);
+        return choice.exec() == QDialog::Accepted;
+    };
+    ImportOutcome outcome = ImportOutcome::NotStarted;
+    try {
+        outcome = ImportDatabase(*dmPartner, Filename->text(), options, choose, dots.callback());
+    } catch (const ProgramEnd &) {
+        reject();
+        QApplication::exit(0);
+        return;
+    } catch (const std::exception &e) {
+        // Whatever was loaded, a condominium must be chosen again.
+        ShowError(QString::fromUtf8(e.what()));
+        outcome = ImportOutcome::Failed;
+    }
+    if (outcome != ImportOutcome::Imported)
+        dots.restore();
+    if (outcome == ImportOutcome::NotStarted)
+        reject();
+    else
+        accept();
+}
+
+void TfrmDatabaseImport::done(int result)
+{
+    QDialog::done(result);
+    setWindowTitle(QString::fromUtf8(kCaption));
+    Filename->clear();
+    cbxOverwrite->setChecked(true);
+    cbxOverwrite->hide();
+}

@@ -1,0 +1,89 @@
+#include "core/ui/frmReszlegesExport.h"
+
+#include "core/DataModule.h"
+#include "core/DatabaseDump.h"
+#include "core/EstateManagement.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/ProgressDots.h"
+#include "core/ui/frmDatabaseExport.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TfrmReszlegesExport::TfrmReszlegesExport(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReszlegesExport"));
+    setWindowTitle(QStringLiteral("Részleges Adatbázis Export"));
+    Label1 = new QLabel(QStringLiteral("Jelölje ki az exportálandó házakat!"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ListView1 = new EstateCheckList(QStringLiteral("Export"), this);
+    fileBox = new DumpFileBox(DumpFileBox::Mode::Save, this);
+    Filename = fileBox->Filename;
+    Filename->setText(TfrmDatabaseExport::DefaultFileName());
+    btnExport = new QPushButton(QStringLiteral("Export"), this);
+    btnExport->setObjectName(QStringLiteral("btnExport"));
+    btnExport->setDefault(true);
+    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("File név: "), this));
+    fileRow->addWidget(fileBox, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnExport);
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(ListView1, 1);
+    layout->addLayout(fileRow);
+    layout->addLayout(buttons);
+
+    connect(btnExport, &QPushButton::clicked, this, &TfrmReszlegesExport::btnExportClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    if (dmPartner) {
+        try {
+            m_estates = InstallationEstates(*dmPartner);
+        } catch (const std::exception &e) {
+            ShowError(QString::fromUtf8(e.what()));
+        }
+    }
+    ListView1->setEstates(m_estates);
+}
+
+void TfrmReszlegesExport::SetFrameCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+QStringList TfrmReszlegesExport::CollectEstatesToExport() const
+{
+    QStringList names;
+    for (int r = 0; r < ListView1->rowCount(); ++r)
+        if (ListView1->isChecked(r))
+            names << m_estates[r].dbName;
+    return names;
+}
+
+void TfrmReszlegesExport::btnExportClick()
+{
+    if (!dmPartner)
+        return;
+    LabelDots dots;
+    try {
+        if (!CheckEstateNames(*dmPartner))
+            return;
+        const QString error = PartialExportToFile(*dmPartner, Filename->text(), CollectEstatesToExport(), dots.callback());
+        if (!error.isEmpty()) {
+            ShowError(QStringLiteral("Hiba történt az exportálás során! ") + error);
+        } else {
+            accept();
+            ShowInfo(QStringLiteral("Az adatbázis mentése sikeresen megtörtént!"));
+        }
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    dots.restore();
+}

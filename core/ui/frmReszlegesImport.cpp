@@ -1,0 +1,57 @@
+#include "core/ui/frmReszlegesImport.h"
+
+#include "core/MessageBoxes.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TfrmReszlegesImport::TfrmReszlegesImport(QList<DumpEstate> &estates, QWidget *parent)
+    : QDialog(parent)
+    , m_estates(estates)
+{
+    setObjectName(QStringLiteral("frmReszlegesImport"));
+    setWindowTitle(QStringLiteral("Adatbázis hozzáadása"));
+    QString label = QStringLiteral("Jelölje ki az importálandó házakat!");
+    for (const DumpEstate &e : estates) {
+        if (e.existsAlready) {
+            label += QStringLiteral(" A pirossal jelölt házak felül fognak íródni!");
+            break;
+        }
+    }
+    Label1 = new QLabel(label, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ListView1 = new EstateCheckList(QStringLiteral("Import"), this);
+    ListView1->setEstates(estates);
+    btnImport = new QPushButton(QStringLiteral("Import"), this);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnImport->setDefault(true);
+    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnImport);
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(ListView1, 1);
+    layout->addLayout(buttons);
+
+    connect(btnImport, &QPushButton::clicked, this, &TfrmReszlegesImport::btnImportClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmReszlegesImport::btnImportClick()
+{
+    bool any = false;
+    for (int r = 0; r < ListView1->rowCount(); ++r) {
+        m_estates[r].chosen = ListView1->isChecked(r);
+        any = any || m_estates[r].chosen;
+    }
+    if (!any) {
+        ShowError(QStringLiteral("Nincs társasház kiválasztva!"));
+        reject();
+        return;
+    }
+    accept();
+}

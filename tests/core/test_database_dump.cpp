@@ -1,0 +1,328 @@
+#include "core/DatabaseDump.h"
+#include "core/DatabaseErase.h"
+#include "core/DatabaseImport.h"
+#include "core/FileUtils.h"
+#include "tests/core/DumpFixtures.h"
+#include "tests/core/DumpInstallation.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kReplaceQuestion = QStringLiteral("Ha új adatbázist importál, a mostani adatbázis el fog veszni. Folytatja?");
+const QString kImported = QStringLiteral("Az importálás sikeresen megtörtént!");
+
+ImportOptions Replacing()
+{
+    return ImportOptions{true, QString()};
+}
+
+ImportOptions Adding()
+{
+    return ImportOptions{false, QString()};
+}
+
+int HazakRows(TdmPartner &dm)
+{
+    return db::Scalar(dm.connection(TdmPartner::dbCommon), QStringLiteral("SELECT COUNT(*) FROM hazak")).toInt();
+}
+
+} // namespace
+
+// The password reaches the tools through the option file exactly as it is.
+TEST(DumpTools, OptionFileKeepsEveryCharacterOfThePassword)
+{
+    const QString printer = QStandardPaths::findExecutable(QStringLiteral("my_print_defaults"));
+    if (printer.isEmpty())
+        GTEST_SKIP() << "my_print_defaults is not installed";
+    QTemporaryDir dir;
+    for (const QString &password : {QStringLiteral("plain"), QStringLiteral(" a \"b\" #c 'd' \\e\\ ;f= ")}) {
+        SCOPED_TRACE(password.toStdString());
+        db::ConnectionSettings settings;
+        settings.host = QStringLiteral("localhost");
+        settings.port = 3311;
+        settings.user = QStringLiteral("root");
+        settings.password = password;
+        const QString path = dir.filePath(QStringLiteral("client.cnf"));
+        ASSERT_TRUE(WriteFile(path, ClientOptionText(settings).toUtf8()));
+        QProcess process;
+        process.start(printer, {QStringLiteral("--defaults-file=") + path, QStringLiteral("client")});
+        ASSERT_TRUE(process.waitForFinished(10000));
+        const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines, QStringList({"--user=root", "--password=" + password, "--host=127.0.0.1", "--port=3311", "--protocol=TCP"}));
+    }
+}
+
+// A full dump loaded back over later changes gives the rows of the moment of the dump.
+TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 first = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString db1 = f.dbOf(first);
+    f.exec(db1, QStringLiteral("INSERT INTO partner (partner_nev, partner_kod) VALUES ('O''Brien (régi) \\\\ ő', 'x'), ('Kis Éva', 'y')"));
+    const auto estateBefore = f.checksums(db1);
+    const auto commonBefore = f.checksums(f.dm->CommonDbName);
+
+    const QString file = f.file(QStringLiteral("minden.Omnar"));
+    ASSERT_EQ(ExportToFile(*f.dm, file), QString());
+    const QString text = QString::fromUtf8(ReadFile(file));
+    EXPECT_TRUE(text.contains(QStringLiteral("`____common____`")));
+    EXPECT_FALSE(text.contains('`' + f.dm->CommonDbName + '`', Qt::CaseInsensitive));
+    EXPECT_TRUE(text.contains(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `%1`*/;\r\n").arg(db1)));
+    EXPECT_EQ(DumpSectionNames(text).last(), QStringLiteral("____common____"));
+
+    // Changes after the dump: rows gone, a new condominium.
+    f.exec(db1, QStringLiteral("DELETE FROM partner WHERE partner_kod = 'y'"));
+    const qint64 second = f.addEstate(QStringLiteral("Új ház"));
+    const QString db2 = f.dbOf(second);
+    ASSERT_TRUE(f.exists(db2));
+
+    boxes.answer(DlgButton::Yes);
+    ImportOptions traced = Replacing();
+    traced.traceDir = f.file(QStringLiteral("dmp/"));
+    EXPECT_EQ(ImportDatabase(*f.dm, file, traced, {}), ImportOutcome::Imported);
+    EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
+    EXPECT_EQ(f.checksums(db1), estateBefore);
+    EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+    EXPECT_FALSE(f.exists(db2));
+
+    // The state before the import was saved, and the load file is gone.
+    const QString backup = QString::fromUtf8(ReadFile(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+    EXPECT_TRUE(backup.contains(db2));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
+    EXPECT_TRUE(f.dm->isConnected(TdmPartner::dbCommon));
+
+    // The traces tell the command but never the password.
+    const QString trace = QString::fromUtf8(ReadFile(f.file(QStringLiteral("dmp/sql_import_debug.txt"))));
+    EXPECT_TRUE(trace.contains(QStringLiteral("\r\nCOMMAND=") + FindTool(QStringLiteral("mariadb")) + QStringLiteral(" --defaults-file=")))
+        << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("Return code=0\r\nImport ended. Connection follows.\r\n")));
+    EXPECT_FALSE(trace.contains(TestServerSettings().password));
+    const QString trace2 = QString::fromUtf8(ReadFile(f.file(QStringLiteral("dmp/sql_import_debug2.txt"))));
+    EXPECT_TRUE(trace2.endsWith("Start common db.\r\nDelete file: " + f.file(QStringLiteral("IMPORT.SQL")) + "\r\n"));
+    EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, f.dm->CommonDbName}));
+}
+
+// A condominium split off one installation is added to another whose common database has
+// another name; adding it again marks it as existing and replaces it.
+TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 moving = f.addEstate(QStringLiteral("Költöző ház"));
+    const qint64 staying = f.addEstate(QStringLiteral("Maradó ház"));
+    const QString movingDb = f.dbOf(moving);
+    f.exec(movingDb, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('Szállító (Kft.)')"));
+    const auto movingBefore = f.checksums(movingDb);
+
+    const QString file = f.file(QStringLiteral("resz.Omnar"));
+    EXPECT_EQ(PartialExportToFile(*f.dm, file, {}), QStringLiteral("Nincs kiválasztva exportálandó ház!"));
+    ASSERT_EQ(PartialExportToFile(*f.dm, file, {movingDb}), QString());
+    const QString text = LoadTextFile(file);
+    EXPECT_EQ(DumpSectionNames(text), QStringList({movingDb, "____common____"}));
+    ASSERT_EQ(ParseDumpEstates(text).size(), 1);
+    EXPECT_EQ(ParseDumpEstates(text)[0].id, moving);
+
+    // The other installation refuses while the database still belongs to the first.
+    auto other = f.open(QStringLiteral("other"));
+    QList<DumpEstate> offered;
+    auto chooseAll = [&](QList<DumpEstate> &estates) {
+        offered = estates;
+        return true;
+    };
+    EXPECT_EQ(ImportDatabase(*other, file, Adding(), chooseAll), ImportOutcome::NotStarted);
+    EXPECT_EQ(boxes.texts(), QStringList({"Hibás adatbázis: " + file + " Hiba: A(z) " + movingDb
+                                          + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"}));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+
+    DeleteEstate(*f.dm, moving);
+    ASSERT_FALSE(f.exists(movingDb));
+    boxes.clear();
+    EXPECT_EQ(ImportDatabase(*other, file, Adding(), chooseAll), ImportOutcome::Imported);
+    EXPECT_EQ(boxes.texts(), QStringList({kImported}));
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_FALSE(offered[0].existsAlready);
+    EXPECT_EQ(f.checksums(movingDb), movingBefore);
+    EXPECT_EQ(other->ListDatabaseNames(), QStringList({movingDb, other->CommonDbName}));
+    EXPECT_TRUE(f.exists(f.dbOf(staying)));
+
+    // Again: it exists now, and its database is replaced.
+    f.exec(movingDb, QStringLiteral("DELETE FROM partner"));
+    EXPECT_EQ(ImportDatabase(*other, file, Adding(), chooseAll), ImportOutcome::Imported);
+    EXPECT_TRUE(offered[0].existsAlready);
+    EXPECT_EQ(f.checksums(movingDb), movingBefore);
+    EXPECT_EQ(HazakRows(*other), 1);
+
+    // Unchecking every row cancels without a change.
+    boxes.clear();
+    EXPECT_EQ(ImportDatabase(*other, file, Adding(), [](QList<DumpEstate> &) { return false; }), ImportOutcome::NotStarted);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+// A load that breaks off halfway leaves the installation as it was before the import.
+TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
+{
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "replacing" : "adding");
+        DumpInstallation f;
+        MessageRecorder boxes;
+        const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+        const QString db1 = f.dbOf(id);
+        const QString good = f.file(QStringLiteral("jo.Omnar"));
+        ASSERT_EQ(ExportToFile(*f.dm, good), QString());
+
+        // The file breaks off inside the condominium's section.
+        QString text = QString::fromUtf8(ReadFile(good));
+        const qsizetype cut = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
+        text.insert(cut, QStringLiteral("THIS IS NOT SQL;\r\n"));
+        const QString bad = f.file(QStringLiteral("rossz.Omnar"));
+        ASSERT_TRUE(WriteFile(bad, text.toUtf8()));
+
+        f.exec(db1, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('A dump után')"));
+        const auto estateBefore = f.checksums(db1);
+        const auto commonBefore = f.checksums(f.dm->CommonDbName);
+
+        if (overwrite)
+            boxes.answer(DlgButton::Yes);
+        const ImportOutcome outcome = ImportDatabase(*f.dm, bad, ImportOptions{overwrite, QString()},
+                                                     [](QList<DumpEstate> &) { return true; });
+        EXPECT_EQ(outcome, ImportOutcome::Failed);
+        const QStringList texts = boxes.texts();
+        ASSERT_GE(texts.size(), 2);
+        const QString loadError = texts[texts.size() - 2];
+        EXPECT_TRUE(loadError.startsWith("Kritikus hiba az adatbázis betöltése közben: " + f.file("IMPORT.SQL") + "\r\nHibakód: 1"))
+            << loadError.toStdString();
+        EXPECT_EQ(texts.last(), QStringLiteral("Hiba történt az importálás során! Az adatbázis a biztonsági mentésből visszaállt az "
+                                               "importálás előtti állapotába."));
+
+        EXPECT_EQ(f.checksums(db1), estateBefore);
+        EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+        EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
+        // Usable: the list reads, the condominium opens.
+        EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, f.dm->CommonDbName}));
+        f.dm->OpenEstateDatabase(QString::number(id), QStringLiteral("Fő utca 1."), db1);
+        EXPECT_EQ(db::Scalar(f.dm->connection(TdmPartner::dbEstate),
+                             QStringLiteral("SELECT COUNT(*) FROM partner WHERE partner_nev = 'A dump után'"))
+                      .toInt(),
+                  1);
+    }
+}
+
+// Files that cannot or must not be loaded are refused before anything changes.
+TEST(DatabaseDump, RefusedFilesChangeNothing)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+    const auto commonBefore = f.checksums(f.dm->CommonDbName);
+
+    MiniDump newer;
+    newer.version = QStringLiteral("9.9.9.9");
+    MiniDump old;
+    old.estateDbs = {QStringLiteral("____estate____01")};
+    MiniDump system;
+    system.estateDbs = {QStringLiteral("mysql")};
+    MiniDump config;
+    config.estateDbs = {f.work.configDbName()};
+    MiniDump unsafeRow;
+    unsafeRow.hazakRows = {QStringLiteral("(1,'Ház','x`y',NULL,1,NULL)")};
+
+    const struct {
+        const char *name;
+        QByteArray content; // empty: the file does not exist
+        bool overwrite;
+        QString message;    // %1: the file
+    } cases[] = {
+        {"missing", {}, true, "Nem sikerült betölteni adatbázist: %1 Hiba: "},
+        {"foreign", "CREATE DATABASE x;", true, "Ez nem Omnar adatbázis: %1"},
+        {"old", old.text().toUtf8(), true, "Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: %1"},
+        {"newer", newer.text().toUtf8(), true,
+         "Az adatbázis újabb (9.9.9.9) mint a Omnar jelenlegi verziója (" + ProgramVersion() + "). Frissítse a Omnar-et!"},
+        {"system database", system.text().toUtf8(), true,
+         "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
+        {"configuration database", config.text().toUtf8(), true,
+         "Hibás adatbázis: %1 Hiba: A(z) " + f.work.configDbName()
+             + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
+        {"unsafe name", unsafeRow.text().toUtf8(), false, "Hibás adatbázis: %1 Hiba: Érvénytelen adatbázisnév: x`y"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = f.file(QStringLiteral("dump%1.Omnar").arg(++n));
+        if (!c.content.isEmpty())
+            ASSERT_TRUE(WriteFile(file, c.content));
+        boxes.clear();
+        EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{c.overwrite, QString()}, [](QList<DumpEstate> &) { return true; }),
+                  ImportOutcome::NotStarted);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].startsWith(QString(c.message).replace(QStringLiteral("%1"), file))) << boxes.texts()[0].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+    EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+    EXPECT_TRUE(f.exists(f.dbOf(id)));
+
+    // Answering "Nem" to the replacing question changes nothing either.
+    const QString good = f.file(QStringLiteral("jo.Omnar"));
+    ASSERT_EQ(ExportToFile(*f.dm, good), QString());
+    boxes.clear();
+    boxes.answer(DlgButton::No);
+    EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}), ImportOutcome::NotStarted);
+    EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion}));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+}
+
+// A dump that fails keeps the file of the same name as it was.
+TEST(DatabaseDump, FailedExportLeavesTheOldFile)
+{
+    DumpInstallation f;
+    const QString file = f.file(QStringLiteral("regi.Omnar"));
+    ASSERT_TRUE(WriteFile(file, "old"));
+    EXPECT_EQ(ExportToFile(*f.dm, QString()), QStringLiteral("Nincs megadva file név!"));
+
+    // The list names a database that is not there: the tool fails.
+    db::Exec(f.dm->connection(TdmPartner::dbCommon),
+             QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (1, 'Nincs', ?)"), {f.scratch.name("nincs")});
+    const QString error = ExportToFile(*f.dm, file);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Hibakód: 2"))) << error.toStdString();
+    EXPECT_EQ(ReadFile(file), QByteArray("old"));
+    EXPECT_EQ(QDir(f.work.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("omnar-dump")), QStringList());
+
+    // A name that is no plain identifier never reaches the tool.
+    db::Exec(f.dm->connection(TdmPartner::dbCommon), QStringLiteral("UPDATE hazak SET haz_section_nev = 'a b' WHERE haz_id = 1"));
+    EXPECT_EQ(ExportToFile(*f.dm, file), QStringLiteral("Érvénytelen adatbázisnév: a b"));
+    EXPECT_EQ(ReadFile(file), QByteArray("old"));
+}
+
+// "Adatbázis törlése": "Nem" changes nothing; "Igen" saves everything, then drops it.
+TEST(DatabaseErase, AsksSavesAndDrops)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
+    const QString db2 = f.dbOf(f.addEstate(QStringLiteral("Kis utca 2.")));
+    const QString backup = f.file(QStringLiteral("AUTOSAVE_BEFORE_DELETE.Omnar"));
+    const QString question = QStringLiteral("Az adatbázis törlődni fog. Folytatja?");
+
+    boxes.answer(DlgButton::No);
+    EXPECT_EQ(EraseAllDatabases(*f.dm), EraseOutcome::Declined);
+    EXPECT_EQ(boxes.texts(), QStringList({question}));
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_TRUE(f.exists(db1) && f.exists(db2) && f.exists(f.dm->CommonDbName));
+
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(EraseAllDatabases(*f.dm), EraseOutcome::Erased);
+    EXPECT_EQ(boxes.texts(), QStringList({question, "Az adatbázis sikeresen törlődött! A program most kilép."}));
+    EXPECT_EQ(boxes.shown().last().style, MessageRequest::Style::Plain);
+    EXPECT_FALSE(f.exists(db1) || f.exists(db2) || f.exists(f.dm->CommonDbName));
+    EXPECT_EQ(DumpSectionNames(LoadTextFile(backup)), QStringList({db1, db2, "____common____"}));
+}

@@ -1,0 +1,163 @@
+#include "core/DatabaseDump.h"
+#include "core/FileUtils.h"
+#include "core/ui/CoreMenuActions.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/MainMenu.h"
+#include "core/ui/frmDatabaseExport.h"
+#include "core/ui/frmDatabaseImport.h"
+#include "core/ui/frmMain.h"
+#include "core/ui/frmReszlegesExport.h"
+#include "core/ui/frmReszlegesImport.h"
+#include "tests/core/DumpInstallation.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WhenModal.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenuBar>
+
+namespace {
+
+QStringList CheckMarks(const EstateCheckList &list)
+{
+    QStringList marks;
+    for (int r = 0; r < list.rowCount(); ++r)
+        marks << (list.isChecked(r) ? "x" : "-");
+    return marks;
+}
+
+} // namespace
+
+// "Adatbázis export" from the menu writes the file; "Adatbázis törlése" answered "Nem" does nothing.
+TEST(DumpWindows, MenuItemsExportAndAskBeforeErasing)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
+    dmPartner = f.dm.get();
+    RegisterCoreMenuActions();
+    for (const char *name : {"TfrmDatabaseExport", "TfrmDatabaseImport", "TfrmReszlegesExport"})
+        EXPECT_TRUE(FormRegistry::Has(QString::fromLatin1(name))) << name;
+    TfrmMain main;
+    BuildMainMenu(main);
+
+    const QString file = f.file(QStringLiteral("menu.Omnar"));
+    WhenModal<TfrmDatabaseExport>([&](TfrmDatabaseExport &window) {
+        EXPECT_EQ(window.Filename->text(), f.dm->CommonDbName + ".Omnar");
+        EXPECT_EQ(window.btnImport->text(), "Export");
+        window.Filename->setText(file);
+        window.btnImport->click();
+    });
+    main.suiMainMenu1->findChild<QAction *>("Adatbzisexport1")->trigger();
+    EXPECT_EQ(boxes.texts(), QStringList({"Az exportálás sikeresen megtörtént!"}));
+    EXPECT_EQ(DumpSectionNames(LoadTextFile(file)), QStringList({db1, "____common____"}));
+    EXPECT_EQ(main.lblHaz->text(), QString());
+
+    boxes.clear();
+    boxes.answer(DlgButton::No);
+    main.DiagnosticMode = true;
+    main.UpdateMenuAccess();
+    QAction *erase = main.suiMainMenu1->findChild<QAction *>("DbErase");
+    ASSERT_TRUE(erase->isEnabled());
+    erase->trigger();
+    EXPECT_EQ(boxes.texts(), QStringList({"Az adatbázis törlődni fog. Folytatja?"}));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_DELETE.Omnar"))));
+    EXPECT_TRUE(f.exists(db1));
+    dmPartner = nullptr;
+}
+
+TEST(DumpWindows, PartialExportWindow)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 first = f.addEstate(QStringLiteral("Alma utca 1."));
+    f.addEstate(QStringLiteral("Barack utca 2."));
+    dmPartner = f.dm.get();
+
+    auto *window = new TfrmReszlegesExport;
+    EXPECT_EQ(window->windowTitle(), "Részleges Adatbázis Export");
+    ASSERT_EQ(window->ListView1->rowCount(), 2);
+    EXPECT_EQ(window->ListView1->topLevelItem(0)->text(1), "Alma utca 1.");
+    EXPECT_EQ(CheckMarks(*window->ListView1), QStringList({"x", "x"}));
+
+    // A click on the title "Export" inverts every mark; nothing checked stops the export.
+    emit window->ListView1->header()->sectionClicked(0);
+    EXPECT_EQ(CheckMarks(*window->ListView1), QStringList({"-", "-"}));
+    window->btnExport->click();
+    EXPECT_EQ(boxes.texts(), QStringList({"Hiba történt az exportálás során! Nincs kiválasztva exportálandó ház!"}));
+
+    window->ListView1->setChecked(0, true);
+    const QString file = f.file(QStringLiteral("alma.Omnar"));
+    window->Filename->setText(file);
+    boxes.clear();
+    window->btnExport->click();
+    EXPECT_EQ(boxes.texts(), QStringList({"Az adatbázis mentése sikeresen megtörtént!"}));
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    const QList<DumpEstate> saved = ParseDumpEstates(LoadTextFile(file));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].id, first);
+    delete window;
+
+    // A parenthesis in a condominium's name blocks the export.
+    db::Exec(f.dm->connection(TdmPartner::dbCommon), "UPDATE hazak SET haz_nev = 'Barack (B)' WHERE haz_id <> ?", {first});
+    window = new TfrmReszlegesExport;
+    window->Filename->setText(f.file(QStringLiteral("masik.Omnar")));
+    boxes.clear();
+    window->btnExport->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith("A Barack (B) ház exportja/importja nem engedélyezett"));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("masik.Omnar"))));
+    delete window;
+    dmPartner = nullptr;
+}
+
+// "Adatbázis hozzáadása": the choice window marks what exists already; no row checked cancels.
+TEST(DumpWindows, AddingThroughTheImportWindows)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Alma utca 1.")));
+    dmPartner = f.dm.get();
+    const QString file = f.file(QStringLiteral("alma.Omnar"));
+    ASSERT_EQ(PartialExportToFile(*f.dm, file, {db1}), QString());
+
+    auto *window = new TfrmDatabaseImport;
+    EXPECT_TRUE(window->cbxOverwrite->isChecked());
+    EXPECT_TRUE(window->cbxOverwrite->isHidden());
+    window->btnImport->click();
+    EXPECT_EQ(boxes.texts(), QStringList({"Hiba történt az importálás során: nincs file név megadva!"}));
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+
+    window->cbxOverwrite->setChecked(false);
+    window->Filename->setText(file);
+    boxes.clear();
+    WhenModal<TfrmReszlegesImport>([](TfrmReszlegesImport &choice) {
+        EXPECT_EQ(choice.Label1->text(), "Jelölje ki az importálandó házakat! A pirossal jelölt házak felül fognak íródni!");
+        EXPECT_EQ(choice.ListView1->topLevelItem(0)->foreground(1).color(), QColor(255, 0, 0));
+        emit choice.ListView1->header()->sectionClicked(0);
+        choice.btnImport->click();
+    });
+    window->btnImportClick();
+    EXPECT_EQ(boxes.texts(), QStringList({"Nincs társasház kiválasztva!"}));
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+    // A closed window is new again.
+    EXPECT_TRUE(window->cbxOverwrite->isChecked());
+    EXPECT_TRUE(window->Filename->text().isEmpty());
+
+    window->cbxOverwrite->setChecked(false);
+    window->Filename->setText(file);
+    boxes.clear();
+    WhenModal<TfrmReszlegesImport>([](TfrmReszlegesImport &choice) { choice.btnImport->click(); });
+    window->btnImportClick();
+    EXPECT_EQ(boxes.texts(), QStringList({"Az importálás sikeresen megtörtént!"}));
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+    EXPECT_TRUE(f.exists(db1));
+    delete window;
+    dmPartner = nullptr;
+}
