@@ -9,6 +9,7 @@
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/ShadingDelegate.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
 #include "core/ui/frmHazAdatok.h"
@@ -53,11 +54,7 @@ TfrmHazak::TfrmHazak(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(910);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
+    auto button = [this](const char *name, const char *caption) { return MakeButton(this, name, caption); };
     btnKeresOK = button("btnKeresOK", "OK");
     btnKeresOK->setDefault(true);
     btnKeresCancel = button("btnKeresCancel", "Mégse");
@@ -84,13 +81,7 @@ TfrmHazak::TfrmHazak(QWidget *parent)
     cbxPenztar = box("cbxPenztar", "Pénztár", false);
 
     rows = new QStandardItemModel(this);
-    dbgHazak = new QTableView(this);
-    dbgHazak->setObjectName(QStringLiteral("dbgHazak"));
-    dbgHazak->setModel(rows);
-    dbgHazak->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgHazak->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgHazak->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgHazak->verticalHeader()->hide();
+    dbgHazak = MakeRowGrid(this, "dbgHazak", rows);
     dbgHazak->setItemDelegate(new ShadingDelegate(GridShading::kListStep, dbgHazak));
 
     auto *buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/ShadingDelegate.h"
+#include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,22 +26,12 @@ TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     rows = new QStandardItemModel(this);
-    suiDBGrid1 = new QTableView(this);
-    suiDBGrid1->setObjectName(QStringLiteral("suiDBGrid1"));
-    suiDBGrid1->setModel(rows);
-    suiDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    suiDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    suiDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    suiDBGrid1->verticalHeader()->hide();
+    suiDBGrid1 = MakeRowGrid(this, "suiDBGrid1", rows);
     suiDBGrid1->setItemDelegate(new ShadingDelegate(GridShading::kListStep, suiDBGrid1));
     lblOsszesen = new QLabel(this);
     lblOsszesen->setObjectName(QStringLiteral("lblOsszesen"));
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
+    auto button = [this](const char *name, const char *caption) { return MakeButton(this, name, caption); };
     btnUjTetel = button("btnUjTetel", "Új tétel");
     btnModTetel = button("btnModTetel", "Módosítás");
     btnTetelTorol = button("btnTetelTorol", "Törlés");
