@@ -1,12 +1,14 @@
 #include "register/ui/RegisterForms.h"
 
 #include "core/ui/FormRegistry.h"
+#include "register/ui/frmHatarozat.h"
 #include "register/ui/frmJogcim.h"
 #include "register/ui/frmKamat.h"
 #include "register/ui/frmKktgTetelek.h"
 
 void RegisterRegisterForms()
 {
+    FormRegistry::Register(QStringLiteral("TfrmHatarozat"), [](QWidget *parent) -> QWidget * { return new TfrmHatarozat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmJogcim"), [](QWidget *parent) -> QWidget * { return new TfrmJogcim(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent) -> QWidget * { return new TfrmKamat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmKktgTetelek(parent); });
