@@ -2,6 +2,7 @@
 
 #include "core/ui/FormRegistry.h"
 #include "register/ui/frmAlbetetek.h"
+#include "register/ui/frmHatarozat.h"
 #include "register/ui/frmJogcim.h"
 #include "register/ui/frmKamat.h"
 #include "register/ui/frmKktgTetelek.h"
@@ -10,6 +11,7 @@
 void RegisterRegisterForms()
 {
     FormRegistry::Register(QStringLiteral("TfrmAlbetetek"), [](QWidget *parent) -> QWidget * { return new TfrmAlbetetek(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmHatarozat"), [](QWidget *parent) -> QWidget * { return new TfrmHatarozat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmJogcim"), [](QWidget *parent) -> QWidget * { return new TfrmJogcim(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent) -> QWidget * { return new TfrmKamat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmKktgTetelek(parent); });

@@ -1,0 +1,56 @@
+#include "core/report/TextMeasure.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+// The renderer draws at the high resolution of the printer (1200 dpi).
+constexpr double kMeasureDpi = 1200;
+constexpr double kDotsPerMm = kMeasureDpi / 25.4;
+
+const QPaintDevice &MeasureDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMetre = int(std::lround(kMeasureDpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return device;
+}
+
+QFont QtFont(const Font &font)
+{
+    QFont result(font.family);
+    result.setPointSizeF(font.pointSize);
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    return QFont(result, &MeasureDevice());
+}
+
+} // namespace
+
+double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm)
+{
+    const QFontMetricsF metrics(QtFont(font), &MeasureDevice());
+    const double lineHeight = metrics.height();
+    if (text.isEmpty())
+        return lineHeight / kDotsPerMm;
+    const QRectF area(0, 0, widthMm * kDotsPerMm, 0);
+    const QRectF used = metrics.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return qMax(used.height(), lineHeight) / kDotsPerMm;
+}
+
+double LineHeightMm(const Font &font)
+{
+    return QFontMetricsF(QtFont(font), &MeasureDevice()).height() / kDotsPerMm;
+}
+
+} // namespace report
