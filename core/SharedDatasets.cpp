@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 SharedDatasets::SharedDatasets(std::function<QSqlDatabase(const QString &)> resolve)
     : m_resolve(std::move(resolve))
@@ -63,6 +64,8 @@ void SharedDatasets::openOne(SharedDataset &dataset)
         dataset.model->setQuery(std::move(query));
     }
     dataset.open = true;
+    // Like a reopened table, the dataset stands on its first row.
+    dataset.current = dataset.model->rowCount() > 0 ? 0 : -1;
 }
 
 void SharedDatasets::OpenTables(const QString &names)
@@ -88,6 +91,7 @@ void SharedDatasets::CloseTablesEx(const QString &names, bool force)
             d.model->clear();
             d.open = false;
             d.tag = 0;
+            d.current = -1;
         } else {
             --d.tag;
         }
@@ -116,6 +120,39 @@ void SharedDatasets::closeAllOf(const QString &connectionName)
             d.model->clear();
             d.open = false;
             d.tag = 0;
+            d.current = -1;
+        }
+    }
+}
+
+QVariant SharedDatasets::currentValue(const QString &name, const QString &field)
+{
+    SharedDataset &d = dataset(name);
+    if (!d.open || d.current < 0 || d.current >= d.model->rowCount())
+        return {};
+    const int column = d.model->record().indexOf(field);
+    if (column < 0)
+        return {};
+    return d.model->record(d.current).value(column);
+}
+
+int SharedDatasets::locate(const QString &name, const QString &field, const QVariant &value)
+{
+    SharedDataset &d = dataset(name);
+    if (!d.open)
+        return -1;
+    const int column = d.model->record().indexOf(field);
+    if (column < 0)
+        return -1;
+    const QString wanted = value.toString();
+    for (int row = 0;; ++row) {
+        while (row >= d.model->rowCount() && d.model->canFetchMore())
+            d.model->fetchMore();
+        if (row >= d.model->rowCount())
+            return -1;
+        if (d.model->data(d.model->index(row, column)).toString() == wanted) {
+            d.current = row;
+            return row;
         }
     }
 }

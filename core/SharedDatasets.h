@@ -17,6 +17,7 @@ struct SharedDataset {
     QString filter;         // a condition on the select's rows; "" shows them all
     int tag = 0;            // use count
     bool open = false;
+    int current = -1;       // the current row (the dataset's cursor); -1 when it has no rows
     std::unique_ptr<QSqlQueryModel> model;
 };
 
@@ -41,6 +42,12 @@ public:
     // Sets the condition the dataset's rows must meet ("" for none) and reruns it when
     // open. The filter stays through closing and opening until it is set again.
     void setFilter(const QString &name, const QString &filter);
+    // The current row's value of a field; an invalid QVariant when the dataset has no
+    // current row or no such field. Pickers leave their choice as the current row.
+    QVariant currentValue(const QString &name, const QString &field);
+    // Makes the first row whose field holds value (compared as text) current and returns
+    // its position; -1, with the current row unchanged, when no row holds it.
+    int locate(const QString &name, const QString &field, const QVariant &value);
     // Closes every dataset of a connection (when the connection closes).
     void closeAllOf(const QString &connectionName);
 

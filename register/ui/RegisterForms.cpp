@@ -4,10 +4,12 @@
 #include "register/ui/frmJogcim.h"
 #include "register/ui/frmKamat.h"
 #include "register/ui/frmKktgTetelek.h"
+#include "register/ui/frmPartner.h"
 
 void RegisterRegisterForms()
 {
     FormRegistry::Register(QStringLiteral("TfrmJogcim"), [](QWidget *parent) -> QWidget * { return new TfrmJogcim(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent) -> QWidget * { return new TfrmKamat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmKktgTetelek(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmPartner"), [](QWidget *parent) -> QWidget * { return new TfrmPartner(parent); });
 }
