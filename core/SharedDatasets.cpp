@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 SharedDatasets::SharedDatasets(std::function<QSqlDatabase(const QString &)> resolve)
     : m_resolve(std::move(resolve))
@@ -64,10 +65,9 @@ void SharedDatasets::openOne(SharedDataset &dataset)
         while (dataset.model->canFetchMore())
             dataset.model->fetchMore();
     }
-    // A first opening starts at the first row; a rerun keeps the position as far as it goes.
-    const int rows = dataset.model->rowCount();
-    dataset.current = rows == 0 ? -1 : dataset.open ? qBound(0, dataset.current, rows - 1) : 0;
     dataset.open = true;
+    // Like a reopened table, the dataset stands on its first row.
+    dataset.current = dataset.model->rowCount() > 0 ? 0 : -1;
 }
 
 void SharedDatasets::OpenTables(const QString &names)
@@ -115,25 +115,7 @@ void SharedDatasets::setFilter(const QString &name, const QString &filter)
         openOne(d);
 }
 
-bool SharedDatasets::Locate(const QString &name, const QString &field, const QVariant &value)
-{
-    SharedDataset &d = dataset(name);
-    if (!d.open)
-        return false;
-    const int column = d.model->record().indexOf(field);
-    if (column < 0)
-        return false;
-    for (int row = 0; row < d.model->rowCount(); ++row) {
-        const QVariant cell = d.model->record(row).value(column);
-        if (!cell.isNull() && cell.toString() == value.toString()) {
-            d.current = row;
-            return true;
-        }
-    }
-    return false;
-}
-
-QSqlRecord SharedDatasets::CurrentRecord(const QString &name)
+QSqlRecord SharedDatasets::currentRecord(const QString &name)
 {
     SharedDataset &d = dataset(name);
     if (!d.open || d.current < 0 || d.current >= d.model->rowCount())
@@ -149,6 +131,38 @@ void SharedDatasets::closeAllOf(const QString &connectionName)
             d.open = false;
             d.tag = 0;
             d.current = -1;
+        }
+    }
+}
+
+QVariant SharedDatasets::currentValue(const QString &name, const QString &field)
+{
+    SharedDataset &d = dataset(name);
+    if (!d.open || d.current < 0 || d.current >= d.model->rowCount())
+        return {};
+    const int column = d.model->record().indexOf(field);
+    if (column < 0)
+        return {};
+    return d.model->record(d.current).value(column);
+}
+
+int SharedDatasets::locate(const QString &name, const QString &field, const QVariant &value)
+{
+    SharedDataset &d = dataset(name);
+    if (!d.open)
+        return -1;
+    const int column = d.model->record().indexOf(field);
+    if (column < 0)
+        return -1;
+    const QString wanted = value.toString();
+    for (int row = 0;; ++row) {
+        while (row >= d.model->rowCount() && d.model->canFetchMore())
+            d.model->fetchMore();
+        if (row >= d.model->rowCount())
+            return -1;
+        if (d.model->data(d.model->index(row, column)).toString() == wanted) {
+            d.current = row;
+            return row;
         }
     }
 }

@@ -18,7 +18,7 @@ struct SharedDataset {
     QString filter;         // a condition on the select's rows; "" shows them all
     int tag = 0;            // use count
     bool open = false;
-    int current = -1;       // the current row: the first after opening, -1 when there is none
+    int current = -1;       // the current row (the dataset's cursor); -1 when it has no rows
     std::unique_ptr<QSqlQueryModel> model;
 };
 
@@ -43,11 +43,14 @@ public:
     // Sets the condition the dataset's rows must meet ("" for none) and reruns it when
     // open. The filter stays through closing and opening until it is set again.
     void setFilter(const QString &name, const QString &filter);
-    // Makes the first row whose field holds value the current row of an open dataset;
-    // false, leaving the current row, when no row does.
-    bool Locate(const QString &name, const QString &field, const QVariant &value);
+    // The current row's value of a field; an invalid QVariant when the dataset has no
+    // current row or no such field. Pickers leave their choice as the current row.
+    QVariant currentValue(const QString &name, const QString &field);
+    // Makes the first row whose field holds value (compared as text) current and returns
+    // its position; -1, with the current row unchanged, when no row holds it.
+    int locate(const QString &name, const QString &field, const QVariant &value);
     // The current row of an open dataset; an empty record when there is none.
-    QSqlRecord CurrentRecord(const QString &name);
+    QSqlRecord currentRecord(const QString &name);
     // Closes every dataset of a connection (when the connection closes).
     void closeAllOf(const QString &connectionName);
 

@@ -7,6 +7,7 @@
 #include "register/ui/frmKamat.h"
 #include "register/ui/frmKktgTetelek.h"
 #include "register/ui/frmLeosztArany.h"
+#include "register/ui/frmPartner.h"
 
 void RegisterRegisterForms()
 {
@@ -16,4 +17,5 @@ void RegisterRegisterForms()
     FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent) -> QWidget * { return new TfrmKamat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmKktgTetelek(parent); });
     FormRegistry::Register(QStringLiteral("TfrmLeosztArany"), [](QWidget *parent) -> QWidget * { return new TfrmLeosztArany(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmPartner"), [](QWidget *parent) -> QWidget * { return new TfrmPartner(parent); });
 }

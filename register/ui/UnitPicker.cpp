@@ -19,5 +19,5 @@ int ShowUnitPicker(QWidget *caller)
 
 QSqlRecord PickedUnit()
 {
-    return dmPartner ? dmPartner->datasets().CurrentRecord(QStringLiteral("qryAlbetetek")) : QSqlRecord();
+    return dmPartner ? dmPartner->datasets().currentRecord(QStringLiteral("qryAlbetetek")) : QSqlRecord();
 }

@@ -520,9 +520,9 @@ void TfrmAlbetetek::btnKeresOKClick()
         // The caller reads the chosen unit from the current row of qryAlbetetek.
         SharedDatasets &datasets = dmPartner->datasets();
         try {
-            if (!datasets.Locate(kUnitsDataset, QStringLiteral("albetet_id"), id)) {
+            if (datasets.locate(kUnitsDataset, QStringLiteral("albetet_id"), id) < 0) {
                 datasets.refresh(kUnitsDataset);
-                if (!datasets.Locate(kUnitsDataset, QStringLiteral("albetet_id"), id))
+                if (datasets.locate(kUnitsDataset, QStringLiteral("albetet_id"), id) < 0)
                     return;
             }
         } catch (const std::exception &e) {

@@ -67,6 +67,36 @@ TEST(DataModule, SharedDatasetsCountTheirUsers)
     EXPECT_THROW(dm->OpenTables("tblNoSuch"), db::DbError);
 }
 
+TEST(DataModule, SharedDatasetsKeepACurrentRow)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    CreateConfigParam(scratch, work.configDbName(), "42");
+    auto dm = work.dataModule();
+    dm->ConnectToConfigDatabaseOrExit();
+    db::Exec(dm->connection(TdmPartner::dbConfig), "INSERT INTO config_param (bucket_name, bucket_value) VALUES ('a', '1'), ('b', '2')");
+    SharedDatasets &sets = dm->datasets();
+
+    EXPECT_FALSE(sets.currentValue("tblConfigParam", "bucket_name").isValid()); // closed
+    dm->OpenTables("tblConfigParam");
+    EXPECT_EQ(sets.currentValue("tblConfigParam", "bucket_name").toString(), "Omnar_id"); // the first row
+    EXPECT_EQ(sets.locate("tblConfigParam", "bucket_value", 2), 2);
+    EXPECT_EQ(sets.currentValue("tblConfigParam", "bucket_name").toString(), "b");
+    EXPECT_EQ(sets.locate("tblConfigParam", "bucket_value", "9"), -1); // not found: stays
+    EXPECT_EQ(sets.locate("tblConfigParam", "no_such_field", "9"), -1);
+    EXPECT_EQ(sets.currentValue("tblConfigParam", "bucket_name").toString(), "b");
+    EXPECT_FALSE(sets.currentValue("tblConfigParam", "no_such_field").isValid());
+
+    // Another user's use keeps the choice; reopening starts at the first row again.
+    dm->OpenTables("tblConfigParam");
+    dm->CloseTables("tblConfigParam");
+    EXPECT_EQ(sets.currentValue("tblConfigParam", "bucket_name").toString(), "b");
+    sets.refresh("tblConfigParam");
+    EXPECT_EQ(sets.currentValue("tblConfigParam", "bucket_name").toString(), "Omnar_id");
+    dm->CloseTables("tblConfigParam");
+    EXPECT_EQ(sets.dataset("tblConfigParam").current, -1);
+}
+
 TEST(DataModule, InstallationIdIsLoadedRenewedOrMissing)
 {
     ScratchDatabases scratch;

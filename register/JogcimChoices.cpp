@@ -1,0 +1,39 @@
+#include "register/JogcimChoices.h"
+
+#include "core/Db.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QList<JogcimChoice> Choices(const QSqlDatabase &estate, const QString &sql, int claimLevel)
+{
+    QSqlQuery rows = db::Exec(estate, sql, {claimLevel});
+    QList<JogcimChoice> choices;
+    while (rows.next())
+        choices.append({rows.value(0).toLongLong(), rows.value(1).toString()});
+    return choices;
+}
+
+} // namespace
+
+QList<JogcimChoice> PartnerJogcimChoices(const QSqlDatabase &estate, int claimLevel)
+{
+    return Choices(estate,
+                   QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_szint = ? "
+                                  "ORDER BY jogcim_nev, jogcim_id"),
+                   claimLevel);
+}
+
+QList<JogcimChoice> RuleJogcimChoices(const QSqlDatabase &estate, int claimLevel)
+{
+    return Choices(estate,
+                   QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_szint = ? "
+                                  "AND jogcim_eszintid <> 25 AND jogcim_eszintid <> 97 ORDER BY jogcim_nev, jogcim_id"),
+                   claimLevel);
+}
+
+QString JogcimName(const QSqlDatabase &estate, qint64 id)
+{
+    return db::Scalar(estate, QStringLiteral("SELECT jogcim_nev FROM jogcim WHERE jogcim_id = ?"), {id}).toString();
+}

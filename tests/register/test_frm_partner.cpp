@@ -1,0 +1,385 @@
+#include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
+#include "core/ui/FormTag.h"
+#include "core/ui/MainMenu.h"
+#include "core/ui/frmBrowse.h"
+#include "core/ui/frmFrmUtils.h"
+#include "register/Partners.h"
+#include "register/ui/PartnerPicker.h"
+#include "register/ui/RegisterForms.h"
+#include "register/ui/frmPartner.h"
+#include "register/ui/frmPartnerAdatok.h"
+#include "register/ui/frmPartnerDetails.h"
+#include "register/ui/frmPartnerDetailsEdit.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
+#include "tests/support/TestDataModule.h"
+#include "tests/support/WhenModal.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QAbstractButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kQuery = "qryPartner";
+
+// A condominium with a few partners, its common database and a data module on both.
+struct PartnerWindows {
+    ScratchEstate estate;
+    TestWorkDir work{estate.scratch()};
+    std::unique_ptr<TdmPartner> dm;
+    qint64 anna = 0, bela = 0, kft = 0;
+
+    PartnerWindows()
+    {
+        CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+        dm = work.dataModuleOn(estate.name());
+        EXPECT_TRUE(dm->connect(TdmPartner::dbCommon));
+        dm->estateSettings.basicPartnerHandling = false;
+        anna = AddPartner(estate.db(), {"Kiss Anna", "+36 1 111 1111", "anna@example.hu", "", 4, 1});
+        bela = AddPartner(estate.db(), {"Nagy Béla", "", "", "", 4, 1});
+        kft = AddPartner(estate.db(), {"Lift Kft", "", "", "", 108, 3});
+        RegisterRegisterForms();
+    }
+
+    QString current(const char *field) const { return dm->datasets().currentValue(kQuery, field).toString(); }
+};
+
+QSqlQueryModel &Rows()
+{
+    return *dmPartner->datasets().dataset(kQuery).model;
+}
+
+int Field(const char *field)
+{
+    return Rows().record().indexOf(field);
+}
+
+// The list's names in the grid's order.
+QStringList Names(TfrmPartner &window)
+{
+    QAbstractItemModel *model = window.dbgPartner->model();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, Field("partner_nev")).data().toString();
+    return names;
+}
+
+// The captions of the grid's visible columns, left to right.
+QStringList Captions(TfrmPartner &window)
+{
+    QHeaderView *header = window.dbgPartner->horizontalHeader();
+    QStringList captions;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            captions << window.dbgPartner->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return captions;
+}
+
+void Press(QWidget *widget, int key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TEST(frmPartner, ListSearchFilterSortAndPrint)
+{
+    PartnerWindows f;
+    MessageRecorder boxes;
+    // As the main menu's "Partnerek" opens it: reused, counted, without "OK".
+    FormOpening menu;
+    menu.formClass = "TfrmPartner";
+    menu.counted = true;
+    menu.beforeShow = [](QWidget *form) { form->findChild<QWidget *>("btnKeresOK")->hide(); };
+    QPointer<TfrmPartner> window = qobject_cast<TfrmPartner *>(OpenMenuForm(menu, nullptr));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->objectName(), "frmPartner");
+    EXPECT_EQ(FormTag(window), 1);
+    EXPECT_EQ(window->windowTitle(), "Partnerek kezelése");
+    EXPECT_EQ(f.dm->tagOf(kQuery), 1);
+    EXPECT_FALSE(window->btnKeresOK->isVisible());
+    EXPECT_FALSE(window->btnKeresCancel->isVisible());
+    EXPECT_TRUE(window->btnClose->isVisible());
+    EXPECT_EQ(Captions(*window), QStringList({"Név", "Típus", "Email", "Telefonszám", "Hozzárendelt karaktersor", "Hozzárendelt Jogcím"}));
+    EXPECT_EQ(Names(*window), QStringList({"Ismeretlen banki befizetések", "Kiss Anna", "Lift Kft", "Nagy Béla", "Postai csekkbefizetések"}));
+    EXPECT_EQ(f.current("partner_nev"), "Ismeretlen banki befizetések");
+    // A second click brings the same window forward; its tag of 2 filters only at a new show.
+    EXPECT_EQ(OpenMenuForm(menu, nullptr), window.data());
+    EXPECT_EQ(FormTag(window), 2);
+    EXPECT_EQ(Names(*window).size(), 5);
+
+    // The search finds the first name that begins so; the arrow and page keys move on.
+    window->txtKeres->setText("NAGY");
+    EXPECT_EQ(f.current("partner_nev"), "Nagy Béla");
+    Press(window->txtKeres, Qt::Key_Up);
+    EXPECT_EQ(f.current("partner_nev"), "Lift Kft");
+    Press(window->txtKeres, Qt::Key_PageDown);
+    EXPECT_EQ(f.current("partner_nev"), "Postai csekkbefizetések");
+    Press(window->txtKeres, Qt::Key_PageUp);
+    EXPECT_EQ(window->currentRow(), 0);
+    window->txtKeres->setText("kiss");
+    EXPECT_EQ(window->currentPartnerId(), f.anna);
+
+    // The memo shows the current partner's assigned texts and titles.
+    f.estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus, partner_megj_jogcim_id) "
+                  "VALUES (?, 'LAKAS 12', 'B', 4)",
+                  {f.anna});
+    window->btnPartnerSzurClick();
+    EXPECT_EQ(window->currentPartnerId(), f.anna);
+    EXPECT_EQ(window->Memo1->toPlainText(), "Hozzárendelt karaktersor: LAKAS 12\nHozzárendelt jogcímek: Közös költség banki utalás");
+
+    // Owners only, then sorted on the name downward; the current partner stays current.
+    window->clbTipus->item(0)->setCheckState(Qt::Checked);
+    window->btnPartnerSzurClick();
+    EXPECT_EQ(Names(*window), QStringList({"Kiss Anna", "Nagy Béla"}));
+    window->dbgPartnerTitleClick(Field("partner_nev"));
+    window->dbgPartnerTitleClick(Field("partner_nev"));
+    EXPECT_EQ(window->order().orderByLine(), "order by partner_nev desc");
+    EXPECT_EQ(Names(*window), QStringList({"Nagy Béla", "Kiss Anna"}));
+    EXPECT_EQ(window->currentPartnerId(), f.anna);
+    EXPECT_TRUE(window->txtKeres->text().isEmpty());
+
+    // The print lists the rows in the window's order, with the type filter in its heading.
+    window->btnPartnerListClick();
+    ASSERT_TRUE(window->list);
+    TfrmFrmUtils *utils = window->list->Utils;
+    EXPECT_EQ(utils->qrldbCim, "Partnerek");
+    EXPECT_EQ(utils->mmodbFej, QStringList({"Partner típus:Tulajdonos"}));
+    EXPECT_EQ(utils->ExcelHeaderText, "Partnerek\nPartner típus:Tulajdonos");
+    ASSERT_EQ(utils->mtTemp.rowCount(), 2);
+    EXPECT_EQ(utils->mtTemp.text(0, 0), "Nagy Béla");
+
+    window->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(window); // closing frees the window
+    EXPECT_EQ(f.dm->tagOf(kQuery), 0);
+}
+
+TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
+{
+    PartnerWindows f;
+    MessageRecorder boxes;
+    f.dm->estateSettings.basicPartnerHandling = true;
+    auto *window = new TfrmPartner;
+    window->show();
+    // The basic handling hides the e-mail and the phone.
+    EXPECT_EQ(Captions(*window), QStringList({"Név", "Típus", "Hozzárendelt karaktersor", "Hozzárendelt Jogcím"}));
+
+    WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
+        EXPECT_EQ(FormTag(&dialog), 0);
+        EXPECT_TRUE(dialog.txtPartnerNev->text().isEmpty());
+        EXPECT_FALSE(dialog.txtPartnerEmail->isVisibleTo(&dialog));
+        dialog.btnRogzit->click(); // no name yet: refused, the dialog stays
+        EXPECT_EQ(boxes.texts(), QStringList({"A név kitöltése kötelező!"}));
+        EXPECT_EQ(dialog.focusWidget(), dialog.txtPartnerNev);
+        dialog.txtPartnerNev->setText("Víz Zrt");
+        dialog.cbxPartnerTip->setCurrentIndex(dialog.cbxPartnerTip->findText("Szolgáltató"));
+        dialog.cbxPartnerJogcim->setCurrentIndex(dialog.cbxPartnerJogcim->findText("Vízdíj"));
+        dialog.btnRogzit->click();
+    });
+    window->btnUjPartnerClick();
+    EXPECT_EQ(f.current("partner_nev"), "Víz Zrt");
+    const qint64 added = window->currentPartnerId();
+    EXPECT_EQ(LoadPartner(f.estate.db(), added)->jogcimId, 17);
+    EXPECT_EQ(LoadPartner(f.estate.db(), added)->typeId, 2);
+
+    WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
+        EXPECT_EQ(dialog.txtPartnerNev->text(), "Víz Zrt");
+        EXPECT_EQ(dialog.cbxPartnerJogcim->currentText(), "Vízdíj");
+        dialog.txtPartnerNev->setText("Vízművek Zrt");
+        dialog.btnRogzit->click();
+    });
+    window->btnModPartnerClick();
+    EXPECT_EQ(f.current("partner_nev"), "Vízművek Zrt");
+
+    // A built-in partner is shown but neither saved nor deleted.
+    window->txtKeres->setText("Postai");
+    boxes.clear();
+    WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
+        EXPECT_EQ(FormTag(&dialog), 1);
+        EXPECT_EQ(dialog.cbxPartnerJogcim->currentText(), "Közös költség postai befiz.");
+        dialog.btnRogzit->click();
+        EXPECT_EQ(boxes.texts(), QStringList({"Ez egy beépített partner, nem módosítható!"}));
+        dialog.btnMegse->click();
+    });
+    window->btnModPartnerClick();
+    window->btnTorolClick();
+    EXPECT_EQ(boxes.texts().last(), "Ez egy beépített partner, nem törölhető!");
+
+    // Deleting asks first; "Nem" keeps the partner.
+    window->txtKeres->setText("Vízm");
+    boxes.answer(DlgButton::No);
+    window->btnTorolClick();
+    EXPECT_EQ(boxes.texts().last(), "Biztosan törölhetem a partnert?");
+    EXPECT_EQ(f.current("partner_nev"), "Vízművek Zrt");
+    boxes.answer(DlgButton::Yes);
+    window->btnTorolClick();
+    EXPECT_FALSE(Names(*window).contains("Vízművek Zrt"));
+    EXPECT_FALSE(db::Scalar(f.estate.db(), "SELECT partner_torolve FROM partner WHERE partner_id = ?", {added}).isNull());
+    window->close();
+}
+
+TEST(frmPartner, PickerLeavesTheChoiceInTheSharedQuery)
+{
+    PartnerWindows f;
+    MessageRecorder boxes;
+    // An open list window gives way to the picker.
+    QPointer<TfrmPartner> list = new TfrmPartner;
+    list->show();
+
+    f.dm->OpenTables(kQuery); // the caller's own use
+    WhenModal<TfrmPartner>([&](TfrmPartner &picker) {
+        EXPECT_TRUE(picker.btnKeresOK->isVisible());
+        EXPECT_TRUE(picker.btnKeresCancel->isVisible());
+        EXPECT_FALSE(picker.btnClose->isVisible());
+        EXPECT_EQ(Names(picker), QStringList({"Kiss Anna", "Nagy Béla"})); // owners only
+        EXPECT_EQ(f.dm->tagOf(kQuery), 2);
+        picker.txtKeres->setText("Nagy");
+        picker.btnKeresOK->click();
+    });
+    EXPECT_EQ(ShowPartnerPicker(nullptr, PartnerPickerFilter::Owners), 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(list);
+    EXPECT_EQ(f.dm->tagOf(kQuery), 1);
+    EXPECT_EQ(f.current("partner_id").toLongLong(), f.bela);
+    EXPECT_EQ(f.current("partner_nev"), "Nagy Béla");
+    EXPECT_EQ(f.current("partner_jogcim_id"), "4");
+    EXPECT_EQ(f.current("partner_tip_id"), "1");
+
+    // A supplier picker cancelled: the choice is the caller's to ignore, and the shared
+    // query keeps leaving owners out until the list is shown with another filter.
+    WhenModal<TfrmPartner>([&](TfrmPartner &picker) {
+        EXPECT_EQ(Names(picker), QStringList({"Ismeretlen banki befizetések", "Lift Kft", "Postai csekkbefizetések"}));
+        picker.btnKeresCancel->click();
+    });
+    EXPECT_EQ(ShowPartnerPicker(nullptr, PartnerPickerFilter::NotOwners), 2);
+    f.dm->datasets().refresh(kQuery);
+    EXPECT_EQ(Rows().rowCount(), 3);
+    f.dm->CloseTables(kQuery);
+    EXPECT_EQ(f.dm->tagOf(kQuery), 0);
+}
+
+TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
+{
+    PartnerWindows f;
+    MessageRecorder boxes;
+    f.estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus) "
+                  "VALUES (?, 'LAKAS 12', 'M')",
+                  {f.anna});
+    auto *window = new TfrmPartner;
+    window->show();
+    window->txtKeres->setText("Kiss");
+    window->btnPartnerDetailsClick();
+    QPointer<TfrmPartnerDetails> details = window->frmPartnerDetails;
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(details->partnerId(), f.anna);
+    EXPECT_EQ(details->pgDetails->currentIndex(), 0);
+    EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Remarks), 1);
+
+    // A unit link: the unit's free shares are offered, and no more can be taken.
+    f.estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_cim) VALUES (1, 'A/1', 'Fő u. 1.')");
+    f.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
+                  "partner_albetet_kktgfizhanyad) VALUES (?, 1, 40, 100)",
+                  {f.bela});
+    WhenModal<TfrmPartnerDetailsEdit>([&](TfrmPartnerDetailsEdit &edit) {
+        EXPECT_EQ(edit.page(), TfrmPartnerDetailsEdit::UnitPage);
+        edit.btnDetailDataPost->click();
+        EXPECT_EQ(boxes.texts().last(), "Kérem válasszon egy albetétet!");
+        edit.UnitChosen(1);
+        EXPECT_EQ(edit.txtAlbetet->text(), "A/1 Fő u. 1.");
+        EXPECT_EQ(edit.txtTulajHanyad->text(), "60.0");
+        EXPECT_EQ(edit.txtKktgHanyad->text(), "0.0");
+        edit.txtTulajHanyad->setText("70");
+        emit edit.txtTulajHanyad->editingFinished();
+        EXPECT_EQ(boxes.texts().last(), "Nincs ekkora szabad tulajdoni hányad !");
+        edit.txtTulajHanyad->setText("50,5");
+        emit edit.txtTulajHanyad->editingFinished();
+        EXPECT_EQ(edit.txtSzabadTulajHanyad->text(), "9.5");
+        edit.btnDetailDataPost->click();
+    });
+    details->btnUjAdatClick();
+    EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Units), 1);
+    EXPECT_EQ(details->rows[TfrmPartnerDetails::Units]->item(0, 5)->text(), "50.50");
+
+    // One mailing address.
+    details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Addresses);
+    WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
+        EXPECT_EQ(edit.page(), TfrmPartnerDetailsEdit::AddressPage);
+        edit.txtIrsz->setText("1111");
+        edit.txtVaros->setText("Budapest");
+        edit.mmoCimMegjegyzes->setPlainText("kapucsengő 12");
+        edit.btnDetailDataPost->click();
+    });
+    details->btnUjAdatClick();
+    EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Addresses), 1);
+    EXPECT_EQ(details->mmoCimMegjegyzes->toPlainText(), "kapucsengő 12");
+    details->btnUjAdatClick();
+    EXPECT_EQ(boxes.texts().last(), "Csak egy levelezési cím engedélyezett!");
+
+    // A rule of either direction opens so and is saved only with a direction.
+    details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Remarks);
+    WhenModal<TfrmPartnerDetailsEdit>([&](TfrmPartnerDetailsEdit &edit) {
+        const auto fields = edit.ruleFields(RuleKind::Remark);
+        EXPECT_EQ(edit.page(), TfrmPartnerDetailsEdit::RemarkPage);
+        EXPECT_EQ(fields.text->text(), "LAKAS 12");
+        EXPECT_EQ(fields.direction->checkedId(), 2);
+        edit.btnDetailDataPost->click();
+        EXPECT_EQ(boxes.texts().last(), "A tranzakció típusa nem lehet mindegy!");
+        fields.direction->button(1)->setChecked(true);
+        fields.jogcim->setCurrentIndex(fields.jogcim->findText("Vízdíj"));
+        edit.btnDetailDataPost->click();
+    });
+    details->btnAdatModClick();
+    EXPECT_EQ(details->rows[TfrmPartnerDetails::Remarks]->item(0, 1)->text(), "Elutalt");
+    EXPECT_EQ(details->rows[TfrmPartnerDetails::Remarks]->item(0, 2)->text(), "Vízdíj");
+
+    // An account typed in groups is stored as digits and shown in groups.
+    details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Accounts);
+    WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
+        const auto fields = edit.ruleFields(RuleKind::BankAccount);
+        EXPECT_EQ(fields.direction->checkedId(), 0);
+        EXPECT_EQ(fields.jogcim->currentIndex(), 0);
+        fields.text->setText("1177301611111111");
+        edit.btnDetailDataPost->click();
+    });
+    details->btnUjAdatClick();
+    EXPECT_EQ(db::Scalar(f.estate.db(), "SELECT partner_bankszla_bankszlsz FROM partner_bankszla WHERE partner_bankszla_partner_id = ?",
+                         {f.anna}).toString(),
+              "1177301611111111");
+    EXPECT_EQ(details->rows[TfrmPartnerDetails::Accounts]->item(0, 0)->text(), "11773016-11111111");
+
+    // Deleting asks first; the deleted phone disappears from its page.
+    details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Phones);
+    WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
+        EXPECT_EQ(edit.cbxTelTipus->currentText(), "Mobil");
+        edit.txtTelefonszam->setText("+36 30 123 4567");
+        edit.btnDetailDataPost->click();
+    });
+    details->btnUjAdatClick();
+    EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Phones), 1);
+    boxes.answer(DlgButton::Yes);
+    details->btnTorolClick();
+    EXPECT_EQ(boxes.texts().last(), "Biztosan törli a telefonszám hozzárendelést?");
+    EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Phones), 0);
+
+    // Closing the details brings the list's assigned texts up to date.
+    details->close();
+    EXPECT_EQ(window->currentPartnerId(), f.anna);
+    EXPECT_EQ(window->Memo1->toPlainText(),
+              "Hozzárendelt karaktersor: 1177301611111111,LAKAS 12\nHozzárendelt jogcímek: -,Vízdíj");
+    window->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(details); // freed with the list
+}
