@@ -194,3 +194,89 @@ bool WriteListXlsx(const ListTable &table, const QString &sheetName, const QStri
     }
     return true;
 }
+
+bool WriteGridXlsx(const XlsxGridSheet &sheet, const QString &fileName, QString *error)
+{
+    auto fail = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const QString partName = fileName + QStringLiteral(".part");
+    QFile::remove(partName);
+    const QByteArray partPath = QFile::encodeName(partName);
+    lxw_workbook *workbook = workbook_new(partPath.constData());
+    if (!workbook)
+        return fail(QStringLiteral("cannot create %1").arg(partName));
+    const QByteArray sheetUtf8 = sheet.sheetName.toUtf8();
+    lxw_worksheet *worksheet = workbook_add_worksheet(workbook, sheetUtf8.constData());
+    if (!worksheet) {
+        workbook_close(workbook);
+        QFile::remove(partName);
+        return fail(QStringLiteral("invalid sheet name \"%1\"").arg(sheet.sheetName));
+    }
+    const QByteArray fontUtf8 = sheet.fontName.toUtf8();
+    auto makeFormat = [&](bool bold) {
+        lxw_format *format = workbook_add_format(workbook);
+        format_set_font_name(format, fontUtf8.constData());
+        format_set_font_size(format, sheet.fontSize);
+        if (bold)
+            format_set_bold(format);
+        return format;
+    };
+    lxw_format *plain = makeFormat(false);
+    lxw_format *bold = makeFormat(true);
+    auto isBold = [&](int row, int column) {
+        for (const XlsxCellRange &range : sheet.boldRanges)
+            if (range.contains(row, column))
+                return true;
+        return false;
+    };
+
+    // Columns first: the sheet's font everywhere, the listed widths where given.
+    int column = 0;
+    for (auto it = sheet.columnWidths.constBegin(); it != sheet.columnWidths.constEnd(); ++it) {
+        if (it.key() < 0 || it.key() >= LXW_COL_MAX)
+            continue;
+        if (it.key() > column)
+            worksheet_set_column(worksheet, column, it.key() - 1, LXW_DEF_COL_WIDTH, plain);
+        worksheet_set_column(worksheet, it.key(), it.key(), it.value(), plain);
+        column = it.key() + 1;
+    }
+    if (column < LXW_COL_MAX)
+        worksheet_set_column(worksheet, column, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, plain);
+    for (auto it = sheet.rowHeights.constBegin(); it != sheet.rowHeights.constEnd(); ++it)
+        worksheet_set_row(worksheet, it.key(), it.value(), nullptr);
+
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        const QList<QVariant> &cells = sheet.rows[r];
+        for (int c = 0; c < cells.size(); ++c) {
+            const QVariant &value = cells[c];
+            lxw_format *format = isBold(r, c) ? bold : plain;
+            if (value.metaType() == QMetaType::fromType<Decimal>())
+                worksheet_write_number(worksheet, r, c, value.value<Decimal>().toDouble(), format);
+            else if (!value.isNull())
+                worksheet_write_string(worksheet, r, c, value.toString().toUtf8().constData(), format);
+        }
+    }
+    // Bold cells that hold nothing keep their format, as a formatted range does.
+    for (const XlsxCellRange &range : sheet.boldRanges)
+        for (int r = range.firstRow; r <= range.lastRow; ++r)
+            for (int c = range.firstColumn; c <= range.lastColumn; ++c) {
+                const bool written = r < sheet.rows.size() && c < sheet.rows[r].size() && !sheet.rows[r][c].isNull();
+                if (!written)
+                    worksheet_write_blank(worksheet, r, c, bold);
+            }
+
+    const lxw_error closed = workbook_close(workbook);
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(partName);
+        return fail(ErrorText(closed));
+    }
+    QFile::remove(fileName);
+    if (!QFile::rename(partName, fileName)) {
+        QFile::remove(partName);
+        return fail(QStringLiteral("cannot rename %1 to %2").arg(partName, fileName));
+    }
+    return true;
+}

@@ -5,9 +5,11 @@
 #include "register/ui/frmHatarozat.h"
 #include "register/ui/frmJogcim.h"
 #include "register/ui/frmKamat.h"
+#include "register/ui/frmKktgKotFelv.h"
 #include "register/ui/frmKktgTetelek.h"
 #include "register/ui/frmLeosztArany.h"
 #include "register/ui/frmPartner.h"
+#include "register/ui/frmTomKarb.h"
 
 void RegisterRegisterForms()
 {
@@ -18,4 +20,6 @@ void RegisterRegisterForms()
     FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmKktgTetelek(parent); });
     FormRegistry::Register(QStringLiteral("TfrmLeosztArany"), [](QWidget *parent) -> QWidget * { return new TfrmLeosztArany(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPartner"), [](QWidget *parent) -> QWidget * { return new TfrmPartner(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmKktgKotFelv"), [](QWidget *parent) -> QWidget * { return new TfrmKktgKotFelv(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmTomKarb"), [](QWidget *parent) -> QWidget * { return new TfrmTomKarb(parent); });
 }

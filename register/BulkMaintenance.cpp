@@ -1,0 +1,388 @@
+#include "register/BulkMaintenance.h"
+
+#include "core/Db.h"
+#include "core/ListTable.h"
+#include "core/SqlLiterals.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace bulk {
+
+namespace {
+
+// decimal(12,2): ten integer digits.
+const Decimal kAmountLimit = Decimal::fromInt(10'000'000'000LL);
+
+const QVariant kNullDate{QMetaType::fromType<QDate>()};
+
+// One statement prepared once and run with many sets of values.
+class Prepared {
+public:
+    Prepared(const QSqlDatabase &database, const QString &sql)
+        : m_query(database)
+    {
+        m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!m_query.prepare(sql))
+            fail();
+    }
+
+    QSqlQuery &run(const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values[i]);
+        if (!m_query.exec())
+            fail();
+        return m_query;
+    }
+
+private:
+    [[noreturn]] void fail() const
+    {
+        const QSqlError error = m_query.lastError();
+        throw db::DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+                          error.nativeErrorCode().toInt());
+    }
+
+    QSqlQuery m_query;
+};
+
+struct StoredPeriod {
+    qint64 id = 0;
+    QDate from;
+    QDate to; // null: open
+    QHash<qint64, Decimal> amounts;
+
+    bool covers(const QDate &day) const { return from.isValid() && from <= day && (to.isNull() || to >= day); }
+};
+
+// The period that gives a day's amounts: the covering one with the latest start.
+const StoredPeriod *CoveringPeriod(const QList<StoredPeriod> &periods, const QDate &day)
+{
+    const StoredPeriod *found = nullptr;
+    for (const StoredPeriod &period : periods)
+        if (period.covers(day) && (!found || period.from > found->from || (period.from == found->from && period.id > found->id)))
+            found = &period;
+    return found;
+}
+
+QHash<qint64, QList<StoredPeriod>> ReadPeriods(const QSqlDatabase &estate, const Calendar &calendar)
+{
+    QSqlQuery rows = db::Exec(estate,
+                              QStringLiteral("SELECT tulajkktg.id, tulajkktg_albetet_id, dattol, datig, tulajkktg_tetel_tetel_id, osszeg "
+                                             "FROM tulajkktg LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id "
+                                             "WHERE (datig IS NULL OR datig >= ?) AND dattol <= ? "
+                                             "ORDER BY tulajkktg_albetet_id, dattol, tulajkktg.id"),
+                              {calendar.d0, calendar.amountDay(kMonths)});
+    QHash<qint64, QList<StoredPeriod>> periods;
+    while (rows.next()) {
+        QList<StoredPeriod> &ofUnit = periods[rows.value(1).toLongLong()];
+        const qint64 id = rows.value(0).toLongLong();
+        if (ofUnit.isEmpty() || ofUnit.last().id != id) {
+            StoredPeriod period;
+            period.id = id;
+            period.from = rows.value(2).toDate();
+            period.to = rows.value(3).isNull() ? QDate() : rows.value(3).toDate();
+            ofUnit.append(period);
+        }
+        if (!rows.value(4).isNull())
+            ofUnit.last().amounts[rows.value(4).toLongLong()] += Decimal::fromSql(rows.value(5));
+    }
+    return periods;
+}
+
+QString Owners(const QSqlQuery &row, int column)
+{
+    return row.value(column).isNull() ? QString() : row.value(column).toString();
+}
+
+bool Fits(const Decimal &amount)
+{
+    return amount.abs() < kAmountLimit;
+}
+
+// Blanks of any kind (spreadsheets separate thousands with no-break spaces) and " Ft" go.
+QString WithoutBlanksAndCurrency(QString text)
+{
+    text.replace(QLatin1String(" Ft"), QString());
+    QString kept;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            kept += c;
+    if (kept.endsWith(QLatin1String("Ft")))
+        kept.chop(2);
+    return kept;
+}
+
+Decimal RoundHalfToEven(const Decimal &value)
+{
+    Decimal rounded = value.rounded(0);
+    if ((rounded - value).abs() == Decimal::fromUnits(5, 1) && rounded.toInt64() % 2 != 0)
+        rounded -= Decimal(value.signum());
+    return rounded;
+}
+
+QList<QVariant> CaptionRow(const Grid &grid)
+{
+    QList<QVariant> row{QStringLiteral("Albetét"), QStringLiteral("Tulajdonos")};
+    for (int month = 1; month <= kMonths; ++month)
+        row << MonthCaption(grid.calendar, month);
+    return row;
+}
+
+QList<QVariant> UnitRow(const Grid &grid, int unit, int item)
+{
+    QList<QVariant> row{grid.units[unit].name, grid.units[unit].owners};
+    for (int month = 1; month <= kMonths; ++month)
+        row << QVariant::fromValue(grid.amount(unit, item, month));
+    return row;
+}
+
+void RequireGridStillCurrent(const QSqlDatabase &estate, const Grid &grid)
+{
+    QList<qint64> units;
+    for (const obligations::UnitEntry &unit : obligations::LiveUnits(estate))
+        units << unit.id;
+    QList<qint64> gridUnits;
+    for (const Unit &unit : grid.units)
+        gridUnits << unit.id;
+    QList<qint64> items;
+    for (const CostItem &item : LiveCostItems(estate))
+        items << item.id;
+    QList<qint64> gridItems;
+    for (const CostItem &item : grid.items)
+        gridItems << item.id;
+    if (units != gridUnits || items != gridItems)
+        throw obligations::Refused(kChanged);
+}
+
+} // namespace
+
+Calendar MakeCalendar(const DueDateRules &rules, const QDate &today)
+{
+    Calendar calendar;
+    const QDate thisMonth(today.year(), today.month(), 1);
+    for (int month = 1; month <= kMonths; ++month) {
+        const QDate first = thisMonth.addMonths(month - kMonths);
+        calendar.firstDay[month - 1] = first;
+        calendar.due[month - 1] = CommonCostDueDate(rules, first.year(), first.month());
+    }
+    calendar.d0 = calendar.firstDayOf(1).addDays(-1);
+    return calendar;
+}
+
+Decimal Grid::amount(int unit, int item, int month) const
+{
+    const Unit &row = units[unit];
+    if (item >= 0)
+        return row.amounts[item][month];
+    Decimal sum;
+    for (const Amounts &amounts : row.amounts)
+        sum += amounts[month];
+    return sum;
+}
+
+void Grid::setAmount(int unit, int item, int month, const Decimal &value)
+{
+    units[unit].amounts[item][month] = value;
+}
+
+bool Grid::monthsEqual(int unit, int a, int b) const
+{
+    for (const Amounts &amounts : units[unit].amounts)
+        if (amounts[a] != amounts[b])
+            return false;
+    return true;
+}
+
+int Grid::rowOf(qint64 unitId) const
+{
+    for (int row = 0; row < units.size(); ++row)
+        if (units[row].id == unitId)
+            return row;
+    return -1;
+}
+
+Grid LoadGrid(const QSqlDatabase &estate, const Calendar &calendar, const QDate &today)
+{
+    Grid grid;
+    grid.calendar = calendar;
+    grid.items = LiveCostItems(estate);
+    QSqlQuery units = db::Exec(
+        estate,
+        QStringLiteral("SELECT albetetek.albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, albetet_megjegyzes, "
+                       "gg.tulajok FROM albetetek LEFT JOIN ("
+                       "SELECT partner_albetet_albetet_id, GROUP_CONCAT(partner_nev ORDER BY partner_albetet_tulajhanyad DESC, "
+                       "partner_albetet.id SEPARATOR ',') AS tulajok FROM partner_albetet "
+                       "JOIN partner ON partner_id = partner_albetet_partner_id "
+                       "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad <> 0 "
+                       "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
+                       "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) "
+                       "GROUP BY partner_albetet_albetet_id) gg ON gg.partner_albetet_albetet_id = albetetek.albetet_id "
+                       "WHERE albetet_torolve IS NULL ORDER BY albetetek.albetet_id"),
+        {today, today});
+    const QHash<qint64, QList<StoredPeriod>> periods = ReadPeriods(estate, calendar);
+    while (units.next()) {
+        Unit unit;
+        unit.id = units.value(0).toLongLong();
+        unit.name = units.value(1).toString();
+        unit.zip = units.value(2).toString();
+        unit.city = units.value(3).toString();
+        unit.address = units.value(4).toString();
+        unit.note = units.value(5).toString();
+        unit.owners = Owners(units, 6);
+        const QList<StoredPeriod> ofUnit = periods.value(unit.id);
+        std::array<const StoredPeriod *, kMonths + 1> covering{};
+        for (int month = 0; month <= kMonths; ++month)
+            covering[month] = CoveringPeriod(ofUnit, calendar.amountDay(month));
+        for (const CostItem &item : grid.items) {
+            Amounts amounts;
+            for (int month = 0; month <= kMonths; ++month)
+                amounts[month] = covering[month] ? covering[month]->amounts.value(item.id) : Decimal();
+            unit.amounts.append(amounts);
+        }
+        grid.units.append(unit);
+    }
+    return grid;
+}
+
+QString MonthCaption(const Calendar &calendar, int month)
+{
+    return DateToDotText(calendar.dueDate(month).date());
+}
+
+QString AmountText(const Decimal &amount)
+{
+    return FormatListNumber(amount, Decimal::kMaxScale, amount.isWhole() ? 0 : 2) + QStringLiteral(" Ft");
+}
+
+std::optional<Decimal> TypedAmount(const QString &text)
+{
+    const QString kept = WithoutBlanksAndCurrency(text);
+    if (kept.isEmpty())
+        return Decimal();
+    const std::optional<Decimal> value = Decimal::parse(kept);
+    if (!value || !value->isWhole() || !Fits(*value))
+        return std::nullopt;
+    return value;
+}
+
+Decimal PastedAmount(const QString &cell)
+{
+    QString kept = WithoutBlanksAndCurrency(cell);
+    kept.replace(u',', u'.');
+    const std::optional<Decimal> value = Decimal::parse(kept);
+    if (!value)
+        return Decimal();
+    const Decimal whole = RoundHalfToEven(*value);
+    return Fits(whole) ? whole : Decimal();
+}
+
+QList<QStringList> ClipboardCells(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QList<QStringList> cells;
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        cells.append(line.split(u'\t'));
+    }
+    return cells;
+}
+
+void Paste(Grid &grid, int item, int row, int month, const QString &text)
+{
+    if (item < 0 || item >= grid.items.size() || month < 1 || month > kMonths)
+        return;
+    const QList<QStringList> lines = ClipboardCells(text);
+    for (int i = 0; i < lines.size() && row + i < grid.units.size(); ++i)
+        for (int j = 0; j < lines[i].size() && month + j <= kMonths; ++j)
+            grid.setAmount(row + i, item, month + j, PastedAmount(lines[i][j]));
+}
+
+QString CopyText(const Grid &grid, int item)
+{
+    auto line = [](const QList<QVariant> &values) {
+        QString text;
+        for (const QVariant &value : values)
+            text += (value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().toString() : value.toString())
+                + u'\t';
+        return text;
+    };
+    QStringList lines{kTitle, line(CaptionRow(grid))};
+    for (int unit = 0; unit < grid.units.size(); ++unit)
+        lines << line(UnitRow(grid, unit, item));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+XlsxGridSheet ExportSheet(const Grid &grid, int item)
+{
+    XlsxGridSheet sheet;
+    sheet.sheetName = kTitle;
+    sheet.fontName = QStringLiteral("Calibri");
+    sheet.fontSize = 12;
+    sheet.rowHeights = {{0, 15}, {1, 15}};
+    for (int column = 0; column < 16; ++column)
+        sheet.columnWidths.insert(column, 15);
+    sheet.boldRanges = {{1, 0, 1, 21}}; // A2:V2
+    sheet.rows.append(QList<QVariant>{kTitle});
+    sheet.rows.append(CaptionRow(grid));
+    for (int unit = 0; unit < grid.units.size(); ++unit)
+        sheet.rows.append(UnitRow(grid, unit, item));
+    return sheet;
+}
+
+void SaveGrid(const QSqlDatabase &estate, const Grid &grid)
+{
+    const Calendar &calendar = grid.calendar;
+    const QDate d0 = calendar.d0;
+    db::Transaction transaction(estate);
+    RequireGridStillCurrent(estate, grid);
+
+    db::Exec(estate,
+             QStringLiteral("DELETE tulajkktg_tetel FROM tulajkktg_tetel JOIN tulajkktg ON tulajkktg_tetel.tulajkktg_id = tulajkktg.id "
+                            "WHERE tulajkktg.dattol > ?"),
+             {d0});
+    db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg WHERE dattol > ?"), {d0});
+    db::Exec(estate, QStringLiteral("UPDATE tulajkktg SET datig = ? WHERE datig > ? OR datig IS NULL"), {d0, d0});
+
+    Prepared extend(estate, QStringLiteral("UPDATE tulajkktg SET datig = ? WHERE datig >= ? AND tulajkktg_albetet_id = ?"));
+    Prepared insertPeriod(estate,
+                          QStringLiteral("INSERT INTO tulajkktg (tulajkktg_albetet_id, dattol, datig) VALUES (?, ?, ?)"));
+    Prepared insertItem(estate,
+                        QStringLiteral("INSERT INTO tulajkktg_tetel (tulajkktg_id, tulajkktg_tetel_tetel_id, osszeg) VALUES (?, ?, ?)"));
+    auto endOf = [&](int month) { return month == kMonths ? kNullDate : QVariant(calendar.lastDayOf(month)); };
+    auto runEnd = [&](int unit, int first) {
+        int last = first;
+        while (last < kMonths && grid.monthsEqual(unit, last + 1, first))
+            ++last;
+        return last;
+    };
+
+    for (int unit = 0; unit < grid.units.size(); ++unit) {
+        const qint64 unitId = grid.units[unit].id;
+        int month = 1;
+        if (grid.monthsEqual(unit, 1, 0)) {
+            const int last = runEnd(unit, 1);
+            extend.run({endOf(last), d0, unitId});
+            month = last + 1;
+        }
+        while (month <= kMonths) {
+            const int last = runEnd(unit, month);
+            const qint64 periodId =
+                insertPeriod.run({unitId, calendar.firstDayOf(month), endOf(last)}).lastInsertId().toLongLong();
+            for (int item = 0; item < grid.items.size(); ++item) {
+                const Decimal amount = grid.amount(unit, item, month);
+                if (!amount.isZero())
+                    insertItem.run({periodId, grid.items[item].id, amount.toString()});
+            }
+            month = last + 1;
+        }
+    }
+    transaction.commit();
+}
+
+} // namespace bulk
