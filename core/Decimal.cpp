@@ -289,6 +289,15 @@ Decimal RoundAmount(const Decimal &x)
     return x.rounded(0);
 }
 
+Decimal RoundPositiveHalfUp(const Decimal &x)
+{
+    const Decimal nearest = x.rounded(0);
+    if (x.signum() >= 0)
+        return nearest;
+    // Half away from zero lands one beyond the whole part when it rounds a negative up in size.
+    return nearest < x ? nearest + 1 : nearest;
+}
+
 double Decimal::toDouble() const
 {
     return toString().toDouble();

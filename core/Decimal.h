@@ -97,3 +97,8 @@ Q_DECLARE_METATYPE(Decimal)
 // -2.5 gives -3, -0.5 gives -1 and 0.49 gives 0. Used for allocation shares, invoice
 // VAT and totals, and the opening balances of the balance run.
 Decimal RoundAmount(const Decimal &x);
+
+// The whole part of x (cut toward zero), plus 1 when x is positive and its fraction is at
+// least one half: 2.5 gives 3, while negatives are always cut toward zero (-2.5 and -2.7
+// give -2). The rounding of the totals the allocation window shows.
+Decimal RoundPositiveHalfUp(const Decimal &x);

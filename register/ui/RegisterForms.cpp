@@ -1,9 +1,13 @@
 #include "register/ui/RegisterForms.h"
 
 #include "core/ui/FormRegistry.h"
+#include "register/ObligationEvents.h"
+#include "register/ui/ObligationWindows.h"
+#include "register/ui/frmAktKktgLista.h"
 #include "register/ui/frmAlbetetek.h"
 #include "register/ui/frmHatarozat.h"
 #include "register/ui/frmJogcim.h"
+#include "register/ui/frmKKtgLeosztas.h"
 #include "register/ui/frmKamat.h"
 #include "register/ui/frmKktgKotFelv.h"
 #include "register/ui/frmKktgTetelek.h"
@@ -16,10 +20,22 @@ void RegisterRegisterForms()
     FormRegistry::Register(QStringLiteral("TfrmAlbetetek"), [](QWidget *parent) -> QWidget * { return new TfrmAlbetetek(parent); });
     FormRegistry::Register(QStringLiteral("TfrmHatarozat"), [](QWidget *parent) -> QWidget * { return new TfrmHatarozat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmJogcim"), [](QWidget *parent) -> QWidget * { return new TfrmJogcim(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmKKtgLeosztas"), [](QWidget *parent) -> QWidget * { return new TfrmKKtgLeosztas(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmAktKktgLista"), [](QWidget *parent) -> QWidget * { return new TfrmAktKktgLista(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent) -> QWidget * { return new TfrmKamat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmKktgTetelek(parent); });
     FormRegistry::Register(QStringLiteral("TfrmLeosztArany"), [](QWidget *parent) -> QWidget * { return new TfrmLeosztArany(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPartner"), [](QWidget *parent) -> QWidget * { return new TfrmPartner(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKktgKotFelv"), [](QWidget *parent) -> QWidget * { return new TfrmKktgKotFelv(parent); });
     FormRegistry::Register(QStringLiteral("TfrmTomKarb"), [](QWidget *parent) -> QWidget * { return new TfrmTomKarb(parent); });
+
+    // Windows that show obligation periods reload when an allocation records new ones.
+    static bool connected = false;
+    if (!connected) {
+        connected = true;
+        QObject::connect(&ObligationEvents::instance(), &ObligationEvents::periodsChanged, [] {
+            obligation_windows::RefreshOpenForm(obligation_windows::kPeriodsForm);
+            obligation_windows::RefreshOpenForm(obligation_windows::kBulkForm);
+        });
+    }
 }

@@ -1,0 +1,60 @@
+#include "register/AllocationTexts.h"
+
+#include "core/ListTable.h"
+#include "register/Units.h"
+
+namespace allocation {
+
+namespace {
+constexpr int kDigits = 30;
+}
+
+QString DateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy.MM.dd."));
+}
+
+QString StartTooEarlyMessage(const QDate &previousStart)
+{
+    return QStringLiteral("Az érvényesség kezdete később kell legyen mint ") + DateText(previousStart) + QStringLiteral("!");
+}
+
+QString PriceTooLargeMessage(const QString &item, const QString &ratio)
+{
+    return QStringLiteral("Az egységár legfeljebb 99 999,99 Ft lehet: ") + item + QStringLiteral(" / ") + ratio + QStringLiteral("!");
+}
+
+QString DoneMessage(const QDate &start, const QDate &firstCharge)
+{
+    return QStringLiteral("A közös költségek leosztása ") + DateText(start) + QStringLiteral(" naptól megtörtént! Az első terhelés napja ")
+        + DateText(firstCharge) + QStringLiteral(" lesz. \r\n")
+        + QStringLiteral("A terhelés napját a Törzsadatok/Határidők és késedelmi kamatok menüpontban lehet megváltoztatni.");
+}
+
+Decimal MaxStoredPrice()
+{
+    return Decimal::fromUnits(9999999, 2);
+}
+
+QString RatioCaption(const RatioTotal &ratio)
+{
+    return ratio.name + QStringLiteral(" (") + units::ValueText(ratio.total) + QLatin1Char(' ') + ratio.unit + QLatin1Char(')');
+}
+
+QString PriceText(const Decimal &price, const QString &unit)
+{
+    const QString per = unit.startsWith(QLatin1Char('/')) ? QStringLiteral("1 th.") : unit;
+    return FormatListNumber(price, kDigits, price.isWhole() ? 0 : 2) + QStringLiteral(" Ft / ") + per;
+}
+
+QString AmountText(const Decimal &amount)
+{
+    return FormatListNumber(amount, kDigits, 0) + QStringLiteral(" Ft");
+}
+
+QString TotalText(const Decimal &sum)
+{
+    return RoundPositiveHalfUp(sum).toString() + QStringLiteral(" Ft");
+}
+
+} // namespace allocation

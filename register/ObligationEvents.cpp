@@ -1,0 +1,7 @@
+#include "register/ObligationEvents.h"
+
+ObligationEvents &ObligationEvents::instance()
+{
+    static ObligationEvents events;
+    return events;
+}

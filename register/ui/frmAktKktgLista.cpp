@@ -1,0 +1,70 @@
+#include "register/ui/frmAktKktgLista.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/MessageBoxes.h"
+#include "register/AllocationTexts.h"
+#include "register/CurrentObligations.h"
+#include "register/ui/frmKktgLeosztBrowse.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmAktKktgLista::TfrmAktKktgLista(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmAktKktgLista"));
+    setWindowTitle(QStringLiteral("Aktuális közös költségek megtekintése"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    datErv = new QDateEdit(this);
+    datErv->setObjectName(QStringLiteral("datErv"));
+    datErv->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    datErv->setCalendarPopup(true);
+    btnMegtekint = new QPushButton(QStringLiteral("Érvényes kktg megtekintése"), this);
+    btnMegtekint->setObjectName(QStringLiteral("btnMegtekint"));
+    btnBezar = new QPushButton(QStringLiteral("Bezár"), this);
+    btnBezar->setObjectName(QStringLiteral("btnBezar"));
+    frmKktgLeosztBrowse = new TfrmKktgLeosztBrowse(this);
+
+    auto *date = new QHBoxLayout;
+    date->addWidget(new QLabel(QStringLiteral("Érvényesség dátuma:"), this));
+    date->addWidget(datErv);
+    date->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnMegtekint);
+    buttons->addStretch();
+    buttons->addWidget(btnBezar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(date);
+    layout->addLayout(buttons);
+    resize(420, 120);
+
+    connect(btnMegtekint, &QPushButton::clicked, this, &TfrmAktKktgLista::btnMegtekintClick);
+    connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmAktKktgLista::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        datErv->setDate(Now().date());
+}
+
+void TfrmAktKktgLista::btnMegtekintClick()
+{
+    try {
+        const QSqlDatabase estate = dmPartner->connection(TdmPartner::dbEstate);
+        const QList<CostItem> items = LiveCostItems(estate);
+        const QDate day = datErv->date();
+        frmKktgLeosztBrowse->ShowList(QStringLiteral("Közös költségek listája"),
+                                      QStringLiteral("Érvényesség dátuma: ") + allocation::DateText(day), items,
+                                      LoadObligationsOn(estate, items, day));
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
