@@ -1,0 +1,149 @@
+#include "bench/UnitLedgers.h"
+
+#include "core/Db.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace bench {
+namespace {
+
+// A unit's periods with their monthly totals, as the balance run reads them unit by unit.
+const QString kUnitPeriods = QStringLiteral(
+    "SELECT tulajkktg_albetet_id, dattol, datig, SUM(osszeg) FROM tulajkktg "
+    "LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id WHERE tulajkktg_albetet_id = ? "
+    "GROUP BY tulajkktg.id ORDER BY dattol, tulajkktg.id");
+// Every period and every item amount on their own: tulajkktg_tetel has no index on its
+// period, so the join above reads all items once per period. The totals are summed here.
+const QString kAllPeriods = QStringLiteral(
+    "SELECT tulajkktg_albetet_id, dattol, datig, id FROM tulajkktg ORDER BY tulajkktg_albetet_id, dattol, id");
+const QString kAllPeriodItems = QStringLiteral("SELECT tulajkktg_id, osszeg FROM tulajkktg_tetel");
+const QString kCharges = QStringLiteral(
+    "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, kozoskoltseg_jogcim FROM kozoskoltseg %1 "
+    "ORDER BY kozoskoltseg_albetet_id, kozoskoltseg_datum, id");
+const QString kMovements = QStringLiteral(
+    "SELECT pforgtet_albetet_id, pforgtet_datum, pforgtet_szorzo*pforgtet_osszeg, partner_nev, jogcim_nev, "
+    "pforgtet_jogcim_id FROM pforgtet "
+    "LEFT JOIN partner ON partner_id = pforgtet_partner_id "
+    "LEFT JOIN jogcim ON jogcim_id = pforgtet_jogcim_id "
+    "WHERE pforgtet_storno IS NULL AND %1 "
+    "ORDER BY pforgtet_albetet_id, pforgtet_datum, pforgtet.id");
+
+// Adds the single charges and the money movements to the ledgers of units that exist.
+void ReadChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const QString &chargeFilter,
+                             const QString &movementFilter, const QVariantList &values)
+{
+    QSqlQuery charges = db::Exec(estate, kCharges.arg(chargeFilter), values);
+    while (charges.next()) {
+        const auto ledger = ledgers.find(charges.value(0).toLongLong());
+        if (ledger != ledgers.end())
+            ledger->charges << LedgerCharge{charges.value(1).toDate(), Decimal::fromSql(charges.value(2)),
+                                            charges.value(3).toString()};
+    }
+    QSqlQuery movements = db::Exec(estate, kMovements.arg(movementFilter), values);
+    while (movements.next()) {
+        const auto ledger = ledgers.find(movements.value(0).toLongLong());
+        if (ledger != ledgers.end())
+            ledger->movements << LedgerMovement{movements.value(1).toDate(), Decimal::fromSql(movements.value(2)),
+                                                movements.value(3).toString(), movements.value(4).toString(),
+                                                movements.value(5).toLongLong()};
+    }
+}
+
+UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
+{
+    UnitLedgers ledgers;
+    QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id FROM albetetek ORDER BY albetet_id"));
+    while (units.next())
+        ledgers.insert(units.value(0).toLongLong(), UnitLedger());
+    return ledgers;
+}
+
+} // namespace
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
+{
+    UnitLedgers ledgers = EmptyLedgers(estate);
+    QHash<qint64, Decimal> totals;
+    QSqlQuery items = db::Exec(estate, kAllPeriodItems);
+    while (items.next())
+        totals[items.value(0).toLongLong()] += Decimal::fromSql(items.value(1));
+    QSqlQuery periods = db::Exec(estate, kAllPeriods);
+    while (periods.next()) {
+        const auto ledger = ledgers.find(periods.value(0).toLongLong());
+        if (ledger != ledgers.end())
+            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
+                                            totals.value(periods.value(3).toLongLong())};
+    }
+    ReadChargesAndMovements(ledgers, estate, QString(), QStringLiteral("pforgtet_albetet_id IS NOT NULL"), {});
+    return ledgers;
+}
+
+UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate)
+{
+    UnitLedgers ledgers = EmptyLedgers(estate);
+    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger) {
+        const QVariantList unit{ledger.key()};
+        QSqlQuery periods = db::Exec(estate, kUnitPeriods, unit);
+        while (periods.next())
+            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
+                                            Decimal::fromSql(periods.value(3))};
+        UnitLedgers one{{ledger.key(), UnitLedger()}};
+        ReadChargesAndMovements(one, estate, QStringLiteral("WHERE kozoskoltseg_albetet_id = ?"),
+                                QStringLiteral("pforgtet_albetet_id = ?"), unit);
+        ledger->charges = one.first().charges;
+        ledger->movements = one.first().movements;
+    }
+    return ledgers;
+}
+
+qint64 RowCount(const UnitLedgers &ledgers)
+{
+    qint64 rows = 0;
+    for (const UnitLedger &ledger : ledgers)
+        rows += ledger.periods.size() + ledger.charges.size() + ledger.movements.size();
+    return rows;
+}
+
+UnitTotals TotalsUpTo(const UnitLedger &ledger, const DueDateRules &rules, const QDate &to)
+{
+    UnitTotals totals;
+    QDate start;
+    auto earliest = [&start](const QDate &date) {
+        if (date.isValid() && (!start.isValid() || date < start))
+            start = date;
+    };
+    if (!ledger.periods.isEmpty())
+        earliest(ledger.periods.first().from);
+    if (!ledger.movements.isEmpty())
+        earliest(ledger.movements.first().date);
+    for (const LedgerCharge &charge : ledger.charges)
+        if (!charge.amount.isZero()) {
+            earliest(charge.date);
+            break;
+        }
+    if (!start.isValid())
+        return totals;
+
+    // Month by month from the start date on; each month charges the period running on its due date.
+    qsizetype cursor = 0;
+    for (QDate month = start; month <= to; month = QDate(month.year(), month.month(), 1).addMonths(1)) {
+        const QDate due = CommonCostDueDate(rules, month.year(), month.month()).date();
+        while (cursor < ledger.periods.size() && ledger.periods[cursor].to.isValid() && ledger.periods[cursor].to < due)
+            ++cursor;
+        if (cursor < ledger.periods.size()) {
+            const LedgerPeriod &period = ledger.periods[cursor];
+            if (period.from <= due && (!period.to.isValid() || due <= period.to))
+                totals.monthlyCharges += period.monthly;
+        }
+    }
+    for (const LedgerCharge &charge : ledger.charges)
+        if (charge.date <= to)
+            totals.singleCharges += charge.amount;
+    for (const LedgerMovement &movement : ledger.movements)
+        if (movement.date <= to)
+            totals.payments += movement.amount;
+    return totals;
+}
+
+} // namespace bench

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Decimal.h"
+#include "core/DueDates.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+
+// What the balance run needs of every unit: its obligation periods with their monthly
+// totals, its single charges and the valid money-movement items booked to it. Two ways
+// of reading it give the same result: in bulk (one query per table for the whole
+// condominium) and unit by unit (one query per table and unit).
+namespace bench {
+
+struct LedgerPeriod {
+    QDate from;
+    QDate to; // invalid: running
+    Decimal monthly;
+    bool operator==(const LedgerPeriod &) const = default;
+};
+
+struct LedgerCharge {
+    QDate date;
+    Decimal amount; // positive for a charge, negative for a credit
+    QString name;
+    bool operator==(const LedgerCharge &) const = default;
+};
+
+struct LedgerMovement {
+    QDate date;
+    Decimal amount; // signed: a payment is positive
+    QString partner;
+    QString title;
+    qint64 titleId = 0;
+    bool operator==(const LedgerMovement &) const = default;
+};
+
+struct UnitLedger {
+    QList<LedgerPeriod> periods;     // by start date
+    QList<LedgerCharge> charges;     // by date
+    QList<LedgerMovement> movements; // by date
+    bool operator==(const UnitLedger &) const = default;
+};
+
+// By unit identifier; every unit of albetetek is present, deleted ones too.
+using UnitLedgers = QMap<qint64, UnitLedger>;
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
+UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate);
+
+// The number of rows a ledger holds.
+qint64 RowCount(const UnitLedgers &ledgers);
+
+// A unit's sums up to the day `to`. The monthly charges run from the month of its first
+// obligation, payment or charge through the month of `to`, each month charging the
+// period that runs on the month's due date.
+struct UnitTotals {
+    Decimal monthlyCharges;
+    Decimal singleCharges;
+    Decimal payments;
+    // The owner's side: payments minus charges; negative is a debt.
+    Decimal balance() const { return payments - monthlyCharges - singleCharges; }
+};
+UnitTotals TotalsUpTo(const UnitLedger &ledger, const DueDateRules &rules, const QDate &to);
+
+} // namespace bench
