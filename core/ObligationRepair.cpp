@@ -3,17 +3,14 @@
 #include "core/DataModule.h"
 #include "core/Db.h"
 
-#include <QSqlQuery>
-
 void DeleteOrphanOwnerCostItems(TdmPartner &dm)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT tulajkktg_tetel.id, tulajkktg.id AS id2 FROM tulajkktg_tetel "
-                                                     "LEFT JOIN tulajkktg ON tulajkktg_id=tulajkktg.id"));
-    QVariantList orphans;
-    while (rows.next())
-        if (rows.value(1).isNull())
-            orphans << rows.value(0);
-    for (const QVariant &id : orphans)
-        db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg_tetel WHERE id = ?"), {id});
+    DeleteOrphanOwnerCostItems(dm.connection(TdmPartner::dbEstate));
+}
+
+void DeleteOrphanOwnerCostItems(const QSqlDatabase &estate)
+{
+    db::Exec(estate, QStringLiteral("DELETE tulajkktg_tetel FROM tulajkktg_tetel "
+                                    "LEFT JOIN tulajkktg ON tulajkktg_tetel.tulajkktg_id = tulajkktg.id "
+                                    "WHERE tulajkktg.id IS NULL"));
 }

@@ -6,6 +6,10 @@
 #include "register/ui/frmAktKktgLista.h"
 #include "register/ui/frmAlbetetek.h"
 #include "register/ui/frmHatarozat.h"
+#include "register/ui/frmEgyediKotTorles.h"
+#include "register/ui/frmEgyediKotelez.h"
+#include "register/ui/frmFogyKot.h"
+#include "register/ui/frmFogyasztasTetelek.h"
 #include "register/ui/frmJogcim.h"
 #include "register/ui/frmKKtgLeosztas.h"
 #include "register/ui/frmKamat.h"
@@ -19,6 +23,10 @@ void RegisterRegisterForms()
 {
     FormRegistry::Register(QStringLiteral("TfrmAlbetetek"), [](QWidget *parent) -> QWidget * { return new TfrmAlbetetek(parent); });
     FormRegistry::Register(QStringLiteral("TfrmHatarozat"), [](QWidget *parent) -> QWidget * { return new TfrmHatarozat(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmEgyediKotelez"), [](QWidget *parent) -> QWidget * { return new TfrmEgyediKotelez(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmEgyediKotTorles"), [](QWidget *parent) -> QWidget * { return new TfrmEgyediKotTorles(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmFogyKot"), [](QWidget *parent) -> QWidget * { return new TfrmFogyKot(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmFogyasztasTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmFogyasztasTetelek(parent); });
     FormRegistry::Register(QStringLiteral("TfrmJogcim"), [](QWidget *parent) -> QWidget * { return new TfrmJogcim(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKKtgLeosztas"), [](QWidget *parent) -> QWidget * { return new TfrmKKtgLeosztas(parent); });
     FormRegistry::Register(QStringLiteral("TfrmAktKktgLista"), [](QWidget *parent) -> QWidget * { return new TfrmAktKktgLista(parent); });

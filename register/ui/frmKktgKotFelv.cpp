@@ -9,6 +9,7 @@
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/ObligationWindows.h"
+#include "register/ui/frmEgyediKotTorles.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -315,16 +316,6 @@ void TfrmKktgKotFelv::btnTorolClick()
 
 void TfrmKktgKotFelv::btnTomegesTorlesClick()
 {
-    if (QWidget *open = TfrmMain::FindForm(FormRegistry::ComponentName(kBulkDeletionClass)))
-        open->close();
-    QPointer<QWidget> form = FormRegistry::Create(kBulkDeletionClass, this);
-    if (!form)
-        return;
-    form->setWindowFlag(Qt::Window);
-    SetFormTag(form, kPeriodMode);
-    if (form->metaObject()->indexOfMethod("SetStartDate(QDate)") >= 0)
-        QMetaObject::invokeMethod(form, "SetStartDate", Q_ARG(QDate, datErvKezd->date()));
-    ShowModal(form);
-    delete form.data();
+    ShowPeriodDeletion(this, datErvKezd->date());
     loadPeriods();
 }

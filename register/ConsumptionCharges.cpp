@@ -1,0 +1,156 @@
+#include "register/ConsumptionCharges.h"
+
+#include "core/Db.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace charges {
+
+const ChargeFamily &FamilyOf(int type)
+{
+    static const ChargeFamily consumption{kConsumptionType,
+                                          QStringLiteral("Fogyasztásfüggő kötelezettségek tételei"),
+                                          QStringLiteral("Nyitóegyenleg és fogyasztásfüggő kötelezettségek"),
+                                          QStringLiteral("Fogyasztásfüggő"),
+                                          QStringLiteral("fogyásztásfüggő"),
+                                          3};
+    static const ChargeFamily legal{kLegalType,
+                                    QStringLiteral("Jogi kötelezettségek tételei"),
+                                    QStringLiteral("Jogi kötelezettségek"),
+                                    QStringLiteral("Jogi"),
+                                    QStringLiteral("jogi"),
+                                    1003};
+    return type == kLegalType ? legal : consumption;
+}
+
+int ChargeKind(int type, qint64 itemId)
+{
+    return int(itemId) + FamilyOf(type).kindOffset;
+}
+
+namespace {
+
+ChargeItem ItemOf(const QSqlQuery &query)
+{
+    return {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()};
+}
+
+} // namespace
+
+QList<ChargeItem> LiveChargeItems(const QSqlDatabase &estate, int type)
+{
+    QSqlQuery query = db::Exec(estate,
+                               QStringLiteral("SELECT id, fogy_tetel_nev, fogy_tetel_megj FROM fogy_tetel "
+                                              "WHERE fogy_tetel_tipus = ? AND fogy_tetel_torolve IS NULL ORDER BY id"),
+                               {FamilyOf(type).type});
+    QList<ChargeItem> items;
+    while (query.next())
+        items << ItemOf(query);
+    return items;
+}
+
+std::optional<ChargeItem> LoadChargeItem(const QSqlDatabase &estate, qint64 id)
+{
+    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT id, fogy_tetel_nev, fogy_tetel_megj FROM fogy_tetel WHERE id = ?"), {id});
+    if (!query.next())
+        return std::nullopt;
+    return ItemOf(query);
+}
+
+qint64 AddChargeItem(const QSqlDatabase &estate, int type, const ChargeItem &item)
+{
+    return db::Exec(estate,
+                    QStringLiteral("INSERT INTO fogy_tetel (fogy_tetel_nev, fogy_tetel_megj, fogy_tetel_tipus, fogy_tetel_jogcim1, "
+                                   "fogy_tetel_jogcim2, fogy_tetel_torolve) VALUES (?, ?, ?, NULL, NULL, NULL)"),
+                    {item.name, item.note, FamilyOf(type).type})
+        .lastInsertId()
+        .toLongLong();
+}
+
+void UpdateChargeItem(const QSqlDatabase &estate, const ChargeItem &item)
+{
+    db::Exec(estate, QStringLiteral("UPDATE fogy_tetel SET fogy_tetel_nev = ?, fogy_tetel_megj = ? WHERE id = ?"),
+             {item.name, item.note, item.id});
+}
+
+void DeleteChargeItem(const QSqlDatabase &estate, qint64 id)
+{
+    db::Exec(estate, QStringLiteral("DELETE FROM fogy_tetel WHERE id = ?"), {id});
+}
+
+std::optional<QString> CheckChargeItem(const QSqlDatabase &estate, const QString &name, bool isNew, const QString &shownName)
+{
+    if (name.isEmpty())
+        return kItemEmptyName;
+    if (!isNew && name.compare(shownName, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    const QVariant taken = db::Scalar(
+        estate, QStringLiteral("SELECT id FROM fogy_tetel WHERE fogy_tetel_torolve IS NULL AND fogy_tetel_nev = ? LIMIT 1"), {name});
+    if (taken.isValid())
+        return kItemNameTaken;
+    return std::nullopt;
+}
+
+QList<ChargeUnit> LoadChargeUnits(const QSqlDatabase &estate, const QDateTime &now)
+{
+    QSqlQuery owners = db::Exec(estate,
+                                QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev FROM partner_albetet "
+                                               "JOIN partner ON partner_id = partner_albetet_partner_id "
+                                               "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad >= 0 "
+                                               "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
+                                               "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) "
+                                               "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, "
+                                               "partner_albetet.id"),
+                                {now, now});
+    QHash<qint64, QStringList> names;
+    while (owners.next())
+        names[owners.value(0).toLongLong()] << owners.value(1).toString();
+
+    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
+                                                      "albetet_megjegyzes FROM albetetek WHERE albetet_torolve IS NULL "
+                                                      "ORDER BY albetet_id"));
+    QList<ChargeUnit> units;
+    while (query.next()) {
+        ChargeUnit unit;
+        unit.id = query.value(0).toLongLong();
+        unit.name = query.value(1).toString();
+        unit.zip = query.value(2).toString();
+        unit.city = query.value(3).toString();
+        unit.address = query.value(4).toString();
+        unit.note = query.value(5).toString();
+        unit.owners = names.value(unit.id).join(QLatin1Char(','));
+        units << unit;
+    }
+    return units;
+}
+
+void RecordCharges(const QSqlDatabase &estate, int type, const QDate &date, const QList<ChargeCell> &cells)
+{
+    db::Transaction transaction(estate);
+    for (const ChargeCell &cell : cells)
+        db::Exec(estate,
+                 QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                                "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, ?, ?, ?, ?)"),
+                 {cell.unitId, date, cell.amount.toString(), cell.itemName, ChargeKind(type, cell.itemId)});
+    transaction.commit();
+}
+
+QString RecordedMessage(int type)
+{
+    return QStringLiteral("A ") + FamilyOf(type).word + QStringLiteral(" kötelezettségek leosztása sikeresen megtörtént!");
+}
+
+QString RecordFailedMessage(int type, const QString &error)
+{
+    return QStringLiteral("Hiba történt a ") + FamilyOf(type).word + QStringLiteral(" kötelezettségek leosztása során!")
+        + QStringLiteral("\rHibaüzenet: ") + error;
+}
+
+QString NothingToRecordMessage(int type)
+{
+    return QStringLiteral("Nincs rögzítendő ") + FamilyOf(type).word + QStringLiteral(" kötelezettség!");
+}
+
+} // namespace charges

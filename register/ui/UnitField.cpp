@@ -1,0 +1,67 @@
+#include "register/ui/UnitField.h"
+
+#include "core/DataModule.h"
+#include "register/ui/UnitPicker.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QToolButton>
+
+namespace {
+const QString kUnits = QStringLiteral("qryAlbetetek");
+}
+
+UnitField::UnitField(QWidget *parent)
+    : QWidget(parent)
+{
+    txtAlbetet = new QLineEdit(this);
+    txtAlbetet->setObjectName(QStringLiteral("txtAlbetet"));
+    txtAlbetet->setReadOnly(true);
+    btnAlbetet = new QToolButton(this);
+    btnAlbetet->setObjectName(QStringLiteral("btnAlbetet"));
+    btnAlbetet->setText(QStringLiteral("..."));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(txtAlbetet, 1);
+    layout->addWidget(btnAlbetet);
+    connect(btnAlbetet, &QToolButton::clicked, this, &UnitField::pick);
+}
+
+void UnitField::setUnit(qint64 id, const QString &name)
+{
+    m_unitId = id;
+    txtAlbetet->setText(name);
+}
+
+void UnitField::clear(const QString &text)
+{
+    m_unitId = -1;
+    txtAlbetet->setText(text);
+}
+
+void UnitField::pick()
+{
+    if (ShowUnitPicker(window()) != 1)
+        return;
+    const QSqlRecord unit = PickedUnit();
+    if (unit.isEmpty())
+        return;
+    setUnit(unit.value(QStringLiteral("albetet_id")).toLongLong(), unit.value(QStringLiteral("albetet_nev")).toString());
+    emit picked();
+}
+
+void UnitsDatasetUse::acquire()
+{
+    if (m_held || !dmPartner)
+        return;
+    dmPartner->OpenTables(kUnits);
+    m_held = true;
+}
+
+void UnitsDatasetUse::release()
+{
+    if (m_held && dmPartner)
+        dmPartner->CloseTables(kUnits);
+    m_held = false;
+}

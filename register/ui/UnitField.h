@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// A unit field: the unit's name in a read-only box (`txtAlbetet`) with a button that
+// opens the unit picker; the unit's identifier is kept hidden. The window holding it
+// keeps its use of the data module's qryAlbetetek while shown (UnitsDatasetUse).
+class UnitField : public QWidget {
+    Q_OBJECT
+public:
+    explicit UnitField(QWidget *parent = nullptr);
+
+    QLineEdit *txtAlbetet;
+    QToolButton *btnAlbetet;
+
+    qint64 unitId() const { return m_unitId; } // -1: none
+    void setUnit(qint64 id, const QString &name);
+    // No unit; the box shows `text` ("" or "Összes albetét").
+    void clear(const QString &text = {});
+
+    // Opens the picker; on OK takes the chosen unit.
+    void pick();
+
+signals:
+    void picked();
+
+private:
+    qint64 m_unitId = -1;
+};
+
+// One use of the data module's qryAlbetetek, taken and given back by a window.
+class UnitsDatasetUse {
+public:
+    ~UnitsDatasetUse() { release(); }
+    void acquire();
+    void release();
+
+private:
+    bool m_held = false;
+};

@@ -1,0 +1,151 @@
+#include "register/ui/frmEgyediKotTorles.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/FormTag.h"
+#include "core/ui/MainMenu.h"
+#include "core/ui/frmMain.h"
+#include "register/SingleCharges.h"
+#include "register/ui/ObligationWindows.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QDateEdit *DateField(QWidget *parent, const char *name)
+{
+    auto *field = new QDateEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    field->setCalendarPopup(true);
+    return field;
+}
+
+} // namespace
+
+TfrmEgyediKotTorles::TfrmEgyediKotTorles(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmEgyediKotTorles"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetFormTag(this, kChargeMode);
+
+    albetet = new UnitField(this);
+    albetet->clear(kAllUnits);
+    datTol = DateField(this, "datTol");
+    datIg = DateField(this, "datIg");
+    lblIg = new QLabel(QStringLiteral("-ig"), this);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Albetét:"), this), 0, 0);
+    grid->addWidget(albetet, 0, 1, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Dátum:"), this), 1, 0);
+    grid->addWidget(datTol, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("-tól"), this), 1, 2);
+    grid->addWidget(datIg, 1, 3);
+    grid->addWidget(lblIg, 1, 4);
+
+    btnTorles = new QPushButton(QStringLiteral("Törlés végrehajtása"), this);
+    btnTorles->setObjectName(QStringLiteral("btnTorles"));
+    btnBezar = new QPushButton(QStringLiteral("Bezár"), this);
+    btnBezar->setObjectName(QStringLiteral("btnBezar"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnTorles);
+    buttons->addStretch();
+    buttons->addWidget(btnBezar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    resize(480, 140);
+
+    connect(btnTorles, &QPushButton::clicked, this, &TfrmEgyediKotTorles::btnTorlesClick);
+    connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool TfrmEgyediKotTorles::periodMode() const
+{
+    return FormTag(this) == kPeriodMode;
+}
+
+void TfrmEgyediKotTorles::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    setWindowTitle(periodMode() ? QStringLiteral("Közös költség törlése") : QStringLiteral("Egyedi kötelezettségek törlése"));
+    datIg->setVisible(!periodMode());
+    lblIg->setVisible(!periodMode());
+    if (!periodMode()) {
+        const QDate today = Now().date();
+        datTol->setDate(QDate(today.year(), today.month(), 1));
+        datIg->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    }
+    albetet->clear(kAllUnits);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    try {
+        m_units.acquire();
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmEgyediKotTorles::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_units.release();
+}
+
+void TfrmEgyediKotTorles::btnTorlesClick()
+{
+    const bool periods = periodMode();
+    if (!periods && datIg->date() < datTol->date()) {
+        ShowError(charges::kBadRange);
+        return;
+    }
+    const int answer = ShowMessageDialog(periods ? charges::kAskPeriods : charges::kAskCharges, mkConfirmation,
+                                         {DlgButton::OK, DlgButton::Cancel}, {QStringLiteral("Igen"), QStringLiteral("Mégsem")});
+    if (answer == static_cast<int>(DlgButton::OK)) {
+        charges::UnitScope unit;
+        if (albetet->unitId() >= 0)
+            unit = albetet->unitId();
+        const QSqlDatabase estate = dmPartner->connection(TdmPartner::dbEstate);
+        try {
+            if (periods)
+                ShowInfo(charges::PeriodsDeletedMessage(charges::DeleteObligationPeriods(estate, datTol->date(), unit)));
+            else
+                ShowInfo(charges::ChargesDeletedMessage(charges::DeleteCharges(estate, datTol->date(), datIg->date(), unit)));
+        } catch (const std::exception &e) {
+            ShowError(QString::fromUtf8(e.what()));
+        }
+        albetet->clear(kAllUnits);
+        obligation_windows::RefreshOpenForm(obligation_windows::kBulkForm);
+    }
+    if (periods)
+        close();
+}
+
+void ShowPeriodDeletion(QWidget *caller, const QDate &from)
+{
+    if (QWidget *open = TfrmMain::FindForm(QStringLiteral("frmEgyediKotTorles"))) {
+        open->setObjectName(QString());
+        open->close();
+    }
+    auto *window = new TfrmEgyediKotTorles(caller);
+    SetFormTag(window, TfrmEgyediKotTorles::kPeriodMode);
+    window->datTol->setDate(from);
+    QPointer<QWidget> guard(window);
+    ShowModal(window);
+    delete guard.data();
+}

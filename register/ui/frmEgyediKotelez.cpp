@@ -1,0 +1,119 @@
+#include "register/ui/frmEgyediKotelez.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/ListTable.h"
+#include "core/MessageBoxes.h"
+#include "register/SingleCharges.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfrmEgyediKotelez::TfrmEgyediKotelez(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmEgyediKotelez"));
+    setWindowTitle(QStringLiteral("Egyedi kötelezettségek felvitele"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    albetet = new UnitField(this);
+    datTol = new QDateEdit(this);
+    datTol->setObjectName(QStringLiteral("datTol"));
+    datTol->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    datTol->setCalendarPopup(true);
+    txtJogcim = new QLineEdit(this);
+    txtJogcim->setObjectName(QStringLiteral("txtJogcim"));
+    txtJogcim->setMaxLength(charges::kNameLength);
+    txtOsszeg = new QLineEdit(this);
+    txtOsszeg->setObjectName(QStringLiteral("txtOsszeg"));
+    txtOsszeg->setAlignment(Qt::AlignRight);
+    txtOsszeg->setMaxLength(20);
+    // Whole forints: a sign, digits and blanks, optionally " Ft".
+    txtOsszeg->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ]*( ?Ft)?")), txtOsszeg));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Albetét:"), albetet);
+    form->addRow(QStringLiteral("Esedékesség:"), datTol);
+    form->addRow(QStringLiteral("Kötelezettség megnevezése:"), txtJogcim);
+    form->addRow(QStringLiteral("Összeg:"), txtOsszeg);
+
+    auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    btnRogzit = button("btnRogzit", "Rögzít");
+    btnTorles = button("btnTorles", "Törlés");
+    btnBezar = button("btnBezar", "Bezár");
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnRogzit);
+    buttons->addWidget(btnTorles);
+    buttons->addStretch();
+    buttons->addWidget(btnBezar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(520, 200);
+
+    connect(btnRogzit, &QPushButton::clicked, this, &TfrmEgyediKotelez::btnRogzitClick);
+    connect(btnTorles, &QPushButton::clicked, this, &TfrmEgyediKotelez::btnTorlesClick);
+    connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
+    connect(txtOsszeg, &QLineEdit::editingFinished, this, [this] {
+        // Shown as whole forints with thousands separators: "-12 500 Ft".
+        if (const auto amount = charges::ChargeAmount(txtOsszeg->text()); amount && !txtOsszeg->text().isEmpty())
+            txtOsszeg->setText(FormatListNumber(*amount, Decimal::kMaxScale, 0) + QStringLiteral(" Ft"));
+    });
+}
+
+void TfrmEgyediKotelez::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    datTol->setDate(Now().date());
+    try {
+        m_units.acquire();
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmEgyediKotelez::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_units.release();
+}
+
+void TfrmEgyediKotelez::btnRogzitClick()
+{
+    charges::IndividualCharge charge;
+    charge.unitId = albetet->unitId();
+    charge.date = datTol->date();
+    charge.name = txtJogcim->text();
+    charge.amountText = txtOsszeg->text();
+    if (const auto fault = charges::CheckIndividualCharge(charge)) {
+        ShowPlainMessage(*fault);
+        return;
+    }
+    try {
+        charges::AddIndividualCharge(dmPartner->connection(TdmPartner::dbEstate), charge);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    btnTorlesClick();
+}
+
+void TfrmEgyediKotelez::btnTorlesClick()
+{
+    albetet->clear();
+    txtJogcim->clear();
+    txtOsszeg->clear();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "register/ui/UnitField.h"
+
+#include <QWidget>
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+// "Egyedi kötelezettségek felvitele": an individual charge of one unit, due on a date.
+// Freed on close; holds a use of qryAlbetetek while shown.
+class TfrmEgyediKotelez : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmEgyediKotelez(QWidget *parent = nullptr);
+
+    UnitField *albetet; // its box is txtAlbetet
+    QDateEdit *datTol;
+    QLineEdit *txtJogcim, *txtOsszeg;
+    QPushButton *btnRogzit, *btnTorles, *btnBezar;
+
+    void btnRogzitClick();
+    // Empties unit, name and amount; the date stays.
+    void btnTorlesClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    UnitsDatasetUse m_units;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "register/ConsumptionCharges.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class TfrmUjFogyasztasTetel;
+
+// The catalogue of the charge items of one family: 3 consumption-based, 4 legal, chosen
+// by SetType (the main menu calls it before every showing of the one reused window).
+// Freed on close.
+class TfrmFogyasztasTetelek : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmFogyasztasTetelek(QWidget *parent = nullptr);
+
+    Q_INVOKABLE void SetType(int type);
+    int type() const { return m_type; }
+
+    QTableView *dbgTetelek;
+    QStandardItemModel *rows;
+    QLabel *lblOsszesen;
+    QPushButton *btnUj, *btnModositas, *btnTorles, *btnKilep;
+    TfrmUjFogyasztasTetel *frmUjFogyasztasTetel;
+
+    const QList<charges::ChargeItem> &items() const { return m_items; }
+    int currentRow() const;
+    void selectRow(int row);
+
+    void btnUjClick();
+    void btnModositasClick();
+    void btnTorlesClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Rereads the family's items and shows them, on the item `select` (or the same row).
+    void refresh(qint64 select = -1);
+
+    int m_type = charges::kConsumptionType;
+    QList<charges::ChargeItem> m_items;
+};

@@ -1,0 +1,109 @@
+#include "register/ui/frmUjFogyasztasTetel.h"
+
+#include "core/DataModule.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/FormTag.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmUjFogyasztasTetel::TfrmUjFogyasztasTetel(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmUjFogyasztasTetel"));
+    SetFormTag(this, 1);
+    txtNev = new QLineEdit(this);
+    txtNev->setObjectName(QStringLiteral("txtNev"));
+    txtNev->setMaxLength(charges::kItemNameLength);
+    txtMemo = new QPlainTextEdit(this);
+    txtMemo->setObjectName(QStringLiteral("txtMemo"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Megnevezés:"), txtNev);
+    form->addRow(QStringLiteral("Megjegyzés:"), txtMemo);
+
+    auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnRogzit = button("btnRogzit", "Rögzít");
+    btnRogzitNext = button("btnRogzitNext", "Rögzít");
+    btnRogzitNext->setToolTip(QStringLiteral("Rögzít, és a következő tétel"));
+    btnMegse = button("btnMegse", "Mégse");
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnRogzit);
+    buttons->addStretch();
+    buttons->addWidget(btnMegse);
+    buttons->addWidget(btnRogzitNext);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(420, 220);
+
+    connect(btnRogzit, &QPushButton::clicked, this, &TfrmUjFogyasztasTetel::btnRogzitClick);
+    connect(btnRogzitNext, &QPushButton::clicked, this, &TfrmUjFogyasztasTetel::btnRogzitNextClick);
+    connect(btnMegse, &QPushButton::clicked, this, &TfrmUjFogyasztasTetel::reject);
+}
+
+void TfrmUjFogyasztasTetel::prepareNew(int type)
+{
+    SetFormTag(this, 1);
+    setWindowTitle(charges::FamilyOf(type).itemWord + QStringLiteral(" tétel létrehozása"));
+    m_id = -1;
+    m_shownName.clear();
+    txtNev->clear();
+    txtMemo->clear();
+    txtNev->setFocus();
+}
+
+void TfrmUjFogyasztasTetel::prepareChange(int type, const charges::ChargeItem &item)
+{
+    SetFormTag(this, 0);
+    setWindowTitle(charges::FamilyOf(type).itemWord + QStringLiteral(" tétel módosítása"));
+    m_id = item.id;
+    m_shownName = item.name;
+    txtNev->setText(item.name);
+    txtMemo->setPlainText(item.note);
+    txtNev->setFocus();
+}
+
+charges::ChargeItem TfrmUjFogyasztasTetel::item() const
+{
+    return {m_id, txtNev->text(), txtMemo->toPlainText()};
+}
+
+void TfrmUjFogyasztasTetel::saveWith(int result)
+{
+    try {
+        const auto fault = charges::CheckChargeItem(dmPartner->connection(TdmPartner::dbEstate), txtNev->text(),
+                                                    FormTag(this) == 1, m_shownName);
+        if (!fault) {
+            done(result);
+            return;
+        }
+        ShowError(charges::kItemCheckPrefix + *fault);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    txtNev->setFocus();
+}
+
+void TfrmUjFogyasztasTetel::btnRogzitClick()
+{
+    saveWith(kResultSave);
+}
+
+void TfrmUjFogyasztasTetel::btnRogzitNextClick()
+{
+    saveWith(kResultSaveNext);
+}
+
+void TfrmUjFogyasztasTetel::reject()
+{
+    done(kResultCancel);
+}
