@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The bank statement being edited in the statement window: its header, the raw lines read
+// from a statement file and the items derived from them or typed by hand.
+
+// Widths of the texts of a raw line; longer texts are cut.
+constexpr qsizetype kStatementTextWidth = 35;
+
+// The header: the bank account, the bank's own statement number, the recording date and
+// the statement date.
+struct StatementHeader {
+    qint64 accountId = -1;   // penzeszkoz_id of the bank account; -1 when none is chosen
+    QString bankNumber;      // the bank's statement number (pforgfej_ebsz)
+    QDate recordedOn;        // pforgfej_rdatum
+    QDate statementDate;     // pforgfej_tdatum
+};
+
+// One line of a statement file as the bank wrote it.
+struct StatementLine {
+    int id = 0;              // running number within one import, from 1
+    QDate datum;             // booking or value date; null when the file gave none that could be read
+    QString tranzakcio;      // the bank's transaction text or kind
+    QString bankpartner;     // the counterparty's name as the bank gives it
+    QString ellenszla;       // the counterparty's account number
+    Decimal utalertek;       // the signed amount, negative for a debit
+    QString kozlemeny;       // the remark (payment reference)
+
+    // The texts cut to their widths, as the line is kept.
+    void cutToWidths();
+};
+
+// The raw lines a statement file gave, in the order they were read; faulty when some
+// line was changed or left out (its messages and the summary have been shown).
+struct StatementReading {
+    QList<StatementLine> lines;
+    bool faulty = false;
+};
+
+// "B" for a credit (an amount of 0 or more), "E" for a debit.
+QChar DirectionLetter(const StatementLine &line);
+
+// One item of the statement: an amount with a direction, partner, title and unit.
+struct StatementItem {
+    QDate datum;
+    qint64 partnerid = -1;   // -1 (or 0 for a stored item without partner) when none
+    QString partnernev;      // "???" when not recognised
+    qint64 albetetid = -1;
+    QString albetetnev;
+    qint64 jogcimid = -1;
+    QString jogcimnev;
+    Decimal osszeg;          // never negative
+    int elojel = 1;          // 1 income ("Beérkezett"), -1 expense ("Elutalt")
+    Decimal ertek;           // osszeg × elojel
+    QString szoveg;          // the transaction text
+    QString bankszla;        // the counter-account
+    std::optional<int> kivonatid; // the raw line the item came from
+    QString megjegyzes;      // the remark
+};
+
+// The item of a raw line before its partner, title and unit are recognised: the line's
+// date, amount, direction, texts and id, partner "???" and no title or unit.
+StatementItem UnmatchedItemOf(const StatementLine &line);

@@ -1,0 +1,48 @@
+#include "bank/StatementFileImport.h"
+
+#include "bank/TextLayoutDetect.h"
+#include "bank/TextStatementReader.h"
+
+RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAccountFinder &findAccount)
+{
+    RecognisedStatementFile file;
+    if (std::optional<XmlStatementDocument> xml = XmlStatementDocument::load(path)) {
+        file.xmlHeader = ReadXmlHeader(*xml, findAccount);
+        if (file.xmlHeader.kind != kUnrecognisedXml) {
+            file.format = RecognisedStatementFile::Format::Xml;
+            file.code = file.xmlHeader.kind;
+            file.xml = std::move(xml);
+            return file;
+        }
+        // A refused header changes nothing in the statement being edited.
+        file.xmlHeader = {};
+    }
+    if (std::optional<StatementTextFile> text = StatementTextFile::load(path)) {
+        const int layout = DetectTextFormat(*text);
+        if (layout != kUnrecognisedLayout) {
+            file.format = RecognisedStatementFile::Format::Text;
+            file.code = layout;
+            file.text = std::move(text);
+        }
+    }
+    return file;
+}
+
+StatementReading ReadRecognisedStatement(const RecognisedStatementFile &file, const QDate &statementDate)
+{
+    switch (file.format) {
+    case RecognisedStatementFile::Format::Xml:
+        return ReadXmlItems(*file.xml, file.code, statementDate);
+    case RecognisedStatementFile::Format::Text:
+        return ReadTextItems(*file.text, file.code, statementDate);
+    default:
+        return {};
+    }
+}
+
+QString UnrecognisedStatementFileMessage()
+{
+    return QStringLiteral("Nem sikerült felismerni a file-t!\r\nA bankonként következő fomátumok támogatottak:\r\n"
+                          "OTP: XML, CSV\r\nErste: CSV\r\nUnicredit: XML, CSV\r\nTakarékszövetkezet: XML\r\n"
+                          "Duna Takarék: CSV\r\nRaiffeisen: CSV\r\nMKB: CSV\r\nBudapest Bank: CSV\r\nKH: CSV\r\nCIB: CSV");
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "bank/Statement.h"
+#include "bank/StatementTextFile.h"
+#include "bank/XmlStatementDocument.h"
+#include "bank/XmlStatementReader.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// A statement file recognised for import: an XML statement of a known kind, or else a text
+// statement of a known layout.
+struct RecognisedStatementFile {
+    enum class Format { Unrecognised, Xml, Text };
+    Format format = Format::Unrecognised;
+    int code = -1;                   // the XML kind (1-4) or the text layout (1-18)
+    XmlStatementHeader xmlHeader;    // account, number and date an XML header gives (Xml only)
+    std::optional<XmlStatementDocument> xml;
+    std::optional<StatementTextFile> text;
+};
+
+// Tries the file as XML first and as text next. An XML header fault is shown in its error
+// box and the text layouts are tried after it; an unrecognised file shows nothing (the
+// caller shows UnrecognisedStatementFileMessage()).
+RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAccountFinder &findAccount);
+
+// Reads the recognised file's raw lines; an unreadable line date becomes statementDate.
+StatementReading ReadRecognisedStatement(const RecognisedStatementFile &file, const QDate &statementDate);
+
+// The error box of a file that is neither a known XML nor a known text statement.
+QString UnrecognisedStatementFileMessage();

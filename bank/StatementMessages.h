@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Texts the statement readers show in the plain message box, one per fault, and the
+// summary after the reading.
+namespace statement_messages {
+
+inline QString WrongFieldCount() { return QStringLiteral("Hibás számú record a sorban!"); }
+inline QString WrongRecordLength() { return QStringLiteral("Hibás record hossz a kivonatban!"); }
+inline QString BadDate() { return QStringLiteral("Hibás dátum a kivonatban! A kivonat kiállításának dátuma lesz rögzítve!"); }
+inline QString ShortDate(const QString &text)
+{
+    return QStringLiteral("Hibás dátum (") + text + QStringLiteral(") a tételsorban! A kivonat kiállításának dátuma lesz rögzítve!");
+}
+inline QString BadAmount() { return QStringLiteral("Hibás ár a tételsorban!"); }
+inline QString ForeignCurrency() { return QStringLiteral("Nem HUF devizanem a tételek között!"); }
+inline QString ReadingHadFaults() { return QStringLiteral("Hiba történt a beolvasás során de a munkát folytatjuk."); }
+
+} // namespace statement_messages

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "bank/Statement.h"
+#include "bank/XmlStatementDocument.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The kinds of XML statement: 1 a bank's own statement ("szamla"), 2 an ISO 20022 statement
+// (camt.053), 3 an ISO 20022 account report (camt.052), 4 a bank's own report ("REPORT").
+constexpr int kUnrecognisedXml = -1;
+
+// The bank account (penzeszkoz_id) whose number is the given text, or nothing.
+using BankAccountFinder = std::function<std::optional<qint64>(const QString &accountNumber)>;
+
+// What an XML statement's header says; kinds 1 to 3 name the account, the statement number
+// and the statement date, kind 4 none of them.
+struct XmlStatementHeader {
+    int kind = kUnrecognisedXml;
+    std::optional<qint64> accountId; // the money account the file's account number names
+    QString bankNumber;              // "" when the file gives none
+    QDate statementDate;             // null when the file gives none or it cannot be read
+};
+
+// Recognises the kind and reads the header. A file of no known kind gives kUnrecognisedXml
+// silently. An account number that names no money account, or a missing header field, is
+// shown in an error box and gives kUnrecognisedXml too (with what was found before it).
+XmlStatementHeader ReadXmlHeader(const XmlStatementDocument &document, const BankAccountFinder &findAccount);
+
+// Reads every transaction of the kind into a raw line, with ids from 1 in document order; a
+// transaction with a missing or unreadable field still gives a line with what was read.
+// Faults are shown as they are met, and the summary message after the reading when any
+// transaction was incomplete.
+StatementReading ReadXmlItems(const XmlStatementDocument &document, int kind, const QDate &statementDate);

@@ -1,0 +1,126 @@
+#include "bank/Statement.h"
+#include "bank/StatementValues.h"
+#include "core/CodePage.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(StatementValues, Dates)
+{
+    using Reader = std::function<QDate(const QString &)>;
+    const struct {
+        const char *form;
+        Reader read;
+        const char *text;
+        const char *date; // "" when unreadable
+    } cases[] = {
+        {"short", ReadShortDate, "2024.01.31.", "2024-01-31"},
+        {"short", ReadShortDate, " 2024.1.5 ", "2024-01-05"},
+        {"short", ReadShortDate, "24.01.31", "2024-01-31"},
+        {"short", ReadShortDate, "2024-01-31", ""},
+        {"short", ReadShortDate, "2024.02.30", ""},
+        {"short", ReadShortDate, "2024.01.31 10:00", ""},
+        {"short", ReadShortDate, "2024.01", ""},
+        {"short", ReadShortDate, "", ""},
+        {"compact", ReadCompactDate, "20240131", "2024-01-31"},
+        {"compact", ReadCompactDate, "20240131 10:22", "2024-01-31"},
+        {"compact", ReadCompactDate, "2024013", ""},
+        {"compact", ReadCompactDate, "2024AB31", ""},
+        {"punctuated", ReadPunctuatedDate, "2024-01-31", "2024-01-31"},
+        {"punctuated", ReadPunctuatedDate, "2024/01/31 10:22", "2024-01-31"},
+        {"punctuated", ReadPunctuatedDate, "2024.1.31.", ""},
+        {"punctuated", ReadPunctuatedDate, "2024.1.31", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " '" + c.text + "'");
+        EXPECT_EQ(c.read(QString::fromUtf8(c.text)).toString(Qt::ISODate), QString::fromLatin1(c.date));
+    }
+}
+
+TEST(StatementValues, CommaDecimals)
+{
+    const struct {
+        const char *text;
+        const char *value; // nullptr when unreadable
+    } cases[] = {
+        {"1234,50", "1234.5"}, {"-1500", "-1500"}, {"+3", "3"},      {" 12,5 ", "12.5"}, {",5", "0.5"},
+        {"0,01", "0.01"},      {"1,234,50", nullptr}, {"12.5", nullptr}, {"", nullptr},  {"1 000", nullptr},
+        {"1\u00A0000", nullptr}, {"abc", nullptr},  {"-", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        const std::optional<Decimal> value = ReadCommaDecimal(QString::fromUtf8(c.text));
+        if (c.value)
+            EXPECT_EQ(value, Decimal::parse(QString::fromLatin1(c.value)));
+        else
+            EXPECT_FALSE(value.has_value());
+    }
+}
+
+TEST(StatementValues, CounterAccounts)
+{
+    using Form = std::function<QString(const QString &)>;
+    const struct {
+        const char *name;
+        Form form;
+        const char *text;
+        const char *account;
+    } cases[] = {
+        {"iban prefix", AccountDroppingIbanPrefix, "HU42117730161111101800000000", "117730161111101800000000"},
+        {"iban prefix", AccountDroppingIbanPrefix, "11773016-11111018", "1177301611111018"},
+        {"iban prefix", AccountDroppingIbanPrefix, "1177-301", "1177-301"}, // 8 characters stay
+        {"iban group", AccountDroppingIbanGroup, "HU42 1177 3016 1111 1018 0000 0000", "117730161111101800000000"},
+        {"iban group", AccountDroppingIbanGroup, "11773016-11111018", "1177301611111018"},
+        {"iban group", AccountDroppingIbanGroup, "7", ""},
+        {"iban group", AccountDroppingIbanGroup, "HU", ""},
+        {"country code", AccountDroppingCountryCode, "HU 11600006 00000009", "1160000600000009"},
+        {"country code", AccountDroppingCountryCode, "11600006-00000009", "1160000600000009"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " '" + c.text + "'");
+        EXPECT_EQ(c.form(QString::fromUtf8(c.text)), QString::fromUtf8(c.account));
+    }
+}
+
+TEST(StatementValues, ItemOfARawLine)
+{
+    StatementLine line;
+    line.id = 4;
+    line.datum = QDate(2024, 1, 5);
+    line.tranzakcio = "Átutalás";
+    line.ellenszla = " 11773016-1 ";
+    line.utalertek = *Decimal::parse(u"-1500.25");
+    line.kozlemeny = "Közös költség";
+    EXPECT_EQ(DirectionLetter(line), QLatin1Char('E'));
+
+    const StatementItem item = UnmatchedItemOf(line);
+    EXPECT_EQ(item.datum, QDate(2024, 1, 5));
+    EXPECT_EQ(item.partnerid, -1);
+    EXPECT_EQ(item.partnernev, "???");
+    EXPECT_EQ(item.jogcimid, -1);
+    EXPECT_EQ(item.albetetid, -1);
+    EXPECT_EQ(item.osszeg, *Decimal::parse(u"1500.25"));
+    EXPECT_EQ(item.elojel, -1);
+    EXPECT_EQ(item.ertek, line.utalertek);
+    EXPECT_EQ(item.szoveg, "Átutalás");
+    EXPECT_EQ(item.bankszla, "11773016-1");
+    EXPECT_EQ(item.kivonatid, 4);
+    EXPECT_EQ(item.megjegyzes, "Közös költség");
+
+    line.utalertek = Decimal();
+    EXPECT_EQ(DirectionLetter(line), QLatin1Char('B'));
+    EXPECT_EQ(UnmatchedItemOf(line).elojel, 1);
+}
+
+TEST(StatementValues, CodePages)
+{
+    // A byte-order mark and characters Windows-1250 lacks become "?"; a broken sequence
+    // costs only its own bytes.
+    EXPECT_EQ(FromUtf8ThroughWindows1250("\xEF\xBB\xBFŐsz ✓ €"), "?Ősz ? €");
+    EXPECT_EQ(FromUtf8ThroughWindows1250("K\xF6nyv;x"), "K?nyv;x");
+    EXPECT_EQ(FromUtf8ThroughWindows1250("a\xC3"), "a?");
+    EXPECT_EQ(ToUtf8From("\xD5sz \xFB", "ISO-8859-2"), QByteArray("Ősz ű"));
+    EXPECT_FALSE(ToUtf8From("x", "NO-SUCH-CODE-PAGE").has_value());
+}
