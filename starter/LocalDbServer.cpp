@@ -84,7 +84,7 @@ QString LocalDbServer::errorLogPath() const { return m_baseDir + QStringLiteral(
 
 bool LocalDbServer::writeConfig(QString *error) const
 {
-    if (!QDir().mkpath(m_baseDir)) {
+    if (!QDir().mkpath(m_baseDir + QStringLiteral("/tmp"))) {
         *error = QStringLiteral("Nem hozható létre a mappa: %1").arg(m_baseDir);
         return false;
     }
@@ -107,6 +107,8 @@ bool LocalDbServer::writeConfig(QString *error) const
     text += QStringLiteral("sql_mode=%1\n").arg(QLatin1String(db::kSessionSqlMode));
     text += QStringLiteral("max_allowed_packet=64M\n");
     text += QStringLiteral("skip-log-bin\n");
+    // Temporary tables and files stay in the server's own folder, away from other servers'.
+    text += QStringLiteral("tmpdir=%1\n").arg(m_baseDir + QStringLiteral("/tmp"));
     file.write(text.toUtf8());
     if (!file.commit()) {
         *error = QStringLiteral("Nem írható: %1").arg(configPath());
