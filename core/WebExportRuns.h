@@ -1,9 +1,46 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+#include <functional>
+
 class TdmPartner;
 
-// Export of every condominium at start-up (when the start-up export is not skipped).
-void ExportAllEstates(TdmPartner &dm);
+// A condominium of an export run: its identifier, database and name.
+struct ExportedEstate {
+    QString id;
+    QString dbName;
+    QString name;
+};
 
-// The export at shut-down of the condominiums due for it; it never reports anything.
+// The balance documents of the open condominium (exp_ce_, exp_cf_, exp_ow_, exp_sum2_) come
+// from the balance run; it installs the function that queues them.
+void SetBalanceDocumentsExporter(std::function<void(TdmPartner &)> exporter);
+
+// The documents of the open condominium, queued in their order, then its export time recorded.
+void ExportCurrentEstate(TdmPartner &dm);
+
+// Records now as the open condominium's last export, in its estate_param and in hazak.
+void SaveWebExportDate(TdmPartner &dm);
+
+// One export per condominium, each opened, brought up to date and closed again; false when
+// any failed. Failures are reported unless closing. An error while opening ends the run.
+bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing);
+
+// Every condominium of the list.
+bool ExportAllEstates(TdmPartner &dm);
+
+// Never exported or not for longer than the export interval, never-exported and oldest
+// first, at most half of all condominiums rounded up.
+QList<ExportedEstate> ListEstatesDueForExport(TdmPartner &dm);
+
+// The export interval as SQL: the switch's value when it is a number and a unit, else "2 WEEK".
+QString SafeExportInterval(const QString &interval);
+
+// At shut-down, when automatic export is on: the condominiums due. Never reports anything.
 void AutoWebExport(TdmPartner &dm);
+
+// The two menu items "Társasház web export" and "Összes társasház web export", with their boxes.
+void ExportCurrentEstateFromMenu(TdmPartner &dm);
+void ExportAllEstatesFromMenu(TdmPartner &dm);

@@ -1,6 +1,7 @@
 #include "bank/ui/BankForms.h"
 #include "core/DataModule.h"
 #include "core/ProgramEnd.h"
+#include "core/ui/ConnectWaitIndicator.h"
 #include "core/ui/CoreMenuActions.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/QtMessagePresenter.h"
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
+    ConnectWaitIndicator waitWindow;
+    SetWaitIndicator(&waitWindow);
 
     RegisterCoreMenuActions();
     RegisterRegisterForms();
@@ -77,6 +80,7 @@ int main(int argc, char *argv[])
             result = 0;
         }
     }
+    SetWaitIndicator(nullptr);
     SetMessagePresenter(nullptr);
     lock.unlock();
     return result;

@@ -5,6 +5,7 @@
 #include "core/DatabaseInfo.h"
 #include "core/FinancialCheck.h"
 #include "core/MessageBoxes.h"
+#include "core/WebExportRuns.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/frmParameterek.h"
@@ -71,6 +72,16 @@ void RegisterCoreMenuActions()
     FormRegistry::Register(QStringLiteral("TfrmReszlegesExport"), [](QWidget *parent) { return new TfrmReszlegesExport(parent); });
     RegisterMenuAction(QStringLiteral("DbErase"), EraseDatabases);
     RegisterMenuAction(QStringLiteral("MNU902"), ManageEstates);
+    RegisterMenuAction(QStringLiteral("Webexport1"), [](TfrmMain &) {
+        if (dmPartner)
+            ExportCurrentEstateFromMenu(*dmPartner);
+    });
+    RegisterMenuAction(QStringLiteral("sszesalbettwebexport1"), [](TfrmMain &main) {
+        if (!dmPartner)
+            return;
+        ExportAllEstatesFromMenu(*dmPartner);
+        main.ShowEstateName(dmPartner->CurrentEstateName);
+    });
     TfrmHazValt::openManagement = SelectEstate;
     RegisterMenuAction(QStringLiteral("MNU901"), [](TfrmMain &main) { ShowChooserOrEnd(main); });
     RegisterMenuAction(QStringLiteral("hazinformacio"), [](TfrmMain &) {

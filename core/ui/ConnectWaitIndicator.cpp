@@ -1,0 +1,33 @@
+#include "core/ui/ConnectWaitIndicator.h"
+
+#include "core/ui/frmConnect.h"
+
+#include <QCoreApplication>
+
+ConnectWaitIndicator::ConnectWaitIndicator() = default;
+ConnectWaitIndicator::~ConnectWaitIndicator() = default;
+
+void ConnectWaitIndicator::begin(const QString &caption)
+{
+    // Nested runs share the window that the outer one opened.
+    if (m_depth++ > 0)
+        return;
+    m_window = std::make_unique<TfrmConnect>();
+    m_window->Panel1->setText(caption);
+    m_window->show();
+    QCoreApplication::processEvents();
+}
+
+void ConnectWaitIndicator::progress(const QString &line)
+{
+    if (!m_window)
+        return;
+    m_window->lbMessage->setText(line);
+    QCoreApplication::processEvents();
+}
+
+void ConnectWaitIndicator::end()
+{
+    if (m_depth > 0 && --m_depth == 0)
+        m_window.reset();
+}
