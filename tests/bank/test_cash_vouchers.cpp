@@ -1,7 +1,12 @@
 #include "bank/CashVouchers.h"
+#include "bank/ui/frmPtBizonylat.h"
+#include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
 #include "core/Db.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
+#include "tests/support/TestDataModule.h"
 
 #include <gtest/gtest.h>
 
@@ -230,4 +235,74 @@ TEST(CashVouchers, CashierAndDefaultDate)
     EXPECT_EQ(DefaultVoucherDate(QDate(2026, 1, 15)), QDate(2025, 12, 31));
     EXPECT_EQ(ParseVoucherAmount("1 234,50"), Amount("1234.5"));
     EXPECT_EQ(VoucherMultiplier("X"), -1);
+}
+
+TEST(frmPtBizonylat, RecordLoadAndCancel)
+{
+    CashFixture f;
+    MessageRecorder boxes;
+    TestWorkDir work(f.estate.scratch());
+    CreateCommonDatabase(f.estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    auto dm = work.dataModuleOn(f.estate.name());
+    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));
+    f.estate.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    StoreDefaultCashier(f.estate.db(), f.cashier);
+    f.estate.exec("UPDATE penzeszkozok SET penzeszkoz_nyito=1000 WHERE penzeszkoz_id=2");
+
+    auto *window = new TfrmPtBizonylat;
+    window->txtSzlatip->setText("K");
+    window->show();
+    EXPECT_EQ(window->pnlTopFejlec->text(), "Kiadási pénztárbizonylat");
+    EXPECT_EQ(window->txtPtPartner->text(), "Pénztáros Panni");
+    EXPECT_EQ(window->dateBizDate->date(), QDate(2026, 2, 28));
+    EXPECT_FALSE(window->btnSzlaPrint->isEnabled());
+
+    // An expense line, then an income line that the balance check refuses.
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(kExpenseTitle));
+    window->txtOsszeg->setText("1 250,50");
+    window->btnUjSor->click();
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(kIncomeTitle));
+    window->txtOsszeg->setText("100");
+    window->btnUjSor->click();
+    EXPECT_EQ(window->txtMindossz->text(), "1350.50");
+    EXPECT_EQ(window->txtZaro->text(), "-350.50");
+    window->btnRogzit->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(cashtexts::kBalanceCheck));
+    EXPECT_EQ(f.count("pforgfej"), 0);
+
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    window->btnTetelTorol->click(); // the faulty line is the current one
+    window->btnRogzit->click();
+    EXPECT_EQ(boxes.texts(), QStringList({cashtexts::kDeleteLineQuestion}));
+    EXPECT_EQ(f.count("pforgfej"), 1);
+    EXPECT_TRUE(window->lines().isEmpty());
+    EXPECT_EQ(window->txtNyito->text(), "-250.50");
+
+    // Loading it by number locks the window; the storno returns to a new voucher.
+    window->txtSzlsz->setText("/2/K/000001");
+    window->txtSzlszExit();
+    EXPECT_EQ(window->lines().size(), 1);
+    EXPECT_FALSE(window->suiPanel1->isEnabled());
+    EXPECT_TRUE(window->btnStorno->isVisible());
+    EXPECT_EQ(window->txtNyito->text(), "1000.00");
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    window->btnStorno->click();
+    EXPECT_EQ(boxes.texts(), QStringList({cashtexts::kStornoQuestion}));
+    EXPECT_EQ(window->txtNyito->text(), "1000.00");
+
+    window->txtSzlsz->setText("/2/K/000001");
+    window->txtSzlszExit();
+    EXPECT_EQ(window->pnlTopFejlec->text(), "Kiadási pénztárbizonylat - SZTORNÓZOTT");
+    EXPECT_FALSE(window->btnRogzit->isEnabled());
+    EXPECT_FALSE(window->btnStorno->isVisible());
+
+    boxes.clear();
+    window->btnSzlaCancel->click();
+    window->txtSzlsz->setText("/2/K/000009");
+    window->txtSzlszExit();
+    EXPECT_EQ(boxes.texts(), QStringList({cashtexts::kUnknownNumber}));
+    window->close();
 }
