@@ -171,6 +171,8 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     connect(cbxJogcim, &QComboBox::activated, this,
             [this] { mmoTetelMegjegyzes->setPlainText(cbxJogcim->currentText()); });
     connect(dbgPtTetel, &QTableView::clicked, this, [this](const QModelIndex &index) { lineToEditor(index.row()); });
+    connect(dbgPtTetel->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { lineToEditor(current.row()); });
 }
 
 qint64 TfrmPtBizonylat::accountId() const
@@ -354,16 +356,10 @@ void TfrmPtBizonylat::applyLineDefaults(qint64 partnerId, qint64 jogcimId, int p
         txtAlbetetid->setText(QStringLiteral("-1"));
         return;
     }
-    QSqlQuery unit = db::Exec(
-        Estate(),
-        QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek LEFT JOIN partner_albetet ON "
-                       "partner_albetet_albetet_id=albetet_id WHERE partner_albetet_partner_id=? AND "
-                       "albetetek.albetet_torolve IS NULL AND partner_albetet_ervkezd<=? AND "
-                       "(partner_albetet_ervvege>=? OR partner_albetet_ervvege IS NULL)"),
-        {partnerId, dateBizDate->date(), dateBizDate->date()});
-    if (unit.next()) {
-        txtAlbetetid->setText(unit.value(0).toString());
-        txtAlbetetNev->setText(unit.value(1).toString());
+    const QDate day = dateBizDate->date().isValid() ? dateBizDate->date() : Now().date();
+    if (const auto unit = OwnersUnitOn(Estate(), partnerId, day)) {
+        txtAlbetetid->setText(QString::number(unit->id));
+        txtAlbetetNev->setText(unit->name);
     } else {
         txtAlbetetid->clear();
         txtAlbetetNev->clear();
@@ -437,7 +433,7 @@ void TfrmPtBizonylat::btnRogzitClick()
 void TfrmPtBizonylat::txtSzlszExit()
 {
     const QString number = txtSzlsz->text();
-    if (number.isEmpty() || !txtFejid->text().isEmpty())
+    if (number.isEmpty() || (!txtFejid->text().isEmpty() && number == m_loadedNumber))
         return;
     const qint64 id = FindCashVoucher(Estate(), accountId(), kind(), number);
     const auto voucher = id > 0 ? LoadCashVoucher(Estate(), id) : std::nullopt;
@@ -447,6 +443,7 @@ void TfrmPtBizonylat::txtSzlszExit()
         return;
     }
     m_ref = voucher->ref;
+    m_loadedNumber = voucher->number;
     showTitle(voucher->cancelled);
     txtFejid->setText(QString::number(voucher->id));
     txtPtPartnerid->setText(QString::number(voucher->cashierId));

@@ -63,5 +63,6 @@ private:
     Cashier m_cashier;
     bool m_cancelled = false;
     std::optional<qint64> m_ref;
+    QString m_loadedNumber;
     bool m_shown = false;
 };

@@ -230,6 +230,26 @@ TEST(CashVouchers, CashierAndDefaultDate)
     f.estate.exec("DELETE FROM partner WHERE partner_id=?", {f.cashier});
     EXPECT_FALSE(DefaultCashier(f.estate.db()));
 
+    // The owner's unit on the voucher's day: within the ownership period, live units only.
+    f.estate.exec("INSERT INTO partner (partner_nev, partner_tip_id) VALUES ('Tulaj Tamás', 1)");
+    const qint64 owner = db::Scalar(f.estate.db(), "SELECT MAX(partner_id) FROM partner").toLongLong();
+    f.estate.exec("INSERT INTO albetetek (albetet_nev, albetet_torolve) VALUES ('B/2', NOW())");
+    const qint64 gone = db::Scalar(f.estate.db(), "SELECT MAX(albetet_id) FROM albetetek").toLongLong();
+    f.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, "
+                  "partner_albetet_ervkezd, partner_albetet_ervvege) VALUES (?, ?, '2025-01-01', '2025-12-31'), "
+                  "(?, ?, '2020-01-01', NULL)",
+                  {owner, f.unit, owner, gone});
+    const struct {
+        QDate day;
+        qint64 unit; // -1: none
+    } days[] = {{QDate(2025, 1, 1), f.unit}, {QDate(2025, 12, 31), f.unit}, {QDate(2024, 12, 31), -1}, {QDate(2026, 1, 1), -1}};
+    for (const auto &d : days) {
+        SCOPED_TRACE(d.day.toString().toStdString());
+        const auto unit = OwnersUnitOn(f.estate.db(), owner, d.day);
+        EXPECT_EQ(unit ? unit->id : -1, d.unit);
+    }
+    EXPECT_EQ(OwnersUnitOn(f.estate.db(), owner, QDate(2025, 6, 1))->name, "A/1");
+
     EXPECT_EQ(DefaultVoucherDate(QDate(2026, 3, 31)), QDate(2026, 2, 28));
     EXPECT_EQ(DefaultVoucherDate(QDate(2024, 3, 1)), QDate(2024, 2, 29));
     EXPECT_EQ(DefaultVoucherDate(QDate(2026, 1, 15)), QDate(2025, 12, 31));
