@@ -2,10 +2,12 @@
 
 #include "bank/ui/frmFizmod.h"
 #include "bank/ui/frmPenzeszkozok.h"
+#include "bank/ui/frmPtBizonylat.h"
 #include "core/ui/FormRegistry.h"
 
 void RegisterBankForms()
 {
     FormRegistry::Register(QStringLiteral("TfrmFizmod"), [](QWidget *parent) { return new TfrmFizmod(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmPtBizonylat"), [](QWidget *parent) { return new TfrmPtBizonylat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPenzeszkozok"), [](QWidget *parent) { return new TfrmPenzeszkozok(parent); });
 }

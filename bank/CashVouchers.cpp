@@ -1,0 +1,329 @@
+#include "bank/CashVouchers.h"
+
+#include "core/CheckFees.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/EstateParams.h"
+#include "core/JogcimSets.h"
+#include "core/NumberText.h"
+#include "core/VoucherNumbers.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kDefaultCashier = QStringLiteral("default_cashier");
+const QString kBreak = QStringLiteral("\r\n");
+
+QVariant IdOrNull(qint64 id)
+{
+    return id < 1 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(id);
+}
+
+QString DateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy.MM.dd."));
+}
+
+bool InTree(const ByteSet &set, qint64 id)
+{
+    return ByteSetContains(set, id);
+}
+
+CashVoucherResult Refused(const QString &error, CashVoucherResult::Focus focus = CashVoucherResult::None)
+{
+    CashVoucherResult result;
+    result.error = error;
+    result.focus = focus;
+    return result;
+}
+
+} // namespace
+
+int VoucherMultiplier(const QString &kind)
+{
+    return kind == QLatin1String("L") ? 1 : -1;
+}
+
+Decimal VoucherSum(const QList<CashVoucherLine> &lines)
+{
+    Decimal sum;
+    for (const CashVoucherLine &line : lines)
+        sum += line.amount;
+    return sum;
+}
+
+std::optional<Decimal> ParseVoucherAmount(const QString &text)
+{
+    return Decimal::parse(CleanNumberText(text));
+}
+
+QDate DefaultVoucherDate(const QDate &today)
+{
+    return QDate(today.year(), today.month(), 1).addDays(-1);
+}
+
+Decimal CashOpeningBalance(const QSqlDatabase &estate, qint64 accountId, qint64 beforeVoucherId)
+{
+    const Decimal opening = Decimal::fromSql(
+        db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_nyito FROM penzeszkozok WHERE penzeszkoz_id=?"), {accountId}));
+    QString sql = QStringLiteral("SELECT SUM(pforgtet_osszeg*pforgtet_szorzo) FROM pforgtet "
+                                 "LEFT JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id WHERE pforgfej_penzeszkoz_id=?");
+    QVariantList values{accountId};
+    if (beforeVoucherId > 0) {
+        sql += QStringLiteral(" AND pforgtet_pforgfej_id<?");
+        values << beforeVoucherId;
+    }
+    return opening + Decimal::fromSql(db::Scalar(estate, sql, values));
+}
+
+Decimal CashClosingBalance(const Decimal &opening, const Decimal &sum, const QString &kind, bool cancelled)
+{
+    if (cancelled)
+        return opening;
+    return kind == QLatin1String("L") ? opening + sum : opening - sum;
+}
+
+std::optional<Cashier> DefaultCashier(const QSqlDatabase &estate)
+{
+    const QVariant value =
+        db::Scalar(estate, QStringLiteral("SELECT bucket_value FROM estate_param WHERE bucket_name=?"), {kDefaultCashier});
+    bool ok = false;
+    const qint64 id = value.toString().trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id=?"), {id});
+    if (!query.next())
+        return std::nullopt;
+    return Cashier{id, query.value(0).toString()};
+}
+
+void StoreDefaultCashier(const QSqlDatabase &estate, qint64 partnerId)
+{
+    WriteEstateParams(estate, {{kDefaultCashier, QString::number(partnerId)}});
+}
+
+std::optional<UnitRef> OwnersUnitOn(const QSqlDatabase &estate, qint64 partnerId, const QDate &day)
+{
+    QSqlQuery unit = db::Exec(
+        estate,
+        QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek LEFT JOIN partner_albetet ON "
+                       "partner_albetet_albetet_id=albetet_id WHERE partner_albetet_partner_id=? AND "
+                       "albetetek.albetet_torolve IS NULL AND partner_albetet_ervkezd<=? AND "
+                       "(partner_albetet_ervvege>=? OR partner_albetet_ervvege IS NULL) ORDER BY albetet_id"),
+        {partnerId, day, day});
+    if (!unit.next())
+        return std::nullopt;
+    return UnitRef{unit.value(0).toLongLong(), unit.value(1).toString()};
+}
+
+QString CashDeskUserId()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("LOGNAME");
+    if (user.isEmpty() || user == QLatin1String("1"))
+        user = QStringLiteral("0");
+    return user;
+}
+
+CashVoucherResult RecordCashVoucher(const QSqlDatabase &estate, const CashVoucherInput &input)
+{
+    if (VoucherSum(input.lines).signum() <= 0)
+        return Refused(cashtexts::kZeroVoucher, CashVoucherResult::Amount);
+    if (input.cashierId < 1)
+        return Refused(cashtexts::kNoCashier, CashVoucherResult::Cashier);
+    if (input.userId == QLatin1String("1"))
+        throw std::invalid_argument("user id 1 marks mirror vouchers of bank statements");
+
+    // The cashier is proposed again next time, whether or not the voucher goes through.
+    StoreDefaultCashier(estate, input.cashierId);
+
+    const int multiplier = VoucherMultiplier(input.kind);
+    const JogcimSets sets = LoadJogcimSets(estate);
+    const CheckFeeTable fees = LoadCheckFees(estate, Now());
+    const QDateTime feeMoment(input.date, QTime(0, 0));
+
+    // Every line is judged before anything is written.
+    Decimal expenseSide, incomeSide, expenseTitles, incomeTitles;
+    QString errors;
+    int firstFaulty = -1;
+    struct Fee {
+        qint64 unitId;
+        int fee;
+        QString name;
+    };
+    QList<Fee> charges;
+    for (int i = 0; i < input.lines.size(); ++i) {
+        const CashVoucherLine &line = input.lines[i];
+        switch (line.jogcimId) {
+        case 4: case 11: case 12:
+            return Refused(cashtexts::kBankPayment, CashVoucherResult::Title);
+        case 42: case 66: case 70: case 71:
+            return Refused(cashtexts::kBankTransfer);
+        case 93: case 94:
+            return Refused(cashtexts::kTransferTitles);
+        case 13: case 117:
+            if (line.partnerId < 1)
+                return Refused(cashtexts::kPartnerRequired);
+            if (line.unitId < 1)
+                return Refused(cashtexts::kUnitRequired);
+            break;
+        default:
+            break;
+        }
+
+        (multiplier == -1 ? expenseSide : incomeSide) += line.amount;
+        const QString amountText = line.amount.toString();
+        QString error;
+        if (InTree(sets.expense, line.jogcimId)) {
+            expenseTitles += line.amount;
+            if (multiplier != -1)
+                error = kBreak + QStringLiteral("Előjel hiba: ") + DateText(line.date) + ' ' + line.jogcimName + ' ' +
+                        line.text + QStringLiteral(", ") + amountText + QStringLiteral(" Ft");
+        } else if (InTree(sets.income, line.jogcimId)) {
+            incomeTitles += line.amount;
+            if (multiplier != 1)
+                error = kBreak + QStringLiteral("Előjel hiba: ") + DateText(line.date) + ' ' + line.jogcimName + ' ' +
+                        line.text + QStringLiteral(", ") + amountText + QStringLiteral(" Ft");
+        }
+        if (line.jogcimId == 0)
+            error = kBreak + QStringLiteral("Nincs jogcím: ") + DateText(line.date) + ' ' + line.text +
+                    QStringLiteral(", ") + amountText + QStringLiteral(" Ft");
+        if (!error.isEmpty()) {
+            errors += error;
+            if (firstFaulty < 0)
+                firstFaulty = i;
+        }
+
+        const CheckFeeDue due = CheckFeeOf(fees, line.jogcimId, feeMoment);
+        if (due.fee != 0 && line.unitId >= 1)
+            charges.append({line.unitId, due.fee, due.name});
+    }
+
+    const Decimal tolerance = Decimal::fromFiller(50);
+    if ((expenseSide - expenseTitles).abs() > tolerance || (incomeSide - incomeTitles).abs() > tolerance ||
+        !errors.isEmpty()) {
+        CashVoucherResult result = Refused(cashtexts::kBalanceCheck + errors);
+        result.faultyLine = firstFaulty;
+        return result;
+    }
+
+    db::Transaction transaction(estate);
+    const QString shortId =
+        db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_azonosito FROM penzeszkozok WHERE penzeszkoz_id=?"),
+                   {input.accountId})
+            .toString();
+    CashVoucherResult result;
+    result.number = NextVoucherNumber(estate, shortId, input.kind);
+    QSqlQuery header = db::Exec(
+        estate,
+        QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_partner_id, "
+                       "pforgfej_rdatum, pforgfej_tdatum, pforgfej_megjegyzes, pforgfej_ruser_id) "
+                       "VALUES (?, ?, ?, ?, NOW(), ?, NULL, ?)"),
+        {input.accountId, input.kind, result.number, input.cashierId, input.date, input.userId});
+    result.id = header.lastInsertId().toLongLong();
+    if (result.id <= 0)
+        throw std::runtime_error(cashtexts::kInternalError.toStdString());
+
+    for (const CashVoucherLine &line : input.lines)
+        db::Exec(estate,
+                 QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
+                                "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_megjegyzes) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {result.id, IdOrNull(line.jogcimId), IdOrNull(line.partnerId), IdOrNull(line.unitId), line.date,
+                  line.amount.toString(), multiplier, line.text});
+    db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_ref=?"), {result.id});
+    for (const Fee &charge : charges)
+        db::Exec(estate,
+                 QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                                "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
+                 {charge.unitId, input.date.addDays(1), charge.fee, charge.name, result.id});
+    transaction.commit();
+    result.recorded = true;
+    result.feeCount = static_cast<int>(charges.size());
+    return result;
+}
+
+std::optional<StoredCashVoucher> LoadCashVoucher(const QSqlDatabase &estate, qint64 id)
+{
+    QSqlQuery header = db::Exec(
+        estate,
+        QStringLiteral("SELECT pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_partner_id, "
+                       "partner_nev, pforgfej_tdatum, pforgfej_ruser_id, pforgfej_storno, pforgfej_ref FROM pforgfej "
+                       "LEFT JOIN partner ON pforgfej_partner_id=partner_id WHERE pforgfej_id=?"),
+        {id});
+    if (!header.next())
+        return std::nullopt;
+    StoredCashVoucher voucher;
+    voucher.id = header.value(0).toLongLong();
+    voucher.accountId = header.value(1).toLongLong();
+    voucher.kind = header.value(2).toString();
+    voucher.number = header.value(3).toString();
+    voucher.cashierId = header.value(4).isNull() ? -1 : header.value(4).toLongLong();
+    voucher.cashierName = header.value(5).toString();
+    voucher.date = header.value(6).toDate();
+    voucher.userId = header.value(7).toString();
+    voucher.cancelled = !header.value(8).isNull();
+    if (!header.value(9).isNull())
+        voucher.ref = header.value(9).toLongLong();
+
+    QSqlQuery items = db::Exec(
+        estate,
+        QStringLiteral("SELECT pforgtet_jogcim_id, jogcim_nev, pforgtet_partner_id, partner_nev, pforgtet_osszeg, "
+                       "pforgtet_megjegyzes, pforgtet_albetet_id, albetet_nev, pforgtet_datum FROM pforgtet "
+                       "LEFT JOIN jogcim ON pforgtet_jogcim_id=jogcim_id "
+                       "LEFT JOIN partner ON pforgtet_partner_id=partner_id "
+                       "LEFT JOIN albetetek ON pforgtet_albetet_id=albetet_id "
+                       "WHERE pforgtet_pforgfej_id=? ORDER BY pforgtet.id"),
+        {id});
+    while (items.next()) {
+        CashVoucherLine line;
+        line.jogcimId = items.value(0).isNull() ? 0 : items.value(0).toLongLong();
+        line.jogcimName = items.value(1).toString();
+        line.partnerId = items.value(2).isNull() ? -1 : items.value(2).toLongLong();
+        line.partnerName = line.partnerId < 0 ? QString() : items.value(3).toString();
+        line.amount = Decimal::fromSql(items.value(4));
+        line.text = items.value(5).toString();
+        line.unitId = items.value(6).isNull() ? -1 : items.value(6).toLongLong();
+        line.unitName = line.unitId < 0 ? QString() : items.value(7).toString();
+        line.date = items.value(8).toDate();
+        voucher.lines << line;
+    }
+    return voucher;
+}
+
+qint64 FindCashVoucher(const QSqlDatabase &estate, qint64 accountId, const QString &kind, const QString &number)
+{
+    const QVariant id = db::Scalar(estate,
+                                   QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_penzeszkoz_id=? AND "
+                                                  "pforgfej_biztip=? AND pforgfej_bsz=? ORDER BY pforgfej_id LIMIT 1"),
+                                   {accountId, kind, number});
+    return id.isValid() ? id.toLongLong() : -1;
+}
+
+StornoOutcome StornoCashVoucher(const QSqlDatabase &estate, qint64 id)
+{
+    db::Transaction transaction(estate);
+    QSqlQuery header = db::Exec(
+        estate,
+        QStringLiteral("SELECT pforgfej_ref, pforgfej_storno, (SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id=?) "
+                       "FROM pforgfej WHERE pforgfej_id=? FOR UPDATE"),
+        {id, id});
+    if (!header.next())
+        return StornoOutcome::NotCancellable;
+    if (!header.value(0).isNull())
+        return StornoOutcome::Mirror;
+    if (!header.value(1).isNull() || header.value(2).toLongLong() == 0)
+        return StornoOutcome::NotCancellable;
+    db::Exec(estate, QStringLiteral("UPDATE pforgfej SET pforgfej_storno=NOW() WHERE pforgfej_id=?"), {id});
+    db::Exec(estate,
+             QStringLiteral("UPDATE pforgtet SET pforgtet_storno=NOW(), pforgtet_szorzo=0 WHERE pforgtet_pforgfej_id=?"),
+             {id});
+    db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_ref=?"), {id});
+    transaction.commit();
+    return StornoOutcome::Done;
+}

@@ -1,0 +1,477 @@
+#include "bank/ui/frmPtBizonylat.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Db.h"
+#include "core/EstateList.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/WindowParts.h"
+#include "register/ui/PartnerPicker.h"
+#include "register/ui/UnitPicker.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *Edit(QWidget *parent, const char *name, bool readOnly = false)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QDateEdit *DateBox(QWidget *parent, const char *name)
+{
+    auto *box = new QDateEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    return box;
+}
+
+QSqlDatabase Estate()
+{
+    return dmPartner->connection(TdmPartner::dbEstate);
+}
+
+QString KindTitle(const QString &kind)
+{
+    return kind == QLatin1String("K") ? QStringLiteral("Kiadási pénztárbizonylat")
+                                      : QStringLiteral("Bevételi pénztárbizonylat");
+}
+
+} // namespace
+
+TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmPtBizonylat"));
+    setWindowTitle(QStringLiteral("Pénztárbizonylat"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    pnlTopFejlec = new QLabel(this);
+    pnlTopFejlec->setObjectName(QStringLiteral("pnlTopFejlec"));
+    pnlTopFejlec->setAutoFillBackground(true);
+
+    auto *header = new QGroupBox(QStringLiteral("Bizonylat azonosítók"), this);
+    cbxPenztar = new QComboBox(header);
+    cbxPenztar->setObjectName(QStringLiteral("cbxPenztar"));
+    txtSzlsz = Edit(header, "txtSzlsz");
+    dateBizDate = DateBox(header, "dateBizDate");
+    txtPtPartner = Edit(header, "txtPtPartner", true);
+    btnPtPartner = MakeButton(header, "btnPtPartner", "...");
+    txtSzlatip = Edit(this, "txtSzlatip");
+    txtFejid = Edit(this, "txtFejid");
+    txtPtPartnerid = Edit(this, "txtPtPartnerid");
+    txtPartnerid = Edit(this, "txtPartnerid");
+    txtAlbetetid = Edit(this, "txtAlbetetid");
+    for (QLineEdit *hidden : {txtSzlatip, txtFejid, txtPtPartnerid, txtPartnerid, txtAlbetetid})
+        hidden->hide();
+    auto *cashierRow = new QHBoxLayout;
+    cashierRow->addWidget(txtPtPartner);
+    cashierRow->addWidget(btnPtPartner);
+    auto *headerForm = new QFormLayout(header);
+    headerForm->addRow(QStringLiteral("Pénztár:"), cbxPenztar);
+    headerForm->addRow(QStringLiteral("Pt. bizonylatszám:"), txtSzlsz);
+    headerForm->addRow(QStringLiteral("Dátum:"), dateBizDate);
+    headerForm->addRow(QStringLiteral("Pénztáros:"), cashierRow);
+
+    btnRogzit = MakeButton(this, "btnRogzit", "Bizonylat rögzítése");
+    btnStorno = MakeButton(this, "btnStorno", "Bizonylat sztornó");
+    btnSzlaCancel = MakeButton(this, "btnSzlaCancel", "Új bizonylat");
+    btnSzlaPrint = MakeButton(this, "btnSzlaPrint", "Bizonylat nyomtatása");
+    btnClose = MakeButton(this, "btnClose", "Ablak bezárása");
+    auto *headerButtons = new QHBoxLayout;
+    for (QPushButton *b : {btnRogzit, btnStorno, btnSzlaCancel, btnSzlaPrint, btnClose})
+        headerButtons->addWidget(b);
+
+    auto *linePanel = new QGroupBox(QStringLiteral("Tételsorok szerkesztése"), this);
+    suiPanel1 = linePanel;
+    suiPanel1->setObjectName(QStringLiteral("suiPanel1"));
+    dateTetelDate = DateBox(linePanel, "dateTetelDate");
+    txtPartnernev = Edit(linePanel, "txtPartnernev", true);
+    btnPartnernev = MakeButton(linePanel, "btnPartnernev", "...");
+    txtAlbetetNev = Edit(linePanel, "txtAlbetetNev", true);
+    btnAlbetetNev = MakeButton(linePanel, "btnAlbetetNev", "...");
+    cbxJogcim = new QComboBox(linePanel);
+    cbxJogcim->setObjectName(QStringLiteral("cbxJogcim"));
+    txtOsszeg = Edit(linePanel, "txtOsszeg");
+    mmoTetelMegjegyzes = new QPlainTextEdit(linePanel);
+    mmoTetelMegjegyzes->setObjectName(QStringLiteral("mmoTetelMegjegyzes"));
+    mmoTetelMegjegyzes->setMaximumHeight(60);
+    auto *partnerRow = new QHBoxLayout;
+    partnerRow->addWidget(txtPartnernev);
+    partnerRow->addWidget(btnPartnernev);
+    auto *unitRow = new QHBoxLayout;
+    unitRow->addWidget(txtAlbetetNev);
+    unitRow->addWidget(btnAlbetetNev);
+    auto *lineForm = new QFormLayout;
+    lineForm->addRow(QStringLiteral("Dátum:"), dateTetelDate);
+    lineForm->addRow(QStringLiteral("Partner:"), partnerRow);
+    lineForm->addRow(QStringLiteral("Albetét:"), unitRow);
+    lineForm->addRow(QStringLiteral("Jogcím:"), cbxJogcim);
+    lineForm->addRow(QStringLiteral("Összeg:"), txtOsszeg);
+    lineForm->addRow(QStringLiteral("Szöveg:"), mmoTetelMegjegyzes);
+    btnUjSor = MakeButton(linePanel, "btnUjSor", "Rögzítés új tételként");
+    btnProdMod = MakeButton(linePanel, "btnProdMod", "Aktuális sor felülírása");
+    btnTetelUrit = MakeButton(linePanel, "btnTetelUrit", "Mezők kiűrítése");
+    btnTetelTorol = MakeButton(linePanel, "btnTetelTorol", "Tételsor törlése");
+    auto *lineButtons = new QVBoxLayout;
+    for (QPushButton *b : {btnUjSor, btnProdMod, btnTetelUrit, btnTetelTorol})
+        lineButtons->addWidget(b);
+    lineButtons->addStretch();
+    auto *lineLayout = new QHBoxLayout(linePanel);
+    lineLayout->addLayout(lineForm, 1);
+    lineLayout->addLayout(lineButtons);
+
+    mtPenzTet = new QStandardItemModel(0, 6, this);
+    mtPenzTet->setHorizontalHeaderLabels(
+        {QStringLiteral("Dátum"), QStringLiteral("Partner név"), QStringLiteral("Albetét"), QStringLiteral("Jogcím"),
+         QStringLiteral("Összeg"), QStringLiteral("Szöveg")});
+    dbgPtTetel = MakeRowGrid(this, "dbgPtTetel", mtPenzTet);
+
+    txtNyito = Edit(this, "txtNyito", true);
+    txtMindossz = Edit(this, "txtMindossz", true);
+    txtZaro = Edit(this, "txtZaro", true);
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(new QLabel(QStringLiteral("Nyitó egyenleg:"), this));
+    footer->addWidget(txtNyito);
+    footer->addWidget(new QLabel(QStringLiteral("Bizonylat egyenlege:"), this));
+    footer->addWidget(txtMindossz);
+    footer->addWidget(new QLabel(QStringLiteral("Záró egyenleg:"), this));
+    footer->addWidget(txtZaro);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pnlTopFejlec);
+    layout->addWidget(header);
+    layout->addLayout(headerButtons);
+    layout->addWidget(suiPanel1);
+    layout->addWidget(dbgPtTetel, 1);
+    layout->addLayout(footer);
+
+    connect(btnRogzit, &QPushButton::clicked, this, &TfrmPtBizonylat::btnRogzitClick);
+    connect(btnStorno, &QPushButton::clicked, this, &TfrmPtBizonylat::btnStornoClick);
+    connect(btnSzlaCancel, &QPushButton::clicked, this, &TfrmPtBizonylat::btnSzlaCancelClick);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnUjSor, &QPushButton::clicked, this, [this] { btnUjsorClick(false); });
+    connect(btnProdMod, &QPushButton::clicked, this, [this] { btnUjsorClick(true); });
+    connect(btnTetelUrit, &QPushButton::clicked, this, &TfrmPtBizonylat::btnTetelUritClick);
+    connect(btnTetelTorol, &QPushButton::clicked, this, &TfrmPtBizonylat::btnTetelTorolClick);
+    connect(btnPtPartner, &QPushButton::clicked, this, [this] { txtPtPartnerButtonClick(true); });
+    connect(btnPartnernev, &QPushButton::clicked, this, [this] { txtPtPartnerButtonClick(false); });
+    connect(btnAlbetetNev, &QPushButton::clicked, this, &TfrmPtBizonylat::txtAlbetetNevButtonClick);
+    connect(txtSzlsz, &QLineEdit::editingFinished, this, &TfrmPtBizonylat::txtSzlszExit);
+    connect(dateBizDate, &QDateEdit::dateChanged, dateTetelDate, &QDateEdit::setDate);
+    connect(cbxPenztar, &QComboBox::currentIndexChanged, this, [this] { UpdateBalances(); });
+    connect(cbxJogcim, &QComboBox::activated, this,
+            [this] { mmoTetelMegjegyzes->setPlainText(cbxJogcim->currentText()); });
+    connect(dbgPtTetel, &QTableView::clicked, this, [this](const QModelIndex &index) { lineToEditor(index.row()); });
+    connect(dbgPtTetel->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { lineToEditor(current.row()); });
+}
+
+qint64 TfrmPtBizonylat::accountId() const
+{
+    return cbxPenztar->currentData().isValid() ? cbxPenztar->currentData().toLongLong() : -1;
+}
+
+void TfrmPtBizonylat::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_ref.reset();
+    m_cashier = {};
+    if (const auto cashier = DefaultCashier(Estate())) {
+        m_cashier = *cashier;
+        txtPtPartner->setText(cashier->name);
+        txtPtPartnerid->setText(QString::number(cashier->id));
+    }
+    const QSignalBlocker blocker(cbxPenztar);
+    QSqlQuery accounts = db::Exec(Estate(), QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev FROM penzeszkozok "
+                                                           "WHERE penzeszkoz_penzeszkoztip_id=2 ORDER BY penzeszkoz_nev"));
+    while (accounts.next())
+        cbxPenztar->addItem(accounts.value(1).toString(), accounts.value(0));
+    QSqlQuery titles = db::Exec(Estate(),
+                                QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND "
+                                               "jogcim_szint=? AND jogcim_eszintid<>25 AND jogcim_eszintid<>97 "
+                                               "ORDER BY jogcim_nev"),
+                                {dmPartner->estateSettings.claimLevel});
+    while (titles.next())
+        cbxJogcim->addItem(titles.value(1).toString(), titles.value(0));
+    setWindowTitle(KindTitle(kind()) + QStringLiteral(" - ") + dmPartner->CurrentEstateName);
+    btnSzlaCancelClick();
+    txtPtPartner->setFocus();
+}
+
+void TfrmPtBizonylat::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    UpdateCommonHazakWithBalanceOfCurrentEstate(*dmPartner);
+}
+
+void TfrmPtBizonylat::showTitle(bool cancelled)
+{
+    m_cancelled = cancelled;
+    QPalette palette = pnlTopFejlec->palette();
+    // The voucher band's colours: light red with black text for a cancelled voucher.
+    palette.setColor(QPalette::Window, cancelled ? QColor(0xFC, 0x67, 0x85) : QColor(0xC2, 0xC6, 0xDC));
+    palette.setColor(QPalette::WindowText, cancelled ? QColor(Qt::black) : QColor(0x27, 0x43, 0x94));
+    pnlTopFejlec->setPalette(palette);
+    pnlTopFejlec->setText(KindTitle(kind()) + (cancelled ? QStringLiteral(" - SZTORNÓZOTT") : QString()));
+}
+
+void TfrmPtBizonylat::setLocked(bool locked)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{suiPanel1, cbxPenztar, dateBizDate, txtPtPartner, btnPtPartner})
+        w->setEnabled(!locked);
+    btnRogzit->setVisible(!locked || m_cancelled);
+    btnRogzit->setEnabled(!locked);
+    btnStorno->setVisible(locked && !m_cancelled);
+    btnStorno->setEnabled(locked && !m_cancelled);
+}
+
+void TfrmPtBizonylat::btnSzlaCancelClick()
+{
+    m_ref.reset();
+    txtSzlsz->clear();
+    if (m_cashier.id > 0) {
+        txtPtPartner->setText(m_cashier.name);
+        txtPtPartnerid->setText(QString::number(m_cashier.id));
+    }
+    m_lines.clear();
+    txtFejid->clear();
+    btnTetelUritClick();
+    btnSzlaPrint->setEnabled(false);
+    showTitle(false);
+    setLocked(false);
+    const QDate date = DefaultVoucherDate(Now().date());
+    dateBizDate->setDate(date);
+    dateTetelDate->setDate(date);
+    fillGrid();
+}
+
+void TfrmPtBizonylat::fillGrid()
+{
+    mtPenzTet->setRowCount(0);
+    for (const CashVoucherLine &line : m_lines) {
+        QList<QStandardItem *> row;
+        for (const QString &text : {line.date.toString(QStringLiteral("yyyy.MM.dd.")), line.partnerName, line.unitName,
+                                    line.jogcimName, line.amount.toString(2), line.text})
+            row << new QStandardItem(text);
+        mtPenzTet->appendRow(row);
+    }
+    UpdateBalances();
+}
+
+void TfrmPtBizonylat::UpdateBalances()
+{
+    if (accountId() < 0)
+        return;
+    const qint64 loaded = txtFejid->text().toLongLong();
+    const Decimal opening = CashOpeningBalance(Estate(), accountId(), loaded > 0 ? loaded : -1);
+    const Decimal sum = VoucherSum(m_lines);
+    txtNyito->setText(opening.toString(2));
+    txtMindossz->setText(sum.toString(2));
+    txtZaro->setText(CashClosingBalance(opening, sum, kind(), m_cancelled).toString(2));
+}
+
+void TfrmPtBizonylat::btnTetelUritClick()
+{
+    txtOsszeg->clear();
+    txtPartnernev->clear();
+    txtPartnerid->clear();
+    txtAlbetetNev->clear();
+    txtAlbetetid->clear();
+    mmoTetelMegjegyzes->clear();
+}
+
+void TfrmPtBizonylat::lineToEditor(int row)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    const CashVoucherLine &line = m_lines[row];
+    cbxJogcim->setCurrentIndex(cbxJogcim->findData(line.jogcimId));
+    txtOsszeg->setText(line.amount.toString());
+    mmoTetelMegjegyzes->setPlainText(line.text);
+    txtPartnerid->setText(line.partnerId > 0 ? QString::number(line.partnerId) : QString());
+    txtPartnernev->setText(line.partnerName);
+    txtAlbetetid->setText(QString::number(line.unitId));
+    txtAlbetetNev->setText(line.unitName);
+    dateTetelDate->setDate(line.date);
+}
+
+void TfrmPtBizonylat::btnUjsorClick(bool overwrite)
+{
+    const int current = dbgPtTetel->currentIndex().row();
+    if (overwrite && (current < 0 || current >= m_lines.size()))
+        return;
+    CashVoucherLine line = overwrite ? m_lines[current] : CashVoucherLine();
+    line.jogcimId = cbxJogcim->currentData().isValid() ? cbxJogcim->currentData().toLongLong() : 0;
+    line.jogcimName = cbxJogcim->currentIndex() >= 0 ? cbxJogcim->currentText() : QString();
+    line.amount = ParseVoucherAmount(txtOsszeg->text()).value_or(Decimal());
+    if (!txtPartnernev->text().isEmpty()) {
+        line.partnerId = txtPartnerid->text().toLongLong();
+        line.partnerName = txtPartnernev->text();
+    }
+    if (!txtAlbetetNev->text().isEmpty()) {
+        line.unitId = txtAlbetetid->text().toLongLong();
+        line.unitName = txtAlbetetNev->text();
+    } else {
+        line.unitId = -1;
+        line.unitName.clear();
+    }
+    line.text = mmoTetelMegjegyzes->toPlainText();
+    line.date = dateTetelDate->date();
+    if (overwrite)
+        m_lines[current] = line;
+    else
+        m_lines << line;
+    fillGrid();
+    dbgPtTetel->selectRow(overwrite ? current : int(m_lines.size()) - 1);
+}
+
+void TfrmPtBizonylat::btnTetelTorolClick()
+{
+    const int current = dbgPtTetel->currentIndex().row();
+    if (current < 0 || current >= m_lines.size() || !AskYesNo(cashtexts::kDeleteLineQuestion))
+        return;
+    m_lines.removeAt(current);
+    fillGrid();
+}
+
+void TfrmPtBizonylat::applyLineDefaults(qint64 partnerId, qint64 jogcimId, int partnerType)
+{
+    const int title = cbxJogcim->findData(jogcimId);
+    cbxJogcim->setCurrentIndex(title);
+    mmoTetelMegjegyzes->setPlainText(title >= 0 ? cbxJogcim->currentText() : QString());
+    if (partnerType != 1) {
+        txtAlbetetNev->clear();
+        txtAlbetetid->setText(QStringLiteral("-1"));
+        return;
+    }
+    const QDate day = dateBizDate->date().isValid() ? dateBizDate->date() : Now().date();
+    if (const auto unit = OwnersUnitOn(Estate(), partnerId, day)) {
+        txtAlbetetid->setText(QString::number(unit->id));
+        txtAlbetetNev->setText(unit->name);
+    } else {
+        txtAlbetetid->clear();
+        txtAlbetetNev->clear();
+    }
+}
+
+void TfrmPtBizonylat::txtPtPartnerButtonClick(bool cashierBox)
+{
+    dmPartner->OpenTables(QStringLiteral("qryPartner"));
+    if (ShowPartnerPicker(this) == 1) {
+        SharedDatasets &data = dmPartner->datasets();
+        const qint64 id = data.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toLongLong();
+        const QString name = data.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString();
+        const qint64 title = data.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_jogcim_id")).toLongLong();
+        const int type = data.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_tip_id")).toInt();
+        if (cashierBox) {
+            txtPtPartner->setText(name);
+            txtPtPartnerid->setText(QString::number(id));
+        }
+        if (!cashierBox || txtPartnernev->text().isEmpty()) {
+            txtPartnernev->setText(name);
+            txtPartnerid->setText(QString::number(id));
+            applyLineDefaults(id, title, type);
+        }
+    }
+    dmPartner->CloseTables(QStringLiteral("qryPartner"));
+}
+
+void TfrmPtBizonylat::txtAlbetetNevButtonClick()
+{
+    dmPartner->OpenTables(QStringLiteral("qryAlbetetek"));
+    if (ShowUnitPicker(this) == 1) {
+        const QSqlRecord unit = PickedUnit();
+        txtAlbetetid->setText(unit.value(QStringLiteral("albetet_id")).toString());
+        txtAlbetetNev->setText(unit.value(QStringLiteral("albetet_nev")).toString());
+    }
+    dmPartner->CloseTables(QStringLiteral("qryAlbetetek"));
+}
+
+void TfrmPtBizonylat::btnRogzitClick()
+{
+    CashVoucherInput input;
+    input.accountId = accountId();
+    input.kind = kind();
+    input.date = dateBizDate->date();
+    input.cashierId = txtPtPartner->text().isEmpty() ? -1 : txtPtPartnerid->text().toLongLong();
+    input.userId = CashDeskUserId();
+    input.lines = m_lines;
+    const CashVoucherResult result = RecordCashVoucher(Estate(), input);
+    if (input.cashierId > 0 && result.focus != CashVoucherResult::Amount)
+        m_cashier = {input.cashierId, txtPtPartner->text()};
+    if (!result.recorded) {
+        ShowError(result.error);
+        if (result.focus == CashVoucherResult::Amount)
+            txtOsszeg->setFocus();
+        else if (result.focus == CashVoucherResult::Cashier)
+            txtPtPartner->setFocus();
+        else if (result.focus == CashVoucherResult::Title)
+            cbxJogcim->setFocus();
+        if (result.faultyLine >= 0)
+            dbgPtTetel->selectRow(result.faultyLine);
+        return;
+    }
+    txtSzlsz->setText(result.number);
+    txtFejid->setText(QString::number(result.id));
+    if (result.feeCount > 0)
+        ShowInfo(cashtexts::kFeesWritten);
+    btnSzlaCancelClick();
+}
+
+void TfrmPtBizonylat::txtSzlszExit()
+{
+    const QString number = txtSzlsz->text();
+    if (number.isEmpty() || (!txtFejid->text().isEmpty() && number == m_loadedNumber))
+        return;
+    const qint64 id = FindCashVoucher(Estate(), accountId(), kind(), number);
+    const auto voucher = id > 0 ? LoadCashVoucher(Estate(), id) : std::nullopt;
+    if (!voucher) {
+        ShowError(cashtexts::kUnknownNumber);
+        txtSzlsz->setFocus();
+        return;
+    }
+    m_ref = voucher->ref;
+    m_loadedNumber = voucher->number;
+    showTitle(voucher->cancelled);
+    txtFejid->setText(QString::number(voucher->id));
+    txtPtPartnerid->setText(QString::number(voucher->cashierId));
+    txtPtPartner->setText(voucher->cashierName);
+    {
+        const QSignalBlocker blocker(dateBizDate);
+        dateBizDate->setDate(voucher->date);
+    }
+    m_lines = voucher->lines;
+    btnSzlaPrint->setEnabled(true);
+    setLocked(true);
+    fillGrid();
+}
+
+void TfrmPtBizonylat::btnStornoClick()
+{
+    const qint64 id = txtFejid->text().toLongLong();
+    if (id <= 0 || m_lines.isEmpty())
+        return;
+    if (m_ref) {
+        ShowWarning(cashtexts::kMirrorStorno);
+        return;
+    }
+    if (!AskYesNo(cashtexts::kStornoQuestion))
+        return;
+    if (StornoCashVoucher(Estate(), id) == StornoOutcome::Mirror) {
+        ShowWarning(cashtexts::kMirrorStorno);
+        return;
+    }
+    btnSzlaCancelClick();
+}
