@@ -4,6 +4,7 @@
 #include "core/ui/ConnectWaitIndicator.h"
 #include "core/ui/CoreMenuActions.h"
 #include "core/ui/MainMenu.h"
+#include "core/ui/OmnarApplication.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/RegisterForms.h"
@@ -56,7 +57,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    QApplication app(argc, argv);
+    OmnarApplication app(argc, argv);
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
     ConnectWaitIndicator waitWindow;

@@ -1,4 +1,5 @@
 #include "core/MessageBoxes.h"
+#include "core/ui/OmnarApplication.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "tests/support/MessageRecorder.h"
 
@@ -167,4 +168,14 @@ TEST(MessageBoxes, OnScreenBoxKeepsOrderAndResults)
     EXPECT_FALSE(AskYesNo("Töröljem?"));
 
     SetMessagePresenter(nullptr);
+}
+
+TEST(OmnarApplication, AnErrorNoWindowCaughtReachesTheErrorBox)
+{
+    MessageRecorder boxes;
+    EXPECT_FALSE(DeliverCatchingErrors([]() -> bool { throw std::runtime_error("Az adatbázis nem érhető el"); }));
+    EXPECT_TRUE(DeliverCatchingErrors([] { return true; }));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, mkError);
+    EXPECT_EQ(boxes.shown()[0].text, "Az adatbázis nem érhető el");
 }
