@@ -1,0 +1,7 @@
+#include "reports/ui/ReportForms.h"
+
+#include "core/ui/FormRegistry.h"
+
+void RegisterReportForms()
+{
+}
