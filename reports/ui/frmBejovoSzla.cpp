@@ -540,33 +540,73 @@ void TfrmBejovoSzla::search()
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("frmEszlakeres"));
     dialog.setWindowTitle(QStringLiteral("Számlák keresése"));
+    static const char *const fields[] = {"szamla_szlsz", "szamla_ebsz", "szamla_rdatum", "szamla_teljdatum",
+                                         "szamla_fizhat", "partner_nev", "fizmod_nev", "szamla_netto_ertek",
+                                         "szamla_afa_ertek", "szamla_brutto_ertek", "szamla_sztorno_szlsz",
+                                         "szamla_sztorno_datum"};
+    static const char *const captions[] = {"Ikatószám", "Számlaszám", "Számla dátuma", "Teljesítés dátuma",
+                                           "Fizetési határidő", "Partner név", "Fizetés mód", "Nettó érték",
+                                           "ÁFA érték", "Bruttó érték", "Sztornó ikt.szám", "Sztornó dátum"};
+    static const int widths[] = {104, 100, 85, 91, 87, 160, 69, 68, 67, 77, 92, 82};
     QSqlQueryModel model;
-    QSqlQuery q = db::Exec(Estate(),
-                           QStringLiteral("SELECT szamla_szlsz, szamla_ebsz, szamla_rdatum, szamla_teljdatum, szamla_fizhat, "
-                                          "partner_nev, fizmod_nev, szamla_netto_ertek, szamla_afa_ertek, szamla_brutto_ertek, "
-                                          "szamla_sztorno_szlsz, szamla_sztorno_datum FROM szamla "
-                                          "LEFT JOIN fizmod ON fizmod_id=szamla_fizmod_id "
-                                          "LEFT JOIN partner ON partner_id=szamla_partner_id "
-                                          "WHERE szamla_tipus=? ORDER BY szamla_szlsz"),
-                           {txtSzlatip->text()});
-    model.setQuery(std::move(q));
-    const char *captions[] = {"Ikatószám", "Számlaszám", "Számla dátuma", "Teljesítés dátuma", "Fizetési határidő",
-                              "Partner név", "Fizetés mód", "Nettó érték", "ÁFA érték", "Bruttó érték",
-                              "Sztornó ikt.szám", "Sztornó dátum"};
-    for (int c = 0; c < 12; ++c)
-        model.setHeaderData(c, Qt::Horizontal, QString::fromUtf8(captions[c]));
     auto *layout = new QVBoxLayout(&dialog);
+    auto *txtKeres = Edit(&dialog, "txtKeres");
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("Keresés:"), &dialog));
+    searchRow->addWidget(txtKeres);
+    layout->addLayout(searchRow);
     QTableView *grid = MakeRowGrid(&dialog, "DBGrid1", &model);
     layout->addWidget(grid);
+    int sortColumn = 0;
+    const QString type = txtSzlatip->text();
+    // Sorting by a column: its title in bold, the search on it, the rows reread in its order.
+    auto sortBy = [&](int column) {
+        sortColumn = column;
+        txtKeres->clear();
+        QStringList list;
+        for (const char *f : fields)
+            list.append(QString::fromLatin1(f));
+        model.setQuery(db::Exec(Estate(),
+                                QStringLiteral("SELECT ") + list.join(QLatin1Char(','))
+                                    + QStringLiteral(" FROM szamla LEFT JOIN fizmod ON fizmod_id=szamla_fizmod_id "
+                                                     "LEFT JOIN partner ON partner_id=szamla_partner_id "
+                                                     "WHERE szamla_tipus=? ORDER BY ")
+                                    + list[column],
+                                {type}));
+        for (int c = 0; c < 12; ++c) {
+            model.setHeaderData(c, Qt::Horizontal, QString::fromUtf8(captions[c]));
+            QFont font = grid->font();
+            font.setBold(c == column);
+            model.setHeaderData(c, Qt::Horizontal, font, Qt::FontRole);
+        }
+        if (model.rowCount() > 0)
+            grid->selectRow(0);
+    };
+    sortBy(0);
+    for (int c = 0; c < 12; ++c)
+        grid->setColumnWidth(c, widths[c]);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, &dialog, sortBy);
+    connect(txtKeres, &QLineEdit::textChanged, &dialog, [&](const QString &text) {
+        if (text.isEmpty())
+            return;
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.index(r, sortColumn).data().toString().startsWith(text, Qt::CaseSensitive)) {
+                grid->selectRow(r);
+                return;
+            }
+    });
     auto *box = new QDialogButtonBox(&dialog);
     box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     box->addButton(QStringLiteral("Mégse"), QDialogButtonBox::RejectRole);
     layout->addWidget(box);
     connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (model.rowCount() > 0)
-        grid->selectRow(0);
     if (dialog.exec() != QDialog::Accepted || !grid->currentIndex().isValid())
         return;
-    loadInvoice(model.index(grid->currentIndex().row(), 0).data().toString());
+    const QString number = model.index(grid->currentIndex().row(), 0).data().toString();
+    try {
+        loadInvoice(number);
+    } catch (const InvoiceError &e) {
+        ShowPlainMessage(e.message());
+    }
 }

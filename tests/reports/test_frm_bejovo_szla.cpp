@@ -6,6 +6,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
+#include "tests/support/WhenModal.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -100,6 +101,18 @@ TEST(frmBejovoSzla, EnterPostLoadAndStornoAnIncomingInvoice)
     EXPECT_FALSE(Child<QPushButton>(window, "btnStorno")->isEnabled());
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("lblStSzoveg"))->text(),
               QStringLiteral("A számla a /B/000002 számú számlán sztornózva lett !"));
+
+    // The search: typing moves to the first number that begins with the text; "OK" loads it.
+    WhenModal<QDialog>([](QDialog &search) {
+        EXPECT_EQ(search.windowTitle(), QStringLiteral("Számlák keresése"));
+        search.findChild<QLineEdit *>(QStringLiteral("txtKeres"))->setText(QStringLiteral("/B/000002"));
+        search.accept();
+    });
+    Click(window, "btnSzlszSearch");
+    EXPECT_EQ(Child(window, "txtSzlsz")->text(), QStringLiteral("/B/000002"));
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("lblStSzoveg"))->text(),
+              QStringLiteral("A számla a /B/000001 számú számla sztornója !"));
+    EXPECT_EQ(window.lines().value(0).gross, Decimal(-1270));
 }
 
 TEST(frmBejovoSzla, LineLimitOfTheType)
