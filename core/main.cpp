@@ -8,6 +8,7 @@
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/RegisterForms.h"
+#include "reports/ui/ReportForms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     RegisterCoreMenuActions();
     RegisterRegisterForms();
     RegisterBankForms();
+    RegisterReportForms();
 
     int result = 0;
     {

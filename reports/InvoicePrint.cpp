@@ -1,0 +1,252 @@
+#include "reports/InvoicePrint.h"
+
+#include "core/Db.h"
+#include "core/Decimal.h"
+#include "core/ListTable.h"
+#include "reports/Invoices.h"
+
+#include <QSqlQuery>
+
+namespace invoices {
+
+namespace {
+
+using report::Box;
+using report::Font;
+using report::HAlign;
+using report::Line;
+using report::Page;
+using report::Text;
+
+constexpr double kLeft = 10.0;
+constexpr double kRight = 200.0;
+constexpr double kRowHeight = 5.0;
+constexpr double kPageBottom = 262.0; // above the signature box
+
+QString Msg(const char *text) { return QString::fromUtf8(text); }
+
+// Whole forints with thousands separators, the minus sign kept.
+QString Whole(const Decimal &value) { return FormatListNumber(RoundAmount(value), 15, 0); }
+
+Box Frame(const QRectF &rect)
+{
+    Box box;
+    box.rect = rect;
+    return box;
+}
+
+QString DateText(const QDate &day) { return day.isValid() ? day.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
+
+void AddText(Page &page, double x, double y, double w, const QString &text, HAlign align = HAlign::Left,
+             double size = 8, bool bold = false, double h = kRowHeight)
+{
+    Text t;
+    t.rect = QRectF(x, y, w, h);
+    t.text = text;
+    t.font = Font{QStringLiteral("Arial"), size, bold, false};
+    t.align = align;
+    page.add(t);
+}
+
+void AddLine(Page &page, double x1, double y, double x2)
+{
+    Line line;
+    line.from = QPointF(x1, y);
+    line.to = QPointF(x2, y);
+    page.add(line);
+}
+void AddLine(Page &page, double y) { AddLine(page, kLeft, y, kRight); }
+
+struct Column {
+    const char *caption;
+    double width;
+    HAlign align;
+};
+const Column kColumns[] = {
+    {"Termék, szolgáltatás megnevezése", 46, HAlign::Left},
+    {"KSH bes.", 14, HAlign::Left},
+    {"ÁFA%", 10, HAlign::Right},
+    {"Menny", 12, HAlign::Right},
+    {"Me.", 10, HAlign::Left},
+    {"Nt Egységár", 19, HAlign::Right},
+    {"Bt Egységár", 19, HAlign::Right},
+    {"Nt Érték", 20, HAlign::Right},
+    {"ÁFA érték", 20, HAlign::Right},
+    {"Bt Érték", 20, HAlign::Right},
+};
+
+void AddRow(Page &page, double y, const QStringList &cells, bool bold = false)
+{
+    double x = kLeft;
+    for (int i = 0; i < int(std::size(kColumns)); ++i) {
+        AddText(page, x, y, kColumns[i].width - 1, cells.value(i), kColumns[i].align, 7.5, bold);
+        x += kColumns[i].width;
+    }
+}
+
+struct VatSlot {
+    QString name;
+    Decimal base, vat, gross;
+};
+
+} // namespace
+
+QStringList BuyerLines(const QString &name, const QString &zip, const QString &city, const QString &address,
+                       const QString &taxNumber)
+{
+    return {name.toUpper(), zip + QLatin1Char(' ') + city, address, Msg("Adószám: ") + taxNumber};
+}
+
+report::Document BuildInvoicePrint(const QSqlDatabase &estate, const QString &number, const CurrentEstateValues &issuer,
+                                   const QStringList &buyer)
+{
+    const StoredInvoice invoice = LoadInvoice(estate, number);
+    const bool incoming = LoadInvoiceType(estate, invoice.header.type).tipus == QLatin1String("B");
+    const QString payment = invoice.header.paymentMethodId
+        ? db::Scalar(estate, QStringLiteral("SELECT fizmod_nev FROM fizmod WHERE fizmod_id=?"), {*invoice.header.paymentMethodId}).toString()
+        : QString();
+
+    QString caption = incoming ? Msg("B E J Ö V Ő   S Z Á M L A") : Msg("S Z Á M L A");
+    QString remark;
+    if (invoice.isStorno()) {
+        caption = incoming ? Msg("B E J Ö V Ö  J Ó V Á Í R Ó   S Z Á M L A") : Msg("J Ó V Á Í R Ó   S Z Á M L A");
+        remark = Msg("A ") + invoice.stornoNumber + Msg(" számú számla sztorója !");
+    } else if (invoice.isCancelled()) {
+        remark = Msg("A ") + invoice.stornoNumber + Msg(" számú számlán sztornózva !");
+    }
+    const QString copy = invoice.copy == 1 ? Msg("1. Eredeti példány")
+                                           : QString::number(invoice.copy) + Msg(". Másolati példány");
+
+    report::Document doc;
+    doc.title = QStringLiteral("Szamla");
+    Page *page = &doc.addPage();
+
+    // Title band.
+    AddText(*page, 60, 12, 90, caption, HAlign::Center, 14, true, 8);
+    AddText(*page, 110, 24, 90, Msg("Vevő"), HAlign::Left, 9, true);
+    for (int i = 0; i < buyer.size() && i < 4; ++i)
+        AddText(*page, 110, 29 + i * 4.5, 90, buyer[i], HAlign::Left, 9);
+    AddText(*page, kLeft, 24, 95, issuer.name, HAlign::Left, 10, true);
+    AddText(*page, kLeft, 30, 95, issuer.zip + QLatin1Char(' ') + issuer.city + QLatin1Char(' ') + issuer.address);
+    AddText(*page, kLeft, 35, 95, Msg("Bankszla:"));
+    AddText(*page, kLeft, 40, 95, Msg("Adószám: ") + issuer.taxNumber);
+    if (!remark.isEmpty())
+        AddText(*page, 100, 48, 100, remark, HAlign::Right, 9, true);
+    AddText(*page, 100, 53, 100, copy, HAlign::Right, 9);
+    AddLine(*page, 60);
+    const QString fields[][2] = {
+        {Msg("Fizetési mód:"), payment},
+        {Msg("Rögzítés dátuma:"), DateText(invoice.header.recorded)},
+        {Msg("Teljesítés dátuma:"), DateText(invoice.header.fulfilled)},
+        {Msg("Fizetési határidő:"), DateText(invoice.header.deadline)},
+        {Msg("Számlaszám:"), invoice.header.number},
+    };
+    for (int i = 0; i < 5; ++i) {
+        const double x = kLeft + i * 38;
+        AddText(*page, x, 62, 37, fields[i][0], HAlign::Left, 7.5);
+        page->add(Frame(QRectF(x, 67, 37, 6)));
+        AddText(*page, x + 1, 67.5, 35, fields[i][1], HAlign::Center, 8, true);
+    }
+    AddLine(*page, 76);
+    QStringList headings;
+    for (const Column &c : kColumns)
+        headings.append(Msg(c.caption));
+    AddRow(*page, 77, headings, true);
+    AddLine(*page, 83);
+
+    // Line band.
+    QSqlQuery lines = db::Exec(estate,
+                               QStringLiteral("SELECT szamla_tetel_szoveg, szamla_tetel_ksh, afa_kod, szamla_tetel_menny, "
+                                              "szamla_tetel_me, szamla_tetel_netto, szamla_tetel_afa, szamla_tetel_brutto "
+                                              "FROM szamla_tetel LEFT JOIN afakodok ON afa_id=szamla_tetel_afa_id "
+                                              "LEFT JOIN szamla ON szamla_id=szamla_tetel_szamla_id "
+                                              "WHERE szamla_szlsz=? ORDER BY szamla_tetel_id"),
+                               {number});
+    double y = 84;
+    Decimal grossTotal;
+    while (lines.next()) {
+        if (y + kRowHeight > kPageBottom) {
+            page = &doc.addPage();
+            y = 15;
+        }
+        const Decimal quantity = Decimal::fromSql(lines.value(3));
+        const Decimal net = Decimal::fromSql(lines.value(5));
+        const Decimal vat = Decimal::fromSql(lines.value(6));
+        const Decimal gross = Decimal::fromSql(lines.value(7));
+        grossTotal += quantity * gross;
+        AddRow(*page, y,
+               {lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(), quantity.toString(),
+                lines.value(4).toString(), Whole(net), Whole(gross), Whole(quantity * net), Whole(quantity * vat),
+                Whole(quantity * gross)});
+        y += kRowHeight;
+    }
+
+    // Footer band: the total and the VAT breakdown.
+    QList<VatSlot> vatSlots(3);
+    QSqlQuery rates = db::Exec(estate,
+                               QStringLiteral("SELECT afa_kod, afa_nev, afa_szaz, SUM(szamla_tetel_netto*szamla_tetel_menny), "
+                                              "SUM(szamla_tetel_afa*szamla_tetel_menny), SUM(szamla_tetel_brutto*szamla_tetel_menny) "
+                                              "FROM szamla_tetel LEFT JOIN afakodok ON afa_id=szamla_tetel_afa_id "
+                                              "LEFT JOIN szamla ON szamla_id=szamla_tetel_szamla_id "
+                                              "WHERE szamla_szlsz=? GROUP BY 1,2,3"),
+                               {number});
+    while (rates.next()) {
+        const QString name = rates.value(1).toString();
+        auto slot = std::find_if(vatSlots.begin(), vatSlots.end(), [&](const VatSlot &s) { return !s.name.isEmpty() && s.name == name; });
+        if (slot == vatSlots.end())
+            slot = std::find_if(vatSlots.begin(), vatSlots.end(), [](const VatSlot &s) { return s.name.isEmpty(); });
+        if (slot == vatSlots.end()) { // more codes than slots: every code is still printed
+            vatSlots.append(VatSlot());
+            slot = vatSlots.end() - 1;
+        }
+        slot->name = name.isEmpty() ? Msg("-") : name;
+        slot->base += Decimal::fromSql(rates.value(3));
+        slot->vat += Decimal::fromSql(rates.value(4));
+        slot->gross += Decimal::fromSql(rates.value(5));
+    }
+    const double footerHeight = 12 + 5 * kRowHeight + vatSlots.size() * kRowHeight;
+    if (y + footerHeight > kPageBottom) {
+        page = &doc.addPage();
+        y = 15;
+    }
+    AddLine(*page, y + 1);
+    AddText(*page, 120, y + 2, 30, Msg("Összesen:"), HAlign::Right, 9, true);
+    AddText(*page, 150, y + 2, 50, Whole(grossTotal) + Msg(" Ft"), HAlign::Right, 9, true);
+    y += 10;
+    const double bx = 90;
+    page->add(Frame(QRectF(bx, y, 110, (vatSlots.size() + 3) * kRowHeight + 2)));
+    AddText(*page, bx + 2, y + 1, 106, Msg("A számla adótartalmának részletezése"), HAlign::Left, 8, true);
+    y += kRowHeight + 1;
+    const double cx[] = {bx + 2, bx + 30, bx + 56, bx + 82};
+    AddText(*page, cx[1], y, 25, Msg("Adóalap"), HAlign::Right);
+    AddText(*page, cx[2], y, 25, Msg("ÁFA"), HAlign::Right);
+    AddText(*page, cx[3], y, 25, Msg("Összesen"), HAlign::Right);
+    y += kRowHeight;
+    Decimal sumBase, sumVat, sumGross;
+    for (const VatSlot &slot : vatSlots) {
+        if (!slot.name.isEmpty()) {
+            AddText(*page, cx[0], y, 27, slot.name);
+            AddText(*page, cx[1], y, 25, Whole(slot.base), HAlign::Right);
+            AddText(*page, cx[2], y, 25, Whole(slot.vat), HAlign::Right);
+            AddText(*page, cx[3], y, 25, Whole(slot.gross), HAlign::Right);
+        }
+        sumBase += slot.base;
+        sumVat += slot.vat;
+        sumGross += slot.gross;
+        y += kRowHeight;
+    }
+    AddLine(*page, bx + 2, y, bx + 108);
+    AddText(*page, cx[0], y + 0.5, 27, Msg("Össz:"), HAlign::Left, 8, true);
+    AddText(*page, cx[1], y + 0.5, 25, Whole(sumBase), HAlign::Right, 8, true);
+    AddText(*page, cx[2], y + 0.5, 25, Whole(sumVat), HAlign::Right, 8, true);
+    AddText(*page, cx[3], y + 0.5, 25, Whole(sumGross), HAlign::Right, 8, true);
+
+    // Page footer on every page: the signature box.
+    for (Page &p : doc.pages) {
+        p.add(Frame(QRectF(130, 268, 70, 18)));
+        AddText(p, 131, 269, 68, Msg("Aláírás"), HAlign::Center, 8);
+    }
+    return doc;
+}
+
+} // namespace invoices

@@ -1,0 +1,270 @@
+#include "reports/Invoices.h"
+
+#include "core/Db.h"
+#include "core/VoucherNumbers.h"
+
+#include <QSqlQuery>
+
+namespace invoices {
+
+const char *const kRecordingFailed = "Hiba történt a bizonylat rögzítése közben! Kérem próbálja meg újra!";
+
+namespace {
+
+const Decimal kHundred(100);
+
+QString Msg(const char *text) { return QString::fromUtf8(text); }
+
+QVariant Opt(const std::optional<qint64> &value) { return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::LongLong)); }
+
+QVariant Day(const QDate &day) { return day.isValid() ? QVariant(day) : QVariant(QMetaType(QMetaType::QDate)); }
+
+QVariant Amount(const Decimal &value) { return value.rounded(2).toString(); }
+
+qint64 InvoiceId(const QSqlDatabase &estate, const QString &number)
+{
+    const QVariant id = db::Scalar(estate, QStringLiteral("SELECT szamla_id FROM szamla WHERE szamla_szlsz=?"), {number});
+    if (!id.isValid())
+        throw InvoiceError(Msg(kRecordingFailed));
+    return id.toLongLong();
+}
+
+void InsertLines(const QSqlDatabase &estate, qint64 invoiceId, const QList<InvoiceLine> &lines)
+{
+    for (const InvoiceLine &line : lines)
+        db::Exec(estate,
+                 QStringLiteral("INSERT INTO szamla_tetel (szamla_tetel_szamla_id, szamla_tetel_szoveg, "
+                                "szamla_tetel_menny, szamla_tetel_afa_id, szamla_tetel_me, szamla_tetel_ksh, "
+                                "szamla_tetel_netto, szamla_tetel_afa, szamla_tetel_brutto) VALUES (?,?,?,?,?,?,?,?,?)"),
+                 {invoiceId, line.text, Amount(line.quantity), line.vatId, line.unit, line.ksh, Amount(line.net),
+                  Amount(line.vat), Amount(line.gross)});
+}
+
+QString InsertHeader(const QSqlDatabase &estate, const InvoiceHeader &header, const UnitAmounts &totals,
+                     const QVariant &userId, const QVariant &stornoOf)
+{
+    // The highest number of the type is read under a lock, so two workstations never
+    // issue the same number.
+    db::Exec(estate, QStringLiteral("SELECT szamla_id FROM szamla WHERE szamla_tipus=? FOR UPDATE"), {header.type});
+    const QString number = NextInvoiceNumber(estate, header.type);
+    db::Exec(estate,
+             QStringLiteral("INSERT INTO szamla (szamla_szlsz, szamla_tipus, szamla_ebsz, szamla_rdatum, "
+                            "szamla_teljdatum, szamla_fizhat, szamla_partner_id, szamla_fizmod_id, "
+                            "szamla_netto_ertek, szamla_afa_ertek, szamla_brutto_ertek, szamla_peldany, "
+                            "szamla_user_id, szamla_sztorno_szlsz) VALUES (?,?,?,?,?,?,?,?,?,?,?,1,?,?)"),
+             {number, header.type, header.issuerNumber, Day(header.recorded), Day(header.fulfilled),
+              Day(header.deadline), Opt(header.partnerId), Opt(header.paymentMethodId), Amount(totals.net),
+              Amount(totals.vat), Amount(totals.gross), userId, stornoOf});
+    return number;
+}
+
+void Require(const InvoiceHeader &header, const QList<InvoiceLine> &lines, const QSqlDatabase &estate)
+{
+    const InvoiceType type = LoadInvoiceType(estate, header.type);
+    if (type.tipus.isEmpty())
+        throw InvoiceError(Msg("Ismeretlen számlatípus: ") + header.type);
+    const QString problem = CheckInvoice(header, lines, type.tipus == QLatin1String("B"));
+    if (!problem.isEmpty())
+        throw InvoiceError(problem);
+    if (lines.size() > type.maxLines)
+        throw InvoiceError(Msg("A számla legfeljebb %1 sorból állhat !").arg(type.maxLines));
+}
+
+} // namespace
+
+QString NextInvoiceNumber(const QSqlDatabase &estate, const QString &type)
+{
+    return NextRunningNumber(estate, QStringLiteral("szamla"), QStringLiteral("szamla_szlsz"), QLatin1Char('/') + type);
+}
+
+UnitAmounts FromNetPrice(const Decimal &net, const Decimal &ratePercent)
+{
+    const Decimal vat = RoundAmount(Decimal::divide(net * ratePercent, kHundred, 6));
+    return {net, vat, net + vat};
+}
+
+UnitAmounts FromGrossPrice(const Decimal &gross, const Decimal &ratePercent)
+{
+    const Decimal vat = Decimal::divide(gross * ratePercent, kHundred + ratePercent, 2);
+    return {gross - vat, vat, gross};
+}
+
+UnitAmounts LineValues(const Decimal &quantity, const Decimal &grossPrice, const Decimal &ratePercent)
+{
+    const Decimal gross = quantity * grossPrice;
+    const Decimal vat = Decimal::divide(gross * ratePercent, kHundred + ratePercent, 2);
+    return {gross - vat, vat, gross};
+}
+
+UnitAmounts InvoiceTotals(const QList<InvoiceLine> &lines)
+{
+    UnitAmounts sum;
+    for (const InvoiceLine &line : lines) {
+        sum.net += line.quantity * line.net;
+        sum.vat += line.quantity * line.vat;
+        sum.gross += line.quantity * line.gross;
+    }
+    return {sum.net.rounded(2), sum.vat.rounded(2), sum.gross.rounded(2)};
+}
+
+QString CheckLine(const Decimal &quantity)
+{
+    return quantity.isZero() ? Msg("0 db-ot nem lehet felvenni !") : QString();
+}
+
+QString CheckInvoice(const InvoiceHeader &header, const QList<InvoiceLine> &lines, bool incoming)
+{
+    if (InvoiceTotals(lines).net.isZero())
+        return Msg("A számla értéke 0 !");
+    if (!header.partnerId)
+        return Msg("Nincs partner kiválasztva !");
+    if (incoming && header.issuerNumber.trimmed().isEmpty())
+        return Msg("Kérem az eredeti számla számát kitölteni !");
+    if (!header.paymentMethodId)
+        return Msg("Nincs fizetési mód kiválasztva !");
+    return {};
+}
+
+InvoiceType LoadInvoiceType(const QSqlDatabase &estate, const QString &type)
+{
+    QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT Tipus, Maxsor FROM szlatip WHERE Szlatip=?"), {type});
+    if (!q.next())
+        return {};
+    return {q.value(0).toString(), q.value(1).toInt()};
+}
+
+QString PostInvoice(const QSqlDatabase &estate, const InvoiceHeader &header, const QList<InvoiceLine> &lines,
+                    const QVariant &userId)
+{
+    Require(header, lines, estate);
+    db::Transaction transaction(estate);
+    const QString number = InsertHeader(estate, header, InvoiceTotals(lines), userId, QVariant(QMetaType(QMetaType::QString)));
+    InsertLines(estate, InvoiceId(estate, number), lines);
+    transaction.commit();
+    return number;
+}
+
+void UpdateInvoice(const QSqlDatabase &estate, const InvoiceHeader &header, const QList<InvoiceLine> &lines,
+                   const QVariant &userId)
+{
+    Require(header, lines, estate);
+    db::Transaction transaction(estate);
+    QSqlQuery q = db::Exec(estate,
+                           QStringLiteral("SELECT szamla_id, szamla_sztorno_szlsz FROM szamla WHERE szamla_szlsz=? FOR UPDATE"),
+                           {header.number});
+    if (!q.next())
+        throw InvoiceError(Msg(kRecordingFailed));
+    const qint64 id = q.value(0).toLongLong();
+    if (!q.value(1).toString().isEmpty())
+        throw InvoiceError(Msg("Sztornózott vagy sztornó számla nem módosítható !"));
+    const UnitAmounts totals = InvoiceTotals(lines);
+    db::Exec(estate,
+             QStringLiteral("UPDATE szamla SET szamla_tipus=?, szamla_ebsz=?, szamla_rdatum=?, szamla_teljdatum=?, "
+                            "szamla_fizhat=?, szamla_partner_id=?, szamla_fizmod_id=?, szamla_user_id=?, "
+                            "szamla_netto_ertek=?, szamla_afa_ertek=?, szamla_brutto_ertek=? WHERE szamla_id=?"),
+             {header.type, header.issuerNumber, Day(header.recorded), Day(header.fulfilled), Day(header.deadline),
+              Opt(header.partnerId), Opt(header.paymentMethodId), userId, Amount(totals.net), Amount(totals.vat),
+              Amount(totals.gross), id});
+    db::Exec(estate, QStringLiteral("DELETE FROM szamla_tetel WHERE szamla_tetel_szamla_id=?"), {id});
+    InsertLines(estate, id, lines);
+    transaction.commit();
+}
+
+StoredInvoice LoadInvoice(const QSqlDatabase &estate, const QString &number)
+{
+    QSqlQuery h = db::Exec(estate,
+                           QStringLiteral("SELECT szamla_id, szamla_tipus, szamla_ebsz, szamla_rdatum, szamla_teljdatum, "
+                                          "szamla_fizhat, szamla_partner_id, szamla_fizmod_id, szamla_sztorno_szlsz, "
+                                          "szamla_sztorno_datum, szamla_peldany, szamla_netto_ertek, szamla_afa_ertek, "
+                                          "szamla_brutto_ertek FROM szamla WHERE szamla_szlsz=?"),
+                           {number});
+    if (!h.next())
+        throw InvoiceError(Msg(kRecordingFailed));
+    StoredInvoice invoice;
+    const qint64 id = h.value(0).toLongLong();
+    InvoiceHeader &head = invoice.header;
+    head.number = number;
+    head.type = h.value(1).toString();
+    head.issuerNumber = h.value(2).toString();
+    head.recorded = h.value(3).toDate();
+    head.fulfilled = h.value(4).toDate();
+    head.deadline = h.value(5).toDate();
+    if (!h.value(6).isNull())
+        head.partnerId = h.value(6).toLongLong();
+    if (!h.value(7).isNull())
+        head.paymentMethodId = h.value(7).toLongLong();
+    invoice.stornoNumber = h.value(8).toString();
+    invoice.stornoDate = h.value(9).toDate();
+    invoice.copy = h.value(10).toInt();
+    invoice.totals = {Decimal::fromSql(h.value(11)), Decimal::fromSql(h.value(12)), Decimal::fromSql(h.value(13))};
+
+    QSqlQuery l = db::Exec(estate,
+                           QStringLiteral("SELECT szamla_tetel_szoveg, szamla_tetel_menny, szamla_tetel_me, szamla_tetel_ksh, "
+                                          "szamla_tetel_afa_id, afa_szaz, szamla_tetel_netto, szamla_tetel_afa, "
+                                          "szamla_tetel_brutto FROM szamla_tetel LEFT JOIN afakodok ON "
+                                          "afa_id=szamla_tetel_afa_id WHERE szamla_tetel_szamla_id=? ORDER BY szamla_tetel_id"),
+                           {id});
+    while (l.next()) {
+        InvoiceLine line;
+        line.text = l.value(0).toString();
+        line.quantity = Decimal::fromSql(l.value(1));
+        line.unit = l.value(2).toString();
+        line.ksh = l.value(3).toString();
+        line.vatId = l.value(4).toLongLong();
+        line.ratePercent = Decimal::fromSql(l.value(5));
+        line.net = Decimal::fromSql(l.value(6));
+        line.vat = Decimal::fromSql(l.value(7));
+        line.gross = Decimal::fromSql(l.value(8));
+        invoice.lines.append(line);
+    }
+    return invoice;
+}
+
+QString StornoRemark(const StoredInvoice &invoice)
+{
+    if (invoice.stornoNumber.isEmpty())
+        return {};
+    if (invoice.isStorno())
+        return Msg("A számla a ") + invoice.stornoNumber + Msg(" számú számla sztornója !");
+    return Msg("A számla a ") + invoice.stornoNumber + Msg(" számú számlán sztornózva lett !");
+}
+
+QList<InvoiceLine> StornoLines(const QList<InvoiceLine> &lines)
+{
+    QList<InvoiceLine> result;
+    for (InvoiceLine line : lines) {
+        const UnitAmounts unit = FromGrossPrice(-line.gross, line.ratePercent);
+        line.net = unit.net;
+        line.vat = unit.vat;
+        line.gross = unit.gross;
+        result.append(line);
+    }
+    return result;
+}
+
+QString StornoInvoice(const QSqlDatabase &estate, const QString &number, const QDate &today, const QVariant &userId)
+{
+    db::Transaction transaction(estate);
+    QSqlQuery lock = db::Exec(estate, QStringLiteral("SELECT szamla_id FROM szamla WHERE szamla_szlsz=? FOR UPDATE"), {number});
+    if (!lock.next())
+        throw InvoiceError(Msg(kRecordingFailed));
+    const StoredInvoice original = LoadInvoice(estate, number);
+    if (!original.stornoNumber.isEmpty())
+        throw InvoiceError(StornoRemark(original));
+
+    InvoiceHeader header = original.header;
+    header.number.clear();
+    header.recorded = today;
+    header.fulfilled = today;
+    header.deadline = header.paymentMethodId == kCashPayment ? today : today.addDays(10);
+    const QList<InvoiceLine> lines = StornoLines(original.lines);
+
+    const QString stornoNumber = InsertHeader(estate, header, InvoiceTotals(lines), userId, number);
+    db::Exec(estate, QStringLiteral("UPDATE szamla SET szamla_sztorno_szlsz=?, szamla_sztorno_datum=? WHERE szamla_szlsz=?"),
+             {stornoNumber, today, number});
+    InsertLines(estate, InvoiceId(estate, stornoNumber), lines);
+    transaction.commit();
+    return stornoNumber;
+}
+
+} // namespace invoices

@@ -1,0 +1,129 @@
+#include "core/Db.h"
+#include "core/ui/ReportPrinter.h"
+#include "reports/InvoicePrint.h"
+#include "reports/Invoices.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace invoices;
+
+namespace {
+
+Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
+
+InvoiceLine Line(const char *text, const char *quantity, qint64 vatId, const char *rate, const char *net)
+{
+    InvoiceLine line;
+    line.text = QString::fromUtf8(text);
+    line.quantity = D(quantity);
+    line.vatId = vatId;
+    line.ratePercent = D(rate);
+    const UnitAmounts unit = FromNetPrice(D(net), line.ratePercent);
+    line.net = unit.net;
+    line.vat = unit.vat;
+    line.gross = unit.gross;
+    return line;
+}
+
+InvoiceHeader Header(const QString &type)
+{
+    InvoiceHeader header;
+    header.type = type;
+    header.issuerNumber = QStringLiteral("K-1");
+    header.recorded = QDate(2026, 1, 15);
+    header.fulfilled = QDate(2026, 1, 14);
+    header.deadline = QDate(2026, 1, 30);
+    header.partnerId = 1;
+    header.paymentMethodId = 1;
+    return header;
+}
+
+CurrentEstateValues Issuer()
+{
+    CurrentEstateValues issuer;
+    issuer.name = QStringLiteral("Fenyő utca 3. Társasház");
+    issuer.zip = QStringLiteral("1111");
+    issuer.city = QStringLiteral("Budapest");
+    issuer.address = QStringLiteral("Fenyő u. 3.");
+    issuer.taxNumber = QStringLiteral("12345678-1-43");
+    return issuer;
+}
+
+// The text of the document as pdftotext reads it, blanks squeezed.
+QString PdfText(const report::Document &doc)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("invoice.pdf"));
+    if (!SaveReportPdf(doc, pdf))
+        return {};
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+QStringList Texts(const report::Document &doc)
+{
+    QStringList all;
+    for (const report::Page &page : doc.pages)
+        all += page.texts();
+    return all;
+}
+
+} // namespace
+
+TEST(InvoicePrint, OutgoingInvoiceWithTwoRates)
+{
+    ScratchEstate estate;
+    const QString number = PostInvoice(estate.db(), Header(QStringLiteral("C")),
+                                       {Line("Takarítás", "2", 8, "27", "12500"), Line("Bérleti díj", "1", 1, "0", "3000")}, 1);
+    const QStringList buyer = BuyerLines(QStringLiteral("Minta Kft."), QStringLiteral("1024"), QStringLiteral("Budapest"),
+                                         QStringLiteral("Fő u. 1."), QStringLiteral("87654321-2-41"));
+    EXPECT_EQ(buyer, (QStringList{QStringLiteral("MINTA KFT."), QStringLiteral("1024 Budapest"), QStringLiteral("Fő u. 1."),
+                                  QStringLiteral("Adószám: 87654321-2-41")}));
+
+    const report::Document doc = BuildInvoicePrint(estate.db(), number, Issuer(), buyer);
+    const QStringList texts = Texts(doc);
+    EXPECT_TRUE(texts.contains(QStringLiteral("S Z Á M L A")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1. Eredeti példány")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("A számla adótartalmának részletezése")));
+    // Two slots filled; the third prints nothing, the sums cover both.
+    EXPECT_EQ(texts.count(QStringLiteral("27 % ÁFA")), 1);
+    EXPECT_EQ(texts.count(QStringLiteral("0 % ÁFA")), 1);
+
+    const QString pdf = PdfText(doc);
+    for (const char *expected : {"SZÁMLA", "MINTA KFT.", "Adószám: 87654321-2-41", "Fenyő utca 3. Társasház",
+                                 "Adószám: 12345678-1-43", "1. Eredeti példány", "2026.01.15.", "2026.01.14.",
+                                 "2026.01.30.", "/C/000001", "Takarítás", "12 500 15 875 25 000 6 750 31 750",
+                                 "Bérleti díj", "Összesen: 34 750 Ft", "Össz: 28 000 6 750 34 750", "Aláírás"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
+}
+
+TEST(InvoicePrint, StornoAndCancelledInvoices)
+{
+    ScratchEstate estate;
+    const QString number = PostInvoice(estate.db(), Header(QStringLiteral("B")), {Line("Javítás", "2", 8, "27", "1000")}, 1);
+    const QString storno = StornoInvoice(estate.db(), number, QDate(2026, 2, 3), 1);
+
+    const report::Document stornoDoc = BuildInvoicePrint(estate.db(), storno, Issuer(), {});
+    EXPECT_TRUE(Texts(stornoDoc).contains(QStringLiteral("B E J Ö V Ö  J Ó V Á Í R Ó   S Z Á M L A")));
+    const QString stornoPdf = PdfText(stornoDoc);
+    EXPECT_TRUE(stornoPdf.contains(QStringLiteral("BEJÖVÖ JÓVÁÍRÓ SZÁMLA"))) << stornoPdf.toStdString();
+    EXPECT_TRUE(stornoPdf.contains(QStringLiteral("A /B/000001 számú számla sztorója !")));
+    EXPECT_TRUE(stornoPdf.contains(QStringLiteral("-1 000 -1 270 -2 000 -540 -2 540")));
+    EXPECT_TRUE(stornoPdf.contains(QStringLiteral("Összesen: -2 540 Ft")));
+
+    const QStringList cancelled = Texts(BuildInvoicePrint(estate.db(), number, Issuer(), {}));
+    EXPECT_TRUE(cancelled.contains(QStringLiteral("B E J Ö V Ő   S Z Á M L A")));
+    EXPECT_TRUE(cancelled.contains(QStringLiteral("A /B/000002 számú számlán sztornózva !")));
+
+    estate.exec(QStringLiteral("UPDATE szamla SET szamla_peldany=3 WHERE szamla_szlsz=?"), {number});
+    EXPECT_TRUE(Texts(BuildInvoicePrint(estate.db(), number, Issuer(), {})).contains(QStringLiteral("3. Másolati példány")));
+    EXPECT_THROW(BuildInvoicePrint(estate.db(), QStringLiteral("/B/000009"), Issuer(), {}), InvoiceError);
+}
