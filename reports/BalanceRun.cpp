@@ -243,4 +243,14 @@ UnitBalance RunUnitBalance(const QSqlDatabase &estate, const BalanceSettings &se
     return ComputeUnitBalance(unitId, ReadUnitLedger(estate, unitId), settings, from, to);
 }
 
+QList<BalanceHistoryRow> BalanceHistoryRowsOf(const QList<UnitBalance> &balances)
+{
+    QList<BalanceHistoryRow> rows;
+    for (const UnitBalance &balance : balances)
+        for (const BalanceRow &row : balance.rows)
+            rows << BalanceHistoryRow{balance.unitId, row.date,     row.partner, row.title, row.kotelez(),
+                                      row.befizet(),  row.balance, row.titleId};
+    return rows;
+}
+
 } // namespace reports

@@ -2,6 +2,7 @@
 
 #include "core/Decimal.h"
 #include "core/DueDates.h"
+#include "core/WebExportBalanceDocuments.h"
 #include "reports/UnitLedgers.h"
 
 #include <QDate>
@@ -130,5 +131,9 @@ QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings
 // One unit, read on its own.
 UnitBalance RunUnitBalance(const QSqlDatabase &estate, const BalanceSettings &settings, qint64 unitId,
                            const QDate &from, const QDate &to);
+
+// The rows of the web export's balance history ("exp_cf_"): every row of every unit's
+// history, the opening row included, units in the order given.
+QList<BalanceHistoryRow> BalanceHistoryRowsOf(const QList<UnitBalance> &balances);
 
 } // namespace reports

@@ -115,6 +115,30 @@ TEST(BalanceRun, MonthPaidLateBooksInterestAtTheDeadlinesMonthEnd)
     EXPECT_EQ(ComputeUnitBalance(7, LatePayer(), Settings(false), Day(2024, 4, 1), Day(2024, 4, 30)).opening, Decimal(0));
 }
 
+TEST(BalanceRun, HistoryRowsOfTheWebExport)
+{
+    const UnitBalance b = ComputeUnitBalance(7, LatePayer(), Settings(), Day(2024, 2, 1), Day(2024, 2, 29));
+    const QList<BalanceHistoryRow> rows = BalanceHistoryRowsOf({b, b});
+    ASSERT_EQ(rows.size(), 2 * b.rows.size());
+    const BalanceHistoryRow &opening = rows[0];
+    EXPECT_EQ(opening.unitId, 7);
+    EXPECT_EQ(opening.date, Day(2024, 2, 1));
+    EXPECT_EQ(opening.title, kOpeningText);
+    EXPECT_EQ(opening.partner, QString());
+    EXPECT_EQ(opening.charge, Decimal(-10000));
+    EXPECT_EQ(opening.payment, Decimal(0));
+    EXPECT_EQ(opening.titleId, 0);
+    const BalanceHistoryRow &payment = rows[2];
+    EXPECT_EQ(payment.date, Day(2024, 2, 19));
+    EXPECT_EQ(payment.partner, QStringLiteral("Tulajdonos"));
+    EXPECT_EQ(payment.charge, Decimal(0));
+    EXPECT_EQ(payment.payment, Decimal(10000));
+    EXPECT_EQ(payment.balance, Decimal(-10000));
+    EXPECT_EQ(payment.titleId, 4);
+    EXPECT_EQ(rows.last().titleId, kInterestTitle);
+    EXPECT_EQ(rows.last().charge, Decimal(-100));
+}
+
 TEST(BalanceRun, PartialPaymentRateChangeAndEndedPeriod)
 {
     // Only January is charged: the period ends on 31 January. 4 000 of it is paid early;
