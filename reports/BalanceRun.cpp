@@ -243,6 +243,49 @@ UnitBalance RunUnitBalance(const QSqlDatabase &estate, const BalanceSettings &se
     return ComputeUnitBalance(unitId, ReadUnitLedger(estate, unitId), settings, from, to);
 }
 
+QList<TsGridColProp> HistoryColumns(bool allUnits)
+{
+    auto column = [](const char *field, const char *kind, const QString &caption, int width) {
+        TsGridColProp c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Kind = QString::fromLatin1(kind);
+        c.Caption = caption;
+        c.Width = width;
+        return c;
+    };
+    QList<TsGridColProp> columns;
+    if (allUnits)
+        columns << column("albetet_id", "C", QStringLiteral("Albetét kód"), 7)
+                << column("albetet_nev", "C", QStringLiteral("Albetét neve"), 50);
+    columns << column("datum", "C", QStringLiteral("Dátum"), 12)
+            << column("partner_nev", "C", QStringLiteral("Partner neve"), 50)
+            << column("jogcim", "C", QStringLiteral("Jogcím"), 50)
+            << column("kotelez", "N", QStringLiteral("Kötelezettség"), 12)
+            << column("befizet", "N", QStringLiteral("Jóváírás"), 12)
+            << column("egyenleg", "N", QStringLiteral("Egyenleg"), 12)
+            << column("jogcim_id", "N", QString(), 3);
+    return columns;
+}
+
+void AppendHistoryRows(ListTable &list, const UnitBalance &balance, bool allUnits)
+{
+    for (const BalanceRow &row : balance.rows) {
+        const int at = list.Append();
+        if (allUnits) {
+            list.SetValue(at, QStringLiteral("albetet_id"), QString::number(balance.unitId));
+            list.SetValue(at, QStringLiteral("albetet_nev"), balance.unitName);
+        }
+        list.SetValue(at, QStringLiteral("datum"), row.date.toString(QStringLiteral("yyyy.MM.dd.")));
+        list.SetValue(at, QStringLiteral("partner_nev"), row.partner);
+        list.SetValue(at, QStringLiteral("jogcim"), row.title);
+        list.SetValue(at, row.isCredit() ? QStringLiteral("befizet") : QStringLiteral("kotelez"),
+                      QVariant::fromValue(row.amount));
+        list.SetValue(at, QStringLiteral("egyenleg"), QVariant::fromValue(row.balance));
+        if (!row.opening)
+            list.SetValue(at, QStringLiteral("jogcim_id"), row.titleId);
+    }
+}
+
 QList<BalanceHistoryRow> BalanceHistoryRowsOf(const QList<UnitBalance> &balances)
 {
     QList<BalanceHistoryRow> rows;

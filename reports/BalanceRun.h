@@ -2,6 +2,7 @@
 
 #include "core/Decimal.h"
 #include "core/DueDates.h"
+#include "core/ListTable.h"
 #include "core/WebExportBalanceDocuments.h"
 #include "reports/UnitLedgers.h"
 
@@ -131,6 +132,13 @@ QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings
 // One unit, read on its own.
 UnitBalance RunUnitBalance(const QSqlDatabase &estate, const BalanceSettings &settings, qint64 unitId,
                            const QDate &from, const QDate &to);
+
+// The columns of a unit's history list; the unit's identifier and name lead them when the
+// run covers all units.
+QList<TsGridColProp> HistoryColumns(bool allUnits);
+// Appends the unit's history rows to a list table set up with HistoryColumns(allUnits).
+// Dates are written "yyyy.mm.dd."; the amount stands in kotelez when negative, else in befizet.
+void AppendHistoryRows(ListTable &list, const UnitBalance &balance, bool allUnits);
 
 // The rows of the web export's balance history ("exp_cf_"): every row of every unit's
 // history, the opening row included, units in the order given.

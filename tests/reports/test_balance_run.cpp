@@ -139,6 +139,36 @@ TEST(BalanceRun, HistoryRowsOfTheWebExport)
     EXPECT_EQ(rows.last().charge, Decimal(-100));
 }
 
+TEST(BalanceRun, HistoryList)
+{
+    UnitLedger ledger = LatePayer();
+    ledger.name = QStringLiteral("A/1");
+    const UnitBalance b = ComputeUnitBalance(7, ledger, Settings(), Day(2024, 2, 1), Day(2024, 2, 29));
+    for (bool allUnits : {false, true}) {
+        SCOPED_TRACE(allUnits);
+        ListTable list;
+        list.SetupBrowse(HistoryColumns(allUnits));
+        EXPECT_EQ(list.columnCount(), allUnits ? 9 : 7);
+        AppendHistoryRows(list, b, allUnits);
+        ASSERT_EQ(list.rowCount(), b.rows.size());
+        const int kotelez = list.columnOf("kotelez"), befizet = list.columnOf("befizet");
+        EXPECT_EQ(list.text(0, list.columnOf("datum")), QStringLiteral("2024.02.01."));
+        EXPECT_EQ(list.text(0, list.columnOf("jogcim")), kOpeningText);
+        EXPECT_EQ(list.number(0, kotelez), Decimal(-10000));
+        EXPECT_FALSE(list.number(0, befizet).has_value());
+        EXPECT_FALSE(list.number(0, list.columnOf("jogcim_id")).has_value());
+        EXPECT_EQ(list.number(2, befizet), Decimal(10000));
+        EXPECT_FALSE(list.number(2, kotelez).has_value());
+        EXPECT_EQ(list.number(2, list.columnOf("egyenleg")), Decimal(-10000));
+        EXPECT_EQ(list.number(2, list.columnOf("jogcim_id")), Decimal(4));
+        EXPECT_EQ(list.number(3, list.columnOf("jogcim_id")), Decimal(kInterestTitle));
+        if (allUnits) {
+            EXPECT_EQ(list.text(3, list.columnOf("albetet_id")), QStringLiteral("7"));
+            EXPECT_EQ(list.text(3, list.columnOf("albetet_nev")), QStringLiteral("A/1"));
+        }
+    }
+}
+
 TEST(BalanceRun, PartialPaymentRateChangeAndEndedPeriod)
 {
     // Only January is charged: the period ends on 31 January. 4 000 of it is paid early;
