@@ -1,9 +1,12 @@
 #include "bench/Generator.h"
+#include "core/DatabaseSetup.h"
+#include "core/DataModule.h"
 #include "core/Db.h"
 #include "core/EstateSettings.h"
 #include "reports/BalanceRun.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
+#include "tests/support/TestDataModule.h"
 
 #include <gtest/gtest.h>
 
@@ -355,4 +358,24 @@ TEST(BalanceRun, BulkRunEqualsUnitByUnitOnAGeneratedCondominium)
         EXPECT_EQ(b.closing() - b.opening + interestInPeriod, without.closing() - without.opening);
     }
     EXPECT_TRUE(anyInterest);
+}
+
+TEST(BalanceRun, SettingsOfTheOpenCondominium)
+{
+    ScratchEstate estate;
+    TestWorkDir work(estate.scratch());
+    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1));
+    auto dm = work.dataModuleOn(estate.name());
+    QString error;
+    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
+    estate.exec("UPDATE kamat SET Datumig = '2023-12-31'");
+    estate.exec("INSERT INTO kamat (Datumtol, Kamat) VALUES ('2024-01-01', 12.25)");
+    dm->estateSettings.calculateLateInterest = true;
+    dm->estateSettings.commonExpenseMoratorium = 15;
+
+    const BalanceSettings settings = LoadBalanceSettings(*dm);
+    EXPECT_TRUE(settings.lateInterest);
+    EXPECT_EQ(settings.rules.commonExpenseMoratorium, 15);
+    EXPECT_FALSE(settings.rules.holidays.isEmpty());
+    EXPECT_EQ(settings.rates, (QList<RateChange>{{Day(2000, 1, 1), Decimal(0)}, {Day(2024, 1, 1), D("12.25")}}));
 }
