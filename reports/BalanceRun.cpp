@@ -69,7 +69,8 @@ QList<ChargedMonth> ChargedMonths(const UnitLedger &ledger, const DueDateRules &
     // falls into a period that ends on that day.
     const QList<LedgerPeriod> &periods = ledger.periods;
     qsizetype cursor = 0;
-    for (QDate month = QDate(start.year(), start.month(), 1); month <= to; month = month.addMonths(1)) {
+    // The first month is visited only when `to` is not before the start day itself.
+    for (QDate month = start; month <= to; month = QDate(month.year(), month.month(), 1).addMonths(1)) {
         const QDate due = CommonCostDueDate(rules, month.year(), month.month()).date();
         while (cursor < periods.size() && periods[cursor].to.isValid() && periods[cursor].to < due)
             ++cursor;

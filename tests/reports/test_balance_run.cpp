@@ -271,6 +271,11 @@ TEST(BalanceRun, DueDateRulesDecideTheChargedMonths)
         {"period starting after the due day", DueDateRules(), {{Day(2024, 1, 15), QDate(), Decimal(7)}},
          Day(2024, 2, 1),
          {{Day(2024, 1, 10), Day(2024, 2, 9), Decimal(0)}, {Day(2024, 2, 10), Day(2024, 3, 11), Decimal(7)}}},
+        // Nothing before the first day that concerns the unit, even within its month.
+        {"to-date before the start day", DueDateRules(), {{Day(2024, 1, 15), QDate(), Decimal(7)}}, Day(2024, 1, 14),
+         {}},
+        {"to-date on the start day", DueDateRules(), {{Day(2024, 1, 15), QDate(), Decimal(7)}}, Day(2024, 1, 15),
+         {{Day(2024, 1, 10), Day(2024, 2, 9), Decimal(0)}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
