@@ -2,6 +2,7 @@
 // heavy operations on it. Every figure is printed with the figure of a reference measured
 // in the same run, so that runs on different machines compare by their ratios.
 #include "bench/Generator.h"
+#include "reports/BalanceRun.h"
 #include "reports/UnitLedgers.h"
 #include "core/DataModule.h"
 #include "core/DatabaseSetup.h"
@@ -145,6 +146,21 @@ qint64 Balances(const reports::UnitLedgers &ledgers, const BenchContext &context
     return reports::RowCount(ledgers);
 }
 
+// The balance run over all units with late interest, for the whole history: the rows of
+// every unit's history.
+qint64 BalanceRun(const BenchContext &context)
+{
+    reports::BalanceSettings settings;
+    settings.rules = context.rules;
+    settings.lateInterest = true;
+    settings.rates = reports::ReadRateChanges(context.estate());
+    qint64 rows = 0;
+    for (const reports::UnitBalance &balance :
+         reports::RunBalances(context.estate(), settings, context.large.firstDay, context.large.lastDay))
+        rows += balance.rows.size();
+    return rows;
+}
+
 using Operation = std::function<qint64(BenchContext &)>;
 
 struct Benchmark {
@@ -201,6 +217,9 @@ std::vector<Benchmark> Benchmarks()
          [](BenchContext &c) { return Balances(reports::ReadUnitLedgersOneByOne(c.estate()), c); },
          QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); },
          2},
+        {QStringLiteral("balance-run"), QStringLiteral("balance run: all units, interest"),
+         [](BenchContext &c) { return BalanceRun(c); },
+         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
     };
 }
 
