@@ -2,7 +2,8 @@
 // heavy operations on it. Every figure is printed with the figure of a reference measured
 // in the same run, so that runs on different machines compare by their ratios.
 #include "bench/Generator.h"
-#include "bench/UnitLedgers.h"
+#include "reports/BalanceRun.h"
+#include "reports/UnitLedgers.h"
 #include "core/DataModule.h"
 #include "core/DatabaseSetup.h"
 #include "core/DueDates.h"
@@ -132,17 +133,32 @@ qint64 ExportDocuments(TdmPartner &dm, const std::vector<std::function<void(TdmP
 
 // Every unit's balance up to the last day from its ledger, as the balance run will need
 // it. The sum must be the generator's own, or the figures would be of wrong work.
-qint64 Balances(const bench::UnitLedgers &ledgers, const BenchContext &context)
+qint64 Balances(const reports::UnitLedgers &ledgers, const BenchContext &context)
 {
     Decimal total;
-    for (const bench::UnitLedger &ledger : ledgers)
-        total += bench::TotalsUpTo(ledger, context.rules, context.large.lastDay).balance();
+    for (const reports::UnitLedger &ledger : ledgers)
+        total += reports::TotalsUpTo(ledger, context.rules, context.large.lastDay).balance();
     Decimal expected;
     for (const Decimal &balance : context.large.unitBalances)
         expected += balance;
     if (total != expected)
         throw std::runtime_error("the units' balances do not add up to the generated ones");
-    return bench::RowCount(ledgers);
+    return reports::RowCount(ledgers);
+}
+
+// The balance run over all units with late interest, for the whole history: the rows of
+// every unit's history.
+qint64 BalanceRun(const BenchContext &context)
+{
+    reports::BalanceSettings settings;
+    settings.rules = context.rules;
+    settings.lateInterest = true;
+    settings.rates = reports::ReadRateChanges(context.estate());
+    qint64 rows = 0;
+    for (const reports::UnitBalance &balance :
+         reports::RunBalances(context.estate(), settings, context.large.firstDay, context.large.lastDay))
+        rows += balance.rows.size();
+    return rows;
 }
 
 using Operation = std::function<qint64(BenchContext &)>;
@@ -195,12 +211,15 @@ std::vector<Benchmark> Benchmarks()
              return PlainRead(c.estate(), {QStringLiteral("albetetek"), QStringLiteral("albetet_leoszt_arany")});
          }},
         {QStringLiteral("ledgers"), QStringLiteral("balance inputs: bulk read + totals"),
-         [](BenchContext &c) { return Balances(bench::ReadUnitLedgers(c.estate()), c); },
+         [](BenchContext &c) { return Balances(reports::ReadUnitLedgers(c.estate()), c); },
          QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
         {QStringLiteral("ledgers-per-unit"), QStringLiteral("balance inputs: unit by unit + totals"),
-         [](BenchContext &c) { return Balances(bench::ReadUnitLedgersOneByOne(c.estate()), c); },
+         [](BenchContext &c) { return Balances(reports::ReadUnitLedgersOneByOne(c.estate()), c); },
          QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); },
          2},
+        {QStringLiteral("balance-run"), QStringLiteral("balance run: all units, interest"),
+         [](BenchContext &c) { return BalanceRun(c); },
+         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
     };
 }
 

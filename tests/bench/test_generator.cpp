@@ -1,5 +1,5 @@
 #include "bench/Generator.h"
-#include "bench/UnitLedgers.h"
+#include "reports/UnitLedgers.h"
 #include "core/DatabaseSetup.h"
 #include "core/Db.h"
 #include "core/DueDates.h"
@@ -112,12 +112,12 @@ TEST(Generator, SmallCondominiumAddsUpExactly)
                       "FROM pforgtet JOIN jogcim ON jogcim_id = pforgtet_jogcim_id WHERE jogcim_id = 12"));
 
     // Every unit's balance, read back and charged month by month, is the generator's to the fillér.
-    const bench::UnitLedgers ledgers = bench::ReadUnitLedgers(db);
+    const reports::UnitLedgers ledgers = reports::ReadUnitLedgers(db);
     ASSERT_EQ(ledgers.keys(), g.unitBalances.keys());
     const DueDateRules rules = RulesOf(db);
     Decimal monthly, single;
     for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger) {
-        const bench::UnitTotals totals = bench::TotalsUpTo(*ledger, rules, g.lastDay);
+        const reports::UnitTotals totals = reports::TotalsUpTo(*ledger, rules, g.lastDay);
         EXPECT_EQ(totals.balance(), g.unitBalances.value(ledger.key())) << "unit " << ledger.key();
         monthly += totals.monthlyCharges;
         single += totals.singleCharges;
@@ -127,7 +127,7 @@ TEST(Generator, SmallCondominiumAddsUpExactly)
     EXPECT_EQ(single, Sum(db, "SELECT SUM(kozoskoltseg_osszeg) FROM kozoskoltseg"));
 
     // Reading unit by unit gives the very same ledgers as reading in bulk.
-    EXPECT_TRUE(bench::ReadUnitLedgersOneByOne(db) == ledgers);
+    EXPECT_TRUE(reports::ReadUnitLedgersOneByOne(db) == ledgers);
 }
 
 TEST(Generator, TheSameOptionsGiveTheSameRows)

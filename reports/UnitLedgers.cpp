@@ -1,11 +1,12 @@
-#include "bench/UnitLedgers.h"
+#include "reports/UnitLedgers.h"
 
 #include "core/Db.h"
+#include "reports/BalanceRun.h"
 
 #include <QHash>
 #include <QSqlQuery>
 
-namespace bench {
+namespace reports {
 namespace {
 
 // A unit's periods with their monthly totals, as the balance run reads them unit by unit.
@@ -53,10 +54,27 @@ void ReadChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, c
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers;
-    QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id FROM albetetek ORDER BY albetet_id"));
-    while (units.next())
-        ledgers.insert(units.value(0).toLongLong(), UnitLedger());
+    QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek ORDER BY albetet_id"));
+    while (units.next()) {
+        UnitLedger ledger;
+        ledger.name = units.value(1).toString();
+        ledgers.insert(units.value(0).toLongLong(), ledger);
+    }
     return ledgers;
+}
+
+void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
+{
+    const QVariantList unit{unitId};
+    QSqlQuery periods = db::Exec(estate, kUnitPeriods, unit);
+    while (periods.next())
+        ledger.periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
+                                       Decimal::fromSql(periods.value(3))};
+    UnitLedgers one{{unitId, UnitLedger()}};
+    ReadChargesAndMovements(one, estate, QStringLiteral("WHERE kozoskoltseg_albetet_id = ?"),
+                            QStringLiteral("pforgtet_albetet_id = ?"), unit);
+    ledger.charges = one.first().charges;
+    ledger.movements = one.first().movements;
 }
 
 } // namespace
@@ -82,19 +100,18 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers = EmptyLedgers(estate);
-    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger) {
-        const QVariantList unit{ledger.key()};
-        QSqlQuery periods = db::Exec(estate, kUnitPeriods, unit);
-        while (periods.next())
-            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
-                                            Decimal::fromSql(periods.value(3))};
-        UnitLedgers one{{ledger.key(), UnitLedger()}};
-        ReadChargesAndMovements(one, estate, QStringLiteral("WHERE kozoskoltseg_albetet_id = ?"),
-                                QStringLiteral("pforgtet_albetet_id = ?"), unit);
-        ledger->charges = one.first().charges;
-        ledger->movements = one.first().movements;
-    }
+    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger)
+        ReadOne(estate, ledger.key(), *ledger);
     return ledgers;
+}
+
+UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId)
+{
+    UnitLedger ledger;
+    const QVariant name = db::Scalar(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), {unitId});
+    ledger.name = name.toString();
+    ReadOne(estate, unitId, ledger);
+    return ledger;
 }
 
 qint64 RowCount(const UnitLedgers &ledgers)
@@ -108,35 +125,8 @@ qint64 RowCount(const UnitLedgers &ledgers)
 UnitTotals TotalsUpTo(const UnitLedger &ledger, const DueDateRules &rules, const QDate &to)
 {
     UnitTotals totals;
-    QDate start;
-    auto earliest = [&start](const QDate &date) {
-        if (date.isValid() && (!start.isValid() || date < start))
-            start = date;
-    };
-    if (!ledger.periods.isEmpty())
-        earliest(ledger.periods.first().from);
-    if (!ledger.movements.isEmpty())
-        earliest(ledger.movements.first().date);
-    for (const LedgerCharge &charge : ledger.charges)
-        if (!charge.amount.isZero()) {
-            earliest(charge.date);
-            break;
-        }
-    if (!start.isValid())
-        return totals;
-
-    // Month by month from the start date on; each month charges the period running on its due date.
-    qsizetype cursor = 0;
-    for (QDate month = start; month <= to; month = QDate(month.year(), month.month(), 1).addMonths(1)) {
-        const QDate due = CommonCostDueDate(rules, month.year(), month.month()).date();
-        while (cursor < ledger.periods.size() && ledger.periods[cursor].to.isValid() && ledger.periods[cursor].to < due)
-            ++cursor;
-        if (cursor < ledger.periods.size()) {
-            const LedgerPeriod &period = ledger.periods[cursor];
-            if (period.from <= due && (!period.to.isValid() || due <= period.to))
-                totals.monthlyCharges += period.monthly;
-        }
-    }
+    for (const ChargedMonth &month : ChargedMonths(ledger, rules, to))
+        totals.monthlyCharges += month.amount;
     for (const LedgerCharge &charge : ledger.charges)
         if (charge.date <= to)
             totals.singleCharges += charge.amount;
@@ -146,4 +136,4 @@ UnitTotals TotalsUpTo(const UnitLedger &ledger, const DueDateRules &rules, const
     return totals;
 }
 
-} // namespace bench
+} // namespace reports

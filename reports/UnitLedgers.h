@@ -13,7 +13,7 @@
 // totals, its single charges and the valid money-movement items booked to it. Two ways
 // of reading it give the same result: in bulk (one query per table for the whole
 // condominium) and unit by unit (one query per table and unit).
-namespace bench {
+namespace reports {
 
 struct LedgerPeriod {
     QDate from;
@@ -39,6 +39,7 @@ struct LedgerMovement {
 };
 
 struct UnitLedger {
+    QString name; // albetet_nev
     QList<LedgerPeriod> periods;     // by start date
     QList<LedgerCharge> charges;     // by date
     QList<LedgerMovement> movements; // by date
@@ -50,6 +51,8 @@ using UnitLedgers = QMap<qint64, UnitLedger>;
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
 UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate);
+// One unit's ledger; an unknown unit gives an empty one.
+UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId);
 
 // The number of rows a ledger holds.
 qint64 RowCount(const UnitLedgers &ledgers);
@@ -66,4 +69,4 @@ struct UnitTotals {
 };
 UnitTotals TotalsUpTo(const UnitLedger &ledger, const DueDateRules &rules, const QDate &to);
 
-} // namespace bench
+} // namespace reports

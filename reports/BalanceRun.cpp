@@ -1,0 +1,300 @@
+#include "reports/BalanceRun.h"
+
+#include "core/DataModule.h"
+#include "register/LateInterest.h"
+
+#include <algorithm>
+
+namespace reports {
+namespace {
+
+QDate LastDayOfMonth(const QDate &day)
+{
+    return QDate(day.year(), day.month(), day.daysInMonth());
+}
+
+// An event of the interest computation. Events of one day run in the order of their kind.
+struct InterestEvent {
+    enum Kind { Payment = 1, Deadline = 2, SingleCharge = 3, RateChange = 4 };
+    QDate date;
+    Kind kind;
+    Decimal amount;
+    bool marker = false; // a deadline month's end: the accrued interest is booked
+};
+
+} // namespace
+
+QList<RateChange> ReadRateChanges(const QSqlDatabase &estate)
+{
+    QList<RateChange> rates;
+    for (const RatePeriod &period : ListRatePeriods(estate))
+        rates << RateChange{period.from, period.rate};
+    return rates;
+}
+
+BalanceSettings LoadBalanceSettings(TdmPartner &dm)
+{
+    BalanceSettings settings;
+    settings.rules = LoadDueDateRules(dm);
+    settings.lateInterest = dm.estateSettings.calculateLateInterest;
+    settings.rates = ReadRateChanges(dm.connection(TdmPartner::dbEstate));
+    return settings;
+}
+
+QDate LedgerStart(const UnitLedger &ledger)
+{
+    QDate start;
+    auto earliest = [&start](const QDate &date) {
+        if (date.isValid() && (!start.isValid() || date < start))
+            start = date;
+    };
+    for (const LedgerPeriod &period : ledger.periods)
+        earliest(period.from);
+    for (const LedgerMovement &movement : ledger.movements)
+        earliest(movement.date);
+    for (const LedgerCharge &charge : ledger.charges)
+        if (!charge.amount.isZero())
+            earliest(charge.date);
+    return start;
+}
+
+QList<ChargedMonth> ChargedMonths(const UnitLedger &ledger, const DueDateRules &rules, const QDate &to)
+{
+    QList<ChargedMonth> months;
+    const QDate start = LedgerStart(ledger);
+    if (!start.isValid() || !to.isValid())
+        return months;
+    // The periods are ordered by their start; the cursor only moves forward with the months.
+    // Due dates are compared as days: a due date at the end of a month's last day still
+    // falls into a period that ends on that day.
+    const QList<LedgerPeriod> &periods = ledger.periods;
+    qsizetype cursor = 0;
+    // The first month is visited only when `to` is not before the start day itself.
+    for (QDate month = start; month <= to; month = QDate(month.year(), month.month(), 1).addMonths(1)) {
+        const QDate due = CommonCostDueDate(rules, month.year(), month.month()).date();
+        while (cursor < periods.size() && periods[cursor].to.isValid() && periods[cursor].to < due)
+            ++cursor;
+        Decimal amount;
+        if (cursor < periods.size()) {
+            const LedgerPeriod &period = periods[cursor];
+            if (period.from <= due && (!period.to.isValid() || due <= period.to))
+                amount = period.monthly;
+        }
+        months << ChargedMonth{due, PaymentDeadline(rules, due), amount};
+    }
+    return months;
+}
+
+QList<BookedInterest> LateInterest(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                                   const BalanceSettings &settings)
+{
+    QList<InterestEvent> events;
+    for (const LedgerMovement &movement : ledger.movements)
+        events << InterestEvent{movement.date, InterestEvent::Payment, movement.amount};
+    for (const ChargedMonth &month : months) {
+        if (!month.amount.isZero())
+            events << InterestEvent{month.deadline, InterestEvent::Deadline, month.amount};
+        events << InterestEvent{LastDayOfMonth(month.deadline), InterestEvent::Deadline, Decimal(), true};
+    }
+    for (const LedgerCharge &charge : ledger.charges) {
+        const QDate effective = charge.amount > Decimal(0)
+                                    ? charge.date.addDays(settings.rules.commonExpenseMoratorium)
+                                    : charge.date;
+        events << InterestEvent{effective, InterestEvent::SingleCharge, charge.amount};
+    }
+    for (const RateChange &rate : settings.rates)
+        events << InterestEvent{rate.from, InterestEvent::RateChange, rate.rate};
+    std::stable_sort(events.begin(), events.end(), [](const InterestEvent &a, const InterestEvent &b) {
+        return a.date != b.date ? a.date < b.date : a.kind < b.kind;
+    });
+
+    QList<BookedInterest> booked;
+    if (events.isEmpty())
+        return booked;
+    const Decimal zero;
+    const Decimal daysPerYearPercent(36500);
+    Decimal balance;  // r
+    Decimal accrued;  // s, carried with kInterestDecimals decimals
+    Decimal rate;     // percent a year
+    QDate previous = events.first().date;
+    for (const InterestEvent &event : events) {
+        if (balance < zero) {
+            const qint64 days = std::abs(previous.daysTo(event.date));
+            if (days > 0 && !rate.isZero())
+                accrued += Decimal::divide(-balance * rate * Decimal(days), daysPerYearPercent, kInterestDecimals);
+        }
+        switch (event.kind) {
+        case InterestEvent::RateChange:
+            rate = event.amount;
+            break;
+        case InterestEvent::Deadline:
+            if (event.marker) {
+                if (accrued > zero) {
+                    booked << BookedInterest{event.date, accrued.rounded(2)};
+                    balance -= accrued;
+                    accrued = zero;
+                }
+            } else {
+                balance -= event.amount;
+            }
+            break;
+        case InterestEvent::SingleCharge:
+            balance -= event.amount;
+            break;
+        case InterestEvent::Payment:
+            balance += event.amount;
+            break;
+        }
+        previous = event.date;
+    }
+    return booked;
+}
+
+Decimal OpeningBalance(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                       const QList<BookedInterest> &interest, const QDate &from)
+{
+    Decimal monthly, single, payments, interestSum;
+    for (const ChargedMonth &month : months)
+        if (month.due < from)
+            monthly += month.amount;
+    for (const LedgerCharge &charge : ledger.charges)
+        if (charge.date < from)
+            single += charge.amount;
+    for (const LedgerMovement &movement : ledger.movements)
+        if (movement.date < from)
+            payments += movement.amount;
+    for (const BookedInterest &booked : interest)
+        if (booked.date < from)
+            interestSum += booked.amount;
+    return RoundAmount(payments) - monthly - single - interestSum;
+}
+
+UnitBalance ComputeUnitBalance(qint64 unitId, const UnitLedger &ledger, const BalanceSettings &settings,
+                               const QDate &from, const QDate &to)
+{
+    UnitBalance result;
+    result.unitId = unitId;
+    result.unitName = ledger.name;
+    result.from = from;
+    result.to = to;
+    result.months = ChargedMonths(ledger, settings.rules, to);
+    if (settings.lateInterest)
+        result.interest = LateInterest(ledger, result.months, settings);
+    result.opening = OpeningBalance(ledger, result.months, result.interest, from);
+
+    BalanceRow opening;
+    opening.date = from;
+    opening.title = kOpeningText;
+    opening.amount = result.opening;
+    opening.balance = result.opening;
+    opening.opening = true;
+    result.rows << opening;
+
+    // The period's rows by date; on one day payments, monthly charges, single charges, interest.
+    QList<BalanceRow> rows;
+    auto row = [](const QDate &date, const QString &partner, const QString &title, qint64 titleId,
+                  const Decimal &amount) {
+        BalanceRow r;
+        r.date = date;
+        r.partner = partner;
+        r.title = title;
+        r.titleId = titleId;
+        r.amount = amount;
+        return r;
+    };
+    auto inPeriod = [&](const QDate &date) { return date >= from && date <= to; };
+    const QString blank = QStringLiteral(" ");
+    for (const LedgerMovement &movement : ledger.movements)
+        if (inPeriod(movement.date))
+            rows << row(movement.date, movement.partner, movement.title, movement.titleId, movement.amount);
+    for (const ChargedMonth &month : result.months)
+        if (!month.amount.isZero() && inPeriod(month.due))
+            rows << row(month.due, blank, kMonthlyChargeText, kMonthlyChargeTitle, -month.amount);
+    for (const LedgerCharge &charge : ledger.charges)
+        if (inPeriod(charge.date))
+            rows << row(charge.date, blank, charge.name, kSingleChargeTitle, -charge.amount);
+    for (const BookedInterest &booked : result.interest)
+        if (inPeriod(booked.date))
+            rows << row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
+    std::stable_sort(rows.begin(), rows.end(), [](const BalanceRow &a, const BalanceRow &b) { return a.date < b.date; });
+
+    Decimal balance = result.opening;
+    for (BalanceRow &r : rows) {
+        balance += r.amount;
+        r.balance = balance;
+        result.rows << r;
+    }
+    return result;
+}
+
+QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
+                               const QDate &to)
+{
+    QList<UnitBalance> balances;
+    const UnitLedgers ledgers = ReadUnitLedgers(estate);
+    balances.reserve(ledgers.size());
+    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger)
+        balances << ComputeUnitBalance(ledger.key(), *ledger, settings, from, to);
+    return balances;
+}
+
+UnitBalance RunUnitBalance(const QSqlDatabase &estate, const BalanceSettings &settings, qint64 unitId,
+                           const QDate &from, const QDate &to)
+{
+    return ComputeUnitBalance(unitId, ReadUnitLedger(estate, unitId), settings, from, to);
+}
+
+QList<TsGridColProp> HistoryColumns(bool allUnits)
+{
+    auto column = [](const char *field, const char *kind, const QString &caption, int width) {
+        TsGridColProp c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Kind = QString::fromLatin1(kind);
+        c.Caption = caption;
+        c.Width = width;
+        return c;
+    };
+    QList<TsGridColProp> columns;
+    if (allUnits)
+        columns << column("albetet_id", "C", QStringLiteral("Albetét kód"), 7)
+                << column("albetet_nev", "C", QStringLiteral("Albetét neve"), 50);
+    columns << column("datum", "C", QStringLiteral("Dátum"), 12)
+            << column("partner_nev", "C", QStringLiteral("Partner neve"), 50)
+            << column("jogcim", "C", QStringLiteral("Jogcím"), 50)
+            << column("kotelez", "N", QStringLiteral("Kötelezettség"), 12)
+            << column("befizet", "N", QStringLiteral("Jóváírás"), 12)
+            << column("egyenleg", "N", QStringLiteral("Egyenleg"), 12)
+            << column("jogcim_id", "N", QString(), 3);
+    return columns;
+}
+
+void AppendHistoryRows(ListTable &list, const UnitBalance &balance, bool allUnits)
+{
+    for (const BalanceRow &row : balance.rows) {
+        const int at = list.Append();
+        if (allUnits) {
+            list.SetValue(at, QStringLiteral("albetet_id"), QString::number(balance.unitId));
+            list.SetValue(at, QStringLiteral("albetet_nev"), balance.unitName);
+        }
+        list.SetValue(at, QStringLiteral("datum"), row.date.toString(QStringLiteral("yyyy.MM.dd.")));
+        list.SetValue(at, QStringLiteral("partner_nev"), row.partner);
+        list.SetValue(at, QStringLiteral("jogcim"), row.title);
+        list.SetValue(at, row.isCredit() ? QStringLiteral("befizet") : QStringLiteral("kotelez"),
+                      QVariant::fromValue(row.amount));
+        list.SetValue(at, QStringLiteral("egyenleg"), QVariant::fromValue(row.balance));
+        if (!row.opening)
+            list.SetValue(at, QStringLiteral("jogcim_id"), row.titleId);
+    }
+}
+
+QList<BalanceHistoryRow> BalanceHistoryRowsOf(const QList<UnitBalance> &balances)
+{
+    QList<BalanceHistoryRow> rows;
+    for (const UnitBalance &balance : balances)
+        for (const BalanceRow &row : balance.rows)
+            rows << BalanceHistoryRow{balance.unitId, row.date,     row.partner, row.title, row.kotelez(),
+                                      row.befizet(),  row.balance, row.titleId};
+    return rows;
+}
+
+} // namespace reports
