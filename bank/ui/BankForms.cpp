@@ -1,11 +1,13 @@
 #include "bank/ui/BankForms.h"
 
+#include "bank/ui/frmBankrogzit.h"
 #include "bank/ui/frmFizmod.h"
 #include "bank/ui/frmPenzeszkozok.h"
 #include "core/ui/FormRegistry.h"
 
 void RegisterBankForms()
 {
+    FormRegistry::Register(QStringLiteral("TfrmBankrogzit"), [](QWidget *parent) { return new TfrmBankrogzit(parent); });
     FormRegistry::Register(QStringLiteral("TfrmFizmod"), [](QWidget *parent) { return new TfrmFizmod(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPenzeszkozok"), [](QWidget *parent) { return new TfrmPenzeszkozok(parent); });
 }
