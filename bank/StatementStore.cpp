@@ -87,6 +87,22 @@ std::optional<StoredStatement> LoadStoredStatement(const QSqlDatabase &estate, q
     return statement;
 }
 
+QList<StoredStatementRow> ListStoredStatements(const QSqlDatabase &estate, qint64 accountId)
+{
+    // One row per statement: statements carry no voucher number of their own, so grouping by it
+    // would fold them into one.
+    QSqlQuery rows = db::Exec(estate,
+                              QStringLiteral("SELECT pforgfej_id, pforgfej_ebsz, pforgfej_tdatum, SUM(pforgtet_osszeg * pforgtet_szorzo) "
+                                             "FROM pforgfej LEFT JOIN pforgtet ON pforgfej_id = pforgtet_pforgfej_id "
+                                             "WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_biztip = 'B' "
+                                             "GROUP BY pforgfej_id, pforgfej_ebsz, pforgfej_tdatum ORDER BY pforgfej_tdatum DESC, pforgfej_id"),
+                              {accountId});
+    QList<StoredStatementRow> list;
+    while (rows.next())
+        list << StoredStatementRow{rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toDate(), SumOrZero(rows.value(3))};
+    return list;
+}
+
 Decimal StatementTotal(const QList<StatementItem> &items)
 {
     Decimal total;

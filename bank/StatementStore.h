@@ -27,6 +27,17 @@ std::optional<qint64> FindStoredStatement(const QSqlDatabase &estate, qint64 acc
 // missing, the unit's name empty.
 std::optional<StoredStatement> LoadStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number);
 
+// A row of the list of an account's stored statements.
+struct StoredStatementRow {
+    qint64 id = 0;
+    QString number;        // pforgfej_ebsz
+    QDate statementDate;
+    Decimal balance;       // the sum of its items' signed values
+};
+
+// The account's stored statements, the latest statement date first.
+QList<StoredStatementRow> ListStoredStatements(const QSqlDatabase &estate, qint64 accountId);
+
 // The sum of the items' signed values.
 Decimal StatementTotal(const QList<StatementItem> &items);
 

@@ -14,6 +14,8 @@
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"
 
+#include <QCalendarWidget>
+#include <algorithm>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -50,6 +52,87 @@ QString Money(const Decimal &value) { return value.toString(2); }
 
 } // namespace
 
+TfrmBankKeres::TfrmBankKeres(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBankKeres"));
+    setWindowTitle(QStringLiteral("Bankkivonatok"));
+    auto *layout = new QVBoxLayout(this);
+    rows = new QStandardItemModel(0, 3, this);
+    rows->setHorizontalHeaderLabels({QStringLiteral("Kivonat szám"), QStringLiteral("Kivonat dátum"), QStringLiteral("Bizonylat egyenleg")});
+    DBGrid1 = MakeRowGrid(this, "DBGrid1", rows);
+    DBGrid1->setColumnWidth(0, 179);
+    DBGrid1->setColumnWidth(1, 148);
+    DBGrid1->setColumnWidth(2, 161);
+    layout->addWidget(DBGrid1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Keresés"), this));
+    txtKeres = MakeEdit(this, "txtKeres");
+    bottom->addWidget(txtKeres);
+    btnKeresOK = MakeButton(this, "btnKeresOK", "OK");
+    btnKeresOK->setDefault(true);
+    btnKeresCancel = MakeButton(this, "btnKeresCancel", "Mégse");
+    bottom->addWidget(btnKeresOK);
+    bottom->addWidget(btnKeresCancel);
+    layout->addLayout(bottom);
+    connect(btnKeresOK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(btnKeresCancel, &QPushButton::clicked, this, [this] { done(2); });
+    connect(txtKeres, &QLineEdit::textChanged, this, &TfrmBankKeres::search);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_searchColumn = column;
+        txtKeres->clear();
+        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const StoredStatementRow &a, const StoredStatementRow &b) {
+            if (column == 1)
+                return a.statementDate < b.statementDate;
+            if (column == 2)
+                return a.balance < b.balance;
+            return a.number < b.number;
+        });
+        const QList<StoredStatementRow> sorted = m_rows;
+        m_rows.clear();
+        rows->setRowCount(0);
+        for (const StoredStatementRow &row : sorted) {
+            m_rows << row;
+            rows->appendRow({new QStandardItem(row.number), new QStandardItem(row.statementDate.toString(QStringLiteral("yyyy.MM.dd."))),
+                             new QStandardItem(Money(row.balance))});
+        }
+        if (!m_rows.isEmpty())
+            DBGrid1->selectRow(0);
+    });
+}
+
+void TfrmBankKeres::load(qint64 accountId)
+{
+    m_rows.clear();
+    rows->setRowCount(0);
+    for (const StoredStatementRow &row : ListStoredStatements(dmPartner->connection(TdmPartner::dbEstate), accountId)) {
+        m_rows << row;
+        rows->appendRow({new QStandardItem(row.number), new QStandardItem(row.statementDate.toString(QStringLiteral("yyyy.MM.dd."))),
+                         new QStandardItem(Money(row.balance))});
+    }
+    if (!m_rows.isEmpty())
+        DBGrid1->selectRow(0);
+}
+
+void TfrmBankKeres::search(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    for (int i = 0; i < rows->rowCount(); ++i)
+        if (rows->item(i, m_searchColumn)->text().startsWith(text, Qt::CaseSensitive)) {
+            DBGrid1->selectRow(i);
+            return;
+        }
+}
+
+std::optional<StoredStatementRow> TfrmBankKeres::chosen() const
+{
+    const int row = DBGrid1->currentIndex().row();
+    if (row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    return m_rows[row];
+}
+
 TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     : QWidget(parent)
 {
@@ -68,6 +151,9 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     header->addWidget(cbxBank, 0, 1);
     header->addWidget(new QLabel(QStringLiteral("Bankbizonylat száma:"), this), 0, 2);
     header->addWidget(txtBankBsz, 0, 3);
+    btnBankBszKeres = MakeButton(this, "btnBankBszKeres", "...");
+    header->addWidget(btnBankBszKeres, 0, 4);
+    frmBankKeres = new TfrmBankKeres(this);
     header->addWidget(new QLabel(QStringLiteral("Rögzítés dátuma:"), this), 1, 0);
     header->addWidget(dateRogzit, 1, 1);
     header->addWidget(new QLabel(QStringLiteral("Kivonat dátuma:"), this), 1, 2);
@@ -194,6 +280,8 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     dateUtal->setDate(dateKivonat->date());
 
     connect(txtBankBsz, &QLineEdit::editingFinished, this, &TfrmBankrogzit::txtBankBszExit);
+    connect(btnBankBszKeres, &QPushButton::clicked, this, &TfrmBankrogzit::txtBankBszButtonClick);
+    connect(dateKivonat->calendarWidget(), &QCalendarWidget::clicked, this, &TfrmBankrogzit::dateKivonatAcceptDate);
     connect(cbxBank, QOverload<int>::of(&QComboBox::activated), this, [this] { cbxBankCloseUp(); });
     connect(dateKivonat, &QDateEdit::editingFinished, this, [this] {
         dateUtal->setDate(dateKivonat->date());
@@ -366,6 +454,24 @@ void TfrmBankrogzit::txtBankBszExit()
         UpdateStatementTotal();
     }
     dateKivonat->setFocus();
+}
+
+void TfrmBankrogzit::txtBankBszButtonClick()
+{
+    frmBankKeres->load(accountId());
+    if (frmBankKeres->exec() != 1)
+        return;
+    if (const auto row = frmBankKeres->chosen()) {
+        txtBankBsz->setText(row->number);
+        txtBankBszExit();
+    }
+}
+
+void TfrmBankrogzit::dateKivonatAcceptDate(const QDate &date)
+{
+    dateUtal->setDate(date);
+    if (date.day() != date.daysInMonth())
+        ShowWarning(QStringLiteral("A kivonat dátumát ajánlatos a hónap utolsó napjára állítani!"));
 }
 
 void TfrmBankrogzit::ShowItemInEditor()

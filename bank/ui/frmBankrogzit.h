@@ -1,6 +1,9 @@
 #pragma once
 
 #include "bank/Statement.h"
+#include "bank/StatementStore.h"
+
+#include <QDialog>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -14,6 +17,25 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QWidget>
+
+// "Bankkivonatok": the stored statements of a bank account to choose from.
+class TfrmBankKeres : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmBankKeres(QWidget *parent = nullptr);
+    void load(qint64 accountId);
+    void search(const QString &text); // moves to the first row whose sorted column begins with text
+    std::optional<StoredStatementRow> chosen() const;
+
+    QTableView *DBGrid1;
+    QStandardItemModel *rows;
+    QLineEdit *txtKeres;
+    QPushButton *btnKeresOK, *btnKeresCancel;
+
+private:
+    QList<StoredStatementRow> m_rows;
+    int m_searchColumn = 0;
+};
 
 // "Bankkivonat rögzítése": a statement of a bank account with its items, loaded from the
 // database, typed by hand or imported from the bank's file.
@@ -31,7 +53,8 @@ public:
     QPlainTextEdit *DBMemo1, *mmoTetelMegjegyzes;
     QLineEdit *txtPartnernev, *txtPartnerid, *txtOsszeg, *txtAlbetetNev, *txtAlbetetid, *txtEllenBankszla, *txtTetelSzoveg,
         *txtBankiPartner;
-    QPushButton *btnPartner, *btnAlbetet, *suiButton1;
+    QPushButton *btnPartner, *btnAlbetet, *suiButton1, *btnBankBszKeres;
+    TfrmBankKeres *frmBankKeres;
     QRadioButton *rbBeerkezett, *rbElutalt;
     QButtonGroup *rgUtalTipus;
     QLabel *Label19;
@@ -43,6 +66,8 @@ public:
     qint64 accountId() const;
 
     void txtBankBszExit();
+    void txtBankBszButtonClick();
+    void dateKivonatAcceptDate(const QDate &date);
     void ImportStatementFile(const QString &path);
     void btnExcelImportClick();
     void btnRogzitClick();

@@ -7,6 +7,7 @@
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WhenModal.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,46 @@ TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
     EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgfej").toInt(), 0);
     EXPECT_EQ(window->txtBankBsz->text(), "");
     EXPECT_TRUE(window->btnExcelImport->isEnabled());
+    window->close();
+    delete window;
+}
+
+TEST(frmBankrogzit, SearchDialogLoadsAStoredStatement)
+{
+    ScratchEstate estate;
+    MessageRecorder boxes;
+    TestWorkDir work(estate.scratch());
+    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    auto dm = work.dataModuleOn(estate.name());
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, pforgfej_tdatum) "
+                "VALUES (20, 1, 'B', 'K-7', '2024-02-01', '2024-01-31'), (21, 1, 'B', 'K-8', '2024-03-01', '2024-02-29')");
+    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_jogcim_id) "
+                "VALUES (20, '2024-01-05', 7, 1, 4), (20, '2024-01-06', 2.5, -1, 4), (21, '2024-02-06', 1, 1, 4)");
+
+    auto *window = new TfrmBankrogzit;
+    window->show();
+    WhenModal<TfrmBankKeres>([](TfrmBankKeres &dialog) {
+        EXPECT_EQ(dialog.rows->rowCount(), 2);
+        EXPECT_EQ(dialog.rows->item(0, 0)->text(), "K-8");
+        dialog.txtKeres->setText("K-7");
+        EXPECT_EQ(dialog.rows->item(dialog.DBGrid1->currentIndex().row(), 2)->text(), "4.50");
+        dialog.btnKeresOK->click();
+    });
+    window->btnBankBszKeres->click();
+    EXPECT_EQ(window->txtBankBsz->text(), "K-7");
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(window->dateKivonat->date(), QDate(2024, 1, 31));
+    EXPECT_EQ(window->txtUtal->text(), "4.50");
+    EXPECT_EQ(window->txtOsszeg->text(), "7.00"); // the first item is shown in the editor
+    EXPECT_EQ(window->rgUtalTipus->checkedId(), 0);
+    EXPECT_FALSE(window->btnExcelImport->isEnabled());
+
+    window->dateKivonatAcceptDate(QDate(2024, 2, 28));
+    EXPECT_EQ(window->dateUtal->date(), QDate(2024, 2, 28));
+    EXPECT_EQ(boxes.texts().last(), "A kivonat dátumát ajánlatos a hónap utolsó napjára állítani!");
+    boxes.clear();
+    window->dateKivonatAcceptDate(QDate(2024, 2, 29));
+    EXPECT_TRUE(boxes.texts().isEmpty());
     window->close();
     delete window;
 }

@@ -92,3 +92,19 @@ TEST(StatementStore, ClearAndDelete)
     // The other movements are untouched.
     EXPECT_EQ(count("SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id = 13 AND pforgtet_szorzo = -1"), 1);
 }
+
+TEST(StatementStore, ListOfAnAccount)
+{
+    ScratchEstate estate;
+    Seed(estate);
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_tdatum) "
+                "VALUES (14, 1, 'B', '2024/1', '2024-01-31')");
+    const QList<StoredStatementRow> rows = ListStoredStatements(estate.db(), 1);
+    ASSERT_EQ(rows.size(), 3); // statements without voucher numbers are not folded together
+    EXPECT_EQ(rows[0].number, "2024/3");
+    EXPECT_EQ(rows[0].balance, D("24700.25"));
+    EXPECT_EQ(rows[1].number, "2024/2");
+    EXPECT_EQ(rows[2].number, "2024/1");
+    EXPECT_EQ(rows[2].balance, D("0"));
+    EXPECT_TRUE(ListStoredStatements(estate.db(), 2).isEmpty());
+}
