@@ -138,6 +138,22 @@ TEST(frmBankrogzit, SearchDialogLoadsAStoredStatement)
     boxes.clear();
     window->dateKivonatAcceptDate(QDate(2024, 2, 29));
     EXPECT_TRUE(boxes.texts().isEmpty());
+
+    // The "Műveletek" menu learns a rule from the editor's partner, title, direction and text.
+    estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id, partner_jogcim_id) VALUES (4, 'Víz Zrt.', 2, 8)");
+    window->txtPartnerid->setText("4");
+    window->txtPartnernev->setText("Víz Zrt.");
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->rbBeerkezett->setChecked(true);
+    window->txtTetelSzoveg->setText("Csoportos jóváírás");
+    window->ppmnuMuveletek->findChild<QAction *>("mnuSablonTrakcio")->trigger();
+    EXPECT_EQ(boxes.shown().first().inputText, "Csoportos jóváírás");
+    QSqlQuery rule = db::Exec(estate.db(), "SELECT partner_tranzakcio_partner_id, partner_tranzakcio_jogcim_id, partner_tranzakcio_trtipus "
+                                           "FROM partner_tranzakcio WHERE partner_tranzakcio_szoveg = 'Csoportos jóváírás'");
+    ASSERT_TRUE(rule.next());
+    EXPECT_EQ(rule.value(0).toInt(), 4);
+    EXPECT_EQ(rule.value(1).toInt(), 4);
+    EXPECT_EQ(rule.value(2).toString(), "B");
     window->close();
     delete window;
 }
