@@ -12,8 +12,10 @@
 #include "core/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
+#include "register/ui/frmJogcim.h"
 #include "register/ui/UnitPicker.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <algorithm>
 #include <QFileDialog>
@@ -21,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -203,11 +206,14 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     rgUtalTipus->addButton(rbElutalt, 1);
     cbxJogcim = new QComboBox(this);
     cbxJogcim->setObjectName(QStringLiteral("cbxJogcim"));
+    btnJogcimAdd = MakeButton(this, "btnJogcimAdd", "+");
+    btnJogcimAdd->setToolTip(QStringLiteral("Új jogcím felvitele"));
     txtAlbetetNev = MakeEdit(this, "txtAlbetetNev", true);
     txtAlbetetid = MakeEdit(this, "txtAlbetetid");
     txtAlbetetid->hide();
     btnAlbetet = MakeButton(this, "btnAlbetet", "...");
     suiButton1 = MakeButton(this, "suiButton1", "X");
+    suiButton1->setToolTip(QStringLiteral("Új jogcím felvitele"));
     mmoTetelMegjegyzes = new QPlainTextEdit(this);
     mmoTetelMegjegyzes->setObjectName(QStringLiteral("mmoTetelMegjegyzes"));
     mmoTetelMegjegyzes->setMaximumHeight(50);
@@ -231,7 +237,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     add("Dátum:", dateUtal);
     add("Partner:", txtPartnernev, btnPartner);
     add("Összeg:", txtOsszeg, rbBeerkezett, rbElutalt);
-    add("Jogcím:", cbxJogcim);
+    add("Jogcím:", cbxJogcim, btnJogcimAdd);
     add("Albetét:", txtAlbetetNev, btnAlbetet, suiButton1);
     add("Megjegyzés:", mmoTetelMegjegyzes);
     add("Bankszlsz:", txtEllenBankszla);
@@ -300,6 +306,8 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
         ppmnuMuveletek->popup(btnSablonRogzit->mapToGlobal(QPoint(0, 30)));
     });
     connect(btnPartner, &QPushButton::clicked, this, &TfrmBankrogzit::pickPartner);
+    connect(btnJogcimAdd, &QPushButton::clicked, this, &TfrmBankrogzit::btnJogcimAddClick);
+    txtPartnernev->installEventFilter(this);
     connect(btnAlbetet, &QPushButton::clicked, this, &TfrmBankrogzit::pickUnit);
     connect(suiButton1, &QPushButton::clicked, this, [this] {
         txtAlbetetNev->clear();
@@ -711,6 +719,29 @@ void TfrmBankrogzit::fillOwnerUnit(qint64 partnerId)
         txtAlbetetNev->clear();
         mmoTetelMegjegyzes->clear();
     }
+}
+
+bool TfrmBankrogzit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtPartnernev && event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        pickPartner();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmBankrogzit::btnJogcimAddClick()
+{
+    // A title window that is already open cannot become modal: it goes first.
+    for (QWidget *open : QApplication::topLevelWidgets())
+        if (open->objectName() == QLatin1String("frmJogcim"))
+            open->deleteLater();
+    TfrmJogcim titles(this);
+    titles.exec();
+    const QVariant chosen = cbxJogcim->currentData();
+    loadTitles();
+    const int index = cbxJogcim->findData(chosen);
+    cbxJogcim->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 void TfrmBankrogzit::pickUnit()

@@ -53,7 +53,7 @@ public:
     QPlainTextEdit *DBMemo1, *mmoTetelMegjegyzes;
     QLineEdit *txtPartnernev, *txtPartnerid, *txtOsszeg, *txtAlbetetNev, *txtAlbetetid, *txtEllenBankszla, *txtTetelSzoveg,
         *txtBankiPartner;
-    QPushButton *btnPartner, *btnAlbetet, *suiButton1, *btnBankBszKeres;
+    QPushButton *btnPartner, *btnAlbetet, *suiButton1, *btnBankBszKeres, *btnJogcimAdd;
     TfrmBankKeres *frmBankKeres;
     QRadioButton *rbBeerkezett, *rbElutalt;
     QButtonGroup *rgUtalTipus;
@@ -78,12 +78,14 @@ public:
     void btnDeleteClick();
     void cbxBankCloseUp();
     void LearnRule(int kind);
+    void btnJogcimAddClick();
     void ShowItemInEditor();
     void UpdateStatementTotal();
     void UpdateBalances();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
