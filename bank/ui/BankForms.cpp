@@ -1,5 +1,6 @@
 #include "bank/ui/BankForms.h"
 
+#include "bank/ui/frmBankrogzit.h"
 #include "bank/ui/frmFizmod.h"
 #include "bank/ui/frmPenzeszkozok.h"
 #include "bank/ui/frmPtBizonylat.h"
@@ -7,6 +8,7 @@
 
 void RegisterBankForms()
 {
+    FormRegistry::Register(QStringLiteral("TfrmBankrogzit"), [](QWidget *parent) { return new TfrmBankrogzit(parent); });
     FormRegistry::Register(QStringLiteral("TfrmFizmod"), [](QWidget *parent) { return new TfrmFizmod(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPtBizonylat"), [](QWidget *parent) { return new TfrmPtBizonylat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPenzeszkozok"), [](QWidget *parent) { return new TfrmPenzeszkozok(parent); });

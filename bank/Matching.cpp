@@ -1,0 +1,320 @@
+#include "bank/Matching.h"
+
+#include "core/Db.h"
+#include "core/InputChecks.h"
+#include "core/MessageBoxes.h"
+#include "core/TextUtils.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// The first row's partner (0 when NULL) and title (-1 when NULL); no row: no match.
+RuleMatch FirstMatch(const QSqlDatabase &estate, const QString &sql, const QVariantList &values)
+{
+    RuleMatch match;
+    try {
+        QSqlQuery rows = db::Exec(estate, sql, values);
+        if (rows.next()) {
+            match.partnerId = rows.value(0).isNull() ? 0 : rows.value(0).toLongLong();
+            if (!rows.value(1).isNull() && !rows.value(1).toString().isEmpty())
+                match.jogcimId = rows.value(1).toLongLong();
+        }
+    } catch (const db::DbError &) {
+        return {};
+    }
+    return match;
+}
+
+QString Direction(QChar direction) { return QString(direction); }
+
+// A lookup of the texts that must occur in the line's text (remarks, bank partner texts).
+RuleMatch MatchContained(const QSqlDatabase &estate, const QString &table, const QString &textColumn,
+                         const QString &text, QChar direction)
+{
+    const QString x = table + QLatin1Char('_');
+    const QString sql =
+        QStringLiteral("SELECT partner_id, jogcim_id FROM %1 LEFT JOIN partner ON partner_id = %2partner_id "
+                       "LEFT JOIN jogcim ON jogcim_id = %2jogcim_id "
+                       "WHERE LOCATE(UPPER(%3), ?) > 0 AND partner.partner_torolve IS NULL AND jogcim.jogcim_torolve IS NULL "
+                       "AND (%2trtipus = 'M' OR %2trtipus = ?) ORDER BY %1.id")
+            .arg(table, x, textColumn);
+    return FirstMatch(estate, sql, {UpperAsciiLetters(text), Direction(direction)});
+}
+
+} // namespace
+
+QString UpperAsciiLetters(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return upper;
+}
+
+RuleMatch MatchByAccountNumber(const QSqlDatabase &estate, const QString &account, QChar direction)
+{
+    // The partner window keeps account numbers without dashes, files often write them with.
+    const QString sql = QStringLiteral(
+        "SELECT partner_id, jogcim_id FROM partner_bankszla LEFT JOIN partner ON partner_id = partner_bankszla_partner_id "
+        "LEFT JOIN jogcim ON jogcim_id = partner_bankszla_jogcim_id "
+        "WHERE (partner_bankszla_bankszlsz = ? OR partner_bankszla_bankszlsz = ?) AND partner_bankszla_torolve IS NULL "
+        "AND partner.partner_torolve IS NULL AND jogcim.jogcim_torolve IS NULL "
+        "AND (partner_bankszla_trtipus = 'M' OR partner_bankszla_trtipus = ?) ORDER BY partner_bankszla.id");
+    if (account.isEmpty())
+        return {};
+    return FirstMatch(estate, sql, {account, AccountDigits(account), Direction(direction)});
+}
+
+RuleMatch MatchByRemark(const QSqlDatabase &estate, const QString &remark, QChar direction)
+{
+    return MatchContained(estate, QStringLiteral("partner_megj"), QStringLiteral("partner_megj_megj"), remark, direction);
+}
+
+RuleMatch MatchByBankPartner(const QSqlDatabase &estate, const QString &bankPartner, QChar direction)
+{
+    return MatchContained(estate, QStringLiteral("partner_partnermegj"), QStringLiteral("partner_partnermegj_partnermegj"),
+                          bankPartner, direction);
+}
+
+RuleMatch MatchByTransactionText(const QSqlDatabase &estate, const QString &text)
+{
+    // Transaction rules hold for both directions, and their title is the rule's own column.
+    const QString sql = QStringLiteral(
+        "SELECT partner_tranzakcio_partner_id, partner_tranzakcio_jogcim_id FROM partner_tranzakcio "
+        "LEFT JOIN partner ON partner_id = partner_tranzakcio_partner_id "
+        "LEFT JOIN jogcim ON jogcim_id = partner_tranzakcio_jogcim_id "
+        "WHERE LOCATE(UPPER(partner_tranzakcio_szoveg), ?) > 0 AND partner_tranzakcio_torolve IS NULL "
+        "AND partner.partner_torolve IS NULL AND jogcim.jogcim_torolve IS NULL ORDER BY partner_tranzakcio.id");
+    return FirstMatch(estate, sql, {UpperAsciiLetters(text)});
+}
+
+StatementItem MatchedItemOf(const QSqlDatabase &estate, const StatementLine &line)
+{
+    StatementItem item = UnmatchedItemOf(line);
+    item.jogcimid = -1;
+    item.albetetid = -1;
+    const QChar direction = DirectionLetter(line);
+
+    RuleMatch match = MatchByAccountNumber(estate, item.bankszla, direction);
+    if (match.partnerId < 0)
+        match = MatchByRemark(estate, line.kozlemeny, direction);
+    if (match.partnerId < 0)
+        match = MatchByBankPartner(estate, line.bankpartner, direction);
+    if (match.partnerId < 0)
+        match = MatchByTransactionText(estate, line.tranzakcio);
+    if (match.partnerId < 0)
+        return item;
+
+    item.partnerid = match.partnerId;
+    try {
+        QSqlQuery partner =
+            match.jogcimId < 0
+                ? db::Exec(estate,
+                           QStringLiteral("SELECT partner_id, partner_nev, partner_tip_id, partner_jogcim_id, jogcim_nev FROM partner "
+                                          "LEFT JOIN jogcim ON jogcim_id = partner_jogcim_id WHERE partner_id = ?"),
+                           {match.partnerId})
+                : db::Exec(estate,
+                           QStringLiteral("SELECT partner_id, partner_nev, partner_tip_id, jogcim.jogcim_id, jogcim.jogcim_nev "
+                                          "FROM partner, jogcim WHERE partner_id = ? AND jogcim.jogcim_id = ?"),
+                           {match.partnerId, match.jogcimId});
+        if (!partner.next())
+            return item;
+        item.partnernev = partner.value(1).toString();
+        item.jogcimid = partner.value(3).isNull() ? 0 : partner.value(3).toLongLong();
+        item.jogcimnev = partner.value(4).toString();
+        if (partner.value(2).toInt() == 1 && item.datum.isValid()) {
+            QSqlQuery unit = db::Exec(estate,
+                                      QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
+                                                     "LEFT JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
+                                                     "WHERE partner_albetet_partner_id = ? AND albetetek.albetet_torolve IS NULL "
+                                                     "AND partner_albetet_ervkezd <= ? "
+                                                     "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
+                                                     "ORDER BY albetet_id"),
+                                      {match.partnerId, item.datum, item.datum});
+            if (unit.next()) {
+                item.albetetid = unit.value(0).toLongLong();
+                item.albetetnev = unit.value(1).toString();
+            }
+        }
+    } catch (const db::DbError &) {
+        // An item whose partner could not be read stays as far as it got.
+    }
+    return item;
+}
+
+QList<StatementItem> BuildItems(const QSqlDatabase &estate, const QList<StatementLine> &lines)
+{
+    QList<StatementItem> items;
+    items.reserve(lines.size());
+    for (const StatementLine &line : lines)
+        items << MatchedItemOf(estate, line);
+    return items;
+}
+
+namespace {
+
+struct LearnTexts {
+    const char *table;
+    const char *textColumn;
+    const char *caption;
+    const char *same;
+    const char *otherDirection;
+    const char *deletedPartner;
+    const char *deletedPartnerEnd;
+    const char *livePartner;
+    const char *piece;
+};
+
+const LearnTexts &TextsOf(RuleKind kind)
+{
+    static const LearnTexts account{
+        "partner_bankszla", "partner_bankszla_bankszlsz",
+        "Partner és jogcím hozzárendelése számlaszámhoz (tr. típus számít)",
+        "Ez a számlaszám már rögzítve van ehhez a partnerhez, ugyanezzel a jogcímmel és tr. típussal!",
+        "Ez a számlaszám már rögzítve van ehhez a partnerhez, ugyanezzel a jogcímmel de más (mindkét oldali) tr. típussal! Ez most felülíródik.",
+        "Ez a számlaszám már rögzítve van egy törölt partnerhez!\r\nA törölt partner: ",
+        "\r\nA számlaszám a mostani partnerhez rendelődik.",
+        "Ez a számlaszám már rögzítve van!\r\nA számlaszámhoz rendelt partner: ",
+        "' és a számlaszám '"};
+    static const LearnTexts remark{
+        "partner_megj", "partner_megj_megj",
+        "Partner és jogcím hozzárendelése a megjegyzés mezőhöz (tr. típus számít)",
+        "Ez a karaktersorozat már rögzítve van ehhez a partnerhez, ugyanezzel a jogcímmel és tr. típussal!",
+        "Ez a karaktersorozat már rögzítve van ehhez a partnerhez, ugyanezzel a jogcímmel de más (mindkét oldali) tr. típussal! Ez most felülíródik.",
+        "Ez a karaktersorozat már rögzítve van egy törölt partnerhez!\r\nA törölt partner: ",
+        "\r\nA karaktersorozat a mostani partnerhez rendelődik.",
+        "Ez a karaktersorozat már rögzítve van!\r\nA hozzárendelt partner: ",
+        "' és a megjegyzés mezőben szerepel a(z) '"};
+    static const LearnTexts partnerText{
+        "partner_partnermegj", "partner_partnermegj_partnermegj",
+        "Partner és jogcím hozzárendelése a banki partner mezőhöz (tr. típus számít)",
+        remark.same, remark.otherDirection, remark.deletedPartner, remark.deletedPartnerEnd,
+        "Ez a karaktersorozat már rögzítve van!\r\nA számlaszámhoz rendelt partner: ",
+        "' és a partner mezőben szerepel a(z) '"};
+    static const LearnTexts transaction{
+        "partner_tranzakcio", "partner_tranzakcio_szoveg",
+        "Partner és jogcím hozzárendelése a tranzakció mezőhöz (tr. típus számít)",
+        "Ez a tranzakció már rögzítve van ehhez a partnerhez, ugyanezzel a jogcímmel és tr. típussal!",
+        "Ez a tranzakció már rögzítve van ehhez a partnerhez, ugyanezzel a jogcímmel de más (mindkét oldali) tr. típussal! Ez most felülíródik.",
+        "Ez a tranzakció már rögzítve van egy törölt partnerhez!\r\nA törölt partner: ",
+        "\r\nA tranzakció a mostani partnerhez rendelődik.",
+        "Ez a tranzakció már rögzítve van!\r\nA hozzárendelt partner: ",
+        "' és a tranzakcióban szerepel a(z) '"};
+    switch (kind) {
+    case RuleKind::BankAccount: return account;
+    case RuleKind::Remark: return remark;
+    case RuleKind::PartnerText: return partnerText;
+    case RuleKind::Transaction: break;
+    }
+    return transaction;
+}
+
+QString U(const char *text) { return QString::fromUtf8(text); }
+
+bool CheckLearntText(RuleKind kind, const QString &text)
+{
+    if (kind != RuleKind::BankAccount)
+        return CheckTextLength(text, RuleTextWidth(kind));
+    if (text.size() < 8) {
+        ShowError(QStringLiteral("A karaktersorozatnak legalább 8 karakterből kell állnia!"));
+        return false;
+    }
+    if (text.size() > 32) {
+        ShowError(QStringLiteral("A karaktersorozat legfeljebb 32 karakterből állhat! Jelenlegi hossz: %1.").arg(text.size()));
+        return false;
+    }
+    if (CountSpaces(text) > 0) {
+        ShowError(QStringLiteral("Nem szerepelhet szóköz!"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString LearnMenuCaption(RuleKind kind) { return U(TextsOf(kind).caption); }
+
+LearnResult LearnRule(const QSqlDatabase &estate, const LearnRequest &request)
+{
+    const LearnTexts &texts = TextsOf(request.kind);
+    if (request.partnerId < 0) {
+        ShowError(QStringLiteral("Nincs partner kiválasztva!"));
+        return LearnResult::NoPartner;
+    }
+    QString text = request.defaultText.left(RuleTextWidth(request.kind));
+    if (!InputQuery(QStringLiteral("Partner azonosítása.."), QStringLiteral("Az azonosítás alapjául szolgáló karaktersorozat: "),
+                    text))
+        return LearnResult::Cancelled;
+    if (!CheckLearntText(request.kind, text))
+        return LearnResult::Refused;
+    const qint64 jogcim = request.jogcimId > 0 ? request.jogcimId : -1;
+    if (!CheckJogcimDirection(request.directionIndex, static_cast<int>(jogcim), estate))
+        return LearnResult::Refused;
+    const QString direction = request.directionIndex == 0 ? QStringLiteral("B") : QStringLiteral("E");
+
+    const QString table = QString::fromLatin1(texts.table);
+    const QString x = table + QLatin1Char('_');
+    // Only live rules count: a retired account or transaction rule is history, not a rule.
+    const QString live = RuleDeletedSoftly(request.kind) ? QStringLiteral(" AND %1torolve IS NULL").arg(x) : QString();
+    QSqlQuery existing = db::Exec(estate,
+                                  QStringLiteral("SELECT id, %1partner_id, %1jogcim_id, %1trtipus FROM %2 WHERE %3 = ?%4 "
+                                                 "AND (%1trtipus = 'M' OR %1trtipus = ?) ORDER BY id")
+                                      .arg(x, table, QString::fromLatin1(texts.textColumn), live),
+                                  {text, direction});
+    std::optional<qint64> replaced; // the old rule's row, removed when the new one is written
+    if (existing.next()) {
+        const qint64 oldId = existing.value(0).toLongLong();
+        const qint64 oldPartner = existing.value(1).toLongLong();
+        const qint64 oldJogcim = existing.value(2).isNull() ? -1 : existing.value(2).toLongLong();
+        const QString oldDirection = existing.value(3).toString();
+        if (oldPartner == request.partnerId && (oldJogcim > 0 ? oldJogcim : -1) == jogcim) {
+            if (oldDirection == direction) {
+                ShowInfo(U(texts.same));
+                return LearnResult::AlreadyStored;
+            }
+            ShowInfo(U(texts.otherDirection));
+            replaced = oldId;
+        } else {
+            QSqlQuery partner = db::Exec(estate, QStringLiteral("SELECT partner_nev, partner_torolve FROM partner WHERE partner_id = ?"),
+                                         {oldPartner});
+            const bool found = partner.next();
+            const QString name = found ? partner.value(0).toString() : QString();
+            if (!found || !partner.value(1).isNull()) {
+                // The rule belongs to nobody who could use it: it moves to this partner.
+                ShowInfo(U(texts.deletedPartner) + name + U(texts.deletedPartnerEnd));
+                replaced = oldId;
+            } else {
+                const int answer = ShowMessageDialog(
+                    U(texts.livePartner) + name + QStringLiteral("\r\nAz azonosítás áthelyeződjön a mostani partnerhez?"),
+                    mkConfirmation, {DlgButton::Yes, DlgButton::No, DlgButton::Cancel},
+                    {QStringLiteral("Igen"), QStringLiteral("Nem"), QStringLiteral("Mégsem")});
+                if (answer != static_cast<int>(DlgButton::Yes))
+                    return LearnResult::Declined;
+                replaced = oldId;
+            }
+        }
+    }
+    existing.finish();
+
+    {
+        db::Transaction transaction(estate);
+        if (replaced)
+            db::Exec(estate, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {*replaced});
+        IdentificationRule rule;
+        rule.kind = request.kind;
+        rule.partnerId = request.partnerId;
+        rule.text = text;
+        rule.direction = direction;
+        rule.jogcimId = jogcim;
+        AddRule(estate, rule);
+        transaction.commit();
+    }
+    ShowInfo(QStringLiteral("A hozzárendelés megtörtént:\r\nHa a tranzakció típusa '") +
+             (direction == QLatin1String("B") ? QStringLiteral("Jóváírás") : QStringLiteral("Terhelés")) + U(texts.piece) +
+             UpperAsciiLetters(text) + QStringLiteral("',\r\nakkor a tranzakcióhoz az aktuális partner (") + request.partnerName +
+             QStringLiteral(") és jogcím (") + request.jogcimText + QStringLiteral(") rendelődik."));
+    return LearnResult::Written;
+}

@@ -1,0 +1,158 @@
+#include "bank/StatementStore.h"
+
+#include "core/Clock.h"
+#include "core/Db.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+QString NameOr(const QSqlDatabase &estate, const QString &sql, qint64 id, const QString &missing)
+{
+    const QVariant name = db::Scalar(estate, sql, {id});
+    return name.isValid() ? name.toString() : missing;
+}
+
+Decimal SumOrZero(const QVariant &value) { return value.isNull() ? Decimal() : Decimal::fromSql(value); }
+
+// Cancels the vouchers generated from the statement and deletes its fee charges.
+void UndoStatementEffects(const QSqlDatabase &estate, qint64 statementId)
+{
+    const QDateTime now = Now();
+    db::Exec(estate,
+             QStringLiteral("UPDATE pforgtet SET pforgtet_storno = ?, pforgtet_szorzo = 0 WHERE pforgtet_pforgfej_id IN "
+                            "(SELECT pforgfej_id FROM pforgfej WHERE pforgfej_ruser_id = '1' AND pforgfej_ref = ? "
+                            "AND pforgfej_storno IS NULL)"),
+             {now, statementId});
+    db::Exec(estate, QStringLiteral("UPDATE pforgfej SET pforgfej_storno = ? WHERE pforgfej_ruser_id = '1' AND pforgfej_ref = ?"),
+             {now, statementId});
+    db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_kottipus = 2 AND kozoskoltseg_ref = ?"),
+             {statementId});
+}
+
+} // namespace
+
+std::optional<qint64> FindStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
+{
+    if (number.isEmpty())
+        return std::nullopt;
+    const QVariant id = db::Scalar(estate,
+                                   QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_ebsz = ? AND pforgfej_penzeszkoz_id = ? "
+                                                  "AND pforgfej_biztip = 'B' ORDER BY pforgfej_tdatum DESC, pforgfej_id"),
+                                   {number, accountId});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+std::optional<StoredStatement> LoadStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
+{
+    const std::optional<qint64> id = FindStoredStatement(estate, accountId, number);
+    if (!id)
+        return std::nullopt;
+    StoredStatement statement;
+    statement.id = *id;
+    QSqlQuery header = db::Exec(estate, QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ?"), {*id});
+    if (header.next()) {
+        statement.recordedOn = header.value(0).toDate();
+        statement.statementDate = header.value(1).toDate();
+    }
+    QSqlQuery rows = db::Exec(estate,
+                              QStringLiteral("SELECT pforgtet_osszeg, pforgtet_datum, pforgtet_szorzo, pforgtet_szoveg, pforgtet_megjegyzes, "
+                                             "pforgtet_partner_id, pforgtet_jogcim_id, pforgtet_bankszla, pforgtet_albetet_id "
+                                             "FROM pforgtet WHERE pforgtet_pforgfej_id = ? ORDER BY pforgtet_datum, id"),
+                              {*id});
+    while (rows.next()) {
+        StatementItem item;
+        item.osszeg = Decimal::fromSql(rows.value(0));
+        item.datum = rows.value(1).toDate();
+        item.elojel = rows.value(2).toInt();
+        item.ertek = item.osszeg * Decimal::fromInt(item.elojel);
+        item.szoveg = rows.value(3).toString();
+        item.megjegyzes = rows.value(4).toString();
+        item.partnerid = rows.value(5).isNull() ? 0 : rows.value(5).toLongLong();
+        item.jogcimid = rows.value(6).isNull() ? 0 : rows.value(6).toLongLong();
+        item.bankszla = rows.value(7).toString();
+        item.albetetid = rows.value(8).isNull() ? 0 : rows.value(8).toLongLong();
+        statement.items << item;
+    }
+    for (StatementItem &item : statement.items) {
+        item.partnernev = NameOr(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id = ?"), item.partnerid,
+                                 QStringLiteral("???"));
+        item.jogcimnev = NameOr(estate, QStringLiteral("SELECT jogcim_nev FROM jogcim WHERE jogcim_id = ?"), item.jogcimid,
+                                QStringLiteral("???"));
+        item.albetetnev = NameOr(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), item.albetetid, {});
+    }
+    return statement;
+}
+
+QList<StoredStatementRow> ListStoredStatements(const QSqlDatabase &estate, qint64 accountId)
+{
+    // One row per statement: statements carry no voucher number of their own, so grouping by it
+    // would fold them into one.
+    QSqlQuery rows = db::Exec(estate,
+                              QStringLiteral("SELECT pforgfej_id, pforgfej_ebsz, pforgfej_tdatum, SUM(pforgtet_osszeg * pforgtet_szorzo) "
+                                             "FROM pforgfej LEFT JOIN pforgtet ON pforgfej_id = pforgtet_pforgfej_id "
+                                             "WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_biztip = 'B' "
+                                             "GROUP BY pforgfej_id, pforgfej_ebsz, pforgfej_tdatum ORDER BY pforgfej_tdatum DESC, pforgfej_id"),
+                              {accountId});
+    QList<StoredStatementRow> list;
+    while (rows.next())
+        list << StoredStatementRow{rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toDate(), SumOrZero(rows.value(3))};
+    return list;
+}
+
+Decimal StatementTotal(const QList<StatementItem> &items)
+{
+    Decimal total;
+    for (const StatementItem &item : items)
+        total = total + item.ertek;
+    return total;
+}
+
+Decimal StatementOpeningBalance(const QSqlDatabase &estate, qint64 accountId, const QString &number, const QDate &statementDate)
+{
+    Decimal balance = SumOrZero(
+        db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_nyito FROM penzeszkozok WHERE penzeszkoz_id = ?"), {accountId}));
+    balance = balance + SumOrZero(db::Scalar(estate,
+                                             QStringLiteral("SELECT SUM(pforgtet_osszeg * pforgtet_szorzo) FROM pforgtet "
+                                                            "LEFT JOIN pforgfej ON pforgtet_pforgfej_id = pforgfej_id "
+                                                            "WHERE pforgfej_penzeszkoz_id = ? AND pforgtet_datum <= ?"),
+                                             {accountId, statementDate}));
+    const QVariant stored = db::Scalar(estate,
+                                       QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_ebsz = ?"),
+                                       {accountId, number});
+    if (stored.isValid())
+        balance = balance - SumOrZero(db::Scalar(estate,
+                                                 QStringLiteral("SELECT SUM(pforgtet_osszeg * pforgtet_szorzo) FROM pforgtet "
+                                                                "WHERE pforgtet_pforgfej_id = ? AND pforgtet_datum <= ?"),
+                                                 {stored, statementDate}));
+    return balance;
+}
+
+void ClearStoredStatement(const QSqlDatabase &estate, qint64 statementId)
+{
+    db::Transaction transaction(estate);
+    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {statementId});
+    UndoStatementEffects(estate, statementId);
+    transaction.commit();
+}
+
+bool DeleteStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
+{
+    if (number.isEmpty())
+        return false;
+    const QVariant id = db::Scalar(estate,
+                                   QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_ebsz = ? "
+                                                  "AND pforgfej_biztip = 'B' ORDER BY pforgfej_tdatum DESC, pforgfej_id"),
+                                   {accountId, number});
+    if (!id.isValid())
+        return false;
+    db::Transaction transaction(estate);
+    db::Exec(estate, QStringLiteral("DELETE FROM pforgfej WHERE pforgfej_id = ?"), {id});
+    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {id});
+    UndoStatementEffects(estate, id.toLongLong());
+    transaction.commit();
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "bank/Statement.h"
+#include "core/Decimal.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// Stored bank statements: a pforgfej row of kind "B" with its pforgtet items, found by the
+// bank account and the bank's own statement number. Database errors throw db::DbError.
+
+struct StoredStatement {
+    qint64 id = 0;
+    QDate recordedOn;
+    QDate statementDate;
+    QList<StatementItem> items; // by date, then as stored
+};
+
+// The stored statement of the account with this number (the latest statement date first when
+// several carry it); nothing for an empty number.
+std::optional<qint64> FindStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number);
+
+// The statement with its items; partner and title names are "???" when their row is
+// missing, the unit's name empty.
+std::optional<StoredStatement> LoadStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number);
+
+// A row of the list of an account's stored statements.
+struct StoredStatementRow {
+    qint64 id = 0;
+    QString number;        // pforgfej_ebsz
+    QDate statementDate;
+    Decimal balance;       // the sum of its items' signed values
+};
+
+// The account's stored statements, the latest statement date first.
+QList<StoredStatementRow> ListStoredStatements(const QSqlDatabase &estate, qint64 accountId);
+
+// The sum of the items' signed values.
+Decimal StatementTotal(const QList<StatementItem> &items);
+
+// The account's balance before the statement: its opening balance and every item of its
+// movements dated up to the statement date, without the stored statement's own items.
+Decimal StatementOpeningBalance(const QSqlDatabase &estate, qint64 accountId, const QString &number, const QDate &statementDate);
+
+// Removes what a stored statement produced: its items, and with them the cash vouchers it
+// generated (cancelled) and the fees it charged. The header stays. One transaction.
+void ClearStoredStatement(const QSqlDatabase &estate, qint64 statementId);
+
+// Deletes the stored statement of the account with this number together with its items,
+// generated cash vouchers (cancelled) and fee charges, in one transaction. False when none is stored.
+bool DeleteStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number);

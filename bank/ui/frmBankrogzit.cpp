@@ -1,0 +1,773 @@
+#include "bank/ui/frmBankrogzit.h"
+
+#include "bank/BankAccountLookup.h"
+#include "bank/Matching.h"
+#include "bank/StatementFileImport.h"
+#include "bank/StatementPosting.h"
+#include "bank/StatementStore.h"
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Db.h"
+#include "core/EstateList.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/WindowParts.h"
+#include "register/ui/PartnerPicker.h"
+#include "register/ui/frmJogcim.h"
+#include "register/ui/UnitPicker.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <algorithm>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+QSqlDatabase Estate() { return dmPartner->connection(TdmPartner::dbEstate); }
+
+QDate Today() { return Now().date(); }
+QDate LastDayOfPreviousMonth() { const QDate first(Today().year(), Today().month(), 1); return first.addDays(-1); }
+
+QDateEdit *MakeDate(QWidget *parent, const char *name)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QLineEdit *MakeEdit(QWidget *parent, const char *name, bool readOnly = false)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QString Money(const Decimal &value) { return value.toString(2); }
+
+} // namespace
+
+TfrmBankKeres::TfrmBankKeres(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBankKeres"));
+    setWindowTitle(QStringLiteral("Bankkivonatok"));
+    auto *layout = new QVBoxLayout(this);
+    rows = new QStandardItemModel(0, 3, this);
+    rows->setHorizontalHeaderLabels({QStringLiteral("Kivonat szám"), QStringLiteral("Kivonat dátum"), QStringLiteral("Bizonylat egyenleg")});
+    DBGrid1 = MakeRowGrid(this, "DBGrid1", rows);
+    DBGrid1->setColumnWidth(0, 179);
+    DBGrid1->setColumnWidth(1, 148);
+    DBGrid1->setColumnWidth(2, 161);
+    layout->addWidget(DBGrid1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Keresés"), this));
+    txtKeres = MakeEdit(this, "txtKeres");
+    bottom->addWidget(txtKeres);
+    btnKeresOK = MakeButton(this, "btnKeresOK", "OK");
+    btnKeresOK->setDefault(true);
+    btnKeresCancel = MakeButton(this, "btnKeresCancel", "Mégse");
+    bottom->addWidget(btnKeresOK);
+    bottom->addWidget(btnKeresCancel);
+    layout->addLayout(bottom);
+    connect(btnKeresOK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(btnKeresCancel, &QPushButton::clicked, this, [this] { done(2); });
+    connect(txtKeres, &QLineEdit::textChanged, this, &TfrmBankKeres::search);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_searchColumn = column;
+        txtKeres->clear();
+        std::stable_sort(m_rows.begin(), m_rows.end(), [column](const StoredStatementRow &a, const StoredStatementRow &b) {
+            if (column == 1)
+                return a.statementDate < b.statementDate;
+            if (column == 2)
+                return a.balance < b.balance;
+            return a.number < b.number;
+        });
+        const QList<StoredStatementRow> sorted = m_rows;
+        m_rows.clear();
+        rows->setRowCount(0);
+        for (const StoredStatementRow &row : sorted) {
+            m_rows << row;
+            rows->appendRow({new QStandardItem(row.number), new QStandardItem(row.statementDate.toString(QStringLiteral("yyyy.MM.dd."))),
+                             new QStandardItem(Money(row.balance))});
+        }
+        if (!m_rows.isEmpty())
+            DBGrid1->selectRow(0);
+    });
+}
+
+void TfrmBankKeres::load(qint64 accountId)
+{
+    m_rows.clear();
+    rows->setRowCount(0);
+    for (const StoredStatementRow &row : ListStoredStatements(dmPartner->connection(TdmPartner::dbEstate), accountId)) {
+        m_rows << row;
+        rows->appendRow({new QStandardItem(row.number), new QStandardItem(row.statementDate.toString(QStringLiteral("yyyy.MM.dd."))),
+                         new QStandardItem(Money(row.balance))});
+    }
+    if (!m_rows.isEmpty())
+        DBGrid1->selectRow(0);
+}
+
+void TfrmBankKeres::search(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    for (int i = 0; i < rows->rowCount(); ++i)
+        if (rows->item(i, m_searchColumn)->text().startsWith(text, Qt::CaseSensitive)) {
+            DBGrid1->selectRow(i);
+            return;
+        }
+}
+
+std::optional<StoredStatementRow> TfrmBankKeres::chosen() const
+{
+    const int row = DBGrid1->currentIndex().row();
+    if (row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    return m_rows[row];
+}
+
+TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmBankrogzit"));
+    setWindowTitle(QStringLiteral("Bankkivonat rögzítése"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *header = new QGridLayout;
+    cbxBank = new QComboBox(this);
+    cbxBank->setObjectName(QStringLiteral("cbxBank"));
+    txtBankBsz = MakeEdit(this, "txtBankBsz");
+    dateRogzit = MakeDate(this, "dateRogzit");
+    dateRogzit->setReadOnly(true);
+    dateKivonat = MakeDate(this, "dateKivonat");
+    header->addWidget(new QLabel(QStringLiteral("Bank:"), this), 0, 0);
+    header->addWidget(cbxBank, 0, 1);
+    header->addWidget(new QLabel(QStringLiteral("Bankbizonylat száma:"), this), 0, 2);
+    header->addWidget(txtBankBsz, 0, 3);
+    btnBankBszKeres = MakeButton(this, "btnBankBszKeres", "...");
+    header->addWidget(btnBankBszKeres, 0, 4);
+    frmBankKeres = new TfrmBankKeres(this);
+    header->addWidget(new QLabel(QStringLiteral("Rögzítés dátuma:"), this), 1, 0);
+    header->addWidget(dateRogzit, 1, 1);
+    header->addWidget(new QLabel(QStringLiteral("Kivonat dátuma:"), this), 1, 2);
+    header->addWidget(dateKivonat, 1, 3);
+    layout->addLayout(header);
+    auto *buttons = new QHBoxLayout;
+    btnExcelImport = MakeButton(this, "btnExcelImport", "Kivonat importálása");
+    btnRogzit = MakeButton(this, "btnRogzit", "Kivonat rögzítése");
+    btnCancel = MakeButton(this, "btnCancel", "Új kivonat");
+    btnTorol = MakeButton(this, "btnTorol", "Kivonat törlése");
+    btnClose = MakeButton(this, "btnClose", "Ablak bezárása");
+    for (QPushButton *button : {btnExcelImport, btnRogzit, btnCancel, btnTorol, btnClose})
+        buttons->addWidget(button);
+    layout->addLayout(buttons);
+
+    itemRows = new QStandardItemModel(0, 7, this);
+    itemRows->setHorizontalHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Partner"), QStringLiteral("Összeg"),
+                                         QStringLiteral("Jogcím"), QStringLiteral("Albetét"), QStringLiteral("Tranzakció"),
+                                         QStringLiteral("Bankszámla")});
+    dbgTetelek = MakeRowGrid(this, "dbgTetelek", itemRows);
+    layout->addWidget(dbgTetelek, 2);
+    lineRows = new QStandardItemModel(0, 5, this);
+    lineRows->setHorizontalHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Összeg"), QStringLiteral("Tranzakció"),
+                                         QStringLiteral("Banki partner"), QStringLiteral("Szlsz")});
+    dbgKivonatTetelek = MakeRowGrid(this, "dbgKivonatTetelek", lineRows);
+    layout->addWidget(dbgKivonatTetelek, 1);
+    DBMemo1 = new QPlainTextEdit(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setMaximumHeight(50);
+    layout->addWidget(new QLabel(QStringLiteral("Közlemény:"), this));
+    layout->addWidget(DBMemo1);
+
+    // The item editor.
+    auto *editor = new QGridLayout;
+    dateUtal = MakeDate(this, "dateUtal");
+    txtPartnernev = MakeEdit(this, "txtPartnernev", true);
+    txtPartnerid = MakeEdit(this, "txtPartnerid");
+    txtPartnerid->hide();
+    btnPartner = MakeButton(this, "btnPartner", "...");
+    txtOsszeg = MakeEdit(this, "txtOsszeg");
+    rbBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), this);
+    rbElutalt = new QRadioButton(QStringLiteral("Elutalt"), this);
+    rgUtalTipus = new QButtonGroup(this);
+    rgUtalTipus->setObjectName(QStringLiteral("rgUtalTipus"));
+    rgUtalTipus->addButton(rbBeerkezett, 0);
+    rgUtalTipus->addButton(rbElutalt, 1);
+    cbxJogcim = new QComboBox(this);
+    cbxJogcim->setObjectName(QStringLiteral("cbxJogcim"));
+    btnJogcimAdd = MakeButton(this, "btnJogcimAdd", "+");
+    btnJogcimAdd->setToolTip(QStringLiteral("Új jogcím felvitele"));
+    txtAlbetetNev = MakeEdit(this, "txtAlbetetNev", true);
+    txtAlbetetid = MakeEdit(this, "txtAlbetetid");
+    txtAlbetetid->hide();
+    btnAlbetet = MakeButton(this, "btnAlbetet", "...");
+    suiButton1 = MakeButton(this, "suiButton1", "X");
+    suiButton1->setToolTip(QStringLiteral("Új jogcím felvitele"));
+    mmoTetelMegjegyzes = new QPlainTextEdit(this);
+    mmoTetelMegjegyzes->setObjectName(QStringLiteral("mmoTetelMegjegyzes"));
+    mmoTetelMegjegyzes->setMaximumHeight(50);
+    txtEllenBankszla = MakeEdit(this, "txtEllenBankszla");
+    txtEllenBankszla->setMaxLength(26);
+    txtTetelSzoveg = MakeEdit(this, "txtTetelSzoveg");
+    txtBankiPartner = MakeEdit(this, "txtBankiPartner");
+    Label19 = new QLabel(QStringLiteral("(Az importálás során beolvasott mező értéke)"), this);
+    Label19->setObjectName(QStringLiteral("Label19"));
+    Label19->hide();
+    int row = 0;
+    const auto add = [&](const char *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
+        editor->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
+        editor->addWidget(a, row, 1);
+        if (b)
+            editor->addWidget(b, row, 2);
+        if (c)
+            editor->addWidget(c, row, 3);
+        ++row;
+    };
+    add("Dátum:", dateUtal);
+    add("Partner:", txtPartnernev, btnPartner);
+    add("Összeg:", txtOsszeg, rbBeerkezett, rbElutalt);
+    add("Jogcím:", cbxJogcim, btnJogcimAdd);
+    add("Albetét:", txtAlbetetNev, btnAlbetet, suiButton1);
+    add("Megjegyzés:", mmoTetelMegjegyzes);
+    add("Bankszlsz:", txtEllenBankszla);
+    add("Tranzakció:", txtTetelSzoveg);
+    add("Banki partner:", txtBankiPartner, Label19);
+    layout->addLayout(editor);
+    auto *itemButtons = new QHBoxLayout;
+    btnUjSor = MakeButton(this, "btnUjSor", "Rögzítés új tételként");
+    btnProdMod = MakeButton(this, "btnProdMod", "Aktuális sor felülírása");
+    btnUrit = MakeButton(this, "btnUrit", "Mezők kiűrítése");
+    btnDelete = MakeButton(this, "btnDelete", "Tételsor törlése");
+    btnSablonRogzit = MakeButton(this, "btnSablonRogzit", "Műveletek");
+    for (QPushButton *button : {btnUjSor, btnProdMod, btnUrit, btnDelete, btnSablonRogzit})
+        itemButtons->addWidget(button);
+    layout->addLayout(itemButtons);
+    auto *totals = new QHBoxLayout;
+    txtNyito = MakeEdit(this, "txtNyito", true);
+    txtUtal = MakeEdit(this, "txtUtal", true);
+    txtZaro = MakeEdit(this, "txtZaro", true);
+    totals->addWidget(new QLabel(QStringLiteral("Nyitó egyenleg:"), this));
+    totals->addWidget(txtNyito);
+    totals->addWidget(new QLabel(QStringLiteral("Kivonat egyenlege:"), this));
+    totals->addWidget(txtUtal);
+    totals->addWidget(new QLabel(QStringLiteral("Záró egyenleg:"), this));
+    totals->addWidget(txtZaro);
+    layout->addLayout(totals);
+
+    ppmnuMuveletek = new QMenu(this);
+    ppmnuMuveletek->setObjectName(QStringLiteral("ppmnuMuveletek"));
+    const struct {
+        const char *name;
+        RuleKind kind;
+    } learners[] = {{"mnuSablonBankszla", RuleKind::BankAccount},
+                    {"Rgztspartnerhezmegjegyzsszerint1", RuleKind::Remark},
+                    {"Partnersjogcmhozzrendelseapartnermezhz1", RuleKind::PartnerText},
+                    {"mnuSablonTrakcio", RuleKind::Transaction}};
+    for (const auto &learner : learners) {
+        QAction *action = ppmnuMuveletek->addAction(LearnMenuCaption(learner.kind));
+        action->setObjectName(QString::fromLatin1(learner.name));
+        const int kind = static_cast<int>(learner.kind);
+        connect(action, &QAction::triggered, this, [this, kind] { LearnRule(kind); });
+    }
+
+    dateRogzit->setDate(Today());
+    dateKivonat->setDate(LastDayOfPreviousMonth());
+    dateUtal->setDate(dateKivonat->date());
+
+    connect(txtBankBsz, &QLineEdit::editingFinished, this, &TfrmBankrogzit::txtBankBszExit);
+    connect(btnBankBszKeres, &QPushButton::clicked, this, &TfrmBankrogzit::txtBankBszButtonClick);
+    connect(dateKivonat->calendarWidget(), &QCalendarWidget::clicked, this, &TfrmBankrogzit::dateKivonatAcceptDate);
+    connect(cbxBank, QOverload<int>::of(&QComboBox::activated), this, [this] { cbxBankCloseUp(); });
+    connect(dateKivonat, &QDateEdit::editingFinished, this, [this] {
+        dateUtal->setDate(dateKivonat->date());
+        UpdateBalances();
+    });
+    connect(btnExcelImport, &QPushButton::clicked, this, &TfrmBankrogzit::btnExcelImportClick);
+    connect(btnRogzit, &QPushButton::clicked, this, &TfrmBankrogzit::btnRogzitClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmBankrogzit::btnCancelClick);
+    connect(btnTorol, &QPushButton::clicked, this, &TfrmBankrogzit::btnTorolClick);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnUjSor, &QPushButton::clicked, this, [this] { btnUjsorClick(true); });
+    connect(btnProdMod, &QPushButton::clicked, this, [this] { btnUjsorClick(false); });
+    connect(btnUrit, &QPushButton::clicked, this, &TfrmBankrogzit::btnUritClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmBankrogzit::btnDeleteClick);
+    connect(btnSablonRogzit, &QPushButton::clicked, this, [this] {
+        ppmnuMuveletek->popup(btnSablonRogzit->mapToGlobal(QPoint(0, 30)));
+    });
+    connect(btnPartner, &QPushButton::clicked, this, &TfrmBankrogzit::pickPartner);
+    connect(btnJogcimAdd, &QPushButton::clicked, this, &TfrmBankrogzit::btnJogcimAddClick);
+    txtPartnernev->installEventFilter(this);
+    connect(btnAlbetet, &QPushButton::clicked, this, &TfrmBankrogzit::pickUnit);
+    connect(suiButton1, &QPushButton::clicked, this, [this] {
+        txtAlbetetNev->clear();
+        txtAlbetetid->setText(QStringLiteral("-1"));
+    });
+    connect(txtBankiPartner, &QLineEdit::textChanged, this, &TfrmBankrogzit::updateLabel19);
+    connect(dbgTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &index) {
+        if (index.row() < 0 || index.row() >= m_items.size())
+            return;
+        if (const auto line = m_items[index.row()].kivonatid) {
+            for (int i = 0; i < m_lines.size(); ++i)
+                if (m_lines[i].id == *line)
+                    dbgKivonatTetelek->selectRow(i);
+        }
+        ShowItemInEditor();
+    });
+    connect(dbgKivonatTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &index) {
+        DBMemo1->setPlainText(index.row() >= 0 && index.row() < m_lines.size() ? m_lines[index.row()].kozlemeny : QString());
+        updateLabel19();
+    });
+    connect(dbgKivonatTetelek, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        for (int i = 0; i < m_items.size(); ++i)
+            if (m_items[i].kivonatid == m_lines.value(index.row()).id)
+                dbgTetelek->selectRow(i);
+    });
+}
+
+qint64 TfrmBankrogzit::accountId() const { return cbxBank->currentIndex() < 0 ? -1 : cbxBank->currentData().toLongLong(); }
+
+int TfrmBankrogzit::currentItem() const
+{
+    const int row = dbgTetelek->currentIndex().row();
+    return row >= 0 && row < m_items.size() ? row : -1;
+}
+
+int TfrmBankrogzit::currentLine() const
+{
+    const int row = dbgKivonatTetelek->currentIndex().row();
+    return row >= 0 && row < m_lines.size() ? row : -1;
+}
+
+void TfrmBankrogzit::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    dmPartner->OpenTables(QStringLiteral("qryPartner,qryAlbetetek"));
+    loadAccounts();
+    loadTitles();
+    txtBankBsz->clear();
+    dateUtal->setDate(dateKivonat->date());
+    UpdateBalances();
+}
+
+void TfrmBankrogzit::hideEvent(QHideEvent *event)
+{
+    if (m_opened) {
+        m_opened = false;
+        dmPartner->CloseTables(QStringLiteral("qryPartner,qryAlbetetek"));
+        try {
+            UpdateCommonHazakWithBalanceOfCurrentEstate(*dmPartner);
+        } catch (const std::exception &e) {
+            ShowError(QString::fromUtf8(e.what()));
+        }
+    }
+    QWidget::hideEvent(event);
+}
+
+void TfrmBankrogzit::loadAccounts()
+{
+    cbxBank->clear();
+    QSqlQuery rows = db::Exec(Estate(),
+                              QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, IF(penzeszkoz_azonosito = '', 99, penzeszkoz_azonosito) AS pa "
+                                             "FROM penzeszkozok WHERE penzeszkoz_penzeszkoztip_id = 1 ORDER BY pa, penzeszkoz_id"));
+    while (rows.next())
+        cbxBank->addItem(rows.value(1).toString(), rows.value(0));
+    cbxBank->setCurrentIndex(cbxBank->count() > 0 ? 0 : -1);
+}
+
+void TfrmBankrogzit::loadTitles()
+{
+    cbxJogcim->clear();
+    cbxJogcim->addItem(QString(), -1);
+    const QVariant level =
+        db::Scalar(Estate(), QStringLiteral("SELECT bucket_value FROM estate_param WHERE bucket_name = 'claim_level'"));
+    QSqlQuery rows = db::Exec(Estate(),
+                              QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_szint = ? "
+                                             "AND jogcim_eszintid <> 25 AND jogcim_eszintid <> 97 ORDER BY jogcim_nev"),
+                              {level.isValid() ? level.toInt() : 2});
+    while (rows.next())
+        cbxJogcim->addItem(rows.value(1).toString(), rows.value(0));
+}
+
+void TfrmBankrogzit::refreshItems(int current)
+{
+    itemRows->setRowCount(0);
+    for (const StatementItem &item : m_items) {
+        QList<QStandardItem *> cells;
+        for (const QString &text : {item.datum.toString(QStringLiteral("yyyy.MM.dd.")), item.partnernev, Money(item.osszeg), item.jogcimnev,
+                                    item.albetetnev, item.szoveg, item.bankszla})
+            cells << new QStandardItem(text);
+        itemRows->appendRow(cells);
+    }
+    if (current >= 0 && current < m_items.size())
+        dbgTetelek->selectRow(current);
+}
+
+void TfrmBankrogzit::refreshLines()
+{
+    lineRows->setRowCount(0);
+    for (const StatementLine &line : m_lines) {
+        QList<QStandardItem *> cells;
+        for (const QString &text : {line.datum.toString(QStringLiteral("yyyy.MM.dd.")), Money(line.utalertek), line.tranzakcio,
+                                    line.bankpartner, line.ellenszla})
+            cells << new QStandardItem(text);
+        lineRows->appendRow(cells);
+    }
+    if (!m_lines.isEmpty())
+        dbgKivonatTetelek->selectRow(0);
+}
+
+void TfrmBankrogzit::UpdateStatementTotal()
+{
+    const Decimal total = StatementTotal(m_items);
+    txtUtal->setText(Money(total));
+    txtZaro->setText(Money(Decimal::parse(txtNyito->text()).value_or(Decimal()) + total));
+}
+
+void TfrmBankrogzit::UpdateBalances()
+{
+    const Decimal opening = accountId() < 0 ? Decimal()
+                                            : StatementOpeningBalance(Estate(), accountId(), txtBankBsz->text(), dateKivonat->date());
+    txtNyito->setText(Money(opening));
+    txtZaro->setText(Money(opening + Decimal::parse(txtUtal->text()).value_or(Decimal())));
+}
+
+void TfrmBankrogzit::txtBankBszExit()
+{
+    if (txtBankBsz->text().isEmpty())
+        return;
+    const auto stored = LoadStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    if (stored) {
+        btnExcelImport->setEnabled(false);
+        dateRogzit->setDate(stored->recordedOn);
+        dateKivonat->setDate(stored->statementDate);
+        UpdateBalances();
+        m_items = stored->items;
+        if (!m_items.isEmpty())
+            (m_items.last().elojel <= 0 ? rbElutalt : rbBeerkezett)->setChecked(true);
+        refreshItems(0);
+        UpdateStatementTotal();
+    }
+    dateKivonat->setFocus();
+}
+
+void TfrmBankrogzit::txtBankBszButtonClick()
+{
+    frmBankKeres->load(accountId());
+    if (frmBankKeres->exec() != 1)
+        return;
+    if (const auto row = frmBankKeres->chosen()) {
+        txtBankBsz->setText(row->number);
+        txtBankBszExit();
+    }
+}
+
+void TfrmBankrogzit::dateKivonatAcceptDate(const QDate &date)
+{
+    dateUtal->setDate(date);
+    if (date.day() != date.daysInMonth())
+        ShowWarning(QStringLiteral("A kivonat dátumát ajánlatos a hónap utolsó napjára állítani!"));
+}
+
+void TfrmBankrogzit::ShowItemInEditor()
+{
+    const int row = currentItem();
+    if (row < 0)
+        return;
+    const StatementItem &item = m_items[row];
+    dateUtal->setDate(item.datum);
+    txtPartnerid->setText(QString::number(item.partnerid));
+    txtPartnernev->setText(item.partnernev);
+    txtOsszeg->setText(Money(item.osszeg));
+    const int title = cbxJogcim->findData(item.jogcimid);
+    cbxJogcim->setCurrentIndex(title >= 0 ? title : 0);
+    (item.elojel == 1 ? rbBeerkezett : rbElutalt)->setChecked(true);
+    mmoTetelMegjegyzes->setPlainText(item.megjegyzes);
+    txtTetelSzoveg->setText(item.szoveg);
+    txtEllenBankszla->setText(item.bankszla);
+    txtAlbetetid->setText(QString::number(item.albetetid));
+    txtAlbetetNev->setText(item.albetetnev);
+    const int line = currentLine();
+    txtBankiPartner->setText(line >= 0 ? m_lines[line].bankpartner : QString());
+}
+
+void TfrmBankrogzit::updateLabel19()
+{
+    const int line = currentLine();
+    Label19->setVisible(line >= 0 && txtBankiPartner->text() == m_lines[line].bankpartner);
+}
+
+void TfrmBankrogzit::btnUjsorClick(bool append)
+{
+    if (cbxJogcim->currentData().toLongLong() <= 0) {
+        ShowError(QStringLiteral("A jogcím beállítás nem lehet üres!"));
+        return;
+    }
+    int row = currentItem();
+    if (!append && row < 0)
+        return;
+    StatementItem item = append ? StatementItem{} : m_items[row];
+    item.datum = dateUtal->date();
+    item.partnerid = txtPartnerid->text().isEmpty() ? -1 : txtPartnerid->text().toLongLong();
+    item.partnernev = txtPartnernev->text();
+    item.osszeg = Decimal::parse(txtOsszeg->text().remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')))
+                      .value_or(Decimal())
+                      .abs();
+    item.jogcimid = cbxJogcim->currentData().toLongLong();
+    item.jogcimnev = cbxJogcim->currentText();
+    item.elojel = rgUtalTipus->checkedId() == 0 ? 1 : -1;
+    item.ertek = item.osszeg * Decimal::fromInt(item.elojel);
+    item.megjegyzes = mmoTetelMegjegyzes->toPlainText();
+    item.szoveg = txtTetelSzoveg->text();
+    item.albetetid = txtAlbetetid->text().isEmpty() ? -1 : txtAlbetetid->text().toLongLong();
+    item.albetetnev = txtAlbetetNev->text();
+    item.bankszla = txtEllenBankszla->text();
+    if (append) {
+        m_items << item;
+        row = m_items.size() - 1;
+    } else {
+        m_items[row] = item;
+    }
+    refreshItems(row);
+    UpdateStatementTotal();
+    btnUritClick();
+    ShowItemInEditor();
+    dateUtal->setFocus();
+}
+
+void TfrmBankrogzit::btnUritClick()
+{
+    txtPartnerid->clear();
+    txtPartnernev->clear();
+    txtOsszeg->setText(QStringLiteral("0"));
+    txtTetelSzoveg->clear();
+    txtBankiPartner->clear();
+    mmoTetelMegjegyzes->clear();
+    txtEllenBankszla->clear();
+    txtAlbetetid->clear();
+    txtAlbetetNev->clear();
+}
+
+void TfrmBankrogzit::btnDeleteClick()
+{
+    const int row = currentItem();
+    if (row >= 0 && AskYesNo(QStringLiteral("Töröljem a sort?"))) {
+        m_items.removeAt(row);
+        refreshItems(qMin(row, m_items.size() - 1));
+    }
+    UpdateStatementTotal();
+}
+
+void TfrmBankrogzit::btnCancelClick()
+{
+    btnExcelImport->setEnabled(true);
+    dateRogzit->setDate(Today());
+    dateKivonat->setDate(LastDayOfPreviousMonth());
+    dateUtal->setDate(dateKivonat->date());
+    txtNyito->setText(Money(Decimal()));
+    txtUtal->setText(Money(Decimal()));
+    txtZaro->setText(Money(Decimal()));
+    btnUritClick();
+    m_items.clear();
+    m_lines.clear();
+    refreshItems(-1);
+    refreshLines();
+    DBMemo1->clear();
+    txtBankiPartner->clear();
+    txtBankBsz->clear();
+    txtBankBsz->setFocus();
+    UpdateStatementTotal();
+}
+
+void TfrmBankrogzit::cbxBankCloseUp()
+{
+    if (!m_items.isEmpty() && AskYesNo(QStringLiteral("Új kivonatot kezdünk? A nem mentett tételei törlődni fognak!")))
+        btnCancelClick();
+    UpdateBalances();
+}
+
+void TfrmBankrogzit::btnTorolClick()
+{
+    if (txtBankBsz->text().isEmpty())
+        return;
+    if (!m_items.isEmpty()) {
+        ShowError(QStringLiteral("A bankkivonat nem üres!"));
+        return;
+    }
+    DeleteStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    btnCancelClick();
+}
+
+void TfrmBankrogzit::btnRogzitClick()
+{
+    StatementHeader header;
+    header.accountId = accountId();
+    header.bankNumber = txtBankBsz->text();
+    header.recordedOn = dateRogzit->date();
+    header.statementDate = dateKivonat->date();
+    if (PostStatement(Estate(), header, m_items))
+        btnCancelClick();
+}
+
+bool TfrmBankrogzit::overwriteStored()
+{
+    const auto stored = FindStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    if (!stored)
+        return true;
+    if (!AskYesNo(QStringLiteral("Ez a bankkivonat már rögzítve lett felülírjuk?"))) {
+        btnCancelClick();
+        return false;
+    }
+    ClearStoredStatement(Estate(), *stored);
+    return true;
+}
+
+void TfrmBankrogzit::btnExcelImportClick()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("XML fájlok (*.xml);;CSV fájlok (*.csv);;Electra fájlok (*.stm)"));
+    if (!path.isEmpty())
+        ImportStatementFile(path);
+}
+
+void TfrmBankrogzit::ImportStatementFile(const QString &path)
+{
+    const QSqlDatabase estate = Estate();
+    const RecognisedStatementFile file =
+        RecogniseStatementFile(path, [&](const QString &number) { return FindBankAccountByNumber(estate, number); });
+    if (file.format == RecognisedStatementFile::Format::Unrecognised) {
+        ShowError(UnrecognisedStatementFileMessage());
+        return;
+    }
+    if (file.format == RecognisedStatementFile::Format::Xml) {
+        if (file.xmlHeader.accountId) {
+            const int index = cbxBank->findData(*file.xmlHeader.accountId);
+            if (index >= 0)
+                cbxBank->setCurrentIndex(index);
+        }
+        if (!file.xmlHeader.bankNumber.isEmpty())
+            txtBankBsz->setText(file.xmlHeader.bankNumber);
+        if (file.xmlHeader.statementDate.isValid())
+            dateKivonat->setDate(file.xmlHeader.statementDate);
+    }
+    try {
+        if (!overwriteStored())
+            return;
+        txtBankBszExit();
+        const StatementReading reading = ReadRecognisedStatement(file, dateKivonat->date());
+        m_lines = reading.lines;
+        refreshLines();
+        m_items << BuildItems(estate, m_lines);
+        refreshItems(0);
+        txtUtal->setText(Money(Decimal()));
+        UpdateBalances();
+        UpdateStatementTotal();
+    } catch (const std::exception &e) {
+        ShowPlainMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmBankrogzit::pickPartner()
+{
+    dmPartner->OpenTables(QStringLiteral("qryPartner"));
+    if (ShowPartnerPicker(this) == 1) {
+        auto &sets = dmPartner->datasets();
+        const qint64 id = sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toLongLong();
+        txtPartnernev->setText(sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString());
+        txtPartnerid->setText(QString::number(id));
+        const QVariant title = sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_jogcim_id"));
+        const int index = cbxJogcim->findData(title.isNull() ? -1 : title.toLongLong());
+        cbxJogcim->setCurrentIndex(index >= 0 ? index : 0);
+        if (sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_tip_id")).toInt() == 1) {
+            fillOwnerUnit(id);
+        } else {
+            txtAlbetetNev->clear();
+            txtAlbetetid->setText(QStringLiteral("-1"));
+        }
+    }
+    dmPartner->CloseTables(QStringLiteral("qryPartner"));
+}
+
+void TfrmBankrogzit::fillOwnerUnit(qint64 partnerId)
+{
+    const QDate date = dateUtal->date().isValid() ? dateUtal->date() : dateKivonat->date();
+    QSqlQuery unit = db::Exec(Estate(),
+                              QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
+                                             "LEFT JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
+                                             "WHERE partner_albetet_partner_id = ? AND albetetek.albetet_torolve IS NULL "
+                                             "AND partner_albetet_ervkezd <= ? "
+                                             "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) ORDER BY albetet_id"),
+                              {partnerId, date, date});
+    if (unit.next()) {
+        txtAlbetetid->setText(unit.value(0).toString());
+        txtAlbetetNev->setText(unit.value(1).toString());
+    } else {
+        txtAlbetetid->clear();
+        txtAlbetetNev->clear();
+        mmoTetelMegjegyzes->clear();
+    }
+}
+
+bool TfrmBankrogzit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtPartnernev && event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        pickPartner();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmBankrogzit::btnJogcimAddClick()
+{
+    // A title window that is already open cannot become modal: it goes first.
+    for (QWidget *open : QApplication::topLevelWidgets())
+        if (open->objectName() == QLatin1String("frmJogcim"))
+            open->deleteLater();
+    TfrmJogcim titles(this);
+    titles.exec();
+    const QVariant chosen = cbxJogcim->currentData();
+    loadTitles();
+    const int index = cbxJogcim->findData(chosen);
+    cbxJogcim->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void TfrmBankrogzit::pickUnit()
+{
+    if (ShowUnitPicker(this) == 1) {
+        const QSqlRecord unit = PickedUnit();
+        txtAlbetetNev->setText(unit.value(QStringLiteral("albetet_nev")).toString());
+        txtAlbetetid->setText(unit.value(QStringLiteral("albetet_id")).toString());
+    }
+}
+
+void TfrmBankrogzit::LearnRule(int kind)
+{
+    const auto ruleKind = static_cast<RuleKind>(kind);
+    LearnRequest request;
+    request.kind = ruleKind;
+    request.partnerId = txtPartnerid->text().isEmpty() ? -1 : txtPartnerid->text().toLongLong();
+    request.partnerName = txtPartnernev->text();
+    request.jogcimId = cbxJogcim->currentData().toLongLong() > 0 ? cbxJogcim->currentData().toLongLong() : -1;
+    request.jogcimText = cbxJogcim->currentText();
+    request.directionIndex = rgUtalTipus->checkedId();
+    switch (ruleKind) {
+    case RuleKind::BankAccount: request.defaultText = txtEllenBankszla->text(); break;
+    case RuleKind::Remark: request.defaultText = currentLine() >= 0 ? m_lines[currentLine()].kozlemeny : QString(); break;
+    case RuleKind::PartnerText: request.defaultText = txtBankiPartner->text(); break;
+    case RuleKind::Transaction: request.defaultText = txtTetelSzoveg->text(); break;
+    }
+    ::LearnRule(Estate(), request);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "bank/Statement.h"
+#include "bank/StatementStore.h"
+
+#include <QDialog>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QWidget>
+
+// "Bankkivonatok": the stored statements of a bank account to choose from.
+class TfrmBankKeres : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmBankKeres(QWidget *parent = nullptr);
+    void load(qint64 accountId);
+    void search(const QString &text); // moves to the first row whose sorted column begins with text
+    std::optional<StoredStatementRow> chosen() const;
+
+    QTableView *DBGrid1;
+    QStandardItemModel *rows;
+    QLineEdit *txtKeres;
+    QPushButton *btnKeresOK, *btnKeresCancel;
+
+private:
+    QList<StoredStatementRow> m_rows;
+    int m_searchColumn = 0;
+};
+
+// "Bankkivonat rögzítése": a statement of a bank account with its items, loaded from the
+// database, typed by hand or imported from the bank's file.
+class TfrmBankrogzit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmBankrogzit(QWidget *parent = nullptr);
+
+    QComboBox *cbxBank, *cbxJogcim;
+    QLineEdit *txtBankBsz, *txtNyito, *txtUtal, *txtZaro;
+    QDateEdit *dateRogzit, *dateKivonat, *dateUtal;
+    QPushButton *btnExcelImport, *btnRogzit, *btnCancel, *btnTorol, *btnClose;
+    QTableView *dbgTetelek, *dbgKivonatTetelek;
+    QStandardItemModel *itemRows, *lineRows;
+    QPlainTextEdit *DBMemo1, *mmoTetelMegjegyzes;
+    QLineEdit *txtPartnernev, *txtPartnerid, *txtOsszeg, *txtAlbetetNev, *txtAlbetetid, *txtEllenBankszla, *txtTetelSzoveg,
+        *txtBankiPartner;
+    QPushButton *btnPartner, *btnAlbetet, *suiButton1, *btnBankBszKeres, *btnJogcimAdd;
+    TfrmBankKeres *frmBankKeres;
+    QRadioButton *rbBeerkezett, *rbElutalt;
+    QButtonGroup *rgUtalTipus;
+    QLabel *Label19;
+    QPushButton *btnUjSor, *btnProdMod, *btnUrit, *btnDelete, *btnSablonRogzit;
+    QMenu *ppmnuMuveletek;
+
+    const QList<StatementItem> &items() const { return m_items; }
+    const QList<StatementLine> &lines() const { return m_lines; }
+    qint64 accountId() const;
+
+    void txtBankBszExit();
+    void txtBankBszButtonClick();
+    void dateKivonatAcceptDate(const QDate &date);
+    void ImportStatementFile(const QString &path);
+    void btnExcelImportClick();
+    void btnRogzitClick();
+    void btnCancelClick();
+    void btnTorolClick();
+    void btnUjsorClick(bool append);
+    void btnUritClick();
+    void btnDeleteClick();
+    void cbxBankCloseUp();
+    void LearnRule(int kind);
+    void btnJogcimAddClick();
+    void ShowItemInEditor();
+    void UpdateStatementTotal();
+    void UpdateBalances();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void loadAccounts();
+    void loadTitles();
+    void refreshItems(int current);
+    void refreshLines();
+    void pickPartner();
+    void pickUnit();
+    void fillOwnerUnit(qint64 partnerId);
+    void updateLabel19();
+    int currentItem() const;
+    int currentLine() const;
+    bool overwriteStored();
+
+    QList<StatementItem> m_items;
+    QList<StatementLine> m_lines;
+    bool m_opened = false;
+};

@@ -1,0 +1,159 @@
+#include "bank/ui/frmBankrogzit.h"
+#include "core/DataModule.h"
+#include "core/DatabaseSetup.h"
+#include "core/Db.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
+#include "tests/support/TestDataModule.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/WhenModal.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray Camt053()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><Stmt>"
+           "<Id>12</Id><FrToDt><ToDtTm>2024-01-31T23:59:59</ToDtTm></FrToDt>"
+           "<Acct><Id><Othr><Id>1177301612345678</Id></Othr></Id></Acct>"
+           "<Ntry><Amt Ccy=\"HUF\">1500.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><ValDt><Dt>2024-01-08</Dt></ValDt></Ntry>"
+           "<Ntry><Amt Ccy=\"HUF\">20000</Amt><CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-01-09</Dt></ValDt></Ntry>"
+           "</Stmt></BkToCstmrStmt></Document>\n";
+}
+
+} // namespace
+
+TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
+{
+    ScratchEstate estate;
+    MessageRecorder boxes;
+    TestWorkDir work(estate.scratch());
+    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    auto dm = work.dataModuleOn(estate.name());
+    estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '11773016-12345678', penzeszkoz_nyito = 100 WHERE penzeszkoz_id = 3");
+    estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id, partner_jogcim_id) VALUES (4, 'Víz Zrt.', 2, 8)");
+    estate.exec("INSERT INTO partner_tranzakcio (partner_tranzakcio_partner_id, partner_tranzakcio_szoveg, partner_tranzakcio_trtipus) "
+                "VALUES (4, 'KIAD', 'E')");
+    // Statement "12" of the account is stored already, with a fee it charged.
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, pforgfej_tdatum) "
+                "VALUES (20, 3, 'B', '12', '2024-02-01', '2024-01-31')");
+    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) VALUES (20, '2024-01-05', 7, 1)");
+    estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_osszeg, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (1, 150, 2, 20)");
+
+    auto *window = new TfrmBankrogzit;
+    window->show();
+    EXPECT_EQ(window->cbxBank->count(), 7); // the bank accounts, not the cash desk
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kivonat.xml");
+    ASSERT_TRUE(WriteFile(path, Camt053()));
+    boxes.answer(DlgButton::Yes);
+    window->ImportStatementFile(path);
+    EXPECT_EQ(boxes.texts(), QStringList{"Ez a bankkivonat már rögzítve lett felülírjuk?"});
+    EXPECT_EQ(window->accountId(), 3);
+    EXPECT_EQ(window->txtBankBsz->text(), "12");
+    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id = 20").toInt(), 0);
+    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM kozoskoltseg").toInt(), 0);
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(window->items()[0].partnernev, "Víz Zrt.");
+    EXPECT_EQ(window->items()[0].jogcimid, 8);
+    EXPECT_EQ(window->items()[1].partnernev, "???");
+    EXPECT_EQ(window->txtNyito->text(), "100.00");
+    EXPECT_EQ(window->txtUtal->text(), "18500.00");
+    EXPECT_EQ(window->txtZaro->text(), "18600.00");
+    EXPECT_FALSE(window->btnExcelImport->isEnabled());
+
+    // An item needs a title; one typed without a direction is an expense.
+    boxes.clear();
+    window->btnUritClick();
+    window->cbxJogcim->setCurrentIndex(0);
+    window->btnUjSor->click();
+    EXPECT_EQ(boxes.texts(), QStringList{"A jogcím beállítás nem lehet üres!"});
+    EXPECT_EQ(window->items().size(), 2);
+    window->rgUtalTipus->setExclusive(false);
+    window->rbBeerkezett->setChecked(false);
+    window->rbElutalt->setChecked(false);
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->txtOsszeg->setText("250,5");
+    window->btnUjSor->click();
+    ASSERT_EQ(window->items().size(), 3);
+    EXPECT_EQ(window->items()[2].ertek, *Decimal::parse(u"-250.5"));
+    EXPECT_EQ(window->txtUtal->text(), "18249.50");
+
+    // A statement with items is not deleted; an empty one goes with its header.
+    boxes.clear();
+    window->btnTorol->click();
+    EXPECT_EQ(boxes.texts(), QStringList{"A bankkivonat nem üres!"});
+    for (int i = 0; i < 3; ++i) {
+        window->dbgTetelek->selectRow(0);
+        window->btnDelete->click();
+    }
+    EXPECT_TRUE(window->items().isEmpty());
+    window->btnTorol->click();
+    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgfej").toInt(), 0);
+    EXPECT_EQ(window->txtBankBsz->text(), "");
+    EXPECT_TRUE(window->btnExcelImport->isEnabled());
+    window->close();
+    delete window;
+}
+
+TEST(frmBankrogzit, SearchDialogLoadsAStoredStatement)
+{
+    ScratchEstate estate;
+    MessageRecorder boxes;
+    TestWorkDir work(estate.scratch());
+    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    auto dm = work.dataModuleOn(estate.name());
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, pforgfej_tdatum) "
+                "VALUES (20, 1, 'B', 'K-7', '2024-02-01', '2024-01-31'), (21, 1, 'B', 'K-8', '2024-03-01', '2024-02-29')");
+    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_jogcim_id) "
+                "VALUES (20, '2024-01-05', 7, 1, 4), (20, '2024-01-06', 2.5, -1, 4), (21, '2024-02-06', 1, 1, 4)");
+
+    auto *window = new TfrmBankrogzit;
+    window->show();
+    WhenModal<TfrmBankKeres>([](TfrmBankKeres &dialog) {
+        EXPECT_EQ(dialog.rows->rowCount(), 2);
+        EXPECT_EQ(dialog.rows->item(0, 0)->text(), "K-8");
+        dialog.txtKeres->setText("K-7");
+        EXPECT_EQ(dialog.rows->item(dialog.DBGrid1->currentIndex().row(), 2)->text(), "4.50");
+        dialog.btnKeresOK->click();
+    });
+    window->btnBankBszKeres->click();
+    EXPECT_EQ(window->txtBankBsz->text(), "K-7");
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(window->dateKivonat->date(), QDate(2024, 1, 31));
+    EXPECT_EQ(window->txtUtal->text(), "4.50");
+    EXPECT_EQ(window->txtOsszeg->text(), "7.00"); // the first item is shown in the editor
+    EXPECT_EQ(window->rgUtalTipus->checkedId(), 0);
+    EXPECT_FALSE(window->btnExcelImport->isEnabled());
+
+    window->dateKivonatAcceptDate(QDate(2024, 2, 28));
+    EXPECT_EQ(window->dateUtal->date(), QDate(2024, 2, 28));
+    EXPECT_EQ(boxes.texts().last(), "A kivonat dátumát ajánlatos a hónap utolsó napjára állítani!");
+    boxes.clear();
+    window->dateKivonatAcceptDate(QDate(2024, 2, 29));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+
+    // The "Műveletek" menu learns a rule from the editor's partner, title, direction and text.
+    estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id, partner_jogcim_id) VALUES (4, 'Víz Zrt.', 2, 8)");
+    window->txtPartnerid->setText("4");
+    window->txtPartnernev->setText("Víz Zrt.");
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->rbBeerkezett->setChecked(true);
+    window->txtTetelSzoveg->setText("Csoportos jóváírás");
+    window->ppmnuMuveletek->findChild<QAction *>("mnuSablonTrakcio")->trigger();
+    EXPECT_EQ(boxes.shown().first().inputText, "Csoportos jóváírás");
+    QSqlQuery rule = db::Exec(estate.db(), "SELECT partner_tranzakcio_partner_id, partner_tranzakcio_jogcim_id, partner_tranzakcio_trtipus "
+                                           "FROM partner_tranzakcio WHERE partner_tranzakcio_szoveg = 'Csoportos jóváírás'");
+    ASSERT_TRUE(rule.next());
+    EXPECT_EQ(rule.value(0).toInt(), 4);
+    EXPECT_EQ(rule.value(1).toInt(), 4);
+    EXPECT_EQ(rule.value(2).toString(), "B");
+    window->close();
+    delete window;
+}
