@@ -15,7 +15,7 @@ namespace {
 
 QString ShareText(const Decimal &share)
 {
-    return share.toString(2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return share.toString(2).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" %");
 }
 
 Decimal ShareOf(const QLineEdit *field)

@@ -94,6 +94,7 @@ TEST(frmAlbetetTulaj, NewOwnersEndingAndTheClosingCheck)
     WhenModal<TfrmUjTulaj>([](TfrmUjTulaj &dialog) {
         EXPECT_FALSE(dialog.btnPartner->isEnabled());
         EXPECT_EQ(dialog.rgTulajStatusz->checkedId(), 0);
+        EXPECT_EQ(dialog.txtTulHanyad->text(), "100,00 %");
         dialog.txtTulHanyad->setText("50,00");
         dialog.btnKivalaszt->click();
     });
