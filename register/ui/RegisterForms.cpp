@@ -18,6 +18,9 @@
 #include "register/ui/frmLeosztArany.h"
 #include "register/ui/frmPartner.h"
 #include "register/ui/frmTomKarb.h"
+#include "register/ui/frmAlbetetMeghatalmazott.h"
+#include "register/ui/frmAlbetetTulaj.h"
+#include "register/ui/frmJelenletiIv.h"
 
 void RegisterRegisterForms()
 {
@@ -36,6 +39,10 @@ void RegisterRegisterForms()
     FormRegistry::Register(QStringLiteral("TfrmPartner"), [](QWidget *parent) -> QWidget * { return new TfrmPartner(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKktgKotFelv"), [](QWidget *parent) -> QWidget * { return new TfrmKktgKotFelv(parent); });
     FormRegistry::Register(QStringLiteral("TfrmTomKarb"), [](QWidget *parent) -> QWidget * { return new TfrmTomKarb(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmAlbetetTulaj"), [](QWidget *parent) -> QWidget * { return new TfrmAlbetetTulaj(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmAlbetetMeghatalmazott"),
+                           [](QWidget *parent) -> QWidget * { return new TfrmAlbetetMeghatalmazott(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmJelenletiIv"), [](QWidget *parent) -> QWidget * { return new TfrmJelenletiIv(parent); });
 
     // Windows that show obligation periods reload when an allocation records new ones.
     static bool connected = false;

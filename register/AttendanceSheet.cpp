@@ -1,0 +1,272 @@
+#include "register/AttendanceSheet.h"
+
+#include "core/Db.h"
+#include "core/Decimal.h"
+#include "core/SqlLiterals.h"
+#include "core/report/TextMeasure.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+using namespace report;
+
+namespace attendance {
+
+namespace {
+
+constexpr int kOwnershipRatio = 2;
+
+// A weight as the sheet prints it: exact, with a decimal comma.
+QString WeightText(const Decimal &value)
+{
+    return value.toString().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+struct Owner {
+    QString name;
+    Decimal share; // per cent, summed over the partner's valid links
+};
+
+} // namespace
+
+QList<Line> CollectLines(const QSqlDatabase &estate, const QDate &day, bool housingCooperative)
+{
+    // Everything is read in four statements and put together here.
+    QHash<qint64, Decimal> values;
+    QSqlQuery query = db::Exec(estate,
+                               QStringLiteral("SELECT albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_szam "
+                                              "FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_leoszt_arany_id = ?"),
+                               {kOwnershipRatio});
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    while (query.next())
+        values[query.value(0).toLongLong()] += Decimal::fromSql(query.value(1));
+
+    // Owners valid on the day, one per partner, by name.
+    QHash<qint64, QList<Owner>> owners;
+    query = db::Exec(estate,
+                     QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, SUM(partner_albetet_tulajhanyad) "
+                                    "FROM partner_albetet JOIN partner ON partner_id = partner_albetet_partner_id "
+                                    "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
+                                    "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
+                                    "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
+                                    "GROUP BY partner_albetet_albetet_id, partner_id "
+                                    "ORDER BY partner_albetet_albetet_id, partner_nev, partner_id"),
+                     {day, day});
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    while (query.next())
+        owners[query.value(0).toLongLong()].append({query.value(1).toString(), Decimal::fromSql(query.value(2))});
+
+    // The first standing proxy valid on the day; only units with an ownership value have one.
+    QHash<qint64, QString> proxies;
+    query = db::Exec(estate,
+                     QStringLiteral("SELECT meghatalmazott_albetet_id, partner_nev FROM meghatalmazott "
+                                    "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
+                                    "WHERE meghatalmazott_torolve IS NULL AND meghatalmazott_tulajhanyad > 0 "
+                                    "AND (meghatalmazott_ervkezd <= ? OR meghatalmazott_ervkezd IS NULL) "
+                                    "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL) "
+                                    "ORDER BY meghatalmazott_albetet_id, meghatalmazott_ervkezd, meghatalmazott.id"),
+                     {day, day});
+    while (query.next()) {
+        const qint64 unit = query.value(0).toLongLong();
+        if (values.contains(unit) && !proxies.contains(unit))
+            proxies.insert(unit, query.value(1).toString());
+    }
+
+    QList<Line> lines;
+    Decimal total;
+    const QString one = QStringLiteral("1");
+    query = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek WHERE albetet_torolve IS NULL "
+                                            "ORDER BY albetet_id"));
+    while (query.next()) {
+        const qint64 unit = query.value(0).toLongLong();
+        const QString id = query.value(0).toString(), name = query.value(1).toString();
+        const QList<Owner> unitOwners = owners.value(unit);
+        const Decimal whole = values.value(unit);
+        if (!housingCooperative && (unitOwners.isEmpty() || whole.isZero()))
+            continue;
+        if (proxies.contains(unit)) {
+            lines.append({id, name, housingCooperative ? one : WeightText(whole), proxies.value(unit)});
+            total += whole;
+            continue;
+        }
+        if (unitOwners.isEmpty()) {
+            lines.append({id, name, one, QString()});
+            continue;
+        }
+        for (int i = 0; i < unitOwners.size(); ++i) {
+            // The owner's part of the unit's value, exact: value × per cent / 100.
+            const Decimal part = whole * unitOwners[i].share * Decimal::fromUnits(1, 2);
+            lines.append({id, i == 0 ? name : QString(), housingCooperative ? one : WeightText(part), unitOwners[i].name});
+            total += part;
+        }
+    }
+    lines.append({QString(), kTotalName,
+                  housingCooperative ? one : total.toString(2).replace(QLatin1Char('.'), QLatin1Char(',')), QString()});
+    return lines;
+}
+
+QList<TsGridColProp> Columns()
+{
+    auto column = [](const char *field, const char *caption, int width) {
+        TsGridColProp c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Kind = QStringLiteral("C");
+        c.Caption = QString::fromUtf8(caption);
+        c.Width = width;
+        return c;
+    };
+    return {column("albetet_id", "Albetét kód", 7),
+            column("albetet_nev", "Albetét neve", 50),
+            column("albetet_tul_hanyad", "Albetét tulajdonosi hányad", 50),
+            column("partner_nev", "Partner neve", 50),
+            column("t_arany", "Tulajdonosi arány", 50),
+            column("kktg_arany", "Közös költség fizetési arány", 50),
+            column("egyenleg", "Egyenleg", 50)};
+}
+
+ListTable LinesTable(const QList<Line> &lines)
+{
+    ListTable table;
+    table.DefineDataSet(Columns());
+    for (const Line &line : lines) {
+        const int row = table.Append();
+        table.SetValue(row, 0, line.unitId);
+        table.SetValue(row, 1, line.unitName);
+        table.SetValue(row, 2, line.weight);
+        table.SetValue(row, 3, line.partnerName);
+    }
+    return table;
+}
+
+QString OwnershipRatioUnit(const QSqlDatabase &estate)
+{
+    return db::Scalar(estate, QStringLiteral("SELECT kktg_leoszt_arany_me FROM kktg_leoszt_arany WHERE kktg_leoszt_arany_id = ?"),
+                      {kOwnershipRatio})
+        .toString();
+}
+
+QString WeightCaption(const Heading &heading)
+{
+    return heading.housingCooperative ? QStringLiteral("Tagsági szám")
+                                      : QStringLiteral("Tul. hányad (") + heading.ratioUnit + QStringLiteral(")");
+}
+
+QString SigningCaption(const Heading &heading)
+{
+    return heading.housingCooperative ? QStringLiteral("Lakásszövetkezeti Elnök") : QStringLiteral("Közös Képviselő");
+}
+
+namespace {
+
+constexpr double kMarginMm = 15;
+constexpr double kRowMm = 9;
+constexpr double kPadMm = 1;
+// Widths of the columns: unit, weight, owners, signature.
+constexpr double kColumnMm[] = {35, 30, 60, 55};
+
+Font MakeFont(double points, bool bold = false, bool italic = false)
+{
+    Font font;
+    font.pointSize = points;
+    font.bold = bold;
+    font.italic = italic;
+    return font;
+}
+
+Text MakeText(const QRectF &rect, const QString &value, const Font &font, HAlign align = HAlign::Left, bool wrap = false)
+{
+    Text text;
+    text.rect = rect;
+    text.text = value;
+    text.font = font;
+    text.align = align;
+    text.valign = VAlign::Center;
+    text.wordWrap = wrap;
+    return text;
+}
+
+} // namespace
+
+Document BuildSheet(const QList<Line> &lines, const Heading &heading)
+{
+    Document doc;
+    doc.title = kCaption;
+    const double width = doc.pageSizeMm().width() - 2 * kMarginMm;
+    const double bottom = doc.pageSizeMm().height() - kMarginMm;
+    double y = kMarginMm;
+    Page *page = &doc.addPage();
+
+    // The header part.
+    const Font title = MakeFont(14, true), sub = MakeFont(12);
+    for (const QString &text : {kCaption, heading.estateName}) {
+        const double h = LineHeightMm(title) + 1;
+        page->add(MakeText(QRectF(kMarginMm, y, width, h), text, title, HAlign::Center));
+        y += h;
+    }
+    const QString date = DateToDotText(heading.day);
+    const double dateHeight = LineHeightMm(sub) + 1;
+    page->add(MakeText(QRectF(kMarginMm, y, width, dateHeight), date, sub, HAlign::Center));
+    y += dateHeight;
+    if (!heading.message.isEmpty()) {
+        const double h = WrappedTextHeightMm(heading.message, sub, width) + 1;
+        page->add(MakeText(QRectF(kMarginMm, y, width, h), heading.message, sub, HAlign::Center, true));
+        y += h;
+    }
+    y += 4;
+
+    // The list part: captions on every page, then a row per line with its signature box.
+    const Font caption = MakeFont(10, true), cell = MakeFont(10);
+    const QStringList captions{QStringLiteral("Albetét"), WeightCaption(heading), QStringLiteral("Tulajdonos(ok)"),
+                               QStringLiteral(" Aláírás")};
+    auto captionRow = [&] {
+        double x = kMarginMm;
+        for (int c = 0; c < 4; ++c) {
+            page->add(MakeText(QRectF(x + kPadMm, y, kColumnMm[c] - 2 * kPadMm, kRowMm), captions[c], caption));
+            x += kColumnMm[c];
+        }
+        y += kRowMm;
+        report::Line rule;
+        rule.from = QPointF(kMarginMm, y);
+        rule.to = QPointF(kMarginMm + width, y);
+        page->add(rule);
+    };
+    captionRow();
+    for (const attendance::Line &line : lines) {
+        if (y + kRowMm > bottom) {
+            page = &doc.addPage();
+            y = kMarginMm;
+            captionRow();
+        }
+        const QString cells[] = {line.unitName, line.weight, line.partnerName};
+        double x = kMarginMm;
+        for (int c = 0; c < 3; ++c) {
+            page->add(MakeText(QRectF(x + kPadMm, y, kColumnMm[c] - 2 * kPadMm, kRowMm), cells[c], cell,
+                               c == 1 ? HAlign::Right : HAlign::Left));
+            x += kColumnMm[c];
+        }
+        Box signature;
+        signature.rect = QRectF(x, y + 0.5, kColumnMm[3], kRowMm - 1);
+        page->add(signature);
+        y += kRowMm;
+    }
+
+    // The closing band: place and date on the left, the representative above the signing caption.
+    const double closing = 3 * kRowMm;
+    if (y + closing + 8 > bottom) {
+        page = &doc.addPage();
+        y = kMarginMm;
+    }
+    y += 8;
+    const double half = width / 2;
+    page->add(MakeText(QRectF(kMarginMm, y, half, kRowMm), heading.city + QStringLiteral(", ") + date, cell));
+    page->add(MakeText(QRectF(kMarginMm + half, y + kRowMm, half, kRowMm), heading.estateAgent, MakeFont(10, false, true),
+                       HAlign::Center));
+    report::Line rule;
+    rule.from = QPointF(kMarginMm + half + 10, y + 2 * kRowMm);
+    rule.to = QPointF(kMarginMm + width - 10, y + 2 * kRowMm);
+    page->add(rule);
+    page->add(MakeText(QRectF(kMarginMm + half, y + 2 * kRowMm, half, kRowMm), SigningCaption(heading), cell, HAlign::Center));
+    return doc;
+}
+
+} // namespace attendance

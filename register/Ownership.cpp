@@ -1,0 +1,254 @@
+#include "register/Ownership.h"
+
+#include "core/Db.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+
+namespace ownership {
+
+namespace {
+
+const Decimal kLowest = Decimal::fromUnits(9999, 2);  // 99.99
+const Decimal kHighest = Decimal::fromUnits(10001, 2); // 100.01
+
+bool ValidOn(const ValidityRow &row, const QDate &day)
+{
+    return (row.start.isNull() || row.start <= day) && (row.end.isNull() || day <= row.end);
+}
+
+bool ProbePasses(const QList<ValidityRow> &rows, const QDate &day, bool emptyDaysAllowed)
+{
+    Decimal sum;
+    for (const ValidityRow &row : rows)
+        if (ValidOn(row, day))
+            sum += row.share;
+    return (kLowest < sum && sum < kHighest) || (emptyDaysAllowed && sum.isZero());
+}
+
+// An empty date counts as earlier than every day, as an unset bound.
+bool Earlier(const QDate &a, const QDate &b)
+{
+    if (a.isNull())
+        return !b.isNull();
+    return !b.isNull() && a < b;
+}
+
+QVariant DateOrNull(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
+QDate DateOf(const QVariant &value)
+{
+    return value.isNull() ? QDate() : value.toDate();
+}
+
+} // namespace
+
+ConsistencyResult CheckValidity(const QList<ValidityRow> &rows, bool emptyDaysAllowed)
+{
+    ConsistencyResult result;
+    if (rows.isEmpty())
+        return result;
+
+    // The earliest and latest dates of the history; a row with neither date leaves the
+    // earliest one unset, so the day before the first start is probed too.
+    QDate earliest, latest;
+    for (const ValidityRow &row : rows) {
+        const QDate offeredEarly = row.start.isNull() ? row.end : row.start;
+        if (earliest.isNull() || Earlier(offeredEarly, earliest))
+            earliest = offeredEarly;
+        const QDate offeredLate = row.end.isNull() ? row.start : row.end;
+        if (!offeredLate.isNull() && (latest.isNull() || offeredLate > latest))
+            latest = offeredLate;
+    }
+    for (const ValidityRow &row : rows) {
+        if (!row.end.isNull() && !row.start.isNull() && row.start >= row.end) {
+            result.outcome = ConsistencyResult::StartNotBeforeEnd;
+            return result;
+        }
+    }
+
+    for (const ValidityRow &row : rows) {
+        QList<QDate> probes;
+        if (!row.start.isNull()) {
+            probes << row.start;
+            if (row.start != earliest)
+                probes << row.start.addDays(-1);
+            if (row.start != latest)
+                probes << row.start.addDays(1);
+        }
+        if (!row.end.isNull()) {
+            probes << row.end;
+            if (row.end != latest)
+                probes << row.end.addDays(1);
+            if (row.end != earliest)
+                probes << row.end.addDays(-1);
+        }
+        for (const QDate &day : probes) {
+            if (!ProbePasses(rows, day, emptyDaysAllowed)) {
+                result.outcome = ConsistencyResult::Inconsistent;
+                result.failedDay = day;
+                return result;
+            }
+        }
+    }
+    return result;
+}
+
+QString OwnersInconsistentQuestion(const QDate &day)
+{
+    return QStringLiteral("A tulajdonviszonyok nem konzisztensek az alábbi dátumra: ")
+           + QLocale::system().toString(day, QLocale::ShortFormat) + QStringLiteral(" , biztos hogy ki a akar lépni!");
+}
+
+QString ProxiesInconsistentQuestion(const QDate &day)
+{
+    return QStringLiteral("A  meghatalmazotti viszonyok nem konzisztensek az alábbi dátumra: ")
+           + QLocale::system().toString(day, QLocale::ShortFormat) + QStringLiteral(" , biztos hogy ki a akar lépni!");
+}
+
+OwnerStatus StatusFromShares(const Decimal &ownerShare, const Decimal &payingShare)
+{
+    if (!ownerShare.isZero() && payingShare.isZero())
+        return OwnerStatus::OwnerOnly;
+    if (ownerShare.isZero() && !payingShare.isZero())
+        return OwnerStatus::PayerOnly;
+    return OwnerStatus::OwnerAndPayer;
+}
+
+QList<OwnerLink> ListOwners(const QSqlDatabase &estate, qint64 unitId)
+{
+    QSqlQuery query = db::Exec(
+        estate,
+        QStringLiteral("SELECT partner_albetet.id, partner_albetet_partner_id, partner_nev, partner_albetet_tulajhanyad, "
+                       "partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, partner_albetet_ervvege "
+                       "FROM partner_albetet JOIN partner ON partner_id = partner_albetet_partner_id "
+                       "WHERE partner_albetet_albetet_id = ? "
+                       "ORDER BY partner_albetet_ervkezd, partner_albetet_tulajhanyad, partner_albetet.id"),
+        {unitId});
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QList<OwnerLink> links;
+    while (query.next())
+        links.append({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toString(),
+                      Decimal::fromSql(query.value(3)), Decimal::fromSql(query.value(4)), DateOf(query.value(5)),
+                      DateOf(query.value(6))});
+    return links;
+}
+
+QList<ValidityRow> OwnerValidityRows(const QList<OwnerLink> &links)
+{
+    QList<ValidityRow> rows;
+    for (const OwnerLink &link : links)
+        rows.append({link.start, link.end, link.ownerShare});
+    return rows;
+}
+
+QStringList CheckOwnerEntry(const OwnerEntry &entry)
+{
+    QStringList messages;
+    if (entry.partnerId <= 0)
+        messages << kChoosePartner;
+    if (entry.status != OwnerStatus::PayerOnly && entry.ownerShare.isZero())
+        messages << kFillOwnerShare;
+    if (entry.status != OwnerStatus::OwnerOnly && entry.payingShare.isZero())
+        messages << kFillPayingShare;
+    return messages;
+}
+
+bool AsksToClosePrevious(int existingLinks, OwnerStatus status)
+{
+    return existingLinks > 0 && status != OwnerStatus::PayerOnly;
+}
+
+namespace {
+
+Decimal WrittenOwnerShare(const OwnerEntry &entry)
+{
+    return entry.status == OwnerStatus::PayerOnly ? Decimal() : entry.ownerShare;
+}
+
+Decimal WrittenPayingShare(const OwnerEntry &entry)
+{
+    return entry.status == OwnerStatus::OwnerOnly ? Decimal() : entry.payingShare;
+}
+
+} // namespace
+
+qint64 AddOwner(const QSqlDatabase &estate, qint64 unitId, const OwnerEntry &entry, bool closePrevious)
+{
+    db::Transaction transaction(estate);
+    if (closePrevious && entry.start.isValid())
+        db::Exec(estate,
+                 QStringLiteral("UPDATE partner_albetet SET partner_albetet_ervvege = ? WHERE partner_albetet_albetet_id = ? "
+                                "AND partner_albetet_ervkezd < ? "
+                                "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL)"),
+                 {entry.start.addDays(-1), unitId, entry.start, entry.start});
+    const qint64 id =
+        db::Exec(estate,
+                 QStringLiteral("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, "
+                                "partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 {entry.partnerId, unitId, WrittenOwnerShare(entry).toString(), WrittenPayingShare(entry).toString(),
+                  DateOrNull(entry.start)})
+            .lastInsertId()
+            .toLongLong();
+    transaction.commit();
+    return id;
+}
+
+void UpdateOwner(const QSqlDatabase &estate, qint64 linkId, qint64 unitId, const OwnerEntry &entry)
+{
+    db::Exec(estate,
+             QStringLiteral("UPDATE partner_albetet SET partner_albetet_partner_id = ?, partner_albetet_albetet_id = ?, "
+                            "partner_albetet_tulajhanyad = ?, partner_albetet_kktgfizhanyad = ?, partner_albetet_ervkezd = ? "
+                            "WHERE id = ?"),
+             {entry.partnerId, unitId, WrittenOwnerShare(entry).toString(), WrittenPayingShare(entry).toString(),
+              DateOrNull(entry.start), linkId});
+}
+
+std::optional<QString> EndOwner(const QSqlDatabase &estate, qint64 unitId, qint64 linkId, const QDate &end)
+{
+    db::Transaction transaction(estate);
+    db::Exec(estate, QStringLiteral("UPDATE partner_albetet SET partner_albetet_ervvege = ? WHERE id = ?"),
+             {DateOrNull(end), linkId});
+    // The proxy valid on that day; a unit without an ownership-share value has none to end.
+    QSqlQuery proxy = db::Exec(
+        estate,
+        QStringLiteral("SELECT meghatalmazott.id, partner_nev FROM meghatalmazott "
+                       "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
+                       "JOIN albetet_leoszt_arany ON albetet_leoszt_arany_albetet_id = meghatalmazott_albetet_id "
+                       "AND albetet_leoszt_arany_leoszt_arany_id = 2 "
+                       "WHERE meghatalmazott_albetet_id = ? AND meghatalmazott_torolve IS NULL "
+                       "AND meghatalmazott_tulajhanyad > 0 "
+                       "AND (meghatalmazott_ervkezd <= ? OR meghatalmazott_ervkezd IS NULL) "
+                       "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL) "
+                       "ORDER BY meghatalmazott_ervkezd, meghatalmazott.id LIMIT 1"),
+        {unitId, DateOrNull(end), DateOrNull(end)});
+    std::optional<QString> info;
+    if (proxy.next()) {
+        db::Exec(estate, QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_ervvege = ? WHERE id = ?"),
+                 {DateOrNull(end), proxy.value(0).toLongLong()});
+        info = ProxyEndedInfo(proxy.value(1).toString());
+    }
+    transaction.commit();
+    return info;
+}
+
+void ReopenOwner(const QSqlDatabase &estate, qint64 linkId)
+{
+    db::Exec(estate, QStringLiteral("UPDATE partner_albetet SET partner_albetet_ervvege = NULL WHERE id = ?"), {linkId});
+}
+
+void DeleteOwner(const QSqlDatabase &estate, qint64 linkId)
+{
+    db::Exec(estate, QStringLiteral("DELETE FROM partner_albetet WHERE id = ?"), {linkId});
+}
+
+QString ProxyEndedInfo(const QString &proxyName)
+{
+    return QStringLiteral("A meghatalmazott (") + proxyName + QStringLiteral(") érvénnyesége is lezárul a megadott dátumon.");
+}
+
+} // namespace ownership

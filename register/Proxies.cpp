@@ -1,0 +1,96 @@
+#include "register/Proxies.h"
+
+#include "core/Db.h"
+
+#include <QSqlQuery>
+
+namespace proxies {
+
+namespace {
+
+QVariant DateOrNull(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
+QDate DateOf(const QVariant &value)
+{
+    return value.isNull() ? QDate() : value.toDate();
+}
+
+} // namespace
+
+QList<Proxy> ListProxies(const QSqlDatabase &estate, qint64 unitId)
+{
+    QSqlQuery query = db::Exec(
+        estate,
+        QStringLiteral("SELECT meghatalmazott.id, meghatalmazott_partner_id, partner_nev, meghatalmazott_tulajhanyad, "
+                       "meghatalmazott_ervkezd, meghatalmazott_ervvege "
+                       "FROM meghatalmazott JOIN partner ON partner_id = meghatalmazott_partner_id "
+                       "WHERE meghatalmazott_albetet_id = ? ORDER BY meghatalmazott_ervkezd, meghatalmazott.id"),
+        {unitId});
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QList<Proxy> list;
+    while (query.next())
+        list.append({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toString(),
+                     Decimal::fromSql(query.value(3)), DateOf(query.value(4)), DateOf(query.value(5))});
+    return list;
+}
+
+QList<ownership::ValidityRow> ProxyValidityRows(const QList<Proxy> &list)
+{
+    QList<ownership::ValidityRow> rows;
+    for (const Proxy &proxy : list)
+        rows.append({proxy.start, proxy.end, proxy.share});
+    return rows;
+}
+
+ownership::ConsistencyResult CheckProxies(const QList<Proxy> &list)
+{
+    return ownership::CheckValidity(ProxyValidityRows(list), true);
+}
+
+qint64 AddProxy(const QSqlDatabase &estate, qint64 unitId, qint64 partnerId, const QDate &start)
+{
+    db::Transaction transaction(estate);
+    if (start.isValid())
+        db::Exec(estate,
+                 QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_ervvege = ? WHERE meghatalmazott_albetet_id = ? "
+                                "AND meghatalmazott_ervkezd < ? "
+                                "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL)"),
+                 {start.addDays(-1), unitId, start, start});
+    const qint64 id = db::Exec(estate,
+                               QStringLiteral("INSERT INTO meghatalmazott (meghatalmazott_partner_id, meghatalmazott_albetet_id, "
+                                              "meghatalmazott_tulajhanyad, meghatalmazott_ervkezd) VALUES (?, ?, 100, ?)"),
+                               {partnerId, unitId, DateOrNull(start)})
+                          .lastInsertId()
+                          .toLongLong();
+    transaction.commit();
+    return id;
+}
+
+void UpdateProxy(const QSqlDatabase &estate, qint64 proxyId, qint64 unitId, qint64 partnerId, const QDate &start)
+{
+    db::Exec(estate,
+             QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_partner_id = ?, meghatalmazott_albetet_id = ?, "
+                            "meghatalmazott_ervkezd = ? WHERE id = ?"),
+             {partnerId, unitId, DateOrNull(start), proxyId});
+}
+
+void EndProxy(const QSqlDatabase &estate, qint64 proxyId, const QDate &end)
+{
+    db::Exec(estate, QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_ervvege = ? WHERE id = ?"),
+             {DateOrNull(end), proxyId});
+}
+
+void ReopenProxy(const QSqlDatabase &estate, qint64 proxyId)
+{
+    db::Exec(estate, QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_ervvege = NULL WHERE id = ?"), {proxyId});
+}
+
+void DeleteProxy(const QSqlDatabase &estate, qint64 proxyId)
+{
+    db::Exec(estate, QStringLiteral("DELETE FROM meghatalmazott WHERE id = ?"), {proxyId});
+}
+
+} // namespace proxies

@@ -1,0 +1,89 @@
+#include "register/ui/frmJelenletiIv.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/ReportPrinter.h"
+#include "core/ui/WindowParts.h"
+#include "register/AttendanceSheet.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TfrmJelenletiIv::TfrmJelenletiIv(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmJelenletiIv"));
+    setWindowTitle(attendance::kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    datTol = new QDateEdit(this);
+    datTol->setObjectName(QStringLiteral("datTol"));
+    datTol->setCalendarPopup(true);
+    datTol->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    txtKozl = new QPlainTextEdit(this);
+    txtKozl->setObjectName(QStringLiteral("txtKozl"));
+    btnLegyujt = MakeButton(this, "btnLegyujt", "Legyűjt");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Dátum:"), datTol);
+    form->addRow(QStringLiteral("Fejlécközlemény:"), txtKozl);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnLegyujt);
+    buttons->addWidget(btnBezar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(420, 240);
+
+    connect(btnLegyujt, &QPushButton::clicked, this, &TfrmJelenletiIv::btnLegyujtClick);
+    connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QString &TfrmJelenletiIv::RememberedMessage()
+{
+    static QString message;
+    return message;
+}
+
+void TfrmJelenletiIv::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    datTol->setDate(Now().date());
+    txtKozl->setPlainText(RememberedMessage());
+}
+
+void TfrmJelenletiIv::closeEvent(QCloseEvent *event)
+{
+    RememberedMessage() = txtKozl->toPlainText();
+    QWidget::closeEvent(event);
+}
+
+report::Document TfrmJelenletiIv::sheet() const
+{
+    const QSqlDatabase estate = dmPartner->connection(TdmPartner::dbEstate);
+    const bool cooperative = dmPartner->currentEstate.isHousingCooperative;
+    attendance::Heading heading;
+    heading.estateName = dmPartner->CurrentEstateName;
+    heading.city = dmPartner->currentEstate.city;
+    heading.estateAgent = dmPartner->estateSettings.estateAgent;
+    heading.day = datTol->date();
+    heading.message = txtKozl->toPlainText();
+    heading.housingCooperative = cooperative;
+    if (!cooperative)
+        heading.ratioUnit = attendance::OwnershipRatioUnit(estate);
+    return attendance::BuildSheet(attendance::CollectLines(estate, heading.day, cooperative), heading);
+}
+
+void TfrmJelenletiIv::btnLegyujtClick()
+{
+    try {
+        PreviewReport(sheet(), this);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,117 @@
+#include "core/ui/ReportPrinter.h"
+#include "register/AttendanceSheet.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace attendance;
+
+namespace {
+
+const QDate kMeeting(2026, 4, 1);
+
+// A1: two owners of 50 % (value 250); A2: an owner and a proxy on the day (value 100);
+// A3: an owner until the day before and one from the day (value 300); A4: no owner (value 50);
+// A5: deleted; A6: an owner but no ownership value.
+void Seed(const ScratchEstate &estate)
+{
+    estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_torolve) VALUES (1, 'A1', NULL), (2, 'A2', NULL), "
+                "(3, 'A3', NULL), (4, 'A4', NULL), (5, 'A5', '2025-01-01'), (6, 'A6', NULL)");
+    estate.exec("INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
+                "albetet_leoszt_arany_szam) VALUES (1, 2, 250), (1, 3, 80), (2, 2, 100), (3, 2, 300), (4, 2, 50), (5, 2, 40), "
+                "(6, 3, 70)");
+    estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kiss Anna'), (11, 'Nagy Béla'), (12, 'Tóth Ede'), "
+                "(13, 'Kovács Pál'), (14, 'Régi Rita'), (15, 'Új Ödön'), (16, 'Vég Vilma'), (17, 'Törölt Tamás')");
+    estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
+                "partner_albetet_ervkezd, partner_albetet_ervvege, partner_albetet_torolve) VALUES "
+                "(11, 1, 50, '2020-01-01', NULL, NULL), (10, 1, 50, NULL, NULL, NULL), (12, 2, 100, '2020-01-01', NULL, NULL), "
+                "(14, 3, 100, '2020-01-01', '2026-03-31', NULL), (15, 3, 100, '2026-04-01', NULL, NULL), "
+                "(16, 6, 100, NULL, NULL, NULL), (17, 6, 100, NULL, NULL, '2025-05-05'), (13, 4, 0, NULL, NULL, NULL)");
+    estate.exec("INSERT INTO meghatalmazott (meghatalmazott_partner_id, meghatalmazott_albetet_id, meghatalmazott_tulajhanyad, "
+                "meghatalmazott_ervkezd, meghatalmazott_ervvege) VALUES (13, 2, 100, '2026-01-01', '2026-04-01'), "
+                "(14, 1, 100, '2020-01-01', '2026-03-31')");
+}
+
+QStringList Texts(const QList<Line> &lines)
+{
+    QStringList texts;
+    for (const Line &l : lines)
+        texts << QStringList{l.unitId, l.unitName, l.weight, l.partnerName}.join(" | ");
+    return texts;
+}
+
+QString PdfText(const report::Document &doc)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    if (!SaveReportPdf(doc, pdf))
+        return {};
+    QProcess process;
+    process.start("pdftotext", {"-layout", pdf, "-"});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(AttendanceSheet, LinesOfACondominiumAndOfAHousingCooperative)
+{
+    ScratchEstate estate;
+    Seed(estate);
+    EXPECT_EQ(Texts(CollectLines(estate.db(), kMeeting, false)),
+              QStringList({"1 | A1 | 125 | Kiss Anna", "1 |  | 125 | Nagy Béla", "2 | A2 | 100 | Kovács Pál",
+                           "3 | A3 | 300 | Új Ödön", " | Összesen | 650,00 | "}));
+    EXPECT_EQ(Texts(CollectLines(estate.db(), kMeeting, true)),
+              QStringList({"1 | A1 | 1 | Kiss Anna", "1 |  | 1 | Nagy Béla", "2 | A2 | 1 | Kovács Pál", "3 | A3 | 1 | Új Ödön",
+                           "4 | A4 | 1 | ", "6 | A6 | 1 | Vég Vilma", " | Összesen | 1 | "}));
+    // A fraction of a share stays exact.
+    estate.exec("UPDATE partner_albetet SET partner_albetet_tulajhanyad = 33.33 WHERE partner_albetet_partner_id = 10");
+    EXPECT_EQ(CollectLines(estate.db(), kMeeting, false).at(0).weight, "83,325");
+
+    const ListTable table = LinesTable(CollectLines(estate.db(), kMeeting, false));
+    ASSERT_EQ(table.columnCount(), 7);
+    EXPECT_EQ(table.column(2).Caption, "Albetét tulajdonosi hányad");
+    EXPECT_EQ(table.text(1, 3), "Nagy Béla");
+    EXPECT_EQ(table.text(1, 4), "");
+}
+
+TEST(AttendanceSheet, SheetWordingByKindAndItsPrintedRows)
+{
+    ScratchEstate estate;
+    Seed(estate);
+    Heading heading{"Tisza utca 5.", "Szeged", "Kelemen Kata", kMeeting, "Rendes közgyűlés", false,
+                    OwnershipRatioUnit(estate.db())};
+    const report::Document doc = BuildSheet(CollectLines(estate.db(), kMeeting, false), heading);
+    ASSERT_EQ(doc.pages.size(), 1);
+    const QStringList texts = doc.pages[0].texts();
+    for (const char *expected : {"Jelenléti ív", "Tisza utca 5.", "2026.04.01.", "Rendes közgyűlés", "Albetét",
+                                 "Tul. hányad (/ 10000)", "Tulajdonos(ok)", " Aláírás", "Szeged, 2026.04.01.", "Kelemen Kata",
+                                 "Közös Képviselő"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    const QString pdf = PdfText(doc);
+    EXPECT_TRUE(pdf.contains(QRegularExpression("A1\\s+125\\s+Kiss Anna"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression("Összesen\\s+650,00"))) << pdf.toStdString();
+
+    heading.housingCooperative = true;
+    const QStringList cooperative = BuildSheet(CollectLines(estate.db(), kMeeting, true), heading).pages[0].texts();
+    EXPECT_TRUE(cooperative.contains("Tagsági szám"));
+    EXPECT_TRUE(cooperative.contains("Lakásszövetkezeti Elnök"));
+    EXPECT_FALSE(cooperative.contains("Közös Képviselő"));
+}
+
+TEST(AttendanceSheet, LongListsRepeatTheCaptionsOnEveryPage)
+{
+    QList<Line> lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.append({QString::number(i), QStringLiteral("B%1").arg(i), "10", "Tag"});
+    const report::Document doc = BuildSheet(lines, Heading{"Ház", "Pécs", "Elnök", kMeeting, {}, true, {}});
+    ASSERT_GE(doc.pages.size(), 2);
+    for (const report::Page &page : doc.pages)
+        EXPECT_TRUE(page.texts().contains("Tagsági szám"));
+    EXPECT_TRUE(doc.pages.last().texts().contains("B60"));
+}
