@@ -1,0 +1,271 @@
+#include "bank/ItemSplit.h"
+
+#include "core/Db.h"
+#include "core/NumberText.h"
+#include "core/XlsxExport.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <map>
+
+namespace itemsplit {
+
+StatementItem ItemOfRow(const SplitRow &row)
+{
+    StatementItem item;
+    item.datum = row.datum;
+    item.partnerid = row.partnerid;
+    item.partnernev = row.partnernev;
+    item.albetetid = row.albetetid;
+    item.albetetnev = row.albetetnev;
+    item.jogcimid = row.jogcimid;
+    item.jogcimnev = row.jogcimnev;
+    item.osszeg = row.osszeg;
+    item.elojel = row.elojel;
+    item.ertek = row.ertek;
+    item.szoveg = row.szoveg;
+    item.megjegyzes = row.megjegyzes;
+    return item;
+}
+
+Totals SingleTotals(const Decimal &itemAmount, const QList<SplitRow> &rows)
+{
+    Totals totals;
+    for (const SplitRow &row : rows)
+        totals.split += row.ertek;
+    totals.difference = itemAmount - totals.split.abs();
+    return totals;
+}
+
+QString SingleAcceptMessage(const Decimal &itemAmount, const QList<SplitRow> &rows)
+{
+    const Totals totals = SingleTotals(itemAmount, rows);
+    if (totals.difference.isZero())
+        return {};
+    return kNotFullySplit + totals.difference.toString(2);
+}
+
+void ApplySingleSplit(QList<StatementItem> &items, qsizetype index, const QList<SplitRow> &rows)
+{
+    items.removeAt(index);
+    for (const SplitRow &row : rows)
+        items.append(ItemOfRow(row));
+}
+
+QString TeachPartner(const QSqlDatabase &estate, const SplitRow &row, const QString &amountText)
+{
+    if (row.partnerid <= 0)
+        return kNoPartner;
+    QString message;
+    db::Transaction transaction(estate);
+    QSqlQuery known = db::Exec(estate,
+                               QStringLiteral("SELECT partner_bankszla_partner_id FROM partner_bankszla "
+                                              "WHERE partner_bankszla_bankszlsz = ? AND partner_bankszla_torolve IS NULL"),
+                               {row.bankszlsz});
+    if (!known.next()) {
+        db::Exec(estate,
+                 QStringLiteral("INSERT INTO partner_bankszla (partner_bankszla_partner_id, partner_bankszla_bankszlsz) VALUES (?, ?)"),
+                 {row.partnerid, row.bankszlsz});
+    } else if (known.value(0).toLongLong() == row.partnerid) {
+        message = kAccountOfThisPartner;
+    } else {
+        message = kAccountOfOtherPartner;
+    }
+    db::Exec(estate, QStringLiteral("UPDATE partner SET partner_jogcim_id = ?, partner_utolso_utal = ? WHERE partner_id = ?"),
+             {row.jogcimid > 0 ? QVariant(row.jogcimid) : QVariant(QMetaType(QMetaType::LongLong)),
+              CleanNumberText(amountText), row.partnerid});
+    transaction.commit();
+    return message;
+}
+
+Decimal ReadWholeAmount(const QString &text)
+{
+    QString cleaned = text;
+    cleaned.remove(QStringLiteral(" Ft"));
+    cleaned.remove(QRegularExpression(QStringLiteral("\\s")));
+    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
+    const std::optional<Decimal> value = Decimal::parse(cleaned);
+    if (!value)
+        return Decimal();
+    Decimal whole = value->rounded(0);
+    const Decimal half = Decimal::fromUnits(5, 1);
+    if ((*value - whole).abs() == half && whole.toInt64() % 2 != 0)
+        whole -= Decimal(whole.signum());
+    return whole;
+}
+
+namespace {
+
+struct UnitOfOwner {
+    qint64 albetetid = -1;
+    QString albetetnev;
+};
+
+// The first link of each owner valid on `day`; deleted links never count, whether their
+// period is open or closed.
+std::map<qint64, UnitOfOwner> UnitsOn(const QSqlDatabase &estate, const QDate &day)
+{
+    QSqlQuery links = db::Exec(estate,
+                               QStringLiteral("SELECT partner_albetet_partner_id, partner_albetet_albetet_id, albetetek.albetet_nev "
+                                              "FROM partner_albetet "
+                                              "LEFT JOIN albetetek ON partner_albetet.partner_albetet_albetet_id = albetetek.albetet_id "
+                                              "WHERE partner_albetet_ervkezd <= ? "
+                                              "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
+                                              "AND partner_albetet_torolve IS NULL "
+                                              "ORDER BY partner_albetet_partner_id, partner_albetet.id"),
+                               {day, day});
+    std::map<qint64, UnitOfOwner> units;
+    while (links.next()) {
+        const qint64 partner = links.value(0).toLongLong();
+        auto found = units.find(partner);
+        if (found == units.end()) {
+            units[partner] = UnitOfOwner{links.value(1).toLongLong(), links.value(2).toString()};
+        } else if (!found->second.albetetnev.endsWith(QStringLiteral(" ..."))) {
+            found->second.albetetnev += QStringLiteral(" ...");
+        }
+    }
+    return units;
+}
+
+void SetUnits(const std::map<qint64, UnitOfOwner> &units, const QDate &day, QList<SplitRow> &rows)
+{
+    for (SplitRow &row : rows) {
+        row.datum = day;
+        const auto found = units.find(row.partnerid);
+        row.albetetid = found == units.end() ? -1 : found->second.albetetid;
+        row.albetetnev = found == units.end() ? QString() : found->second.albetetnev;
+    }
+}
+
+} // namespace
+
+QList<SplitRow> LoadOwnerRows(const QSqlDatabase &estate, const QDate &day, int elojel)
+{
+    QList<SplitRow> rows;
+    QSqlQuery owners = db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner "
+                                                       "WHERE partner_tip_id = 1 AND partner_torolve IS NULL "
+                                                       "ORDER BY partner_nev"));
+    while (owners.next()) {
+        SplitRow row;
+        row.sorszam = int(rows.size()) + 1;
+        row.partnerid = owners.value(0).toLongLong();
+        row.partnernev = owners.value(1).toString();
+        row.elojel = elojel < 0 ? -1 : 1;
+        rows.append(row);
+    }
+    SetUnits(UnitsOn(estate, day), day, rows);
+    return rows;
+}
+
+void RederiveUnits(const QSqlDatabase &estate, const QDate &day, QList<SplitRow> &rows)
+{
+    SetUnits(UnitsOn(estate, day), day, rows);
+}
+
+Totals GroupTotals(const Decimal &itemAmount, const QList<SplitRow> &rows)
+{
+    Totals totals;
+    for (const SplitRow &row : rows)
+        totals.split += row.osszeg;
+    totals.difference = itemAmount - totals.split;
+    return totals;
+}
+
+void ApplyEditor(const GroupEditor &editor, QList<SplitRow> &rows)
+{
+    for (SplitRow &row : rows) {
+        row.datum = editor.datum;
+        row.jogcimid = editor.jogcimid;
+        row.jogcimnev = editor.jogcimid > 0 ? editor.jogcimnev : QString();
+        if (editor.jogcimid <= 0)
+            row.jogcimid = -1;
+        row.szoveg = editor.szoveg;
+        row.megjegyzes = editor.megjegyzes;
+        row.bankszlsz.clear();
+        row.elojel = editor.elojel < 0 ? -1 : 1;
+        row.ertek = row.osszeg * Decimal(row.elojel);
+    }
+}
+
+GroupCheck CheckGroupSplit(const Decimal &itemAmount, const QList<SplitRow> &rows)
+{
+    if (itemAmount.abs() < Decimal(1))
+        return {GroupCheck::ZeroItem};
+    const Totals totals = GroupTotals(itemAmount, rows);
+    if (itemAmount < totals.split)
+        return {GroupCheck::OverDistributed};
+    // |difference| / amount > 10 %, compared exactly: |difference| × 10 > amount.
+    if (totals.difference.abs() * Decimal(10) > itemAmount)
+        return {GroupCheck::AskFar};
+    return {GroupCheck::Accept};
+}
+
+void ApplyGroupSplit(QList<StatementItem> &items, qsizetype index, const QList<SplitRow> &rows)
+{
+    const Decimal itemAmount = items[index].osszeg;
+    const Totals totals = GroupTotals(itemAmount, rows);
+    const int elojel = rows.isEmpty() ? items[index].elojel : rows.first().elojel;
+    if (totals.difference.isZero()) {
+        items.removeAt(index);
+    } else {
+        StatementItem &item = items[index];
+        item.osszeg = totals.difference.abs();
+        item.ertek = item.osszeg * Decimal(elojel);
+        item.megjegyzes += kSplitRemark;
+    }
+    for (const SplitRow &row : rows)
+        if (!row.osszeg.isZero())
+            items.append(ItemOfRow(row));
+}
+
+int PasteAmounts(QList<SplitRow> &rows, int firstRow, const QString &clipboardText)
+{
+    QStringList lines = clipboardText.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line.remove(QLatin1Char('\r'));
+    // A copied column ends with a line break: its empty last line is no row.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    int written = 0;
+    for (int row = firstRow; row >= 0 && row < rows.size() && written < lines.size(); ++row, ++written) {
+        const QStringList cells = lines[written].split(QLatin1Char('\t'));
+        rows[row].osszeg = ReadWholeAmount(cells.value(0));
+        rows[row].ertek = rows[row].osszeg * Decimal(rows[row].elojel);
+    }
+    return written;
+}
+
+QString GroupListText(const QDate &day, const QList<SplitRow> &rows)
+{
+    const QString tab = QStringLiteral("\t");
+    QStringList lines;
+    lines << QStringLiteral("Banki tétel csoportos felosztása");
+    lines << QStringLiteral("Dátum: ") + day.toString(QStringLiteral("yyyy.MM.dd."));
+    lines << QStringLiteral("Sorszám\tPartner név\tAlbetét\tÉrték\t");
+    for (const SplitRow &row : rows)
+        lines << QString::number(row.sorszam) + tab + row.partnernev + tab + row.albetetnev + tab + row.osszeg.toString() + tab;
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+bool WriteGroupListXlsx(const QString &path, const QDate &day, const QList<SplitRow> &rows, QString *error)
+{
+    XlsxGridSheet sheet;
+    sheet.sheetName = QStringLiteral("Banktétel csoportos felbontása");
+    sheet.fontSize = 12;
+    sheet.rows.append({QStringLiteral("Banki tétel csoportos felosztása")});
+    sheet.rows.append({QStringLiteral("Dátum: ") + day.toString(QStringLiteral("yyyy.MM.dd."))});
+    sheet.rows.append({QStringLiteral("Sorszám"), QStringLiteral("Partner név"), QStringLiteral("Albetét"), QStringLiteral("Érték")});
+    for (const SplitRow &row : rows)
+        sheet.rows.append({QString::number(row.sorszam), row.partnernev, row.albetetnev, QVariant::fromValue(row.osszeg)});
+    for (int r = 0; r < 3; ++r)
+        sheet.rowHeights[r] = 15;
+    sheet.columnWidths[0] = 10;
+    sheet.columnWidths[1] = 23;
+    for (int c = 2; c <= 7; ++c)
+        sheet.columnWidths[c] = 16;
+    sheet.boldRanges.append(XlsxCellRange{2, 0, 2, 21});
+    return WriteGridXlsx(sheet, path, error);
+}
+
+} // namespace itemsplit
