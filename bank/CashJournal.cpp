@@ -1,0 +1,179 @@
+#include "bank/CashJournal.h"
+
+#include "core/Db.h"
+
+#include <QSqlQuery>
+
+Decimal CashJournalOpening(const QSqlDatabase &estate, qint64 accountId, const QDate &firstDay)
+{
+    Decimal opening = Decimal::fromSql(
+        db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_nyito FROM penzeszkozok WHERE penzeszkoz_id=?"),
+                   {accountId}));
+    opening += Decimal::fromSql(db::Scalar(
+        estate,
+        QStringLiteral("SELECT SUM(pforgtet_osszeg*pforgtet_szorzo) FROM pforgtet "
+                       "JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+                       "WHERE pforgfej_penzeszkoz_id=? AND pforgfej_storno IS NULL AND pforgtet_datum<?"),
+        {accountId, firstDay}));
+    return opening;
+}
+
+CashJournal CollectCashJournal(const QSqlDatabase &estate, qint64 accountId, const QDate &firstDay,
+                               const QDate &lastDay, CashJournalKind kind)
+{
+    CashJournal journal;
+    journal.opening = CashJournalOpening(estate, accountId, firstDay);
+    QString sql = QStringLiteral(
+        "SELECT pforgfej_bsz, pforgfej_biztip, pforgtet_datum, partner_nev, jogcim_nev, pforgtet_osszeg, "
+        "pforgtet_megjegyzes FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+        "LEFT JOIN partner ON partner_id=pforgtet_partner_id "
+        "LEFT JOIN jogcim ON pforgtet_jogcim_id=jogcim_id "
+        "WHERE pforgfej_penzeszkoz_id=? AND pforgfej_storno IS NULL AND pforgtet_datum BETWEEN ? AND ?");
+    if (kind == CashJournalKind::Expense)
+        sql += QStringLiteral(" AND pforgfej_biztip='K'");
+    else if (kind == CashJournalKind::Income)
+        sql += QStringLiteral(" AND pforgfej_biztip='L'");
+    sql += QStringLiteral(" ORDER BY pforgtet_datum, pforgtet.id");
+    QSqlQuery rows = db::Exec(estate, sql, {accountId, firstDay, lastDay});
+    while (rows.next()) {
+        CashJournalLine line;
+        line.number = rows.value(0).toString();
+        line.kind = rows.value(1).toString();
+        line.date = rows.value(2).toDate();
+        line.partnerName = rows.value(3).toString();
+        line.titleName = rows.value(4).toString();
+        line.amount = Decimal::fromSql(rows.value(5));
+        line.text = rows.value(6).toString();
+        if (line.kind == QLatin1String("L"))
+            journal.income += line.amount.abs();
+        else if (line.kind == QLatin1String("K"))
+            journal.expense += line.amount.abs();
+        journal.lines << line;
+    }
+    journal.closing = journal.opening + journal.income - journal.expense;
+    return journal;
+}
+
+QList<CashJournalPrintCells> CashJournalRunningCells(const CashJournal &journal)
+{
+    QList<CashJournalPrintCells> cells;
+    Decimal running = journal.opening;
+    const QString zero = QStringLiteral("0");
+    for (const CashJournalLine &line : journal.lines) {
+        if (line.kind == QLatin1String("L")) {
+            running += line.amount.abs();
+            cells.append({WholeAmountText(line.amount.abs()), zero, WholeAmountText(running)});
+        } else if (line.kind == QLatin1String("K")) {
+            running -= line.amount.abs();
+            cells.append({zero, WholeAmountText(line.amount.abs()), WholeAmountText(running)});
+        } else {
+            cells.append(CashJournalPrintCells{});
+        }
+    }
+    return cells;
+}
+
+QString WholeAmountText(const Decimal &value)
+{
+    QString digits = value.toString(0);
+    const bool negative = digits.startsWith(u'-');
+    if (negative)
+        digits.remove(0, 1);
+    for (int i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u' ');
+    return negative && digits != QLatin1String("0") ? u'-' + digits : digits;
+}
+
+namespace {
+
+using namespace report;
+
+constexpr double kLeft = 15.0;
+constexpr double kRight = 195.0;
+constexpr double kRowHeight = 5.0;
+constexpr double kBottom = 280.0;
+
+struct Column {
+    double x;
+    double width;
+    HAlign align;
+};
+// Bsz, Dátum, Partner, Jogcím, Bevétel, Kiadás, Egyenleg
+const Column kColumns[] = {{kLeft, 28, HAlign::Left},   {43, 20, HAlign::Left},    {63, 40, HAlign::Left},
+                           {103, 38, HAlign::Left},     {141, 18, HAlign::Right},  {159, 18, HAlign::Right},
+                           {177, 18, HAlign::Right}};
+
+void Cell(Page &page, int column, double y, const QString &text, const Font &font = Font{})
+{
+    const Column &c = kColumns[column];
+    page.add(Text{QRectF(c.x, y, c.width - 1, kRowHeight), text, font, c.align});
+}
+
+double Header(Page &page, const CashJournal &journal, const CashReportHeading &heading, int pageNumber)
+{
+    Font bold;
+    bold.bold = true;
+    page.add(Text{QRectF(kLeft, 10, 120, 6), heading.estateName, bold});
+    page.add(Text{QRectF(kLeft, 16, 120, 5), heading.estateAddress, Font{}});
+    Font title;
+    title.pointSize = 14;
+    title.bold = true;
+    page.add(Text{QRectF(kLeft, 23, kRight - kLeft, 8), QStringLiteral("Pénztárjelentés"), title, HAlign::Center});
+    page.add(Text{QRectF(kLeft, 32, 100, 5), heading.periodText, Font{}});
+    page.add(Text{QRectF(140, 10, kRight - 140, 5),
+                  QStringLiteral("Dátum: ") + heading.printDate.toString(QStringLiteral("yyyy.MM.dd.")), Font{},
+                  HAlign::Right});
+    page.add(Text{QRectF(140, 16, kRight - 140, 5), QStringLiteral("Lap: %1").arg(pageNumber), Font{}, HAlign::Right});
+    page.add(Text{QRectF(kLeft, 38, 100, 5), QStringLiteral("Nyitó egyenleg: ") + WholeAmountText(journal.opening), Font{}});
+    Font italic;
+    italic.italic = true;
+    const QStringList captions = {QStringLiteral("Bsz"),    QStringLiteral("Dátum"),  QStringLiteral("Partner"),
+                                  QStringLiteral("Jogcím"), QStringLiteral("Bevétel"), QStringLiteral("Kiadás"),
+                                  QStringLiteral("Egyenleg")};
+    for (int i = 0; i < captions.size(); ++i)
+        Cell(page, i, 45, captions[i], italic);
+    page.add(Line{QPointF(kLeft, 50.5), QPointF(kRight, 50.5)});
+    return 52;
+}
+
+} // namespace
+
+report::Document BuildCashReport(const CashJournal &journal, const CashReportHeading &heading)
+{
+    Document doc;
+    doc.title = QStringLiteral("Pénztárjelentés");
+    const QList<CashJournalPrintCells> cells = CashJournalRunningCells(journal);
+    Page *page = &doc.addPage();
+    double y = Header(*page, journal, heading, 1);
+    for (qsizetype i = 0; i < journal.lines.size(); ++i) {
+        if (y + kRowHeight > kBottom) {
+            page = &doc.addPage();
+            y = Header(*page, journal, heading, int(doc.pages.size()));
+        }
+        const CashJournalLine &line = journal.lines[i];
+        Cell(*page, 0, y, line.number);
+        Cell(*page, 1, y, line.date.toString(QStringLiteral("yyyy.MM.dd.")));
+        Cell(*page, 2, y, line.partnerName);
+        Cell(*page, 3, y, line.titleName);
+        Cell(*page, 4, y, cells[i].income);
+        Cell(*page, 5, y, cells[i].expense);
+        Cell(*page, 6, y, cells[i].balance);
+        y += kRowHeight;
+    }
+    if (y + 3 * kRowHeight > kBottom) {
+        page = &doc.addPage();
+        y = Header(*page, journal, heading, int(doc.pages.size()));
+    }
+    Font bold;
+    bold.bold = true;
+    page->add(Line{QPointF(kLeft, y + 0.5), QPointF(kRight, y + 0.5)});
+    y += 1;
+    page->add(Text{QRectF(kLeft, y, 60, kRowHeight), QStringLiteral("Összesen"), bold});
+    Cell(*page, 4, y, WholeAmountText(journal.income), bold);
+    Cell(*page, 5, y, WholeAmountText(journal.expense), bold);
+    Cell(*page, 6, y, WholeAmountText(journal.balance()), bold);
+    y += kRowHeight + 1;
+    page->add(Text{QRectF(110, y, kRight - 110, kRowHeight),
+                   QStringLiteral("Záró egyenleg: ") + WholeAmountText(journal.closing), bold, HAlign::Right});
+    return doc;
+}

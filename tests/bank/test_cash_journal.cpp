@@ -1,0 +1,212 @@
+#include "bank/CashJournal.h"
+#include "bank/CashVoucherPrint.h"
+#include "bank/CashVouchers.h"
+#include "core/Db.h"
+#include "core/ui/ReportPrinter.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 kCashDesk = 2; // the seeded cash account
+
+Decimal Amount(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+QString PdfText(const report::Document &doc)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    if (!SaveReportPdf(doc, pdf))
+        return {};
+    QProcess process;
+    process.start("pdftotext", {"-layout", pdf, "-"});
+    process.waitForFinished();
+    // pdftotext may join "fi" into one ligature sign.
+    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0xFB01), QStringLiteral("fi"));
+}
+
+// Movements written as the cash desk and the statement posting leave them.
+struct JournalFixture {
+    ScratchEstate estate;
+    qint64 cashier = -1;
+
+    JournalFixture()
+    {
+        estate.exec("UPDATE penzeszkozok SET penzeszkoz_nyito=1000 WHERE penzeszkoz_id=2");
+        estate.exec("INSERT INTO partner (partner_nev, partner_tip_id) VALUES ('Pénztáros Panni', 2)");
+        cashier = db::Scalar(estate.db(), "SELECT MAX(partner_id) FROM partner").toLongLong();
+    }
+
+    // One voucher with one item per amount; a cancelled one has multipliers 0.
+    qint64 voucher(const QString &kind, const QString &number, const QDate &date, QList<const char *> amounts,
+                   bool cancelled = false, qint64 account = kCashDesk)
+    {
+        db::Exec(estate.db(),
+                 "INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_partner_id, "
+                 "pforgfej_tdatum, pforgfej_storno) VALUES (?, ?, ?, ?, ?, ?)",
+                 {account, kind, number, cashier, date,
+                  cancelled ? QVariant(QDateTime(date, QTime(12, 0))) : QVariant(QMetaType(QMetaType::QDateTime))});
+        const qint64 id = db::Scalar(estate.db(), "SELECT MAX(pforgfej_id) FROM pforgfej").toLongLong();
+        for (const char *amount : amounts)
+            db::Exec(estate.db(),
+                     "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_partner_id, pforgtet_datum, pforgtet_osszeg, "
+                     "pforgtet_szorzo, pforgtet_megjegyzes) VALUES (?, ?, ?, ?, ?, 'sor')",
+                     {id, cashier, date, QString::fromLatin1(amount),
+                      cancelled ? 0 : (kind == QLatin1String("L") ? 1 : -1)});
+        return id;
+    }
+};
+
+} // namespace
+
+TEST(CashJournal, OpeningRunningAndClosingBalances)
+{
+    JournalFixture f;
+    const QDate first(2026, 1, 1), last(2026, 1, 31);
+    f.voucher("L", "/2/L/000001", first.addDays(-1), {"250"});            // before: in the opening
+    f.voucher("K", "/2/K/000001", first.addDays(-2), {"250"});            // before: in the opening
+    f.voucher("L", "/2/L/000002", first.addDays(-3), {"9999"}, true);     // cancelled: nowhere
+    f.voucher("L", "/2/L/000003", first, {"500"});                        // first day: listed
+    f.voucher("L", "B/000007", QDate(2026, 1, 10), {"300"});              // a statement's mirror voucher
+    f.voucher("K", "/2/K/000002", QDate(2026, 1, 12), {"5000"}, true);    // cancelled: nowhere
+    f.voucher("K", "/2/K/000003", last, {"200"});                         // last day: listed
+    f.voucher("K", "/2/K/000004", last.addDays(1), {"77"});               // after: nowhere
+    f.voucher("L", "/1/L/000001", QDate(2026, 1, 5), {"123"}, false, 1);  // another account
+
+    EXPECT_EQ(CashJournalOpening(f.estate.db(), kCashDesk, first), Amount("1000"));
+
+    const CashJournal all = CollectCashJournal(f.estate.db(), kCashDesk, first, last);
+    ASSERT_EQ(all.lines.size(), 3);
+    EXPECT_EQ(all.lines[0].number, "/2/L/000003");
+    EXPECT_EQ(all.lines[1].number, "B/000007");
+    EXPECT_EQ(all.lines[2].number, "/2/K/000003");
+    EXPECT_EQ(all.lines[2].partnerName, "Pénztáros Panni");
+    EXPECT_EQ(all.opening, Amount("1000"));
+    EXPECT_EQ(all.income, Amount("800"));
+    EXPECT_EQ(all.expense, Amount("200"));
+    EXPECT_EQ(all.balance(), Amount("600"));
+    EXPECT_EQ(all.closing, Amount("1600"));
+
+    const QList<CashJournalPrintCells> cells = CashJournalRunningCells(all);
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0].income, "500");
+    EXPECT_EQ(cells[0].expense, "0");
+    EXPECT_EQ(cells[0].balance, "1 500");
+    EXPECT_EQ(cells[1].balance, "1 800");
+    EXPECT_EQ(cells[2].income, "0");
+    EXPECT_EQ(cells[2].expense, "200");
+    EXPECT_EQ(cells[2].balance, "1 600");
+
+    // A kind filter narrows the totals and the closing balance to the lines taken.
+    const CashJournal income = CollectCashJournal(f.estate.db(), kCashDesk, first, last, CashJournalKind::Income);
+    EXPECT_EQ(income.lines.size(), 2);
+    EXPECT_EQ(income.expense, Amount("0"));
+    EXPECT_EQ(income.closing, Amount("1800"));
+    const CashJournal expense = CollectCashJournal(f.estate.db(), kCashDesk, first, last, CashJournalKind::Expense);
+    EXPECT_EQ(expense.lines.size(), 1);
+    EXPECT_EQ(expense.closing, Amount("800"));
+
+    // A reversed period lists nothing and closes on the opening balance.
+    const CashJournal reversed = CollectCashJournal(f.estate.db(), kCashDesk, last, first);
+    EXPECT_TRUE(reversed.lines.empty());
+    EXPECT_EQ(reversed.closing, reversed.opening);
+
+    // Fillér are kept in the sums; the print rounds only what it shows.
+    f.voucher("L", "/2/L/000004", QDate(2026, 1, 20), {"0.40", "0.40"});
+    const CashJournal fractions = CollectCashJournal(f.estate.db(), kCashDesk, first, last);
+    EXPECT_EQ(fractions.income, Amount("800.80"));
+    EXPECT_EQ(fractions.closing, Amount("1600.80"));
+
+    const QString pdf = PdfText(BuildCashReport(
+        all, {QStringLiteral("Napsugár Társasház"), QStringLiteral("1111 Budapest Fő utca 1."),
+              QStringLiteral("Időszak: 2026.01.01.-2026.01.31."), QDate(2026, 2, 3)}));
+    for (const char *expected : {"Pénztárjelentés", "Napsugár Társasház", "1111 Budapest Fő utca 1.",
+                                 "Időszak: 2026.01.01.-2026.01.31.", "Nyitó egyenleg: 1 000", "Záró egyenleg: 1 600",
+                                 "Dátum: 2026.02.03.", "Lap: 1"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression("B/000007.*300\\s+0\\s+1 800")));
+    EXPECT_TRUE(pdf.contains(QRegularExpression("Összesen\\s+800\\s+200\\s+600")));
+}
+
+TEST(CashJournal, WholeAmountTexts)
+{
+    EXPECT_EQ(WholeAmountText(Amount("0")), "0");
+    EXPECT_EQ(WholeAmountText(Amount("-0.4")), "0");
+    EXPECT_EQ(WholeAmountText(Amount("999.5")), "1 000");
+    EXPECT_EQ(WholeAmountText(Amount("-1234567")), "-1 234 567");
+}
+
+TEST(CashVoucherSearch, ListsSortsAndFinds)
+{
+    JournalFixture f;
+    db::Exec(f.estate.db(), "INSERT INTO partner (partner_nev, partner_tip_id) VALUES ('Ábel Anna', 2)");
+    const qint64 a = f.voucher("K", "/2/K/000001", QDate(2026, 1, 20), {"100", "50"});
+    const qint64 b = f.voucher("K", "/2/K/000002", QDate(2026, 1, 5), {"70"}, true);
+    f.cashier = db::Scalar(f.estate.db(), "SELECT MAX(partner_id) FROM partner").toLongLong();
+    const qint64 c = f.voucher("K", "/2/K/000003", QDate(2026, 1, 10), {"30"});
+    f.voucher("L", "/2/L/000001", QDate(2026, 1, 10), {"30"}); // another kind
+
+    auto ids = [&](const CashVoucherListSort &sort) {
+        QList<qint64> result;
+        for (const CashVoucherListRow &row : ListCashVouchers(f.estate.db(), kCashDesk, "K", sort))
+            result << row.id;
+        return result;
+    };
+    CashVoucherListSort sort = CashVoucherListSort::Opening();
+    EXPECT_EQ(ids(sort), (QList<qint64>{c, b, a})); // the highest number first, cancelled included
+    const QList<CashVoucherListRow> rows = ListCashVouchers(f.estate.db(), kCashDesk, "K", sort);
+    EXPECT_EQ(rows[0].balance, Amount("-30"));
+    EXPECT_EQ(rows[1].balance, Amount("0"));
+    EXPECT_EQ(rows[2].balance, Amount("-150"));
+    EXPECT_EQ(rows[0].cashierName, "Ábel Anna");
+
+    sort.click(CashVoucherListColumn::Date);
+    EXPECT_EQ(ids(sort), (QList<qint64>{b, c, a}));
+    sort.click(CashVoucherListColumn::Date);
+    EXPECT_EQ(ids(sort), (QList<qint64>{a, c, b}));
+    sort.click(CashVoucherListColumn::Cashier);
+    EXPECT_FALSE(sort.descending);
+    EXPECT_EQ(ids(sort).first(), c);
+
+    const QList<CashVoucherListRow> byNumber = ListCashVouchers(f.estate.db(), kCashDesk, "K");
+    EXPECT_EQ(FindInCashVoucherList(byNumber, CashVoucherListColumn::Number, "/2/K/000002"), 1);
+    EXPECT_EQ(FindInCashVoucherList(byNumber, CashVoucherListColumn::Number, "/2/K/00000"), 0);
+    EXPECT_EQ(FindInCashVoucherList(byNumber, CashVoucherListColumn::Number, "/2/k"), -1); // letter case counts
+    EXPECT_EQ(FindInCashVoucherList(byNumber, CashVoucherListColumn::Number, ""), -1);
+    EXPECT_EQ(FindInCashVoucherList(byNumber, CashVoucherListColumn::Cashier, "Pénz"), 1);
+}
+
+TEST(CashVoucherPrint, KindsStornoItemsAndSum)
+{
+    JournalFixture f;
+    const qint64 expenseId = f.voucher("K", "/2/K/000001", QDate(2026, 1, 20), {"1000", "2500.40", "300"});
+    const qint64 incomeId = f.voucher("L", "/2/L/000001", QDate(2026, 1, 21), {"12000"}, true);
+    const CashVoucherPrintHeading heading{QStringLiteral("Napsugár Társasház"), QStringLiteral("1111 Budapest Fő utca 1."),
+                                          QStringLiteral("kati")};
+
+    const report::Document expense = BuildCashVoucherPrint(*LoadCashVoucher(f.estate.db(), expenseId), heading);
+    ASSERT_EQ(expense.pages.size(), 1);
+    const QString text = PdfText(expense);
+    for (const char *expected : {"Bsz: /2/K/000001", "Kiadási pénztárbizonylat", "Kelte: 2026.01.20.",
+                                 "Kibocsátó neve:", "Napsugár Társasház", "1111 Budapest Fő utca 1.",
+                                 "Pénztáros Panni", "Fizetett összeg", "Átvevő aláirása:", "Könyvelő:", "kati"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("SZTORNÓ"));
+    EXPECT_EQ(text.count(QRegularExpression("2026\\.01\\.20\\.\\s+Pénztáros Panni")), 3);
+    EXPECT_TRUE(text.contains(QRegularExpression("2 500 Ft")));
+    EXPECT_TRUE(text.contains(QRegularExpression("Összesen:\\s+3 800 Ft")));
+
+    const QString income = PdfText(BuildCashVoucherPrint(*LoadCashVoucher(f.estate.db(), incomeId), heading));
+    for (const char *expected : {"Bevételi pénztárbizonylat - SZTORNÓ", "Átvett összeg", "Befizető aláirása:",
+                                 "12 000 Ft"})
+        EXPECT_TRUE(income.contains(QString::fromUtf8(expected))) << expected << "\n" << income.toStdString();
+    EXPECT_FALSE(income.contains("Fizetett összeg"));
+}
