@@ -105,7 +105,7 @@ TEST(StatementPosting, WritesStatementFeesAndMirrorVouchers)
     EXPECT_EQ(f.column("SELECT pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_rdatum, pforgfej_tdatum, "
                        "pforgfej_partner_id, pforgfej_ruser_id, pforgfej_ref, pforgfej_storno FROM pforgfej WHERE pforgfej_id=?",
                        {id}),
-              QStringList({"1|/1/B/000001|2026/3|2026-04-02T00:00:00|2026-03-31T00:00:00|NULL|NULL|NULL|NULL"}));
+              QStringList({"1|/1/B/000001|2026/3|2026-04-02|2026-03-31|NULL|NULL|NULL|NULL"}));
     EXPECT_EQ(f.column("SELECT pforgtet_jogcim_id, pforgtet_partner_id, pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, "
                        "pforgtet_szorzo, pforgtet_szoveg, pforgtet_megjegyzes, pforgtet_bankszla FROM pforgtet "
                        "WHERE pforgtet_pforgfej_id=? ORDER BY pforgtet.id",
@@ -121,15 +121,15 @@ TEST(StatementPosting, WritesStatementFeesAndMirrorVouchers)
     // The fee of the item's day, charged the day after.
     EXPECT_EQ(f.column("SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, kozoskoltseg_jogcim, "
                        "kozoskoltseg_kottipus, kozoskoltseg_ref FROM kozoskoltseg ORDER BY kozoskoltseg_datum"),
-              QStringList({QStringLiteral("1|2026-03-01T00:00:00|100|Csekkdíj|2|%1").arg(id),
-                           QStringLiteral("1|2026-03-02T00:00:00|150|Csekkdíj|2|%1").arg(id)}));
+              QStringList({QStringLiteral("1|2026-03-01|100.00|Csekkdíj|2|%1").arg(id),
+                           QStringLiteral("1|2026-03-02|150.00|Csekkdíj|2|%1").arg(id)}));
     EXPECT_EQ(f.column("SELECT pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_partner_id, pforgfej_tdatum, "
                        "pforgfej_megjegyzes, pforgfej_ruser_id, pforgfej_ref, pforgtet_jogcim_id, pforgtet_partner_id, "
                        "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_megjegyzes "
                        "FROM pforgfej JOIN pforgtet ON pforgtet_pforgfej_id=pforgfej_id WHERE pforgfej_ref=? ORDER BY pforgfej_id",
                        {id}),
-              QStringList({QStringLiteral("2|L|/2/L/000001|3|2026-03-31T00:00:00|NULL|1|%1|70|3|NULL|2026-03-10|50000.00|1|közl").arg(id),
-                           QStringLiteral("2|K|/2/K/000001|NULL|2026-03-31T00:00:00|NULL|1|%1|71|NULL|NULL|2026-03-10|20000.01|-1|közl").arg(id)}));
+              QStringList({QStringLiteral("2|L|/2/L/000001|3|2026-03-31|NULL|1|%1|70|3|NULL|2026-03-10|50000.00|1|közl").arg(id),
+                           QStringLiteral("2|K|/2/K/000001|NULL|2026-03-31|NULL|1|%1|71|NULL|NULL|2026-03-10|20000.01|-1|közl").arg(id)}));
 
     // The next statement of the account takes the next own number.
     ASSERT_TRUE(PostStatement(f.estate.db(), f.header("2026/4"), {Item(kExpenseTitle, "10", -1)}));
@@ -139,7 +139,7 @@ TEST(StatementPosting, WritesStatementFeesAndMirrorVouchers)
 TEST(StatementPosting, RefusalsWriteNothing)
 {
     PostingFixture f;
-    const QString faultTail = QStringLiteral(" Utalás, 10.00 Ft");
+    const QString faultTail = QStringLiteral(" Utalás, 10 Ft");
     struct Case {
         const char *name;
         QList<StatementItem> items;
@@ -228,7 +228,7 @@ TEST(StatementPosting, RepostingRewritesItemsVouchersAndFees)
     EXPECT_EQ(again.statementId, id);
     EXPECT_EQ(again.ownNumber, "/1/B/000001");
     EXPECT_EQ(f.column("SELECT pforgfej_bsz, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id=?", {id}),
-              QStringList({"/1/B/000001|2026-03-30T00:00:00"}));
+              QStringList({"/1/B/000001|2026-03-30"}));
     EXPECT_EQ(f.column("SELECT pforgtet_jogcim_id, pforgtet_osszeg FROM pforgtet WHERE pforgtet_pforgfej_id=? ORDER BY pforgtet.id",
                        {id}),
               QStringList({"4|120.00", "42|600.00"}));
@@ -239,7 +239,7 @@ TEST(StatementPosting, RepostingRewritesItemsVouchersAndFees)
               QStringList({"/2/L/000001|1|0|500.00", "/2/L/000002|0|1|600.00"}));
     EXPECT_GT(f.count("SELECT MAX(pforgfej_id) FROM pforgfej"), firstVoucher);
     EXPECT_EQ(f.column("SELECT kozoskoltseg_datum, kozoskoltseg_osszeg FROM kozoskoltseg WHERE kozoskoltseg_ref=?", {id}),
-              QStringList({"2026-02-28T00:00:00|100"}));
+              QStringList({"2026-02-28|100.00"}));
 }
 
 TEST(StatementPosting, FailureMidwayLeavesNothing)
