@@ -1,9 +1,260 @@
 #include "bank/StatementPosting.h"
 
+#include "bank/StatementStore.h"
+#include "core/CheckFees.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/JogcimSets.h"
 #include "core/MessageBoxes.h"
+#include "core/VoucherNumbers.h"
+#include "register/Partners.h"
 
-bool PostStatement(const QSqlDatabase &, const StatementHeader &, const QList<StatementItem> &)
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace pt = postingtexts;
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+
+QVariant IdOrNull(qint64 id)
 {
-    ShowInfo(QStringLiteral("A kivonat rögzítése még nem érhető el."));
-    return false;
+    return id < 1 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(id);
+}
+
+QString DateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy.MM.dd."));
+}
+
+// Texts of the items are stored with every "--" as "-".
+QString SingleDashes(QString text)
+{
+    return text.replace(QStringLiteral("--"), QStringLiteral("-"));
+}
+
+// The partner of exactly this name (deleted ones count), or nothing.
+std::optional<qint64> PartnerIdByName(const QSqlDatabase &estate, const QString &name)
+{
+    const QVariant id = db::Scalar(
+        estate, QStringLiteral("SELECT partner_id FROM partner WHERE partner_nev=? ORDER BY partner_id LIMIT 1"), {name});
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+StatementPostingResult Refused(const QString &error, StatementPostingResult::Focus focus = StatementPostingResult::None,
+                               int item = -1)
+{
+    StatementPostingResult result;
+    result.error = error;
+    result.focus = focus;
+    result.faultyItem = item;
+    return result;
+}
+
+struct FeeCharge {
+    qint64 unitId;
+    QDate date;
+    int fee;
+    QString name;
+};
+
+// The mirror cash voucher of an item under title 42 or 66.
+struct Mirror {
+    QString kind;
+    qint64 title;
+    int index;
+};
+
+} // namespace
+
+StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const StatementHeader &header,
+                                          const QList<StatementItem> &items)
+{
+    if (items.isEmpty())
+        return Refused(pt::kNoItems, StatementPostingResult::ItemDate);
+    if (header.bankNumber.isEmpty())
+        return Refused(pt::kNoNumber, StatementPostingResult::Number);
+    const std::optional<qint64> unknownPartner = PartnerIdByName(estate, kUnknownBankPartner);
+    if (!unknownPartner)
+        return Refused(pt::kNoUnknownPartner);
+    const std::optional<qint64> chequePartner = PartnerIdByName(estate, kPostalChequePartner);
+    if (!chequePartner)
+        return Refused(pt::kNoChequePartner);
+
+    const CashAccount cash = FindCashAccount(estate);
+    const JogcimSets sets = LoadJogcimSets(estate);
+    const CheckFeeTable fees = LoadCheckFees(estate, Now());
+
+    // Every item is judged before anything is written.
+    StatementPostingResult result;
+    Decimal debitSide, creditSide, expenseTitles, incomeTitles;
+    QString faults;
+    int firstFaulty = -1;
+    QList<FeeCharge> charges;
+    QList<Mirror> mirrors;
+    for (int i = 0; i < items.size(); ++i) {
+        const StatementItem &item = items[i];
+        if (item.datum > header.statementDate)
+            return Refused(pt::kDateAfterStatement, StatementPostingResult::ItemDate, i);
+        if (item.datum.year() < header.statementDate.year())
+            return Refused(pt::kYearBeforeStatement + QString::number(header.statementDate.year()) + QStringLiteral(")!"),
+                           StatementPostingResult::ItemDate, i);
+
+        (item.elojel == -1 ? debitSide : creditSide) += item.osszeg;
+        const QString tail = ' ' + item.szoveg + QStringLiteral(", ") + item.osszeg.toString() + QStringLiteral(" Ft");
+        QString notes;
+        if (ByteSetContains(sets.expense, item.jogcimid)) {
+            expenseTitles += item.osszeg;
+            if (item.elojel != -1)
+                notes += kBreak + QStringLiteral("Előjel hiba: ") + DateText(item.datum) + ' ' + item.jogcimnev + tail;
+        } else if (ByteSetContains(sets.income, item.jogcimid)) {
+            incomeTitles += item.osszeg;
+            if (item.elojel != 1)
+                notes += kBreak + QStringLiteral("Előjel hiba: ") + DateText(item.datum) + ' ' + item.jogcimnev + tail;
+        }
+        if (item.jogcimid < 1)
+            notes += kBreak + QStringLiteral("Nincs jogcím: ") + DateText(item.datum) + tail;
+
+        const auto checkPartner = [&](qint64 builtIn, const QString &withUnit, const QString &missing) -> QString {
+            if (item.partnerid == builtIn)
+                return item.albetetid >= 1 ? withUnit : QString();
+            return item.partnerid < 1 || item.albetetid < 1 ? missing : QString();
+        };
+        if (item.jogcimid == 4 || item.jogcimid == 11) {
+            const QString error = checkPartner(*unknownPartner, pt::kUnknownPartnerWithUnit, pt::kUnknownPartnerMissing);
+            if (!error.isEmpty())
+                return Refused(error, StatementPostingResult::Unit, i);
+        }
+        if (item.jogcimid == 12) {
+            const QString error = checkPartner(*chequePartner, pt::kChequePartnerWithUnit, pt::kChequePartnerMissing);
+            if (!error.isEmpty())
+                return Refused(error, StatementPostingResult::Unit, i);
+        }
+        if (item.jogcimid == 117 && item.albetetid < 1)
+            notes += kBreak +
+                     QStringLiteral("A közös költség visszafizetése jogcímhez nincs albetét hozzárendelve: ") +
+                     DateText(item.datum) + tail;
+        if (!notes.isEmpty()) {
+            faults += notes;
+            if (firstFaulty < 0)
+                firstFaulty = i;
+        }
+
+        const CheckFeeDue due = CheckFeeOf(fees, item.jogcimid, QDateTime(item.datum, QTime(0, 0)));
+        if (due.fee != 0 && item.albetetid >= 1)
+            charges.append({item.albetetid, item.datum.addDays(1), due.fee, due.name});
+
+        if (item.jogcimid == 42 || item.jogcimid == 66) {
+            if (!cash.exists())
+                result.warnings << pt::kNoCashDesk;
+            else if (item.jogcimid == 42)
+                mirrors.append({QStringLiteral("L"), 70, i});
+            else
+                mirrors.append({QStringLiteral("K"), 71, i});
+        }
+        if (item.jogcimid == 13)
+            return Refused(pt::kCashPayment, StatementPostingResult::Title, i);
+        if (item.jogcimid == 70 || item.jogcimid == 71)
+            return Refused(pt::kCashTransfer, StatementPostingResult::Title, i);
+    }
+
+    const Decimal tolerance = Decimal::fromFiller(50);
+    if ((debitSide - expenseTitles).abs() > tolerance || (creditSide - incomeTitles).abs() > tolerance ||
+        !faults.isEmpty()) {
+        StatementPostingResult refused = Refused(pt::kBalanceCheck + faults, StatementPostingResult::None, firstFaulty);
+        refused.warnings = result.warnings;
+        return refused;
+    }
+
+    db::Transaction transaction(estate);
+    const std::optional<qint64> stored = FindStoredStatement(estate, header.accountId, header.bankNumber);
+    if (stored) {
+        result.statementId = *stored;
+        UndoStatementEffects(estate, *stored);
+        db::Exec(estate,
+                 QStringLiteral("UPDATE pforgfej SET pforgfej_penzeszkoz_id=?, pforgfej_ebsz=?, pforgfej_rdatum=?, "
+                                "pforgfej_tdatum=? WHERE pforgfej_id=?"),
+                 {header.accountId, header.bankNumber, header.recordedOn, header.statementDate, *stored});
+        db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id=?"), {*stored});
+        result.ownNumber =
+            db::Scalar(estate, QStringLiteral("SELECT pforgfej_bsz FROM pforgfej WHERE pforgfej_id=?"), {*stored}).toString();
+    } else {
+        const QString shortId =
+            db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_azonosito FROM penzeszkozok WHERE penzeszkoz_id=?"),
+                       {header.accountId})
+                .toString();
+        result.ownNumber = NextVoucherNumber(estate, shortId, QStringLiteral("B"));
+        QSqlQuery insert = db::Exec(
+            estate,
+            QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_biztip, pforgfej_ebsz, "
+                           "pforgfej_rdatum, pforgfej_tdatum) VALUES (?, ?, 'B', ?, ?, ?)"),
+            {header.accountId, result.ownNumber, header.bankNumber, header.recordedOn, header.statementDate});
+        result.statementId = insert.lastInsertId().toLongLong();
+        if (result.statementId <= 0)
+            throw db::DbError(QStringLiteral("the new statement got no identifier"));
+    }
+
+    for (const StatementItem &item : items)
+        db::Exec(estate,
+                 QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg, pforgtet_szoveg, pforgtet_datum, "
+                                "pforgtet_partner_id, pforgtet_albetet_id, pforgtet_jogcim_id, pforgtet_szorzo, "
+                                "pforgtet_megjegyzes, pforgtet_bankszla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {result.statementId, item.osszeg.toString(), SingleDashes(item.szoveg), item.datum,
+                  IdOrNull(item.partnerid), IdOrNull(item.albetetid), IdOrNull(item.jogcimid),
+                  item.elojel == -1 ? -1 : 1, SingleDashes(item.megjegyzes), item.bankszla});
+
+    if (!mirrors.isEmpty()) {
+        QString income = NextVoucherNumber(estate, cash.shortId, QStringLiteral("L"));
+        QString expense = NextVoucherNumber(estate, cash.shortId, QStringLiteral("K"));
+        for (const Mirror &mirror : mirrors) {
+            const StatementItem &item = items[mirror.index];
+            QString &number = mirror.kind == QLatin1String("L") ? income : expense;
+            QSqlQuery voucher = db::Exec(
+                estate,
+                QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, "
+                               "pforgfej_partner_id, pforgfej_rdatum, pforgfej_tdatum, pforgfej_ref, pforgfej_megjegyzes, "
+                               "pforgfej_ruser_id) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, '1')"),
+                {cash.id, mirror.kind, number, IdOrNull(item.partnerid), header.recordedOn, header.statementDate,
+                 result.statementId});
+            const qint64 voucherId = voucher.lastInsertId().toLongLong();
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
+                                    "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, "
+                                    "pforgtet_megjegyzes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {voucherId, mirror.title, IdOrNull(item.partnerid), IdOrNull(item.albetetid), item.datum,
+                      item.osszeg.toString(), item.elojel == 1 ? -1 : 1, SingleDashes(item.megjegyzes)});
+            IncVoucherNumber(number);
+        }
+    }
+
+    for (const FeeCharge &charge : charges)
+        db::Exec(estate,
+                 QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                                "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
+                 {charge.unitId, charge.date, charge.fee, charge.name, result.statementId});
+    transaction.commit();
+
+    result.posted = true;
+    result.mirrorCount = static_cast<int>(mirrors.size());
+    result.feeCount = static_cast<int>(charges.size());
+    return result;
+}
+
+bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items)
+{
+    const StatementPostingResult result = PostStatementItems(estate, header, items);
+    for (const QString &warning : result.warnings)
+        ShowWarning(warning);
+    if (!result.posted) {
+        ShowError(result.error);
+        return false;
+    }
+    if (result.mirrorCount > 0)
+        ShowInfo(pt::kMirrorsWritten);
+    if (result.feeCount > 0)
+        ShowInfo(pt::kFeesWritten);
+    return true;
 }

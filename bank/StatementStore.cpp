@@ -16,7 +16,8 @@ QString NameOr(const QSqlDatabase &estate, const QString &sql, qint64 id, const 
 
 Decimal SumOrZero(const QVariant &value) { return value.isNull() ? Decimal() : Decimal::fromSql(value); }
 
-// Cancels the vouchers generated from the statement and deletes its fee charges.
+} // namespace
+
 void UndoStatementEffects(const QSqlDatabase &estate, qint64 statementId)
 {
     const QDateTime now = Now();
@@ -30,8 +31,6 @@ void UndoStatementEffects(const QSqlDatabase &estate, qint64 statementId)
     db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_kottipus = 2 AND kozoskoltseg_ref = ?"),
              {statementId});
 }
-
-} // namespace
 
 std::optional<qint64> FindStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
 {

@@ -45,6 +45,10 @@ Decimal StatementTotal(const QList<StatementItem> &items);
 // movements dated up to the statement date, without the stored statement's own items.
 Decimal StatementOpeningBalance(const QSqlDatabase &estate, qint64 accountId, const QString &number, const QDate &statementDate);
 
+// Cancels the cash vouchers a statement generated (storno time, multipliers 0) and deletes
+// the fees it charged, in the caller's transaction.
+void UndoStatementEffects(const QSqlDatabase &estate, qint64 statementId);
+
 // Removes what a stored statement produced: its items, and with them the cash vouchers it
 // generated (cancelled) and the fees it charged. The header stays. One transaction.
 void ClearStoredStatement(const QSqlDatabase &estate, qint64 statementId);
