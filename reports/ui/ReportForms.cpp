@@ -2,8 +2,12 @@
 
 #include "core/ui/FormRegistry.h"
 #include "reports/ui/frmBejovoSzla.h"
+#include "reports/ui/frmFolyoszla.h"
+#include "reports/ui/frmNaplo.h"
 
 void RegisterReportForms()
 {
     FormRegistry::Register(QStringLiteral("TfrmBejovoSzla"), [](QWidget *parent) { return new TfrmBejovoSzla(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmNaplo"), [](QWidget *parent) { return new TfrmNaplo(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmFolyoszla"), [](QWidget *parent) { return new TfrmFolyoszla(parent); });
 }

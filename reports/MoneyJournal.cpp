@@ -1,0 +1,168 @@
+#include "reports/MoneyJournal.h"
+
+#include "core/Db.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace journal {
+
+namespace {
+
+const QString kDateText = QStringLiteral("yyyy.MM.dd.");
+
+// The live items: the voucher is not cancelled and the item still moves money.
+const QString kLiveItem = QStringLiteral("pforgfej_storno IS NULL AND pforgtet_szorzo<>0");
+
+} // namespace
+
+QList<JournalAccount> LoadJournal(const QSqlDatabase &estate, const QDate &from, const QDate &to)
+{
+    QList<JournalAccount> accounts;
+    QHash<qint64, int> indexOf;
+    {
+        QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, penzeszkoz_nyito "
+                                                      "FROM penzeszkozok ORDER BY penzeszkoz_id"));
+        while (q.next()) {
+            JournalAccount account;
+            account.id = q.value(0).toLongLong();
+            account.name = q.value(1).toString();
+            account.opening = Decimal::fromSql(q.value(2));
+            indexOf.insert(account.id, int(accounts.size()));
+            accounts << account;
+        }
+    }
+    {
+        QSqlQuery q = db::Exec(estate,
+                               QStringLiteral("SELECT pforgfej_penzeszkoz_id, SUM(pforgtet_osszeg*pforgtet_szorzo) "
+                                              "FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+                                              "WHERE %1 AND pforgtet_datum<? GROUP BY pforgfej_penzeszkoz_id")
+                                   .arg(kLiveItem),
+                               {from});
+        while (q.next()) {
+            const auto found = indexOf.constFind(q.value(0).toLongLong());
+            if (found != indexOf.constEnd())
+                accounts[*found].opening += Decimal::fromSql(q.value(1));
+        }
+    }
+    {
+        QSqlQuery q = db::Exec(estate,
+                               QStringLiteral("SELECT pforgfej_penzeszkoz_id, pforgtet_szoveg, pforgfej_bsz, pforgfej_ebsz, "
+                                              "pforgtet_datum, jogcim_nev, partner_nev, pforgtet_osszeg, pforgtet_szorzo, "
+                                              "pforgtet_megjegyzes "
+                                              "FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+                                              "LEFT JOIN partner ON pforgtet_partner_id=partner_id "
+                                              "LEFT JOIN jogcim ON pforgtet_jogcim_id=jogcim_id "
+                                              "WHERE %1 AND pforgtet_datum>=? AND pforgtet_datum<=? "
+                                              "ORDER BY pforgtet_datum, pforgfej_id, pforgtet.id")
+                                   .arg(kLiveItem),
+                               {from, to});
+        while (q.next()) {
+            const auto found = indexOf.constFind(q.value(0).toLongLong());
+            if (found == indexOf.constEnd())
+                continue;
+            JournalItem item;
+            item.text = q.value(1).toString();
+            item.voucher = q.value(2).toString();
+            item.bankNumber = q.value(3).toString();
+            item.date = q.value(4).toDate();
+            item.title = q.value(5).toString();
+            item.partner = q.value(6).toString();
+            item.amount = Decimal::fromSql(q.value(7));
+            item.multiplier = q.value(8).toInt();
+            item.note = q.value(9).toString();
+            accounts[*found].items << item;
+        }
+    }
+    return accounts;
+}
+
+QList<TsGridColProp> JournalColumns()
+{
+    auto text = [](const char *field, const char *caption, int width) {
+        TsGridColProp c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Kind = QStringLiteral("C");
+        c.Caption = QString::fromUtf8(caption);
+        c.Width = width;
+        return c;
+    };
+    auto number = [](const char *field, const char *caption, bool showZero) {
+        TsGridColProp c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Kind = QStringLiteral("N");
+        c.Caption = QString::fromUtf8(caption);
+        c.Width = 14;
+        c.Decimals = 0;
+        c.ShowZero = showZero;
+        c.ShowZeroInSum = true;
+        return c;
+    };
+    return {text("szoveg", "Szöveg", 32),     text("iktato", "Iktatószám", 22), text("szlsz", "Bsz", 12),
+            text("datum", "Dátum", 12),       text("jogcim", "Jogcím", 32),     text("partner", "Partner", 24),
+            number("bevetel", "Bevétel", false), number("kiadas", "Kiadás", false),
+            number("egyenleg", "Egyenleg", true), text("megjegyzes", "Megjegyzés", 28)};
+}
+
+void FillJournal(ListTable &table, const QList<JournalAccount> &accounts)
+{
+    const QString closingProp = QStringLiteral("fsBold,TopLine,SumLine");
+    auto row = [&table](const QString &text, const QString &prop) {
+        const int r = table.Append();
+        if (!text.isNull())
+            table.SetValue(r, QStringLiteral("szoveg"), text);
+        table.SetProp(r, prop);
+        return r;
+    };
+    Decimal grandOpening, grandIncome, grandExpense;
+    for (const JournalAccount &account : accounts) {
+        row(account.name, QString::fromLatin1(RowFormat::Heading));
+        int r = row(QStringLiteral("Időszaki nyitó egyenleg"), QString::fromLatin1(RowFormat::Bold));
+        table.SetValue(r, QStringLiteral("egyenleg"), QVariant::fromValue(account.opening));
+        Decimal balance = account.opening, income, expense;
+        for (const JournalItem &item : account.items) {
+            r = row(item.text, QString());
+            table.SetValue(r, QStringLiteral("iktato"), item.voucher);
+            table.SetValue(r, QStringLiteral("szlsz"), item.bankNumber);
+            table.SetValue(r, QStringLiteral("datum"), item.date.toString(kDateText));
+            table.SetValue(r, QStringLiteral("jogcim"), item.title);
+            table.SetValue(r, QStringLiteral("partner"), item.partner);
+            if (item.multiplier >= 1) {
+                table.SetValue(r, QStringLiteral("bevetel"), QVariant::fromValue(item.amount));
+                income += item.amount;
+            } else {
+                table.SetValue(r, QStringLiteral("kiadas"), QVariant::fromValue(item.amount));
+                expense += item.amount;
+            }
+            balance += item.amount * Decimal(item.multiplier);
+            table.SetValue(r, QStringLiteral("egyenleg"), QVariant::fromValue(balance));
+            table.SetValue(r, QStringLiteral("megjegyzes"), item.note);
+        }
+        r = row(account.name, closingProp);
+        table.SetValue(r, QStringLiteral("iktato"), QStringLiteral("Időszaki záró:"));
+        table.SetValue(r, QStringLiteral("bevetel"), QVariant::fromValue(income));
+        table.SetValue(r, QStringLiteral("kiadas"), QVariant::fromValue(expense));
+        table.SetValue(r, QStringLiteral("egyenleg"), QVariant::fromValue(balance));
+        row(QString(), QString());
+        grandOpening += account.opening;
+        grandIncome += income;
+        grandExpense += expense;
+    }
+    row(QStringLiteral("Mindösszesen"), QString::fromLatin1(RowFormat::Heading));
+    int r = row(QStringLiteral("Időszaki nyitó egyenleg"), QString::fromLatin1(RowFormat::Bold));
+    table.SetValue(r, QStringLiteral("egyenleg"), QVariant::fromValue(grandOpening));
+    r = row(QString(), closingProp);
+    table.SetValue(r, QStringLiteral("iktato"), QStringLiteral("Időszaki záró:"));
+    table.SetValue(r, QStringLiteral("bevetel"), QVariant::fromValue(grandIncome));
+    table.SetValue(r, QStringLiteral("kiadas"), QVariant::fromValue(grandExpense));
+    table.SetValue(r, QStringLiteral("egyenleg"), QVariant::fromValue(grandOpening + grandIncome - grandExpense));
+    row(QString(), QString());
+}
+
+QString PeriodLine(const QString &fromText, const QString &toText)
+{
+    return QStringLiteral("Időszak: ") + fromText + QLatin1Char('-') + toText;
+}
+
+} // namespace journal

@@ -1,0 +1,143 @@
+#include "reports/ui/frmFolyoszla.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/frmBrowse.h"
+#include "core/ui/frmFrmUtils.h"
+#include "register/ui/PartnerPicker.h"
+#include "reports/MoneyJournal.h"
+#include "reports/PartnerAccount.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+const QString kPartners = QStringLiteral("qryPartner");
+}
+
+TfrmFolyoszla::TfrmFolyoszla(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmFolyoszla"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Szállítói partner folyószámla"));
+    txtPartnerNev = new QLineEdit(this);
+    txtPartnerNev->setObjectName(QStringLiteral("txtPartnerNev"));
+    QAction *pick = txtPartnerNev->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                             QLineEdit::TrailingPosition);
+    txtPartnerid = new QLineEdit(this);
+    txtPartnerid->setObjectName(QStringLiteral("txtPartnerid"));
+    txtPartnerid->hide();
+    auto date = [this](const char *name) {
+        auto *edit = new QDateEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        edit->setCalendarPopup(true);
+        return edit;
+    };
+    datFolyotol = date("datFolyotol");
+    datFolyoig = date("datFolyoig");
+    btnLegyujt = new QPushButton(QStringLiteral("Legyűjt"), this);
+    btnLegyujt->setObjectName(QStringLiteral("btnLegyujt"));
+    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    browse = new TfrmBrowse(this);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Partner:"), this));
+    layout->addWidget(txtPartnerNev, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Dátum:"), this));
+    layout->addWidget(datFolyotol);
+    layout->addWidget(new QLabel(QStringLiteral("-"), this));
+    layout->addWidget(datFolyoig);
+    layout->addWidget(btnLegyujt);
+    layout->addWidget(btnClose);
+    resize(760, 60);
+
+    connect(pick, &QAction::triggered, this, &TfrmFolyoszla::txtPartnerNevButtonClick);
+    connect(txtPartnerNev, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            txtPartnerid->clear();
+    });
+    connect(btnLegyujt, &QPushButton::clicked, this, &TfrmFolyoszla::btnLegyujtClick);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmFolyoszla::SetType(int type)
+{
+    m_run = type == 1;
+}
+
+void TfrmFolyoszla::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TfrmFolyoszla::closeEvent(QCloseEvent *event)
+{
+    if (m_partnersOpen) {
+        dmPartner->CloseTables(kPartners);
+        m_partnersOpen = false;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TfrmFolyoszla::FormShow()
+{
+    const QDate today = Now().date();
+    datFolyotol->setDate(QDate(today.year(), 1, 1));
+    datFolyoig->setDate(today);
+    if (!m_partnersOpen) {
+        dmPartner->OpenTables(kPartners);
+        m_partnersOpen = true;
+    }
+}
+
+void TfrmFolyoszla::txtPartnerNevButtonClick()
+{
+    if (ShowPartnerPicker(this, PartnerPickerFilter::NotOwners) != 1)
+        return;
+    txtPartnerNev->setText(dmPartner->datasets().currentValue(kPartners, QStringLiteral("partner_nev")).toString());
+    txtPartnerid->setText(dmPartner->datasets().currentValue(kPartners, QStringLiteral("partner_id")).toString());
+}
+
+void TfrmFolyoszla::btnLegyujtClick()
+{
+    if (!m_run)
+        return;
+    std::optional<qint64> partner;
+    if (!txtPartnerNev->text().isEmpty())
+        partner = txtPartnerid->text().toLongLong();
+    partneraccount::PartnerAccount account;
+    try {
+        account = partneraccount::LoadPartnerAccount(dmPartner->connection(TdmPartner::dbEstate), partner,
+                                                     datFolyotol->date(), datFolyoig->date());
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    TfrmFrmUtils *utils = browse->Utils;
+    utils->SetupBrowse(partneraccount::PartnerAccountColumns());
+    partneraccount::FillPartnerAccount(utils->mtTemp, account);
+    const QString title = QStringLiteral("Partner folyószámla");
+    const QStringList lines{QStringLiteral("Partner:") + txtPartnerNev->text(),
+                            journal::PeriodLine(datFolyotol->text(), datFolyoig->text())};
+    utils->qrldbCim = title;
+    utils->mmodbFej = lines;
+    utils->ExcelHeaderText = title + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    browse->setWindowTitle(title);
+    browse->lblListafej->setText(title);
+    browse->mmoBrowseDet->setPlainText(lines.join(QLatin1Char('\n')));
+    browse->ShowList();
+}

@@ -1,0 +1,88 @@
+#include "reports/ui/frmNaplo.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/frmBrowse.h"
+#include "core/ui/frmFrmUtils.h"
+#include "reports/MoneyJournal.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+TfrmNaplo::TfrmNaplo(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmNaplo"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Napló"));
+    auto date = [this](const char *name) {
+        auto *edit = new QDateEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        edit->setCalendarPopup(true);
+        return edit;
+    };
+    datFolyotol = date("datFolyotol");
+    datFolyoig = date("datFolyoig");
+    btnLegyujt = new QPushButton(QStringLiteral("Legyűjt"), this);
+    btnLegyujt->setObjectName(QStringLiteral("btnLegyujt"));
+    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    browse = new TfrmBrowse(this);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Időszak:"), this));
+    layout->addWidget(datFolyotol);
+    layout->addWidget(new QLabel(QStringLiteral("-"), this));
+    layout->addWidget(datFolyoig);
+    layout->addStretch();
+    layout->addWidget(btnLegyujt);
+    layout->addWidget(btnClose);
+
+    connect(btnLegyujt, &QPushButton::clicked, this, &TfrmNaplo::btnLegyujtClick);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmNaplo::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TfrmNaplo::FormShow()
+{
+    const QDate firstOfMonth = Now().date().addDays(1 - Now().date().day());
+    datFolyotol->setDate(firstOfMonth.addMonths(-1));
+    datFolyoig->setDate(firstOfMonth.addDays(-1));
+}
+
+void TfrmNaplo::btnLegyujtClick()
+{
+    QList<journal::JournalAccount> accounts;
+    try {
+        accounts = journal::LoadJournal(dmPartner->connection(TdmPartner::dbEstate), datFolyotol->date(),
+                                        datFolyoig->date());
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    TfrmFrmUtils *utils = browse->Utils;
+    utils->SetupBrowse(journal::JournalColumns());
+    journal::FillJournal(utils->mtTemp, accounts);
+    const QString title = QStringLiteral("Napló");
+    const QString period = journal::PeriodLine(datFolyotol->text(), datFolyoig->text());
+    utils->qrldbCim = title;
+    utils->mmodbFej = QStringList{period};
+    utils->ExcelHeaderText = title + QLatin1Char('\n') + period;
+    browse->setWindowTitle(title);
+    browse->lblListafej->setText(title);
+    browse->mmoBrowseDet->setPlainText(period);
+    browse->ShowList();
+}
