@@ -1,0 +1,408 @@
+#include "reports/Statistics.h"
+
+#include "core/Db.h"
+#include "core/SqlLiterals.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace reports {
+
+namespace {
+
+const QString kHeading = QStringLiteral("fejlecsor");
+const QString kSubtotal = QStringLiteral("fsBold,SumLine,TopLine");
+const QString kGroupTotal = QStringLiteral("fsBold,TopLine");
+const QString kGrandTotal = QStringLiteral("fsBold,SumLine,TopLine,BottLine");
+const QString kBalanceText = QStringLiteral("Bevétel-Kiadás egyenlege");
+const QString kTotalSuffix = QStringLiteral(" összesen");
+
+// The root whose group is preceded by the income-expense balance.
+constexpr qint64 kBalanceBeforeRootOrder = 3;
+
+TsGridColProp Text(const QString &field, const QString &caption, int width)
+{
+    TsGridColProp c;
+    c.FieldName = field;
+    c.Kind = QStringLiteral("C");
+    c.Caption = caption;
+    c.Width = width;
+    return c;
+}
+
+TsGridColProp Number(const QString &field, const QString &caption, int width)
+{
+    TsGridColProp c;
+    c.FieldName = field;
+    c.Kind = QStringLiteral("N");
+    c.Caption = caption;
+    c.Width = width;
+    c.Decimals = 0;
+    c.ShowZeroInSum = true;
+    return c;
+}
+
+void AddRow(ListTable &list, const QList<std::pair<QString, QVariant>> &values, const QString &prop = {})
+{
+    const int row = list.Append();
+    for (const auto &[field, value] : values)
+        list.SetValue(row, field, value);
+    if (!prop.isEmpty())
+        list.SetProp(row, prop);
+}
+
+void AddEmptyRow(ListTable &list)
+{
+    list.Append();
+}
+
+QVariant Amount(const Decimal &d)
+{
+    return QVariant::fromValue(d);
+}
+
+// One row of the title statistics: the title at every level, and the sums or the item.
+struct TitleRow {
+    QList<qint64> id;
+    QList<qint64> order;
+    QList<QString> name;
+    Decimal amount;   // unsigned
+    Decimal balance;  // signed (income positive)
+    QString text, voucher, bankNumber, date, partner;
+};
+
+QString TitleColumns(int claimLevel)
+{
+    QString sql;
+    for (int k = 0; k <= claimLevel; ++k) {
+        const QString j = QStringLiteral("j%1").arg(k);
+        sql += QStringLiteral("%1.jogcim_id as %1_jogcim_id, %1.jogcim_sorrend as %1_jogcim_sorrend, "
+                              "%1.jogcim_nev as %1_jogcim_nev, ")
+                   .arg(j);
+    }
+    return sql;
+}
+
+QString TitleJoins(int claimLevel)
+{
+    QString sql = QStringLiteral(" left join jogcim j%1 on j%1.jogcim_id=pforgtet_jogcim_id").arg(claimLevel);
+    for (int k = claimLevel - 1; k >= 0; --k)
+        sql += QStringLiteral(" left join jogcim j%1 on j%1.jogcim_id=j%2.jogcim_eszintid").arg(k).arg(k + 1);
+    return sql;
+}
+
+QString TitleList(int claimLevel, const QString &suffix)
+{
+    QStringList parts;
+    for (int k = 0; k <= claimLevel; ++k)
+        parts << QStringLiteral("j%1_jogcim_%2").arg(k).arg(suffix);
+    return parts.join(QLatin1Char(','));
+}
+
+void ReadTitles(const QSqlQuery &q, int claimLevel, TitleRow &row)
+{
+    for (int k = 0; k <= claimLevel; ++k) {
+        row.id << q.value(QStringLiteral("j%1_jogcim_id").arg(k)).toLongLong();
+        row.order << q.value(QStringLiteral("j%1_jogcim_sorrend").arg(k)).toLongLong();
+        row.name << q.value(QStringLiteral("j%1_jogcim_nev").arg(k)).toString();
+    }
+}
+
+// Walks the rows ordered by the title tree and writes the groups of one level.
+class TitleWriter {
+public:
+    TitleWriter(const QList<TitleRow> &rows, ListTable &list, int leafLevel, bool itemised)
+        : m_rows(rows), m_list(list), m_leaf(leafLevel), m_itemised(itemised)
+    {
+    }
+
+    StatisticsResult run()
+    {
+        while (m_pos < m_rows.size()) {
+            const TitleRow &row = m_rows[m_pos];
+            if (row.order[0] == kBalanceBeforeRootOrder) {
+                AddRow(m_list, {{textField(), kBalanceText}, {QStringLiteral("osszeg"), Amount(m_result.balance)}},
+                       kGrandTotal);
+                AddEmptyRow(m_list);
+            }
+            write(0, row.id[0]);
+        }
+        return m_result;
+    }
+
+private:
+    QString textField() const { return m_itemised ? QStringLiteral("szoveg") : QStringLiteral("jogcim_nev"); }
+
+    void count(qint64 title, const Decimal &amount)
+    {
+        if (title == kTransferIncomeTitle)
+            m_result.check.first += amount;
+        else if (title == kTransferExpenseTitle)
+            m_result.check.second += amount;
+    }
+
+    Decimal write(int k, qint64 title)
+    {
+        const QString name = m_rows[m_pos].name[k];
+        const QString indent = m_itemised ? QString() : QString(2 * (k + 1), QLatin1Char(' '));
+        if (k < m_leaf)
+            AddRow(m_list, {{textField(), indent + name}},
+                   m_itemised ? QStringLiteral("fejlecsor,BottLine") : kHeading);
+        Decimal total;
+        while (m_pos < m_rows.size() && m_rows[m_pos].id[k] == title) {
+            const TitleRow &row = m_rows[m_pos];
+            if (k < m_leaf) {
+                total += write(k + 1, row.id[k + 1]);
+                continue;
+            }
+            total += row.amount;
+            m_result.balance += row.balance;
+            // The transfer titles sit at level 1; their sums are taken at any breakdown.
+            if (row.id.size() > 1)
+                count(row.id[1], row.amount);
+            if (m_itemised)
+                AddRow(m_list, {{QStringLiteral("szoveg"), row.text},
+                                {QStringLiteral("iktato"), row.voucher},
+                                {QStringLiteral("szlsz"), row.bankNumber},
+                                {QStringLiteral("datum"), row.date},
+                                {QStringLiteral("partner"), row.partner},
+                                {QStringLiteral("osszeg"), Amount(row.amount)}});
+            ++m_pos;
+        }
+        if (k == m_leaf && !m_itemised) {
+            AddRow(m_list, {{textField(), indent + name}, {QStringLiteral("osszeg"), Amount(total)}});
+        } else if (k < m_leaf || m_itemised) {
+            AddRow(m_list, {{textField(), indent + name + kTotalSuffix}, {QStringLiteral("osszeg"), Amount(total)}},
+                   kSubtotal);
+            AddEmptyRow(m_list);
+        }
+        return total;
+    }
+
+    const QList<TitleRow> &m_rows;
+    ListTable &m_list;
+    int m_leaf;
+    bool m_itemised;
+    qsizetype m_pos = 0;
+    StatisticsResult m_result;
+};
+
+} // namespace
+
+QString TransferCheck::warning() const
+{
+    return QStringLiteral("A megadott időszakban a számlák közötti átvezetések nem egyenlítik ki egymást!\r\n"
+                          "A különbség: ")
+        + RoundPositiveHalfUp(difference()).toString() + QStringLiteral(" Ft.");
+}
+
+QString PeriodLine(const QDate &from, const QDate &to)
+{
+    return QStringLiteral("Időszak: ") + DateToDotText(from) + QLatin1Char('-') + DateToDotText(to);
+}
+
+QList<TsGridColProp> TitleStatisticsColumns(bool byTitle)
+{
+    TsGridColProp amount = Number(QStringLiteral("osszeg"), QStringLiteral("Összeg"), 12);
+    amount.Align = QStringLiteral("R");
+    return {Text(QStringLiteral("jogcim_nev"), byTitle ? QStringLiteral("Jogcím") : QStringLiteral("Tétel"), 80),
+            amount};
+}
+
+StatisticsResult TitleStatistics(const QSqlDatabase &estate, int claimLevel, int level, const QDate &from,
+                                 const QDate &to, ListTable &list)
+{
+    list.SetupBrowse(TitleStatisticsColumns(true));
+    level = std::clamp(level, 1, std::max(1, claimLevel));
+    // Items of a cancelled voucher are left out as well as cancelled items.
+    const QString sql = QStringLiteral("select ") + TitleColumns(claimLevel)
+        + QStringLiteral(" sum(pforgtet_osszeg) as osszeg, sum(pforgtet_osszeg*pforgtet_szorzo) as egyenleg"
+                         " from pforgtet left join pforgfej on pforgtet_pforgfej_id=pforgfej_id")
+        + TitleJoins(claimLevel)
+        + QStringLiteral(" where pforgtet_storno is null and pforgfej_storno is null"
+                         " and pforgtet_datum>=? and pforgtet_datum<=? group by ")
+        + TitleList(claimLevel, QStringLiteral("id")) + QStringLiteral(" order by ")
+        + TitleList(claimLevel, QStringLiteral("sorrend")) + QLatin1Char(',')
+        + TitleList(claimLevel, QStringLiteral("id"));
+    QSqlQuery q = db::Exec(estate, sql, {from, to});
+    QList<TitleRow> rows;
+    while (q.next()) {
+        TitleRow row;
+        ReadTitles(q, claimLevel, row);
+        row.amount = Decimal::fromSql(q.value(QStringLiteral("osszeg")));
+        row.balance = Decimal::fromSql(q.value(QStringLiteral("egyenleg")));
+        rows << row;
+    }
+    return TitleWriter(rows, list, level, false).run();
+}
+
+bool IsChargeSummaryMode(int mode)
+{
+    return mode == 2 || mode == 4 || mode == 5;
+}
+
+QString ChargeSummaryWord(int mode)
+{
+    switch (mode) {
+    case 2: return QStringLiteral("tranzakciós");
+    case 4: return QStringLiteral("jogi");
+    case 5: return QStringLiteral("fogyasztásfüggő");
+    default: return {};
+    }
+}
+
+QString ChargeSummaryTitle(int mode)
+{
+    return QStringLiteral("Terhelt ") + ChargeSummaryWord(mode) + QStringLiteral(" költség összesítő");
+}
+
+void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate &from, const QDate &to,
+                   ListTable &list)
+{
+    list.SetupBrowse(TitleStatisticsColumns(false));
+    if (!IsChargeSummaryMode(mode))
+        return;
+    const int firstKind = mode == 2 ? 2 : mode == 4 ? 1000 : 3;
+    const int lastKind = mode == 2 ? 2 : mode == 4 ? 2000 : 999;
+    const QString onlyVoucher = mode == 2 ? QStringLiteral(" and kozoskoltseg_ref is not null") : QString();
+    const bool units = level >= 2;
+    const QString suffix = units ? kTotalSuffix : QString();
+    const QString groupFormat = units ? kGroupTotal : QString();
+    const QString word = ChargeSummaryWord(mode);
+
+    // The to-date belongs to the period, as in every other list of the period.
+    QSqlQuery q = db::Exec(estate,
+                           QStringLiteral("select albetet_nev, kozoskoltseg_jogcim as jogcim,"
+                                          " sum(kozoskoltseg_osszeg) as osszeg from kozoskoltseg"
+                                          " left join albetetek on kozoskoltseg_albetet_id=albetet_id"
+                                          " where kozoskoltseg_kottipus>=? and kozoskoltseg_kottipus<=?")
+                               + onlyVoucher
+                               + QStringLiteral(" and kozoskoltseg_datum>=? and kozoskoltseg_datum<=?"
+                                                " group by kozoskoltseg_albetet_id, jogcim"
+                                                " order by jogcim, albetet_nev, kozoskoltseg_albetet_id"),
+                           {firstKind, lastKind, from, to});
+    AddRow(list, {{QStringLiteral("jogcim_nev"), QStringLiteral("Terhelt ") + word + QStringLiteral(" költség tételek")}},
+           kHeading);
+    Decimal group, grand;
+    bool any = false;
+    QString previous;
+    auto closeGroup = [&] {
+        AddRow(list, {{QStringLiteral("jogcim_nev"), QStringLiteral("    ") + previous + suffix},
+                      {QStringLiteral("osszeg"), Amount(group)}},
+               groupFormat);
+        if (units)
+            AddEmptyRow(list);
+    };
+    while (q.next()) {
+        const QString name = q.value(QStringLiteral("jogcim")).toString();
+        const Decimal sum = Decimal::fromSql(q.value(QStringLiteral("osszeg")));
+        if (!any || name != previous) {
+            if (any)
+                closeGroup();
+            if (units)
+                AddRow(list, {{QStringLiteral("jogcim_nev"), QStringLiteral("    ") + name}}, kHeading);
+            group = Decimal();
+            previous = name;
+            any = true;
+        }
+        if (units)
+            AddRow(list, {{QStringLiteral("jogcim_nev"), QString(8, QLatin1Char(' ')) + q.value(0).toString()},
+                          {QStringLiteral("osszeg"), Amount(sum)}});
+        group += sum;
+        grand += sum;
+    }
+    if (any)
+        closeGroup();
+    AddRow(list, {{QStringLiteral("jogcim_nev"), QStringLiteral("Terhelt ") + word + QStringLiteral(" költségek összesen")},
+                  {QStringLiteral("osszeg"), Amount(grand)}},
+           kGrandTotal);
+}
+
+QList<TsGridColProp> ItemStatisticsColumns()
+{
+    return {Text(QStringLiteral("szoveg"), QStringLiteral("Szöveg"), 80),
+            Text(QStringLiteral("iktato"), QStringLiteral("Iktatószám"), 20),
+            Text(QStringLiteral("szlsz"), QStringLiteral("Bsz"), 12),
+            Text(QStringLiteral("datum"), QStringLiteral("Dátum"), 12),
+            Text(QStringLiteral("partner"), QStringLiteral("Partner"), 20),
+            Number(QStringLiteral("osszeg"), QStringLiteral("Összeg"), 12)};
+}
+
+StatisticsResult ItemStatistics(const QSqlDatabase &estate, int claimLevel, const QDate &from, const QDate &to,
+                                ListTable &list)
+{
+    list.SetupBrowse(ItemStatisticsColumns());
+    claimLevel = std::max(1, claimLevel);
+    const QString sql = QStringLiteral("select ") + TitleColumns(claimLevel)
+        + QStringLiteral(" pforgtet_szoveg, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgfej_bsz,"
+                         " pforgfej_ebsz, partner_nev from pforgtet"
+                         " left join pforgfej on pforgtet_pforgfej_id=pforgfej_id"
+                         " left join partner on pforgtet_partner_id=partner_id")
+        + TitleJoins(claimLevel)
+        + QStringLiteral(" where pforgfej_storno is null and pforgtet_storno is null"
+                         " and pforgtet_datum>=? and pforgtet_datum<=? order by ")
+        + TitleList(claimLevel, QStringLiteral("sorrend")) + QLatin1Char(',')
+        + TitleList(claimLevel, QStringLiteral("id")) + QStringLiteral(", pforgtet_datum, pforgtet.id");
+    QSqlQuery q = db::Exec(estate, sql, {from, to});
+    QList<TitleRow> rows;
+    while (q.next()) {
+        TitleRow row;
+        ReadTitles(q, claimLevel, row);
+        row.amount = Decimal::fromSql(q.value(QStringLiteral("pforgtet_osszeg")));
+        row.balance = row.amount * Decimal(q.value(QStringLiteral("pforgtet_szorzo")).toInt());
+        row.text = q.value(QStringLiteral("pforgtet_szoveg")).toString();
+        row.voucher = q.value(QStringLiteral("pforgfej_bsz")).toString();
+        row.bankNumber = q.value(QStringLiteral("pforgfej_ebsz")).toString();
+        row.date = DateToDotText(q.value(QStringLiteral("pforgtet_datum")).toDate());
+        row.partner = q.value(QStringLiteral("partner_nev")).toString();
+        rows << row;
+    }
+    return TitleWriter(rows, list, claimLevel, true).run();
+}
+
+QList<TsGridColProp> BankTransferColumns()
+{
+    return {Text(QStringLiteral("szoveg"), QStringLiteral("Szöveg"), 20),
+            Text(QStringLiteral("iktato"), QStringLiteral("Iktatószám"), 21),
+            Text(QStringLiteral("datum"), QStringLiteral("Dátum"), 14),
+            Text(QStringLiteral("partner"), QStringLiteral("Partner"), 24),
+            Number(QStringLiteral("kiadas"), QStringLiteral("Átvezetés másik számlára"), 30),
+            Number(QStringLiteral("bevetel"), QStringLiteral("Átvezetés másik számláról"), 30)};
+}
+
+StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, const QDate &to, ListTable &list)
+{
+    list.SetupBrowse(BankTransferColumns());
+    QSqlQuery q = db::Exec(
+        estate,
+        QStringLiteral("select pforgtet_datum, pforgfej_bsz, partner_nev,"
+                       " IF(pforgtet_szorzo>0, ABS(pforgtet_osszeg), 0) as bejovo,"
+                       " IF(pforgtet_szorzo<0, ABS(pforgtet_osszeg), 0) as kimeno"
+                       " from pforgtet left join pforgfej on pforgtet_pforgfej_id=pforgfej_id"
+                       " left join partner on pforgtet_partner_id=partner_id"
+                       " where pforgfej_storno is null and pforgtet_storno is null"
+                       " and pforgtet_datum>=? and pforgtet_datum<=? and pforgtet_jogcim_id in (?, ?)"
+                       " order by pforgtet_datum, pforgtet_szorzo, pforgtet.id"),
+        {from, to, kTransferFromOtherAccount, kTransferToOtherAccount});
+    StatisticsResult result;
+    AddRow(list, {{QStringLiteral("szoveg"), QStringLiteral("Banki átvezetések")}}, kGrandTotal);
+    while (q.next()) {
+        const Decimal in = Decimal::fromSql(q.value(QStringLiteral("bejovo")));
+        const Decimal out = Decimal::fromSql(q.value(QStringLiteral("kimeno")));
+        AddRow(list, {{QStringLiteral("datum"), DateToDotText(q.value(0).toDate())},
+                      {QStringLiteral("iktato"), q.value(1).toString()},
+                      {QStringLiteral("partner"), q.value(2).toString()},
+                      {QStringLiteral("bevetel"), Amount(in)},
+                      {QStringLiteral("kiadas"), Amount(out)}});
+        result.check.first += in;
+        result.check.second += out;
+    }
+    AddEmptyRow(list);
+    AddRow(list, {{QStringLiteral("szoveg"), QStringLiteral("Összesen")},
+                  {QStringLiteral("bevetel"), Amount(result.check.first)},
+                  {QStringLiteral("kiadas"), Amount(result.check.second)}},
+           kGrandTotal);
+    return result;
+}
+
+} // namespace reports

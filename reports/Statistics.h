@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/Decimal.h"
+#include "core/ListTable.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// The statistics lists of a period: the accrual statistics of the money movements by
+// ledger title (summed or itemised), the bank transfers between the money accounts, and
+// the summaries of the single charges of the units. Each fills a list table set up with
+// its own columns; the windows only show it.
+namespace reports {
+
+// The two sides of the transfers between money accounts, which must cancel out.
+struct TransferCheck {
+    Decimal first;
+    Decimal second;
+    // The difference of the absolute values, as it is reported (never negative).
+    Decimal difference() const { return (first.abs() - second.abs()).abs(); }
+    bool balanced() const { return difference() <= Decimal::fromUnits(5, 1); }
+    // The warning text for an unbalanced check.
+    QString warning() const;
+};
+
+struct StatisticsResult {
+    Decimal balance; // income less expense
+    TransferCheck check;
+};
+
+// The built-in titles of the transfers between money accounts: the income and the expense
+// side of the title tree, and the titles of the bank transfers.
+inline constexpr qint64 kTransferIncomeTitle = 65;
+inline constexpr qint64 kTransferExpenseTitle = 40;
+inline constexpr qint64 kTransferFromOtherAccount = 93;
+inline constexpr qint64 kTransferToOtherAccount = 94;
+
+// "Időszak: 2024.01.01.-2024.01.31."
+QString PeriodLine(const QDate &from, const QDate &to);
+
+// Statistics by ledger title: the sums of the money-movement items dated from `from` to
+// `to` (both included), broken down to `level` (1 .. claimLevel) of the title tree whose
+// items sit at claimLevel. The check compares the sums of titles 65 and 40.
+inline const QString kTitleStatisticsTitle = QStringLiteral("Összesített statisztika jogcímenként");
+QList<TsGridColProp> TitleStatisticsColumns(bool byTitle);
+StatisticsResult TitleStatistics(const QSqlDatabase &estate, int claimLevel, int level, const QDate &from,
+                                 const QDate &to, ListTable &list);
+
+// Summaries of single charges by charge name and unit: 2 transaction fees (those charged by
+// a voucher only), 4 legal charges, 5 consumption-based charges. `level` 1 lists one line
+// per charge name, 2 adds the units.
+bool IsChargeSummaryMode(int mode);
+QString ChargeSummaryWord(int mode);
+QString ChargeSummaryTitle(int mode);
+void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate &from, const QDate &to,
+                   ListTable &list);
+
+// Every money-movement item of the period under its title, with subtotals per title and the
+// income-expense balance; the check compares the totals of titles 65 and 40.
+inline const QString kItemStatisticsTitle = QStringLiteral("Tételes statisztika jogcímenként");
+QList<TsGridColProp> ItemStatisticsColumns();
+StatisticsResult ItemStatistics(const QSqlDatabase &estate, int claimLevel, const QDate &from, const QDate &to,
+                                ListTable &list);
+
+// Every item booked to titles 93 and 94 in the period; the check compares incoming and
+// outgoing transfers.
+inline const QString kBankTransfersTitle = QStringLiteral("Banki átvezetések tételesen");
+QList<TsGridColProp> BankTransferColumns();
+StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, const QDate &to, ListTable &list);
+
+} // namespace reports
