@@ -1,6 +1,8 @@
 #include "reports/ui/ReportForms.h"
 
+#include "core/WebExportRuns.h"
 #include "core/ui/FormRegistry.h"
+#include "reports/BalanceDocuments.h"
 #include "reports/ui/frmBejovoSzla.h"
 #include "reports/ui/frmFolyoszla.h"
 #include "reports/ui/frmNaplo.h"
@@ -10,4 +12,5 @@ void RegisterReportForms()
     FormRegistry::Register(QStringLiteral("TfrmBejovoSzla"), [](QWidget *parent) { return new TfrmBejovoSzla(parent); });
     FormRegistry::Register(QStringLiteral("TfrmNaplo"), [](QWidget *parent) { return new TfrmNaplo(parent); });
     FormRegistry::Register(QStringLiteral("TfrmFolyoszla"), [](QWidget *parent) { return new TfrmFolyoszla(parent); });
+    SetBalanceDocumentsExporter(reports::ExportBalanceDocuments);
 }

@@ -1,0 +1,175 @@
+#include "reports/BalanceDocuments.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Db.h"
+#include "reports/UnitLedgers.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+namespace reports {
+
+namespace {
+
+QList<qint64> LiveUnits(const QSqlDatabase &estate)
+{
+    QList<qint64> units;
+    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT albetet_id FROM albetetek WHERE albetet_torolve IS NULL "
+                                                     "ORDER BY albetet_id"));
+    while (rows.next())
+        units << rows.value(0).toLongLong();
+    return units;
+}
+
+QString Text(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const QDate &day)
+{
+    QList<CommonCostItemRow> rows;
+    QSqlQuery items = db::Exec(
+        estate,
+        QStringLiteral("SELECT tulajkktg_albetet_id, kktg_tetelek_nev, tulajkktg_tetel.osszeg, dattol FROM tulajkktg "
+                       "JOIN albetetek ON albetet_id = tulajkktg_albetet_id AND albetet_torolve IS NULL "
+                       "LEFT JOIN tulajkktg_tetel ON tulajkktg.id = tulajkktg_id "
+                       "LEFT JOIN kktg_tetelek ON kktg_tetelek_id = tulajkktg_tetel_tetel_id "
+                       "WHERE dattol <= ? AND (datig >= ? OR datig IS NULL) "
+                       "ORDER BY tulajkktg_albetet_id, tulajkktg.id, tulajkktg_tetel.id"),
+        {day, day});
+    while (items.next())
+        rows << CommonCostItemRow{items.value(0).toLongLong(), Text(items.value(1)), Decimal::fromSql(items.value(2)),
+                                  items.value(3).toDate()};
+    return rows;
+}
+
+QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
+{
+    QList<OwnerRow> rows;
+    QSqlQuery owners = db::Exec(
+        estate,
+        QStringLiteral(
+            "SELECT partner_albetet_partner_id, partner_albetet_albetet_id, partner_nev, "
+            "CONCAT(C.partner_cimek_irsz, ' ', C.partner_cimek_varos, ' ', C.partner_cimek_cim) IS NOT NULL, "
+            "C.partner_cimek_irsz, C.partner_cimek_varos, C.partner_cimek_cim, partner_jogcim_id, partner_kod, "
+            "partner_email, partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
+            "partner_albetet_ervvege FROM partner "
+            "LEFT JOIN (SELECT * FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = 2 "
+            "AND partner_cimek_torolve IS NULL) AS C ON C.partner_cimek_partner_id = partner_id "
+            "JOIN partner_albetet ON partner_id = partner_albetet_partner_id "
+            "JOIN albetetek ON albetet_id = partner_albetet_albetet_id AND albetet_torolve IS NULL "
+            "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
+            "ORDER BY partner_albetet_albetet_id, partner_albetet.id"));
+    while (owners.next()) {
+        OwnerRow row;
+        row.partnerId = Text(owners.value(0));
+        row.unitId = owners.value(1).toLongLong();
+        row.name = Text(owners.value(2));
+        row.hasMailingAddress = owners.value(3).toBool();
+        row.zip = Text(owners.value(4));
+        row.city = Text(owners.value(5));
+        row.street = Text(owners.value(6));
+        row.defaultTitleId = Text(owners.value(7));
+        row.phone = Text(owners.value(8));
+        row.email = Text(owners.value(9));
+        row.share = Decimal::fromSql(owners.value(10));
+        row.payShare = Decimal::fromSql(owners.value(11));
+        row.from = owners.value(12).toDate();
+        row.to = owners.value(13).toDate();
+        rows << row;
+    }
+    return rows;
+}
+
+QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &day)
+{
+    struct Names {
+        QStringList taken;
+        int count = 0;
+    };
+    QHash<qint64, Names> names;
+    QSqlQuery owners = db::Exec(
+        estate,
+        QStringLiteral("SELECT partner_albetet_albetet_id, partner.partner_nev FROM partner_albetet "
+                       "INNER JOIN partner ON partner_albetet_partner_id = partner.partner_id "
+                       "WHERE partner_albetet_torolve IS NULL "
+                       "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
+                       "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
+                       "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id"),
+        {day, day});
+    while (owners.next()) {
+        Names &unit = names[owners.value(0).toLongLong()];
+        ++unit.count;
+        const QString name = Text(owners.value(1));
+        if (!name.isEmpty() && unit.taken.size() < 4)
+            unit.taken << name;
+    }
+    QHash<qint64, QString> texts;
+    for (auto unit = names.cbegin(); unit != names.cend(); ++unit) {
+        QString text = unit->taken.join(QStringLiteral(", "));
+        if (unit->count > unit->taken.size())
+            text += QStringLiteral("...");
+        texts.insert(unit.key(), text);
+    }
+    return texts;
+}
+
+UnitSummary SummaryOf(const UnitBalance &balance)
+{
+    UnitSummary summary;
+    summary.opening = balance.opening;
+    for (const BalanceRow &row : balance.rows) {
+        if (row.opening)
+            continue;
+        if (row.titleId == kMonthlyChargeTitle || row.titleId == kSingleChargeTitle || row.titleId == kInterestTitle)
+            summary.charges -= row.amount;
+        else
+            summary.credits += row.amount;
+    }
+    summary.closing = summary.opening + summary.credits - summary.charges;
+    return summary;
+}
+
+QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const BalanceSettings &settings,
+                                        const QDate &today, int firstOffset)
+{
+    const QList<qint64> units = LiveUnits(estate);
+    const UnitLedgers ledgers = ReadUnitLedgers(estate);
+    QList<YearSummaryRow> rows;
+    for (int k = firstOffset; k <= 0; ++k) {
+        const int year = today.year() + k;
+        const QDate from(year, 1, 1);
+        const QDate to = k == 0 ? today : QDate(year, 12, 31);
+        const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
+        for (qint64 unitId : units) {
+            const UnitLedger ledger = ledgers.value(unitId);
+            const UnitSummary s = SummaryOf(ComputeUnitBalance(unitId, ledger, settings, from, to));
+            rows << YearSummaryRow{unitId, to, ledger.name, owners.value(unitId), s.opening, s.charges, s.credits, s.closing};
+        }
+    }
+    return rows;
+}
+
+void ExportBalanceDocuments(TdmPartner &dm)
+{
+    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    const BalanceSettings settings = LoadBalanceSettings(dm);
+    const QDate today = Now().date();
+
+    ExportCommonCostItemsDocument(dm, CommonCostItemRowsOf(estate, today));
+
+    const QList<qint64> units = LiveUnits(estate);
+    const QSet<qint64> live(units.cbegin(), units.cend());
+    QList<UnitBalance> balances = RunBalances(estate, settings, QDate(today.year() - 1, 1, 1), today);
+    balances.removeIf([&](const UnitBalance &b) { return !live.contains(b.unitId); });
+    ExportBalanceHistoryDocument(dm, BalanceHistoryRowsOf(balances));
+
+    ExportOwnersDocument(dm, ExportOwnerRowsOf(estate));
+    ExportYearSummaryDocument(dm, YearSummaryRowsOf(estate, settings, today, -5));
+}
+
+} // namespace reports

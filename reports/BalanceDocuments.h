@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/WebExportBalanceDocuments.h"
+#include "reports/BalanceRun.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+
+class TdmPartner;
+
+// The balance documents of the web export, built from the balance run of the open
+// condominium. Only units not deleted take part, in identifier order.
+namespace reports {
+
+// The common-cost items of every unit's obligation period running on `day`; a period
+// without items gives one row with an empty name and 0.
+QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const QDate &day);
+
+// Every ownership period with a positive share, whatever its dates, with the owner's
+// code, e-mail, default mailing address and default ledger title.
+QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate);
+
+// The owners text of the summary per unit on `day`: the first four non-empty names,
+// smallest ownership share first, joined by ", "; "..." follows when the unit has more
+// owners than names were taken.
+QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &day);
+
+// One unit's line of the summary: C is what was charged in the period (monthly and single
+// charges, interest), P what was credited, and the closing balance is O + P - C.
+struct UnitSummary {
+    Decimal opening, charges, credits, closing;
+};
+UnitSummary SummaryOf(const UnitBalance &balance);
+
+// The yearly blocks of the summary: for every offset from `firstOffset` to -1 the calendar
+// year that many years before `today`'s, then the current year up to `today`.
+QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const BalanceSettings &settings,
+                                        const QDate &today, int firstOffset);
+
+// Queues "exp_ce_", "exp_cf_", "exp_ow_" and "exp_sum2_" of the open condominium: items
+// valid today, the history from 1 January of the previous year to today, every ownership,
+// and the summary of the five previous years and the current one.
+void ExportBalanceDocuments(TdmPartner &dm);
+
+} // namespace reports

@@ -1,0 +1,166 @@
+#include "core/DatabaseSetup.h"
+#include "core/DataModule.h"
+#include "core/WebExport.h"
+#include "core/WebExportRuns.h"
+#include "core/WebExporter.h"
+#include "reports/BalanceDocuments.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
+#include "tests/support/TestDataModule.h"
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+QDate Day(int y, int m, int d)
+{
+    return QDate(y, m, d);
+}
+
+// Unit 1 pays 10 000 a month from 2024 on ("Közös költség" 8 000 and "Felújítási alap"
+// 2 000 since 2025, before that one item); unit 2 has a running period without items;
+// unit 3 is deleted. Owners: two on unit 1 (one sold in 2024, one with a zero share), five
+// on unit 2.
+class BalanceDocuments : public ::testing::Test {
+protected:
+    ScratchEstate estate; // its clock stands at 2026-01-15 10:00
+
+    void SetUp() override
+    {
+        for (const char *table : {"albetetek", "kktg_tetelek", "tulajkktg", "tulajkktg_tetel", "partner", "partner_cimek", "partner_albetet"})
+            estate.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_torolve) VALUES "
+                    "(1, 'A/1', NULL), (2, 'A/2', NULL), (3, 'A/3', '2025-01-01 00:00:00')");
+        estate.exec("INSERT INTO kktg_tetelek (kktg_tetelek_id, kktg_tetelek_nev) VALUES "
+                    "(1, 'Közös költség'), (2, 'Felújítási alap')");
+        estate.exec("INSERT INTO tulajkktg (id, tulajkktg_albetet_id, dattol, datig) VALUES "
+                    "(1, 1, '2024-01-01', '2024-12-31'), (2, 1, '2025-01-01', NULL), (3, 2, '2025-06-01', NULL), "
+                    "(4, 3, '2024-01-01', NULL)");
+        estate.exec("INSERT INTO tulajkktg_tetel (tulajkktg_id, tulajkktg_tetel_tetel_id, osszeg) VALUES "
+                    "(1, 1, 10000), (2, 1, 8000), (2, 2, 2000), (4, 1, 500)");
+        estate.exec("INSERT INTO partner (partner_id, partner_kod, partner_nev, partner_email, partner_jogcim_id, "
+                    "partner_tip_id) VALUES (11, 'O''Neil', 'O''Neil Péter', 'p@example.org', 4, 1), "
+                    "(12, NULL, 'Kiss Anna', NULL, NULL, 1), (13, NULL, 'Zéró', NULL, NULL, 1), "
+                    "(21, NULL, 'E', NULL, NULL, 1), (22, NULL, 'D', NULL, NULL, 1), (23, NULL, 'C', NULL, NULL, 1), "
+                    "(24, NULL, 'B', NULL, NULL, 1), (25, NULL, 'A', NULL, NULL, 1)");
+        estate.exec("INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, "
+                    "partner_cimek_cim, partner_cimek_cimtip_id, partner_cimek_default) VALUES "
+                    "(11, '1011', 'Budapest', 'Fő u. 1.', 2, 1), (12, '6720', 'Szeged', 'Kárász u. 2.', 1, 1)");
+        estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, "
+                    "partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
+                    "partner_albetet_ervvege) VALUES (12, 1, 100, 100, '2020-01-01', '2024-06-30'), "
+                    "(11, 1, 100, 100, '2024-07-01', NULL), (13, 1, 0, 0, NULL, NULL), "
+                    "(21, 2, 50, 50, NULL, NULL), (22, 2, 20, 20, NULL, NULL), (23, 2, 15, 15, NULL, NULL), "
+                    "(24, 2, 10, 10, NULL, NULL), (25, 2, 5, 5, NULL, NULL), (11, 3, 100, 100, NULL, NULL)");
+    }
+};
+
+} // namespace
+
+TEST_F(BalanceDocuments, ItemsOfTheRunningPeriodOfLiveUnits)
+{
+    const QList<CommonCostItemRow> rows = CommonCostItemRowsOf(estate.db(), Day(2026, 1, 15));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].unitId, 1);
+    EXPECT_EQ(rows[0].name, "Közös költség");
+    EXPECT_EQ(rows[0].amount, Decimal(8000));
+    EXPECT_EQ(rows[0].from, Day(2025, 1, 1));
+    EXPECT_EQ(rows[1].name, "Felújítási alap");
+    // A period without items still says when it began.
+    EXPECT_EQ(rows[2].unitId, 2);
+    EXPECT_TRUE(rows[2].name.isEmpty());
+    EXPECT_TRUE(rows[2].amount.isZero());
+    EXPECT_EQ(rows[2].from, Day(2025, 6, 1));
+
+    const QList<CommonCostItemRow> earlier = CommonCostItemRowsOf(estate.db(), Day(2024, 12, 31));
+    ASSERT_EQ(earlier.size(), 1);
+    EXPECT_EQ(earlier[0].amount, Decimal(10000));
+}
+
+TEST_F(BalanceDocuments, EveryOwnershipWithAShareAndTheContactData)
+{
+    const QList<OwnerRow> rows = ExportOwnerRowsOf(estate.db());
+    ASSERT_EQ(rows.size(), 7); // the zero share and the deleted unit are left out
+    EXPECT_EQ(rows[0].partnerId, "12");
+    EXPECT_EQ(rows[0].to, Day(2024, 6, 30)); // a past ownership is listed too
+    EXPECT_FALSE(rows[0].hasMailingAddress); // her only address is no mailing address
+    EXPECT_TRUE(rows[0].phone.isEmpty());
+    EXPECT_TRUE(rows[0].email.isEmpty());
+    EXPECT_TRUE(rows[0].defaultTitleId.isEmpty());
+
+    const OwnerRow &oneil = rows[1];
+    EXPECT_EQ(oneil.unitId, 1);
+    EXPECT_EQ(oneil.name, "O'Neil Péter");
+    EXPECT_EQ(oneil.phone, "O'Neil");
+    EXPECT_EQ(oneil.email, "p@example.org");
+    EXPECT_TRUE(oneil.hasMailingAddress);
+    EXPECT_EQ(QStringList({oneil.zip, oneil.city, oneil.street}), QStringList({"1011", "Budapest", "Fő u. 1."}));
+    EXPECT_EQ(oneil.defaultTitleId, "4");
+    EXPECT_EQ(oneil.share, Decimal(100));
+    EXPECT_EQ(oneil.from, Day(2024, 7, 1));
+    EXPECT_FALSE(oneil.to.isValid());
+    EXPECT_EQ(rows[2].unitId, 2);
+}
+
+TEST_F(BalanceDocuments, OwnersTextOfTheSummary)
+{
+    const QHash<qint64, QString> now = SummaryOwnersOn(estate.db(), Day(2026, 1, 15));
+    // Zero shares count here; smallest share first, four names at most.
+    EXPECT_EQ(now.value(1), "Zéró, O'Neil Péter");
+    EXPECT_EQ(now.value(2), "A, B, C, D...");
+    EXPECT_EQ(SummaryOwnersOn(estate.db(), Day(2024, 1, 1)).value(1), "Zéró, Kiss Anna");
+}
+
+TEST_F(BalanceDocuments, YearlyBlocksOfTheSummary)
+{
+    estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (1, '2025-03-01', 1500.50, 'Vízdíj', 2)");
+    BalanceSettings settings;
+    settings.rules.commonExpenseDay = 10;
+    settings.rules.commonExpenseMoratorium = 30;
+
+    const QList<YearSummaryRow> rows = YearSummaryRowsOf(estate.db(), settings, Day(2026, 1, 15), -2);
+    ASSERT_EQ(rows.size(), 6); // 2024, 2025 and 2026 so far, two live units each
+    EXPECT_EQ(rows[0].to, Day(2024, 12, 31));
+    EXPECT_EQ(rows[2].to, Day(2025, 12, 31));
+    EXPECT_EQ(rows[4].to, Day(2026, 1, 15));
+    EXPECT_EQ(rows[0].unitName, "A/1");
+    EXPECT_EQ(rows[4].owners, "Zéró, O'Neil Péter");
+    EXPECT_EQ(rows[0].owners, "Zéró, O'Neil Péter");
+
+    EXPECT_TRUE(rows[0].opening.isZero());
+    EXPECT_EQ(rows[0].charges, Decimal(120000));
+    EXPECT_EQ(rows[2].charges, Decimal::fromUnits(12150050, 2));
+    EXPECT_EQ(rows[4].charges, Decimal(10000));
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(rows[i].credits.isZero());
+        EXPECT_EQ(rows[i].closing, rows[i].opening + rows[i].credits - rows[i].charges);
+        if (i >= 2) // one year's closing is the next one's opening
+            EXPECT_EQ(rows[i].opening, rows[i - 2].closing);
+    }
+}
+
+TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
+{
+    TestWorkDir work(estate.scratch());
+    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1));
+    auto dm = work.dataModuleOn(estate.name());
+    QString error;
+    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
+    dm->CurrentEstateId = 100001;
+    dm->webExport.packetMode = 2;
+    BeginWebExport(*dm);
+
+    ExportBalanceDocuments(*dm);
+    EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_ce_100001 exp_cf_100001 exp_ow_100001 exp_sum2_100001 ");
+    const QString buffer = dm->WebExporter->Buffer();
+    // The history runs from 1 January of the previous year; ids run on across units.
+    EXPECT_TRUE(buffer.contains(R"({"id": "0", "haz_id": "100001", "albetet_id": "1", "datum": "2025.01.01.", "partner": "", )"));
+    EXPECT_TRUE(buffer.contains(R"("nev": "Nincs adat", "osszeg": "0", "datum": "2025.06.01.")"));
+    EXPECT_FALSE(buffer.contains(R"("albetet_id": "3")"));
+    // Six yearly blocks of two units: the last summary row is the current year to date.
+    EXPECT_TRUE(buffer.contains(R"({"id": "11", "haz_id": "100001", "albetet_id": "2", "datum": "2026.01.15.", "albetet_nev": "A/2")"));
+}
