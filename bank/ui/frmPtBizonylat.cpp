@@ -1,10 +1,15 @@
 #include "bank/ui/frmPtBizonylat.h"
 
+#include "bank/CashJournal.h"
+#include "bank/CashVoucherPrint.h"
+#include "bank/ui/frmPtBszkeres.h"
+
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Db.h"
 #include "core/EstateList.h"
 #include "core/MessageBoxes.h"
+#include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"
@@ -62,6 +67,8 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     cbxPenztar = new QComboBox(header);
     cbxPenztar->setObjectName(QStringLiteral("cbxPenztar"));
     txtSzlsz = Edit(header, "txtSzlsz");
+    btnSzlszKeres = MakeButton(header, "btnSzlszKeres", "...");
+    frmPtBszkeres = new TfrmPtBszkeres(this);
     dateBizDate = DateBox(header, "dateBizDate");
     txtPtPartner = Edit(header, "txtPtPartner", true);
     btnPtPartner = MakeButton(header, "btnPtPartner", "...");
@@ -77,7 +84,10 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     cashierRow->addWidget(btnPtPartner);
     auto *headerForm = new QFormLayout(header);
     headerForm->addRow(QStringLiteral("Pénztár:"), cbxPenztar);
-    headerForm->addRow(QStringLiteral("Pt. bizonylatszám:"), txtSzlsz);
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(txtSzlsz);
+    numberRow->addWidget(btnSzlszKeres);
+    headerForm->addRow(QStringLiteral("Pt. bizonylatszám:"), numberRow);
     headerForm->addRow(QStringLiteral("Dátum:"), dateBizDate);
     headerForm->addRow(QStringLiteral("Pénztáros:"), cashierRow);
 
@@ -166,6 +176,8 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     connect(btnPartnernev, &QPushButton::clicked, this, [this] { txtPtPartnerButtonClick(false); });
     connect(btnAlbetetNev, &QPushButton::clicked, this, &TfrmPtBizonylat::txtAlbetetNevButtonClick);
     connect(txtSzlsz, &QLineEdit::editingFinished, this, &TfrmPtBizonylat::txtSzlszExit);
+    connect(btnSzlszKeres, &QPushButton::clicked, this, &TfrmPtBizonylat::txtSzlszButtonClick);
+    connect(btnSzlaPrint, &QPushButton::clicked, this, &TfrmPtBizonylat::btnSzlaPrintClick);
     connect(dateBizDate, &QDateEdit::dateChanged, dateTetelDate, &QDateEdit::setDate);
     connect(cbxPenztar, &QComboBox::currentIndexChanged, this, [this] { UpdateBalances(); });
     connect(cbxJogcim, &QComboBox::activated, this,
@@ -173,6 +185,7 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     connect(dbgPtTetel, &QTableView::clicked, this, [this](const QModelIndex &index) { lineToEditor(index.row()); });
     connect(dbgPtTetel->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { lineToEditor(current.row()); });
+    FitWindow(this, QSize(900, 680));
 }
 
 qint64 TfrmPtBizonylat::accountId() const
@@ -427,6 +440,7 @@ void TfrmPtBizonylat::btnRogzitClick()
     txtFejid->setText(QString::number(result.id));
     if (result.feeCount > 0)
         ShowInfo(cashtexts::kFeesWritten);
+    printVoucher(result.id);
     btnSzlaCancelClick();
 }
 
@@ -435,7 +449,9 @@ void TfrmPtBizonylat::txtSzlszExit()
     const QString number = txtSzlsz->text();
     if (number.isEmpty() || (!txtFejid->text().isEmpty() && number == m_loadedNumber))
         return;
-    const qint64 id = FindCashVoucher(Estate(), accountId(), kind(), number);
+    // A voucher chosen in the search dialog is loaded without the number check.
+    const qint64 id = m_pickedId > 0 ? m_pickedId : FindCashVoucher(Estate(), accountId(), kind(), number);
+    m_pickedId = -1;
     const auto voucher = id > 0 ? LoadCashVoucher(Estate(), id) : std::nullopt;
     if (!voucher) {
         ShowError(cashtexts::kUnknownNumber);
@@ -473,5 +489,51 @@ void TfrmPtBizonylat::btnStornoClick()
         ShowWarning(cashtexts::kMirrorStorno);
         return;
     }
+    printVoucher(id); // with the cancelled title
     btnSzlaCancelClick();
+}
+
+void TfrmPtBizonylat::txtSzlszButtonClick()
+{
+    frmPtBszkeres->setSource(accountId(), kind());
+    if (frmPtBszkeres->exec() != 1)
+        return;
+    const auto row = frmPtBszkeres->chosen();
+    if (!row)
+        return;
+    btnSzlaCancelClick();
+    txtSzlsz->setText(row->number);
+    m_pickedId = row->id;
+    txtPtPartner->setFocus();
+    txtSzlszExit();
+}
+
+std::optional<report::Document> TfrmPtBizonylat::voucherDocument(qint64 id) const
+{
+    const auto voucher = LoadCashVoucher(Estate(), id);
+    if (!voucher)
+        return std::nullopt;
+    const CurrentEstateValues &estate = dmPartner->currentEstate;
+    CashVoucherPrintHeading heading;
+    heading.estateName = estate.name;
+    heading.estateAddress = EstateAddressLine(estate.zip, estate.city, estate.address);
+    heading.cashierText = CashDeskUserId();
+    return BuildCashVoucherPrint(*voucher, heading);
+}
+
+void TfrmPtBizonylat::printVoucher(qint64 id)
+{
+    try {
+        if (const auto doc = voucherDocument(id))
+            PreviewReport(*doc, this);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmPtBizonylat::btnSzlaPrintClick()
+{
+    const qint64 id = txtFejid->text().toLongLong();
+    if (id > 0)
+        printVoucher(id);
 }
