@@ -109,9 +109,8 @@ void TfrmPenztarnaplo::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     try {
-        for (const MoneyAccount &account : ListMoneyAccounts(EstateConnection(), dmPartner->CommonDbName))
-            if (account.kind == 2)
-                cbxPenztar->addItem(account.name, account.id);
+        for (const MoneyAccount &account : ListCashAccounts(EstateConnection()))
+            cbxPenztar->addItem(account.name, account.id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -141,6 +141,7 @@ TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
     EXPECT_EQ(c.boxes.texts(), QStringList{"A tétel dátuma nem lehet későbbi mint a kivonat dátuma!"});
     EXPECT_EQ(window->dbgTetelek->currentIndex().row(), 1);
     EXPECT_EQ(window->dateUtal->date(), QDate(2024, 1, 9));
+    EXPECT_EQ(window->focusWidget(), window->dateUtal);
     EXPECT_EQ(c.stored(), "1/1");
 
     // Closing frees the window with its unposted import; the stored statement is intact.
