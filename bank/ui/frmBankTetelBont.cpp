@@ -184,7 +184,7 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     connect(btnBontSorAlbetet, &QPushButton::clicked, this, &TfrmBankTetelBont::pickUnit);
     connect(dbgBontas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &index) { rowToEditor(index.row()); });
-    FitWindow(this, QSize(1000, 640));
+    FitWindow(this, QSize(1000, 700));
 }
 
 void TfrmBankTetelBont::setItem(const StatementItem &item, const QList<SplitTitle> &titles)

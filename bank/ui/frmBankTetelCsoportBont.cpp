@@ -6,6 +6,7 @@
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/frmFrmUtils.h"
+#include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
 #include <QApplication>
@@ -116,6 +117,7 @@ TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(QWidget *parent)
     mtBanktetbont->setHorizontalHeaderLabels(
         {QStringLiteral("#"), QStringLiteral("Partner (tulajdonos)"), QStringLiteral("Albetét"), QStringLiteral("Összeg")});
     dbgBontas = MakeRowGrid(this, "dbgBontas", mtBanktetbont);
+    dbgBontas->setItemDelegate(new ShadingDelegate(GridShading::kListStep, dbgBontas));
     dbgBontas->setSelectionBehavior(QAbstractItemView::SelectItems);
     dbgBontas->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);

@@ -6,6 +6,7 @@
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/ReportPrinter.h"
+#include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
 #include <QGroupBox>
@@ -66,6 +67,7 @@ TfrmPenztarnaplo::TfrmPenztarnaplo(QWidget *parent)
     rows->setHorizontalHeaderLabels({QStringLiteral("Bsz"), QStringLiteral("Dátum"), QStringLiteral("Partner"),
                                      QStringLiteral("Jogcím"), QStringLiteral("Összeg"), QStringLiteral("Szöveg")});
     DBGrid1 = MakeRowGrid(this, "DBGrid1", rows);
+    DBGrid1->setItemDelegate(new ShadingDelegate(GridShading::kListStep, DBGrid1));
     const int widths[] = {110, 80, 180, 180, 90, 220};
     for (int c = 0; c < 6; ++c)
         DBGrid1->setColumnWidth(c, widths[c]);

@@ -15,6 +15,7 @@
 #include "register/ui/UnitPicker.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QSqlQuery>
@@ -96,7 +97,7 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     btnSzlaCancel = MakeButton(this, "btnSzlaCancel", "Új bizonylat");
     btnSzlaPrint = MakeButton(this, "btnSzlaPrint", "Bizonylat nyomtatása");
     btnClose = MakeButton(this, "btnClose", "Ablak bezárása");
-    auto *headerButtons = new QHBoxLayout;
+    auto *headerButtons = new QVBoxLayout;
     for (QPushButton *b : {btnRogzit, btnStorno, btnSzlaCancel, btnSzlaPrint, btnClose})
         headerButtons->addWidget(b);
 
@@ -120,13 +121,22 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     auto *unitRow = new QHBoxLayout;
     unitRow->addWidget(txtAlbetetNev);
     unitRow->addWidget(btnAlbetetNev);
-    auto *lineForm = new QFormLayout;
-    lineForm->addRow(QStringLiteral("Dátum:"), dateTetelDate);
-    lineForm->addRow(QStringLiteral("Partner:"), partnerRow);
-    lineForm->addRow(QStringLiteral("Albetét:"), unitRow);
-    lineForm->addRow(QStringLiteral("Jogcím:"), cbxJogcim);
-    lineForm->addRow(QStringLiteral("Összeg:"), txtOsszeg);
-    lineForm->addRow(QStringLiteral("Szöveg:"), mmoTetelMegjegyzes);
+    // Two columns, so that the grid below keeps its rows.
+    auto *lineForm = new QGridLayout;
+    lineForm->addWidget(MakeLabel(linePanel, "Dátum:"), 0, 0);
+    lineForm->addWidget(dateTetelDate, 0, 1);
+    lineForm->addWidget(MakeLabel(linePanel, "Jogcím:"), 0, 2);
+    lineForm->addWidget(cbxJogcim, 0, 3);
+    lineForm->addWidget(MakeLabel(linePanel, "Partner:"), 1, 0);
+    lineForm->addLayout(partnerRow, 1, 1);
+    lineForm->addWidget(MakeLabel(linePanel, "Összeg:"), 1, 2);
+    lineForm->addWidget(txtOsszeg, 1, 3);
+    lineForm->addWidget(MakeLabel(linePanel, "Albetét:"), 2, 0);
+    lineForm->addLayout(unitRow, 2, 1);
+    lineForm->addWidget(MakeLabel(linePanel, "Szöveg:"), 3, 0);
+    lineForm->addWidget(mmoTetelMegjegyzes, 3, 1, 1, 3);
+    lineForm->setColumnStretch(1, 1);
+    lineForm->setColumnStretch(3, 1);
     btnUjSor = MakeButton(linePanel, "btnUjSor", "Rögzítés új tételként");
     btnProdMod = MakeButton(linePanel, "btnProdMod", "Aktuális sor felülírása");
     btnTetelUrit = MakeButton(linePanel, "btnTetelUrit", "Mezők kiűrítése");
@@ -158,8 +168,10 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pnlTopFejlec);
-    layout->addWidget(header);
-    layout->addLayout(headerButtons);
+    auto *headerRow = new QHBoxLayout;
+    headerRow->addWidget(header, 1);
+    headerRow->addLayout(headerButtons);
+    layout->addLayout(headerRow);
     layout->addWidget(suiPanel1);
     layout->addWidget(dbgPtTetel, 1);
     layout->addLayout(footer);

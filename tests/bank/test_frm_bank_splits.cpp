@@ -181,6 +181,7 @@ TEST(frmBankrogzit, SingleSplitReplacesTheItemAndTeachesThePartner)
 
     WhenModal<TfrmBankTetelBont>([&c](TfrmBankTetelBont &split) {
         EXPECT_EQ(split.windowTitle(), kSingleCaption);
+        EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
         EXPECT_EQ(split.txtBontOsszeg->text(), "10000.00");
         EXPECT_EQ(split.rgBontSorTipus->checkedId(), 0);
         const auto row = [&split](const char *amount, qint64 partner, const char *name, const char *account) {
@@ -242,6 +243,7 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
     QGuiApplication::clipboard()->setText("9 500 Ft\r\nalma\r\n");
     WhenModal<TfrmBankTetelCsoportBont>([&c](TfrmBankTetelCsoportBont &split) {
         EXPECT_EQ(split.windowTitle(), kGroupCaption);
+        EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
         ASSERT_EQ(split.mtBanktetbont->rowCount(), 2);
         EXPECT_EQ(split.mtBanktetbont->item(0, 1)->text(), "Bodnár Béla");
         EXPECT_EQ(split.mtBanktetbont->item(0, 2)->text(), "A/2");

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -117,6 +118,7 @@ TEST(frmPenztarnaplo, CollectsFiltersAndPrintsTheJournal)
     EXPECT_EQ(window->dateTol->date(), QDate(2026, 1, 1)); // the previous month
     EXPECT_EQ(window->dateIg->date(), QDate(2026, 1, 31));
     EXPECT_LE(window->width(), kLargestWindowSize.width());
+    EXPECT_GE(window->DBGrid1->viewport()->height(), 8 * window->DBGrid1->verticalHeader()->defaultSectionSize());
 
     window->btnLegyujt->click();
     ASSERT_EQ(window->rows->rowCount(), 3);
@@ -154,6 +156,8 @@ TEST(frmPtBizonylat, SearchDialogAndPrintedVouchers)
 
     auto *window = c.open<TfrmPtBizonylat>("MNU401", "frmPtBizonylat");
     ASSERT_NE(window, nullptr);
+    EXPECT_LE(window->height(), kLargestWindowSize.height());
+    EXPECT_GE(window->dbgPtTetel->viewport()->height(), 8 * window->dbgPtTetel->verticalHeader()->defaultSectionSize());
 
     // Recording prints the new voucher.
     window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(kExpenseTitle));
@@ -167,6 +171,7 @@ TEST(frmPtBizonylat, SearchDialogAndPrintedVouchers)
     // The search lists the highest number first; a part of a number finds the first match.
     WhenModal<TfrmPtBszkeres>([](TfrmPtBszkeres &dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Pénztárbizonylat keresése");
+        EXPECT_GE(dialog.DBGrid1->viewport()->height(), 8 * dialog.DBGrid1->verticalHeader()->defaultSectionSize());
         ASSERT_EQ(dialog.rows->rowCount(), 2);
         EXPECT_EQ(dialog.rows->item(0, 0)->text(), "/2/K/000002");
         dialog.titleClick(1); // by date, ascending: the older voucher first
