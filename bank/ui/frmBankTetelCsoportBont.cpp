@@ -2,24 +2,20 @@
 
 #include "bank/CashJournal.h"
 #include "bank/ui/frmAlbetetBontas.h"
-#include "core/Clock.h"
 #include "core/DateText.h"
 #include "core/MessageBoxes.h"
-#include "core/ui/frmFrmUtils.h"
+#include "core/SpreadsheetFiles.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -281,22 +277,15 @@ void TfrmBankTetelCsoportBont::CopyList()
 
 QString TfrmBankTetelCsoportBont::btnExcelClick()
 {
-    QString folder = exportFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/Omnar");
-    QDir().mkpath(folder);
-    const QString stem = folder + QStringLiteral("/Csoportos_bontas_") + Now().toString(QStringLiteral("yyyyMMdd_hhmmss"));
-    QString fileName = stem + QStringLiteral(".xlsx");
-    for (int i = 2; QFileInfo::exists(fileName); ++i)
-        fileName = stem + QStringLiteral("_%1.xlsx").arg(i);
+    const QString fileName = NewSpreadsheetFile(SpreadsheetFolder(exportFolder), QStringLiteral("Csoportos_bontas"));
     QString error;
     if (!WriteGroupListXlsx(fileName, datBontSorDatum->date(), m_rows, &error)) {
         ShowError(error);
         return {};
     }
     if (!openDocument || !openDocument(fileName)) {
-        ShowError(TfrmFrmUtils::kExcelMissing);
-        return {};
+        ShowError(SpreadsheetNotOpenedMessage(fileName));
+        return fileName;
     }
     CopyList();
     return fileName;

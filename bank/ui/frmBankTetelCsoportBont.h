@@ -45,7 +45,7 @@ public:
 
     // Opens a finished spreadsheet with the desktop's program; false when it cannot.
     std::function<bool(const QString &fileName)> openDocument;
-    QString exportFolder; // empty: the system's temporary folder
+    QString exportFolder; // empty: the user's spreadsheet folder
 
     void btnLeosztasClick();
     void suiButton2Click();

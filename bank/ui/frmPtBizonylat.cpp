@@ -198,7 +198,6 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     connect(dbgPtTetel, &QTableView::clicked, this, [this](const QModelIndex &index) { lineToEditor(index.row()); });
     connect(dbgPtTetel->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { lineToEditor(current.row()); });
-    FitWindow(this, QSize(900, 680));
 }
 
 qint64 TfrmPtBizonylat::accountId() const
