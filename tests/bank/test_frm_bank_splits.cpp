@@ -163,7 +163,7 @@ TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
         deep += "<x>";
     for (int i = 0; i < 100000; ++i)
         deep += "</x>";
-    window->ImportStatementFile(c.file("mely.xml", Camt053("<AddtlNtryInf>" + deep + "</AddtlNtryInf>")));
+    window->ImportStatementFile(c.file("mely.xml", Camt053("<NtryDtls><TxDtls><RmtInf><Ustrd>" + deep + "</Ustrd></RmtInf></TxDtls></NtryDtls>")));
     EXPECT_EQ(c.boxes.texts(), QStringList{UnrecognisedStatementFileMessage()});
     EXPECT_TRUE(window->items().isEmpty());
     EXPECT_EQ(c.stored(), "1/1");
