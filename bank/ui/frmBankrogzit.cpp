@@ -165,13 +165,15 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     lineRows->setHorizontalHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Összeg"), QStringLiteral("Tranzakció"),
                                          QStringLiteral("Banki partner"), QStringLiteral("Szlsz")});
     dbgKivonatTetelek = MakeRowGrid(this, "dbgKivonatTetelek", lineRows);
-    layout->addWidget(dbgKivonatTetelek, 1);
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setReadOnly(true);
     DBMemo1->setMaximumHeight(50);
-    layout->addWidget(new QLabel(QStringLiteral("Közlemény:"), this));
-    layout->addWidget(DBMemo1);
+    // The statement's raw lines with their remark sit beside the item editor.
+    auto *lines = new QVBoxLayout;
+    lines->addWidget(dbgKivonatTetelek, 1);
+    lines->addWidget(new QLabel(QStringLiteral("Közlemény:"), this));
+    lines->addWidget(DBMemo1);
 
     // The item editor.
     auto *editor = new QGridLayout;
@@ -226,7 +228,10 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     add("Bankszlsz:", txtEllenBankszla);
     add("Tranzakció:", txtTetelSzoveg);
     add("Banki partner:", txtBankiPartner, Label19);
-    layout->addLayout(editor);
+    auto *editing = new QHBoxLayout;
+    editing->addLayout(editor, 1);
+    editing->addLayout(lines, 1);
+    layout->addLayout(editing);
     auto *itemButtons = new QHBoxLayout;
     btnUjSor = MakeButton(this, "btnUjSor", "Rögzítés új tételként");
     btnProdMod = MakeButton(this, "btnProdMod", "Aktuális sor felülírása");
@@ -316,6 +321,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
             if (m_items[i].kivonatid == m_lines.value(index.row()).id)
                 dbgTetelek->selectRow(i);
     });
+    FitWindow(this, QSize(1280, 740));
 }
 
 qint64 TfrmBankrogzit::accountId() const { return cbxBank->currentIndex() < 0 ? -1 : cbxBank->currentData().toLongLong(); }
