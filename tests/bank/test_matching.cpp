@@ -164,8 +164,9 @@ TEST(Matching, LearningRefusals)
         EXPECT_EQ(LearnRule(estate.db(), c.request), c.result);
         ASSERT_FALSE(boxes.shown().isEmpty());
         EXPECT_EQ(boxes.shown().last().kind, mkError);
-        if (c.lastBox)
+        if (c.lastBox) {
             EXPECT_EQ(boxes.shown().last().text, QString::fromUtf8(c.lastBox));
+        }
     }
     boxes.answer(static_cast<int>(DlgButton::Cancel));
     EXPECT_EQ(LearnRule(estate.db(), Request(RuleKind::Remark, 3, -1, 0, "abcdef")), LearnResult::Cancelled);

@@ -258,8 +258,9 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = f.file(QStringLiteral("dump%1.Omnar").arg(++n));
-        if (!c.content.isEmpty())
+        if (!c.content.isEmpty()) {
             ASSERT_TRUE(WriteFile(file, c.content));
+        }
         boxes.clear();
         EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{c.overwrite, QString()}, [](QList<DumpEstate> &) { return true; }),
                   ImportOutcome::NotStarted);

@@ -109,8 +109,9 @@ TEST(WebExportJson, ServiceAnswers)
         QString message;
         EXPECT_EQ(ParseServiceAnswer(c.answer, profile, code, message), c.success) << c.answer.toStdString();
         EXPECT_EQ(message, c.message) << c.answer.toStdString();
-        if (c.message != "Response is in invalid format")
+        if (c.message != "Response is in invalid format") {
             EXPECT_EQ(code, c.code) << c.answer.toStdString();
+        }
         EXPECT_EQ(profile, -1);
     }
 

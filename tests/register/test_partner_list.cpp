@@ -3,6 +3,7 @@
 #include "register/PartnerDetails.h"
 #include "register/PartnerList.h"
 #include "register/Partners.h"
+#include "tests/register/AddressOf.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -44,7 +45,7 @@ TEST(PartnerList, QueryFiltersOrdersAndGathersTheRules)
     PartnerEstate e;
     const QSqlDatabase estate = e.estate.db();
     PartnerDetails annaDetails;
-    annaDetails.address = PartnerAddress{0, "1111", "Budapest", "Fő utca 1.", "", ""};
+    annaDetails.address = AddressOf("1111", "Budapest", "Fő utca 1.");
     annaDetails.rules = {{RuleKind::Remark, 0, 0, "LAKAS 12", "B", 4, {}},
                          {RuleKind::BankAccount, 0, 0, "11111111", "B", 0, {}},
                          {RuleKind::Transaction, 0, 0, "KOZOS KOLTSEG", "B", 11, {}},
@@ -100,7 +101,7 @@ TEST(PartnerList, SearchMovesAndPrint)
     PartnerEstate e;
     const QSqlDatabase estate = e.estate.db();
     PartnerDetails details;
-    details.address = PartnerAddress{0, "2000", "Szentendre", "Duna sor 2.", "", ""};
+    details.address = AddressOf("2000", "Szentendre", "Duna sor 2.");
     AddPartner(estate, {"Éber Éva", "+36 1 111", "eva@example.hu", "", 4, 1}, details);
     AddPartner(estate, {"ács zoltán", "", "", "", 17, 3});
     QSqlQueryModel model;
@@ -143,15 +144,15 @@ TEST(PartnerDetails, OneMailingAddressPhonesAndUnitLinks)
     const qint64 anna = AddPartner(estate, {"Kiss Anna", "", "", "", 4, 1});
 
     // One live mailing address; after its deletion a new one may come.
-    EXPECT_FALSE(AddMailingAddress(estate, anna, {0, "1111", "Budapest", "Fő u. 1.", "Otthon", "kapucsengő: 12"}));
-    EXPECT_EQ(AddMailingAddress(estate, anna, {0, "2000", "Szentendre", "", "", ""}), std::optional<QString>(kOneMailingAddressOnly));
+    EXPECT_FALSE(AddMailingAddress(estate, anna, AddressOf("1111", "Budapest", "Fő u. 1.", "Otthon", "kapucsengő: 12")));
+    EXPECT_EQ(AddMailingAddress(estate, anna, AddressOf("2000", "Szentendre", "")), std::optional<QString>(kOneMailingAddressOnly));
     QList<PartnerAddress> addresses = ListMailingAddresses(estate, e.common, anna);
     ASSERT_EQ(addresses.size(), 1);
     EXPECT_EQ(addresses[0].typeName, "Levelezési cím");
     EXPECT_EQ(addresses[0].remark, "kapucsengő: 12");
     DeleteAddress(estate, addresses[0].id, now);
     EXPECT_TRUE(ListMailingAddresses(estate, e.common, anna).isEmpty());
-    EXPECT_FALSE(AddMailingAddress(estate, anna, {0, "2000", "Szentendre", "Duna sor 2.", "", ""}));
+    EXPECT_FALSE(AddMailingAddress(estate, anna, AddressOf("2000", "Szentendre", "Duna sor 2.")));
 
     // An address not marked default is repaired when stored; one of another type is not edited.
     e.estate.exec("UPDATE partner_cimek SET partner_cimek_default = 0 WHERE partner_cimek_partner_id = ?", {anna});

@@ -2,6 +2,7 @@
 #include "register/PartnerDetails.h"
 #include "register/Partners.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/register/AddressOf.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -49,8 +50,9 @@ TEST(Partners, DialogChecksInOrderWithTheirMessages)
         SCOPED_TRACE(c.data.name.toStdString());
         const auto failure = CheckPartner(c.data);
         EXPECT_EQ(failure ? failure->message : QString(), QString::fromUtf8(c.message));
-        if (failure)
+        if (failure) {
             EXPECT_EQ(failure->field, c.field);
+        }
     }
     EXPECT_TRUE(IsBuiltInPartnerName("Postai csekkbefizetések"));
     EXPECT_TRUE(IsBuiltInPartnerName("Ismeretlen banki befizetések"));
@@ -94,7 +96,7 @@ TEST(Partners, APartnerWithItsDetailsIsStoredWhole)
 {
     ScratchEstate estate;
     PartnerDetails details;
-    details.address = PartnerAddress{0, "1111", "Budapest", "Fő utca 1.", "Iroda", "2. emelet"};
+    details.address = AddressOf("1111", "Budapest", "Fő utca 1.", "Iroda", "2. emelet");
     details.phones = {{0, "+36 30 123 4567", "Mobil", 2, {}}};
     details.rules = {{RuleKind::BankAccount, 0, 0, "117730161111111100000000", "B", 4, {}},
                      {RuleKind::Remark, 0, 0, "KOZOS KTG", "B", 0, {}}};
@@ -157,7 +159,7 @@ TEST(Partners, SoftDeletionTakesTheLiveAccountAndTransactionRules)
     ScratchEstate estate;
     const QDateTime now = estate.clock().now();
     PartnerDetails details;
-    details.address = PartnerAddress{0, "1111", "Budapest", "Fő utca 1.", "", ""};
+    details.address = AddressOf("1111", "Budapest", "Fő utca 1.");
     details.phones = {{0, "123", "", 2, {}}};
     // The same account twice (both live) and a transaction text.
     details.rules = {{RuleKind::BankAccount, 0, 0, "11111111", "B", 0, {}},

@@ -63,8 +63,9 @@ TEST(Resolutions, DialogChecksInOrder)
         if (!fault)
             continue;
         EXPECT_EQ(fault->field, *c.field);
-        if (fault->field == F::ShareBox)
+        if (fault->field == F::ShareBox) {
             EXPECT_EQ(fault->share, c.share);
+        }
     }
     EXPECT_EQ(CheckResolution(Input("", {}))->message, "A cím mező nem lehet üres!");
     EXPECT_EQ(CheckResolution(Input("A", {"-1", "", "", ""}))->message, "Hibás szám formátum!");

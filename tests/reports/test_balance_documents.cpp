@@ -138,8 +138,9 @@ TEST_F(BalanceDocuments, YearlyBlocksOfTheSummary)
         SCOPED_TRACE(i);
         EXPECT_TRUE(rows[i].credits.isZero());
         EXPECT_EQ(rows[i].closing, rows[i].opening + rows[i].credits - rows[i].charges);
-        if (i >= 2) // one year's closing is the next one's opening
+        if (i >= 2) { // one year's closing is the next one's opening
             EXPECT_EQ(rows[i].opening, rows[i - 2].closing);
+        }
     }
 }
 
