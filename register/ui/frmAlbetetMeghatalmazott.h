@@ -1,44 +1,30 @@
 #pragma once
 
 #include "register/Proxies.h"
-
-#include <QDateEdit>
-#include <QDialog>
-#include <QPushButton>
-#include <QStandardItemModel>
-#include <QTableView>
+#include "register/ui/UnitLinkWindows.h"
 
 class TfrmUjMeghatalmazott;
 
-// "Állandó meghatalmazottak": the standing proxies of the unit handed over in the property
-// TfrmAlbetetek::kUnitIdProperty. "Bezár" checks that there is at most one proxy a day.
-class TfrmAlbetetMeghatalmazott : public QDialog {
+// "Állandó meghatalmazottak": the standing proxies of the unit. "Bezár" checks that there is
+// at most one proxy a day.
+class TfrmAlbetetMeghatalmazott : public TfrmUnitLinks {
     Q_OBJECT
 public:
     explicit TfrmAlbetetMeghatalmazott(QWidget *parent = nullptr);
 
     QTableView *dbgMeghatalmazott;
-    QStandardItemModel *rows;
-    QPushButton *btnUjTulaj, *btnTulajMod, *btnErvvege, *btnTetelTorol, *btnClose;
-    QWidget *pnlErv;
-    QDateEdit *dateRogzit;
-    QPushButton *btnErvOK, *btnErvMegse;
     TfrmUjMeghatalmazott *dialog;
 
-    void refresh();
-    void btnUjTulajClick();
-    void btnTulajModClick();
-    void btnErvvegeClick();
-    void btnErvOKClick();
-    void btnTetelTorolClick();
-    void btnCloseClick();
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    QList<Row> load() override;
+    bool addLink(int existing) override;
+    bool editLink(int row) override;
+    std::optional<QString> endLink(int row, const QDate &end) override;
+    void reopenLink(int row) override;
+    void deleteLink(int row) override;
+    ownership::ConsistencyResult checkPeriods() const override;
+    QString inconsistentQuestion(const QDate &day) const override;
 
 private:
-    qint64 unitId() const;
-    const proxies::Proxy *current() const;
-    void updateButtons();
     QList<proxies::Proxy> m_proxies;
 };

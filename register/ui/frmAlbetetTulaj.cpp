@@ -1,151 +1,48 @@
 #include "register/ui/frmAlbetetTulaj.h"
 
 #include "core/Clock.h"
-#include "core/DataModule.h"
+#include "core/DateText.h"
 #include "core/MessageBoxes.h"
-#include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
-#include "register/ui/frmAlbetetek.h"
 #include "register/ui/frmUjTulaj.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 using namespace ownership;
 
 namespace {
 
-QSqlDatabase Estate()
+QStandardItem *ShareItem(const Decimal &share)
 {
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
-QString DateText(const QDate &date)
-{
-    return date.isNull() ? QString() : date.toString(QStringLiteral("yyyy.MM.dd."));
+    auto *item = new QStandardItem(share.toString(2));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
 }
 
 } // namespace
 
 TfrmAlbetetTulaj::TfrmAlbetetTulaj(QWidget *parent)
-    : QDialog(parent)
+    : TfrmUnitLinks(parent, {"frmAlbetetTulaj", "dbgAlbetetTulaj", "Új tulajdonos", kCaption,
+                             {QStringLiteral("Név"), QStringLiteral("Tulajdon %"), QStringLiteral("Kktg fiz. hányad %"),
+                              QStringLiteral("Érv. kezdete"), QStringLiteral("Érv. vége")},
+                             {226, 68, 99, 75, 74}, QSize(600, 360)})
+    , dbgAlbetetTulaj(grid)
+    , dialog(new TfrmUjTulaj(this))
 {
-    setObjectName(QStringLiteral("frmAlbetetTulaj"));
-    setWindowTitle(kCaption);
-
-    rows = new QStandardItemModel(this);
-    dbgAlbetetTulaj = MakeRowGrid(this, "dbgAlbetetTulaj", rows);
-    dbgAlbetetTulaj->setItemDelegate(new ShadingDelegate(GridShading::kListStep, dbgAlbetetTulaj));
-    btnUjTulaj = MakeButton(this, "btnUjTulaj", "Új tulajdonos");
-    btnTulajMod = MakeButton(this, "btnTulajMod", "Módosítás");
-    btnErvvege = MakeButton(this, "btnErvvege", "Érvényesség lejár");
-    btnTetelTorol = MakeButton(this, "btnTetelTorol", "Törlés");
-    btnClose = MakeButton(this, "btnClose", "Bezár");
-
-    pnlErv = new QWidget(this);
-    pnlErv->setObjectName(QStringLiteral("pnlErv"));
-    dateRogzit = new QDateEdit(pnlErv);
-    dateRogzit->setObjectName(QStringLiteral("dateRogzit"));
-    dateRogzit->setCalendarPopup(true);
-    dateRogzit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    btnErvOK = MakeButton(pnlErv, "btnErvOK", "OK");
-    btnErvMegse = MakeButton(pnlErv, "btnErvMegse", "Mégse");
-    auto *panel = new QHBoxLayout(pnlErv);
-    panel->addWidget(new QLabel(QStringLiteral("Érvényesség vége:"), pnlErv));
-    panel->addWidget(dateRogzit);
-    panel->addWidget(btnErvOK);
-    panel->addWidget(btnErvMegse);
-    panel->addStretch();
-    pnlErv->hide();
-
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnUjTulaj, btnTulajMod, btnErvvege, btnTetelTorol})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(dbgAlbetetTulaj, 1);
-    layout->addWidget(pnlErv);
-    FitWindow(this, QSize(600, 360));
-
-    dialog = new TfrmUjTulaj(this);
-
-    connect(btnUjTulaj, &QPushButton::clicked, this, &TfrmAlbetetTulaj::btnUjTulajClick);
-    connect(btnTulajMod, &QPushButton::clicked, this, &TfrmAlbetetTulaj::btnTulajModClick);
-    connect(btnErvvege, &QPushButton::clicked, this, &TfrmAlbetetTulaj::btnErvvegeClick);
-    connect(btnErvOK, &QPushButton::clicked, this, &TfrmAlbetetTulaj::btnErvOKClick);
-    connect(btnErvMegse, &QPushButton::clicked, pnlErv, &QWidget::hide);
-    connect(btnTetelTorol, &QPushButton::clicked, this, &TfrmAlbetetTulaj::btnTetelTorolClick);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmAlbetetTulaj::btnCloseClick);
-    connect(dbgAlbetetTulaj->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfrmAlbetetTulaj::updateButtons);
 }
 
-qint64 TfrmAlbetetTulaj::unitId() const
+QList<TfrmUnitLinks::Row> TfrmAlbetetTulaj::load()
 {
-    return property(TfrmAlbetetek::kUnitIdProperty).toLongLong();
+    m_links.clear();
+    m_links = ListOwners(EstateConnection(), unitId());
+    QList<Row> shown;
+    for (const OwnerLink &l : m_links)
+        shown.append({l.id, l.end,
+                      {new QStandardItem(l.partnerName), ShareItem(l.ownerShare), ShareItem(l.payingShare),
+                       new QStandardItem(DateText(l.start)), new QStandardItem(DateText(l.end))}});
+    return shown;
 }
 
-const OwnerLink *TfrmAlbetetTulaj::current() const
+bool TfrmAlbetetTulaj::addLink(int existing)
 {
-    const int row = dbgAlbetetTulaj->currentIndex().row();
-    return row >= 0 && row < m_links.size() ? &m_links[row] : nullptr;
-}
-
-void TfrmAlbetetTulaj::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    pnlErv->hide();
-    refresh();
-}
-
-void TfrmAlbetetTulaj::refresh()
-{
-    const qint64 keep = current() ? current()->id : -1;
-    try {
-        m_links = ListOwners(Estate(), unitId());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-        m_links.clear();
-    }
-    rows->clear();
-    rows->setHorizontalHeaderLabels({QStringLiteral("Név"), QStringLiteral("Tulajdon %"), QStringLiteral("Kktg fiz. hányad %"),
-                                     QStringLiteral("Érv. kezdete"), QStringLiteral("Érv. vége")});
-    int at = m_links.isEmpty() ? -1 : 0;
-    for (int i = 0; i < m_links.size(); ++i) {
-        const OwnerLink &l = m_links[i];
-        auto *owner = new QStandardItem(l.ownerShare.toString(2));
-        auto *paying = new QStandardItem(l.payingShare.toString(2));
-        owner->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paying->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rows->appendRow({new QStandardItem(l.partnerName), owner, paying, new QStandardItem(DateText(l.start)),
-                         new QStandardItem(DateText(l.end))});
-        if (l.id == keep)
-            at = i;
-    }
-    const int widths[] = {226, 68, 99, 75, 74};
-    for (int c = 0; c < 5; ++c)
-        dbgAlbetetTulaj->setColumnWidth(c, widths[c]);
-    if (at >= 0)
-        dbgAlbetetTulaj->selectRow(at);
-    updateButtons();
-}
-
-void TfrmAlbetetTulaj::updateButtons()
-{
-    const bool any = !m_links.isEmpty();
-    btnTulajMod->setEnabled(any);
-    btnTetelTorol->setEnabled(any);
-    btnErvvege->setEnabled(any);
-    const OwnerLink *link = current();
-    btnErvvege->setText(link && !link->end.isNull() ? QStringLiteral("Érvényesít") : QStringLiteral("Érvényesség lejár"));
-}
-
-void TfrmAlbetetTulaj::btnUjTulajClick()
-{
-    const int existing = m_links.size();
     const QDate today = Now().date();
     dialog->setEntry({0, OwnerStatus::OwnerAndPayer, Decimal(100), Decimal(100),
                       existing == 0 ? QDate(today.year() - 1, 1, 1) : today},
@@ -153,96 +50,52 @@ void TfrmAlbetetTulaj::btnUjTulajClick()
     dialog->txtPartnernev->setEnabled(true);
     dialog->btnPartner->setEnabled(true);
     if (dialog->exec() != 1)
-        return;
+        return false;
     const OwnerEntry entry = dialog->entry();
-    const bool closePrevious =
-        AsksToClosePrevious(existing, entry.status) && AskYesNo(kClosePreviousQuestion);
-    try {
-        AddOwner(Estate(), unitId(), entry, closePrevious);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    refresh();
+    const bool closePrevious = AsksToClosePrevious(existing, entry.status) && AskYesNo(kClosePreviousQuestion);
+    AddOwner(EstateConnection(), unitId(), entry, closePrevious);
+    return true;
 }
 
-void TfrmAlbetetTulaj::btnTulajModClick()
+bool TfrmAlbetetTulaj::editLink(int row)
 {
-    const OwnerLink *link = current();
-    if (!link)
-        return;
-    const OwnerLink copy = *link;
-    dialog->setEntry({copy.partnerId, StatusFromShares(copy.ownerShare, copy.payingShare), copy.ownerShare,
-                      copy.payingShare, copy.start},
-                     copy.partnerName);
+    const OwnerLink link = m_links[row];
+    dialog->setEntry({link.partnerId, StatusFromShares(link.ownerShare, link.payingShare), link.ownerShare,
+                      link.payingShare, link.start},
+                     link.partnerName);
+    // The owner of a link stays; a new owner is a new link.
     dialog->txtPartnernev->setEnabled(false);
     dialog->btnPartner->setEnabled(false);
     const int result = dialog->exec();
     dialog->txtPartnernev->setEnabled(true);
     dialog->btnPartner->setEnabled(true);
     if (result != 1)
-        return;
-    try {
-        UpdateOwner(Estate(), copy.id, unitId(), dialog->entry());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    refresh();
+        return false;
+    UpdateOwner(EstateConnection(), link.id, unitId(), dialog->entry());
+    return true;
 }
 
-void TfrmAlbetetTulaj::btnErvvegeClick()
+std::optional<QString> TfrmAlbetetTulaj::endLink(int row, const QDate &end)
 {
-    const OwnerLink *link = current();
-    if (!link)
-        return;
-    if (link->end.isNull()) {
-        dateRogzit->setDate(Now().date());
-        pnlErv->show();
-        return;
-    }
-    try {
-        ReopenOwner(Estate(), link->id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    refresh();
+    return EndOwner(EstateConnection(), unitId(), m_links[row].id, end);
 }
 
-void TfrmAlbetetTulaj::btnErvOKClick()
+void TfrmAlbetetTulaj::reopenLink(int row)
 {
-    pnlErv->hide();
-    const OwnerLink *link = current();
-    if (!link)
-        return;
-    try {
-        if (const std::optional<QString> info = EndOwner(Estate(), unitId(), link->id, dateRogzit->date()))
-            ShowInfo(*info);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    refresh();
+    ReopenOwner(EstateConnection(), m_links[row].id);
 }
 
-void TfrmAlbetetTulaj::btnTetelTorolClick()
+void TfrmAlbetetTulaj::deleteLink(int row)
 {
-    const OwnerLink *link = current();
-    if (!link || !AskYesNo(kDeleteQuestion))
-        return;
-    try {
-        DeleteOwner(Estate(), link->id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    refresh();
+    DeleteOwner(EstateConnection(), m_links[row].id);
 }
 
-void TfrmAlbetetTulaj::btnCloseClick()
+ConsistencyResult TfrmAlbetetTulaj::checkPeriods() const
 {
-    const ConsistencyResult result = CheckValidity(OwnerValidityRows(m_links), false);
-    if (result.outcome == ConsistencyResult::StartNotBeforeEnd) {
-        ShowError(kStartAfterEnd);
-        return;
-    }
-    if (result.outcome == ConsistencyResult::Inconsistent && !AskYesNo(OwnersInconsistentQuestion(result.failedDay)))
-        return;
-    done(2);
+    return CheckValidity(OwnerValidityRows(m_links), false);
+}
+
+QString TfrmAlbetetTulaj::inconsistentQuestion(const QDate &day) const
+{
+    return OwnersInconsistentQuestion(day);
 }

@@ -1,12 +1,8 @@
 #include "register/ui/frmUjTulaj.h"
 
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
-#include "register/ui/PartnerPicker.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 using namespace ownership;
@@ -28,21 +24,12 @@ Decimal ShareOf(const QLineEdit *field)
 } // namespace
 
 TfrmUjTulaj::TfrmUjTulaj(QWidget *parent)
-    : QDialog(parent)
+    : TfrmUnitLinkDialog(parent, "frmUjTulaj", kDialogCaption, QStringLiteral("Tulajdonos:"))
 {
-    setObjectName(QStringLiteral("frmUjTulaj"));
-    setWindowTitle(kDialogCaption);
-
-    txtPartnernev = new QLineEdit(this);
-    txtPartnernev->setObjectName(QStringLiteral("txtPartnernev"));
-    txtPartnernev->setReadOnly(true);
-    btnPartner = MakeButton(this, "btnPartner", "...");
-    txtTulHanyad = new QLineEdit(this);
-    txtTulHanyad->setObjectName(QStringLiteral("txtTulHanyad"));
-    txtKktgFizhanyad = new QLineEdit(this);
-    txtKktgFizhanyad->setObjectName(QStringLiteral("txtKktgFizhanyad"));
-    lblTulHanyad = new QLabel(QStringLiteral("Tuladoni hányad:"), this);
-    lblKktgFizhanyad = new QLabel(QStringLiteral("Kktg fiz. hányad:"), this);
+    txtTulHanyad = MakeEdit(this, "txtTulHanyad");
+    txtKktgFizhanyad = MakeEdit(this, "txtKktgFizhanyad");
+    lblTulHanyad = MakeLabel(this, "Tuladoni hányad:");
+    lblKktgFizhanyad = MakeLabel(this, "Kktg fiz. hányad:");
     rgTulajStatusz = new QButtonGroup(this);
     rgTulajStatusz->setObjectName(QStringLiteral("rgTulajStatusz"));
     auto *statusBox = new QVBoxLayout;
@@ -53,49 +40,16 @@ TfrmUjTulaj::TfrmUjTulaj(QWidget *parent)
         statusBox->addWidget(radio);
     }
     rgTulajStatusz->button(0)->setChecked(true);
-    datErvKezd = new QDateEdit(this);
-    datErvKezd->setObjectName(QStringLiteral("datErvKezd"));
-    datErvKezd->setCalendarPopup(true);
-    datErvKezd->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    btnKivalaszt = MakeButton(this, "btnKivalaszt", "Rögzít");
-    btnKivalaszt->setDefault(true);
-    btnKeresCancel = MakeButton(this, "btnKeresCancel", "Mégse");
+    addFormRow(lblTulHanyad, txtTulHanyad);
+    addFormRow(lblKktgFizhanyad, txtKktgFizhanyad);
+    addFormRow(QStringLiteral("Partner státusza"), statusBox);
 
-    auto *partnerRow = new QHBoxLayout;
-    partnerRow->addWidget(txtPartnernev, 1);
-    partnerRow->addWidget(btnPartner);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Tulajdonos:"), partnerRow);
-    form->addRow(lblTulHanyad, txtTulHanyad);
-    form->addRow(lblKktgFizhanyad, txtKktgFizhanyad);
-    form->addRow(QStringLiteral("Partner státusza"), statusBox);
-    form->addRow(QStringLiteral("Érvényesség kezdete:"), datErvKezd);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnKivalaszt);
-    buttons->addWidget(btnKeresCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    connect(btnPartner, &QPushButton::clicked, this, &TfrmUjTulaj::btnPartnerClick);
-    connect(btnKivalaszt, &QPushButton::clicked, this, [this] { done(1); });
-    connect(btnKeresCancel, &QPushButton::clicked, this, [this] {
-        m_cancelled = true;
-        done(2);
-    });
     connect(rgTulajStatusz, &QButtonGroup::idClicked, this, &TfrmUjTulaj::statusChanged);
-}
-
-void TfrmUjTulaj::setPartner(qint64 id, const QString &name)
-{
-    m_partnerId = id;
-    txtPartnernev->setText(name);
 }
 
 void TfrmUjTulaj::setEntry(const OwnerEntry &entry, const QString &partnerName)
 {
-    m_cancelled = false;
+    restart();
     setPartner(entry.partnerId, partnerName);
     txtTulHanyad->setText(ShareText(entry.ownerShare));
     txtKktgFizhanyad->setText(ShareText(entry.payingShare));
@@ -106,7 +60,7 @@ void TfrmUjTulaj::setEntry(const OwnerEntry &entry, const QString &partnerName)
 
 OwnerEntry TfrmUjTulaj::entry() const
 {
-    return {m_partnerId, static_cast<OwnerStatus>(rgTulajStatusz->checkedId()), ShareOf(txtTulHanyad),
+    return {partnerId(), static_cast<OwnerStatus>(rgTulajStatusz->checkedId()), ShareOf(txtTulHanyad),
             ShareOf(txtKktgFizhanyad), datErvKezd->date()};
 }
 
@@ -120,30 +74,7 @@ void TfrmUjTulaj::statusChanged()
     lblKktgFizhanyad->setVisible(payer);
 }
 
-void TfrmUjTulaj::btnPartnerClick()
+QStringList TfrmUjTulaj::problems() const
 {
-    dmPartner->OpenTables(QStringLiteral("qryPartner"));
-    try {
-        if (ShowPartnerPicker(this, PartnerPickerFilter::Owners) == 1) {
-            SharedDatasets &datasets = dmPartner->datasets();
-            setPartner(datasets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toLongLong(),
-                       datasets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString());
-        }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    dmPartner->CloseTables(QStringLiteral("qryPartner"));
-}
-
-void TfrmUjTulaj::done(int result)
-{
-    if (!m_cancelled && result != 2) {
-        const QStringList messages = CheckOwnerEntry(entry());
-        for (const QString &message : messages)
-            ShowPlainMessage(message);
-        if (!messages.isEmpty())
-            return;
-    }
-    m_cancelled = false;
-    QDialog::done(result);
+    return CheckOwnerEntry(entry());
 }
