@@ -68,6 +68,23 @@ QList<MoneyAccount> ListCashAccounts(const QSqlDatabase &estate)
     return accounts;
 }
 
+QList<MoneyAccount> ListBankAccounts(const QSqlDatabase &estate)
+{
+    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, penzeszkoz_azonosito, "
+                                                     "IF(penzeszkoz_azonosito = '', 99, penzeszkoz_azonosito) AS pa "
+                                                     "FROM penzeszkozok WHERE penzeszkoz_penzeszkoztip_id = 1 ORDER BY pa, penzeszkoz_id"));
+    QList<MoneyAccount> accounts;
+    while (rows.next()) {
+        MoneyAccount a;
+        a.id = rows.value(0).toLongLong();
+        a.name = rows.value(1).toString();
+        a.shortId = rows.value(2).toString();
+        a.kind = 1;
+        accounts << a;
+    }
+    return accounts;
+}
+
 QString NextAccountId(const QSqlDatabase &estate)
 {
     // The numeric greatest: a text maximum would propose "10" again once "10" and "9" exist.

@@ -41,6 +41,9 @@ std::optional<Decimal> ParseOpeningBalance(const QString &text);
 QList<MoneyAccount> ListMoneyAccounts(const QSqlDatabase &estate, const QString &commonDb);
 // The cash desks (kind 2) by name.
 QList<MoneyAccount> ListCashAccounts(const QSqlDatabase &estate);
+// The bank accounts (kind 1) by short identifier, those without one last, then by id;
+// id, name and short identifier only.
+QList<MoneyAccount> ListBankAccounts(const QSqlDatabase &estate);
 
 // The proposed short identifier of a new account: one more than the greatest whole-number
 // identifier stored ("1" when there is none).

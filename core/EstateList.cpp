@@ -4,6 +4,8 @@
 #include "core/DataModule.h"
 #include "core/Db.h"
 
+#include <QSqlQuery>
+
 #include <cmath>
 
 namespace {
@@ -24,6 +26,15 @@ qint64 WholeOrZero(const QVariant &value)
 }
 
 } // namespace
+
+QList<EstateListEntry> ListEstates(const QSqlDatabase &common)
+{
+    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_nev, haz_section_nev FROM hazak ORDER BY haz_nev"));
+    QList<EstateListEntry> estates;
+    while (rows.next())
+        estates.append({rows.value(0).toString(), rows.value(1).toString()});
+    return estates;
+}
 
 qint64 EstateIdAt(const QDateTime &now)
 {

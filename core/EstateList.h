@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
 
 class TdmPartner;
 
@@ -12,6 +15,14 @@ class TdmPartner;
 qint64 NewEstateId(bool demoMode);
 // The identifier's value for one moment, before the demo cut.
 qint64 EstateIdAt(const QDateTime &now);
+
+// A condominium of the common list: its name and its database (haz_section_nev).
+struct EstateListEntry {
+    QString name;
+    QString database;
+};
+// Every condominium of the common list by name.
+QList<EstateListEntry> ListEstates(const QSqlDatabase &common);
 
 // Copies the open condominium's number of live units and their floor area into its
 // hazak row.

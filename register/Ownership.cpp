@@ -118,6 +118,20 @@ OwnerStatus StatusFromShares(const Decimal &ownerShare, const Decimal &payingSha
     return OwnerStatus::OwnerAndPayer;
 }
 
+std::optional<OwnedUnit> UnitOfPartnerOn(const QSqlDatabase &estate, qint64 partnerId, const QDate &day)
+{
+    QSqlQuery unit = db::Exec(estate,
+                              QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
+                                             "LEFT JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
+                                             "WHERE partner_albetet_partner_id = ? AND albetetek.albetet_torolve IS NULL "
+                                             "AND partner_albetet_ervkezd <= ? "
+                                             "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) ORDER BY albetet_id"),
+                              {partnerId, day, day});
+    if (!unit.next())
+        return std::nullopt;
+    return OwnedUnit{unit.value(0).toLongLong(), unit.value(1).toString()};
+}
+
 QList<OwnerLink> ListOwners(const QSqlDatabase &estate, qint64 unitId)
 {
     QSqlQuery query = db::Exec(

@@ -97,6 +97,13 @@ std::optional<QString> EndOwner(const QSqlDatabase &estate, qint64 unitId, qint6
 void ReopenOwner(const QSqlDatabase &estate, qint64 linkId);
 void DeleteOwner(const QSqlDatabase &estate, qint64 linkId);
 
+// The live unit the partner is linked to on `day` (of several the smallest id): id and name.
+struct OwnedUnit {
+    qint64 id = 0;
+    QString name;
+};
+std::optional<OwnedUnit> UnitOfPartnerOn(const QSqlDatabase &estate, qint64 partnerId, const QDate &day);
+
 // The information shown when ending an owner's link ended a proxy too.
 QString ProxyEndedInfo(const QString &proxyName);
 

@@ -2,6 +2,7 @@
 
 #include "bank/BankAccountLookup.h"
 #include "bank/Matching.h"
+#include "bank/MoneyAccounts.h"
 #include "bank/StatementFileImport.h"
 #include "bank/StatementPosting.h"
 #include "bank/StatementStore.h"
@@ -14,6 +15,8 @@
 #include "bank/ui/frmBankTetelCsoportBont.h"
 #include "core/ui/WindowParts.h"
 #include <QGroupBox>
+#include "register/JogcimChoices.h"
+#include "register/Ownership.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/frmJogcim.h"
 #include "register/ui/UnitPicker.h"
@@ -27,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -409,11 +411,8 @@ void TfrmBankrogzit::hideEvent(QHideEvent *event)
 void TfrmBankrogzit::loadAccounts()
 {
     cbxBank->clear();
-    QSqlQuery rows = db::Exec(Estate(),
-                              QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, IF(penzeszkoz_azonosito = '', 99, penzeszkoz_azonosito) AS pa "
-                                             "FROM penzeszkozok WHERE penzeszkoz_penzeszkoztip_id = 1 ORDER BY pa, penzeszkoz_id"));
-    while (rows.next())
-        cbxBank->addItem(rows.value(1).toString(), rows.value(0));
+    for (const MoneyAccount &account : ListBankAccounts(Estate()))
+        cbxBank->addItem(account.name, account.id);
     cbxBank->setCurrentIndex(cbxBank->count() > 0 ? 0 : -1);
 }
 
@@ -421,14 +420,8 @@ void TfrmBankrogzit::loadTitles()
 {
     cbxJogcim->clear();
     cbxJogcim->addItem(QString(), -1);
-    const QVariant level =
-        db::Scalar(Estate(), QStringLiteral("SELECT bucket_value FROM estate_param WHERE bucket_name = 'claim_level'"));
-    QSqlQuery rows = db::Exec(Estate(),
-                              QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_szint = ? "
-                                             "AND jogcim_eszintid <> 25 AND jogcim_eszintid <> 97 ORDER BY jogcim_nev"),
-                              {level.isValid() ? level.toInt() : 2});
-    while (rows.next())
-        cbxJogcim->addItem(rows.value(1).toString(), rows.value(0));
+    for (const JogcimChoice &title : RuleJogcimChoices(Estate(), dmPartner->estateSettings.claimLevel))
+        cbxJogcim->addItem(title.name, title.id);
 }
 
 void TfrmBankrogzit::refreshItems(int current)
@@ -798,16 +791,9 @@ void TfrmBankrogzit::pickPartner()
 void TfrmBankrogzit::fillOwnerUnit(qint64 partnerId)
 {
     const QDate date = dateUtal->date().isValid() ? dateUtal->date() : dateKivonat->date();
-    QSqlQuery unit = db::Exec(Estate(),
-                              QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
-                                             "LEFT JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
-                                             "WHERE partner_albetet_partner_id = ? AND albetetek.albetet_torolve IS NULL "
-                                             "AND partner_albetet_ervkezd <= ? "
-                                             "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) ORDER BY albetet_id"),
-                              {partnerId, date, date});
-    if (unit.next()) {
-        txtAlbetetid->setText(unit.value(0).toString());
-        txtAlbetetNev->setText(unit.value(1).toString());
+    if (const std::optional<ownership::OwnedUnit> unit = ownership::UnitOfPartnerOn(Estate(), partnerId, date)) {
+        txtAlbetetid->setText(QString::number(unit->id));
+        txtAlbetetNev->setText(unit->name);
     } else {
         txtAlbetetid->clear();
         txtAlbetetNev->clear();

@@ -1,11 +1,11 @@
 #include "core/ui/frmHazKivalaszt.h"
 
 #include "core/DataModule.h"
+#include "core/EstateList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 TfrmHazKivalaszt::TfrmHazKivalaszt(QWidget *parent)
@@ -31,9 +31,7 @@ TfrmHazKivalaszt::TfrmHazKivalaszt(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (dmPartner) {
-        QSqlQuery rows = db::Exec(dmPartner->connection(TdmPartner::dbCommon),
-                                  QStringLiteral("SELECT haz_nev, haz_section_nev FROM hazak ORDER BY haz_nev"));
-        while (rows.next())
-            cbxHaz->addItem(rows.value(0).toString(), rows.value(1));
+        for (const EstateListEntry &estate : ListEstates(dmPartner->connection(TdmPartner::dbCommon)))
+            cbxHaz->addItem(estate.name, estate.database);
     }
 }

@@ -62,6 +62,21 @@ TEST(MoneyAccounts, ProposalReferencesAndCashDesks)
     EXPECT_EQ(CashDeskWarning(estate.db()), "Nincs házipénztár megadva! Ez később hibát okozhat!");
 }
 
+TEST(MoneyAccounts, BankAccountsByShortIdThoseWithoutOneLast)
+{
+    ScratchEstate estate;
+    estate.exec("DELETE FROM penzeszkozok");
+    const qint64 none = InsertMoneyAccount(estate.db(), {"Nincs azonosító", "", "", "0"});
+    const qint64 second = InsertMoneyAccount(estate.db(), {"Második", "", "2", "0"});
+    const qint64 cash = InsertMoneyAccount(estate.db(), {"Pénztár", "", "0", "0"});
+    const qint64 first = InsertMoneyAccount(estate.db(), {"Első", "", "1", "0"});
+    estate.exec("UPDATE penzeszkozok SET penzeszkoz_penzeszkoztip_id = 2 WHERE penzeszkoz_id = ?", {cash});
+    QList<qint64> ids;
+    for (const MoneyAccount &account : ListBankAccounts(estate.db()))
+        ids << account.id;
+    EXPECT_EQ(ids, QList<qint64>({first, second, none}));
+}
+
 TEST(frmPenzeszkozok, NewEditDeleteAndClose)
 {
     ScratchEstate estate;

@@ -207,3 +207,31 @@ TEST(ProxyRows, AddingEndsThePreviousProxyAndWritesAFullShare)
     ASSERT_EQ(list.size(), 1);
     EXPECT_TRUE(list.at(0).end.isNull());
 }
+
+TEST(Ownership, UnitOfAPartnerOnADay)
+{
+    ScratchEstate estate;
+    Seed(estate);
+    estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_torolve) VALUES (3, 'A3', '2024-01-01')");
+    estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
+                "partner_albetet_ervkezd, partner_albetet_ervvege) VALUES (12, 3, 100, '2020-01-01', NULL), "
+                "(10, 2, 100, '2020-01-01', '2023-12-31'), (10, 1, 100, '2024-01-01', NULL), (11, 2, 100, '2020-01-01', NULL)");
+    const struct {
+        qint64 partner;
+        QDate day;
+        qint64 unit; // 0: none
+    } cases[] = {
+        {10, Day(2019, 12, 31), 0}, // before every link
+        {10, Day(2023, 12, 31), 2}, // the last day of a link
+        {10, Day(2024, 1, 1), 1},   // the first day of the next one
+        {11, Day(2030, 1, 1), 2},   // an open end
+        {12, Day(2024, 1, 1), 0},   // linked to a deleted unit only
+    };
+    for (const auto &c : cases) {
+        const std::optional<OwnedUnit> unit = UnitOfPartnerOn(estate.db(), c.partner, c.day);
+        EXPECT_EQ(unit ? unit->id : 0, c.unit) << c.partner << " " << c.day.toString(Qt::ISODate).toStdString();
+        if (unit) {
+            EXPECT_EQ(unit->name, QStringLiteral("A%1").arg(c.unit));
+        }
+    }
+}
