@@ -17,7 +17,8 @@ db::ConnectionSettings TestServerSettings()
     const QString infoPath = qEnvironmentVariable("OMNAR_TEST_DB_INFO");
     QFile info(infoPath);
     if (infoPath.isEmpty() || !info.open(QIODevice::ReadOnly))
-        throw std::runtime_error("no test database server: OMNAR_TEST_DB_INFO is not readable (run the tests through ctest)");
+        throw std::runtime_error("no test database server: OMNAR_TEST_DB_INFO is not readable (run the tests through ctest, and keep "
+                                 "suites that use the server out of the NO_SERVER list of their test program)");
     const QStringList lines = QString::fromUtf8(info.readAll()).split('\n');
     db::ConnectionSettings settings;
     settings.host = QStringLiteral("localhost");
