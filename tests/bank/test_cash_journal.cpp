@@ -3,6 +3,7 @@
 #include "bank/CashVouchers.h"
 #include "core/Db.h"
 #include "core/ui/ReportPrinter.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -18,19 +19,6 @@ constexpr qint64 kCashDesk = 2; // the seeded cash account
 Decimal Amount(const char *text)
 {
     return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QString PdfText(const report::Document &doc)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("report.pdf");
-    if (!SaveReportPdf(doc, pdf))
-        return {};
-    QProcess process;
-    process.start("pdftotext", {"-layout", pdf, "-"});
-    process.waitForFinished();
-    // pdftotext may join "fi" into one ligature sign.
-    return QString::fromUtf8(process.readAllStandardOutput()).replace(QChar(0xFB01), QStringLiteral("fi"));
 }
 
 // Movements written as the cash desk and the statement posting leave them.

@@ -8,6 +8,7 @@
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WhenModal.h"
 
@@ -26,18 +27,6 @@ namespace {
 
 constexpr qint64 kCashDesk = 2;      // the seeded cash account, short identifier "2"
 constexpr qint64 kExpenseTitle = 16; // under the expense tree
-
-QString PdfText(const report::Document &doc)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("report.pdf");
-    if (!SaveReportPdf(doc, pdf))
-        return {};
-    QProcess process;
-    process.start("pdftotext", {"-layout", pdf, "-"});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Closes the next print preview, keeping its title (the printed document's).
 std::shared_ptr<QString> ClosePreview()

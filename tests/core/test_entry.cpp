@@ -2,6 +2,7 @@
 #include "core/ParameterFile.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -54,15 +54,7 @@ public:
         ASSERT_TRUE(process.waitForStarted());
     }
 
-    bool waitForFile(const QString &name, int seconds = 30) const
-    {
-        for (int i = 0; i < seconds * 10; ++i) {
-            if (QFile::exists(file(name)))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
+    bool waitForFile(const QString &name, int seconds = 30) const { return WaitForFile(file(name), seconds); }
 
     QString read(const QString &name) const
     {

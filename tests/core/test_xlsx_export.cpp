@@ -2,6 +2,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include "tests/support/ListColumns.h"
+#include "tests/support/XlsxReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -11,109 +12,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-
-namespace {
-
-QString Member(const QString &zip, const QString &name)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", zip, name});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
-
-struct Cell {
-    int style = 0;
-    QString text;        // the shared string or the number as written
-    bool hasValue = false;
-};
-
-struct Font {
-    bool bold = false;
-    double size = 0;
-    QString color;
-    QString name;
-};
-
-// The parts of a written workbook that the export decides.
-struct Workbook {
-    QString workbookXml;
-    QString sheetXml;
-    QMap<QString, Cell> cells; // by reference, "A1"
-    QMap<int, QString> numFmts;
-    QList<Font> fonts;
-    QList<std::pair<int, int>> xfs; // numFmtId, fontId
-
-    explicit Workbook(const QString &file)
-    {
-        workbookXml = Member(file, "xl/workbook.xml");
-        sheetXml = Member(file, "xl/worksheets/sheet1.xml");
-        QStringList strings;
-        QXmlStreamReader shared(Member(file, "xl/sharedStrings.xml"));
-        while (!shared.atEnd()) {
-            shared.readNext();
-            if (shared.isStartElement() && shared.name() == u"t")
-                strings << shared.readElementText();
-        }
-        QXmlStreamReader sheet(sheetXml);
-        QString ref;
-        QString type;
-        while (!sheet.atEnd()) {
-            sheet.readNext();
-            if (!sheet.isStartElement())
-                continue;
-            if (sheet.name() == u"c") {
-                ref = sheet.attributes().value("r").toString();
-                type = sheet.attributes().value("t").toString();
-                cells[ref].style = sheet.attributes().value("s").toInt();
-            } else if (sheet.name() == u"v") {
-                const QString v = sheet.readElementText();
-                cells[ref].hasValue = true;
-                cells[ref].text = type == "s" ? strings.value(v.toInt()) : v;
-            }
-        }
-        QXmlStreamReader styles(Member(file, "xl/styles.xml"));
-        bool inFonts = false;
-        bool inXfs = false;
-        while (!styles.atEnd()) {
-            styles.readNext();
-            if (styles.isEndElement()) {
-                if (styles.name() == u"fonts")
-                    inFonts = false;
-                if (styles.name() == u"cellXfs")
-                    inXfs = false;
-                continue;
-            }
-            if (!styles.isStartElement())
-                continue;
-            const auto a = styles.attributes();
-            if (styles.name() == u"numFmt")
-                numFmts[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
-            else if (styles.name() == u"fonts")
-                inFonts = true;
-            else if (styles.name() == u"cellXfs")
-                inXfs = true;
-            else if (inFonts && styles.name() == u"font")
-                fonts.append(Font());
-            else if (inFonts && styles.name() == u"b")
-                fonts.last().bold = true;
-            else if (inFonts && styles.name() == u"sz")
-                fonts.last().size = a.value("val").toDouble();
-            else if (inFonts && styles.name() == u"color")
-                fonts.last().color = a.value("rgb").toString();
-            else if (inFonts && styles.name() == u"name")
-                fonts.last().name = a.value("val").toString();
-            else if (inXfs && styles.name() == u"xf")
-                xfs.append({a.value("numFmtId").toInt(), a.value("fontId").toInt()});
-        }
-    }
-
-    Font font(const QString &ref) const { return fonts.value(xfs.value(cells.value(ref).style).second); }
-    int numFmtId(const QString &ref) const { return xfs.value(cells.value(ref).style).first; }
-    QString numFmt(const QString &ref) const { return numFmts.value(numFmtId(ref)); }
-};
-
-} // namespace
 
 TEST(XlsxExport, ListReadsBackWithItsFormats)
 {
@@ -149,7 +47,7 @@ TEST(XlsxExport, ListReadsBackWithItsFormats)
     ASSERT_TRUE(WriteListXlsx(table, "Export", "Napló\nIdőszak: 2026.01.01-2026.01.31", file, &error)) << error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"lista.xlsx"})); // no leftover temporary file
 
-    const Workbook book(file);
+    const XlsxReadBack book(file);
     EXPECT_TRUE(book.workbookXml.contains(R"(<sheet name="Export")"));
     EXPECT_TRUE(book.sheetXml.contains(R"(<mergeCell ref="A1:E3"/>)"));
     EXPECT_TRUE(book.sheetXml.contains(R"(orientation="landscape")"));

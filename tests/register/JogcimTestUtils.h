@@ -4,6 +4,7 @@
 #include "core/Db.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ScratchEstate.h"
+#include "tests/support/SqlRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -79,13 +80,5 @@ inline QString Place(const QSqlDatabase &estate, qint64 id)
 // Every column of every title (deleted ones too), one line per row in identifier order.
 inline QStringList AllTitleRows(const QSqlDatabase &estate)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT * FROM jogcim ORDER BY jogcim_id"));
-    QStringList lines;
-    while (rows.next()) {
-        QStringList fields;
-        for (int c = 0; c < rows.record().count(); ++c)
-            fields << (rows.value(c).isNull() ? QStringLiteral("NULL") : rows.value(c).toString());
-        lines << fields.join('|');
-    }
-    return lines;
+    return SqlRows(estate, QStringLiteral("SELECT * FROM jogcim ORDER BY jogcim_id"));
 }

@@ -1,5 +1,6 @@
 #include "core/ui/ReportPrinter.h"
 #include "register/AttendanceSheet.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -43,18 +44,6 @@ QStringList Texts(const QList<Line> &lines)
     for (const Line &l : lines)
         texts << QStringList{l.unitId, l.unitName, l.weight, l.partnerName}.join(" | ");
     return texts;
-}
-
-QString PdfText(const report::Document &doc)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("sheet.pdf");
-    if (!SaveReportPdf(doc, pdf))
-        return {};
-    QProcess process;
-    process.start("pdftotext", {"-layout", pdf, "-"});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace

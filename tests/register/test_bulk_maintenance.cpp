@@ -2,6 +2,7 @@
 #include "register/BulkMaintenance.h"
 #include "tests/register/ObligationFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/XlsxReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -58,79 +59,6 @@ QStringList Repeat(const char *amount, int times)
         list << amount;
     return list;
 }
-
-QString Member(const QString &zip, const QString &name)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", zip, name});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
-
-// What a written sheet holds: cell texts, which cells are bold, fonts and column widths.
-struct SheetReadBack {
-    QString sheetName;
-    QMap<QString, QString> cells; // "A1" -> shared string or number as written
-    QMap<QString, QString> types; // "A1" -> "s" for a text
-    QMap<QString, int> styles;
-    QList<std::pair<bool, QString>> fonts; // bold, "name size"
-    QList<int> xfFonts;
-    QMap<int, QString> widths;  // 1-based column -> width
-
-    explicit SheetReadBack(const QString &file)
-    {
-        QXmlStreamReader workbook(Member(file, "xl/workbook.xml"));
-        while (!workbook.atEnd())
-            if (workbook.readNext() == QXmlStreamReader::StartElement && workbook.name() == u"sheet")
-                sheetName = workbook.attributes().value("name").toString();
-        QStringList strings;
-        QXmlStreamReader shared(Member(file, "xl/sharedStrings.xml"));
-        while (!shared.atEnd())
-            if (shared.readNext() == QXmlStreamReader::StartElement && shared.name() == u"t")
-                strings << shared.readElementText();
-        QXmlStreamReader sheet(Member(file, "xl/worksheets/sheet1.xml"));
-        QString ref;
-        while (!sheet.atEnd()) {
-            if (sheet.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            const auto attributes = sheet.attributes();
-            if (sheet.name() == u"c") {
-                ref = attributes.value("r").toString();
-                types[ref] = attributes.value("t").toString();
-                styles[ref] = attributes.value("s").toInt();
-            } else if (sheet.name() == u"v") {
-                const QString v = sheet.readElementText();
-                cells[ref] = types[ref] == "s" ? strings.value(v.toInt()) : v;
-            } else if (sheet.name() == u"col") {
-                for (int col = attributes.value("min").toInt(); col <= attributes.value("max").toInt() && col <= 30; ++col)
-                    widths[col] = attributes.value("width").toString();
-            }
-        }
-        QXmlStreamReader style(Member(file, "xl/styles.xml"));
-        bool inCellXfs = false;
-        while (!style.atEnd()) {
-            style.readNext();
-            if (style.isEndElement() && style.name() == u"cellXfs")
-                inCellXfs = false;
-            if (!style.isStartElement())
-                continue;
-            if (style.name() == u"font")
-                fonts.append(std::make_pair(false, QString()));
-            else if (style.name() == u"b")
-                fonts.last().first = true;
-            else if (style.name() == u"sz")
-                fonts.last().second += style.attributes().value("val").toString();
-            else if (style.name() == u"name")
-                fonts.last().second = style.attributes().value("val").toString() + " " + fonts.last().second;
-            else if (style.name() == u"cellXfs")
-                inCellXfs = true;
-            else if (inCellXfs && style.name() == u"xf")
-                xfFonts << style.attributes().value("fontId").toInt();
-        }
-    }
-
-    std::pair<bool, QString> font(const QString &ref) const { return fonts.value(xfFonts.value(styles.value(ref))); }
-};
 
 } // namespace
 
@@ -309,20 +237,22 @@ TEST(BulkMaintenance, CopiedAndExportedGrid)
     const QString file = dir.filePath("kktg.xlsx");
     QString error;
     ASSERT_TRUE(WriteGridXlsx(ExportSheet(grid, 0), file, &error)) << error.toStdString();
-    const SheetReadBack sheet(file);
+    const XlsxReadBack sheet(file);
     EXPECT_EQ(sheet.sheetName, "Kktg tételek");
-    EXPECT_EQ(sheet.cells.value("A1"), "Kktg tételek");
-    EXPECT_EQ(sheet.cells.value("A2"), "Albetét");
-    EXPECT_EQ(sheet.cells.value("C2"), "2025.01.10.");
-    EXPECT_EQ(sheet.cells.value("O2"), "2026.01.10.");
-    EXPECT_EQ(sheet.cells.value("A4"), "A/2");
-    EXPECT_EQ(sheet.types.value("G4"), "");
-    EXPECT_EQ(sheet.cells.value("G4"), "8000");
-    EXPECT_EQ(sheet.cells.value("H4"), "9000");
-    EXPECT_EQ(sheet.cells.value("O5"), "0");
-    EXPECT_EQ(sheet.font("A2"), std::make_pair(true, QString("Calibri 12")));
-    EXPECT_EQ(sheet.font("V2"), std::make_pair(true, QString("Calibri 12")));
-    EXPECT_EQ(sheet.font("A3"), std::make_pair(false, QString("Calibri 12")));
+    EXPECT_EQ(sheet.text("A1"), "Kktg tételek");
+    EXPECT_EQ(sheet.text("A2"), "Albetét");
+    EXPECT_EQ(sheet.text("C2"), "2025.01.10.");
+    EXPECT_EQ(sheet.text("O2"), "2026.01.10.");
+    EXPECT_EQ(sheet.text("A4"), "A/2");
+    EXPECT_EQ(sheet.cells.value("G4").type, "");
+    EXPECT_EQ(sheet.text("G4"), "8000");
+    EXPECT_EQ(sheet.text("H4"), "9000");
+    EXPECT_EQ(sheet.text("O5"), "0");
+    for (const char *ref : {"A2", "V2", "A3"}) {
+        EXPECT_EQ(sheet.font(ref).name, "Calibri") << ref;
+        EXPECT_EQ(sheet.font(ref).size, 12) << ref;
+        EXPECT_EQ(sheet.font(ref).bold, ref[1] == '2') << ref; // the caption row is bold
+    }
     EXPECT_TRUE(sheet.widths.value(1).startsWith("15"));
     EXPECT_TRUE(sheet.widths.value(16).startsWith("15"));
     EXPECT_FALSE(sheet.widths.value(17).startsWith("15"));

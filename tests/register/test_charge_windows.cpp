@@ -13,7 +13,9 @@
 #include "register/ui/frmUjFogyasztasTetel.h"
 #include "tests/register/RegisterFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/SqlRows.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XlsxReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +47,7 @@ void DeleteClosedWindows()
 
 QStringList Rows(const OpenCondominium &c, const QString &sql)
 {
-    QSqlQuery query = db::Exec(c.estate.db(), sql);
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-        rows << values.join('|');
-    }
-    return rows;
+    return SqlRows(c.estate.db(), sql);
 }
 
 QStringList Charges(const OpenCondominium &c)
@@ -91,14 +85,6 @@ public:
     Q_INVOKABLE void RefreshData() { ++reloads; }
     int reloads = 0;
 };
-
-QString ZipMember(const QString &zip, const QString &name)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", zip, name});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
 
 } // namespace
 

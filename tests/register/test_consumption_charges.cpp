@@ -3,6 +3,7 @@
 #include "register/ConsumptionCharges.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
+#include "tests/support/SqlRows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,9 @@ namespace {
 
 QStringList Charges(const ScratchEstate &estate)
 {
-    QSqlQuery query = db::Exec(estate.db(), "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
-                                            "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref "
-                                            "FROM kozoskoltseg ORDER BY id");
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < 6; ++i)
-            values << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-        rows << values.join('|');
-    }
-    return rows;
+    return SqlRows(estate.db(), "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                                "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref "
+                                "FROM kozoskoltseg ORDER BY id");
 }
 
 QStringList Names(const QList<ChargeItem> &items)

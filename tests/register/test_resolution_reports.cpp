@@ -1,6 +1,7 @@
 #include "core/report/TextMeasure.h"
 #include "core/ui/ReportPrinter.h"
 #include "register/ResolutionReports.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +30,6 @@ Resolution Made(const QString &title, const QDate &meeting, const QString &text)
     r.validFrom = meeting.addDays(1);
     r.text = text;
     return r;
-}
-
-QString PdfText(const Document &doc)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("report.pdf");
-    if (!SaveReportPdf(doc, pdf))
-        return {};
-    QProcess process;
-    process.start("pdftotext", {"-layout", pdf, "-"});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 const Text *FindText(const Document &doc, const QString &value, int *page = nullptr)

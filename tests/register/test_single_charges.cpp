@@ -2,6 +2,7 @@
 #include "register/SingleCharges.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
+#include "tests/support/SqlRows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,7 @@ namespace {
 // Every row of a table as "a|b|c" texts ("NULL" for NULL), in id order.
 QStringList Rows(const ScratchEstate &estate, const QString &columns, const QString &table)
 {
-    QSqlQuery query = db::Exec(estate.db(), "SELECT " + columns + " FROM " + table + " ORDER BY id");
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i)
-            values << (query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
-        rows << values.join('|');
-    }
-    return rows;
+    return SqlRows(estate.db(), "SELECT " + columns + " FROM " + table + " ORDER BY id");
 }
 
 QStringList Charges(const ScratchEstate &estate)

@@ -2,6 +2,7 @@
 #include "core/ui/ReportPrinter.h"
 #include "reports/InvoicePrint.h"
 #include "reports/Invoices.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -55,17 +56,10 @@ CurrentEstateValues Issuer()
     return issuer;
 }
 
-// The text of the document as pdftotext reads it, blanks squeezed.
-QString PdfText(const report::Document &doc)
+// The printed text with its blanks squeezed.
+QString SqueezedText(const report::Document &doc)
 {
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("invoice.pdf"));
-    if (!SaveReportPdf(doc, pdf))
-        return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    return PdfText(doc).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
 }
 
 QStringList Texts(const report::Document &doc)
@@ -97,7 +91,7 @@ TEST(InvoicePrint, OutgoingInvoiceWithTwoRates)
     EXPECT_EQ(texts.count(QStringLiteral("27 % ÁFA")), 1);
     EXPECT_EQ(texts.count(QStringLiteral("0 % ÁFA")), 1);
 
-    const QString pdf = PdfText(doc);
+    const QString pdf = SqueezedText(doc);
     for (const char *expected : {"SZÁMLA", "MINTA KFT.", "Adószám: 87654321-2-41", "Fenyő utca 3. Társasház",
                                  "Adószám: 12345678-1-43", "1. Eredeti példány", "2026.01.15.", "2026.01.14.",
                                  "2026.01.30.", "/C/000001", "Takarítás", "12 500 15 875 25 000 6 750 31 750",
@@ -113,7 +107,7 @@ TEST(InvoicePrint, StornoAndCancelledInvoices)
 
     const report::Document stornoDoc = BuildInvoicePrint(estate.db(), storno, Issuer(), {});
     EXPECT_TRUE(Texts(stornoDoc).contains(QStringLiteral("B E J Ö V Ö  J Ó V Á Í R Ó   S Z Á M L A")));
-    const QString stornoPdf = PdfText(stornoDoc);
+    const QString stornoPdf = SqueezedText(stornoDoc);
     EXPECT_TRUE(stornoPdf.contains(QStringLiteral("BEJÖVÖ JÓVÁÍRÓ SZÁMLA"))) << stornoPdf.toStdString();
     EXPECT_TRUE(stornoPdf.contains(QStringLiteral("A /B/000001 számú számla sztorója !")));
     EXPECT_TRUE(stornoPdf.contains(QStringLiteral("-1 000 -1 270 -2 000 -540 -2 540")));

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 TEST(StarterProgram, WithAParameterFileStartsTheMainProgramAtOnceInItsFolder)
 {
@@ -36,8 +35,7 @@ TEST(StarterProgram, WithAParameterFileStartsTheMainProgramAtOnceInItsFolder)
     ASSERT_TRUE(starter.waitForFinished(60000));
     EXPECT_EQ(starter.exitCode(), 0) << starter.readAllStandardError().toStdString();
 
-    for (int i = 0; i < 300 && !QFile::exists(programs.filePath("launched")); ++i)
-        QThread::msleep(100);
+    WaitForFile(programs.filePath("launched"));
     const QStringList launched = QString::fromUtf8(ReadFile(programs.filePath("launched"))).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(launched, QStringList({QDir(dir.path()).canonicalPath(), "a", "b c", "d"}));
     EXPECT_FALSE(QFile::exists(programs.filePath("server")));

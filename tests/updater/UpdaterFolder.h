@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <array>
 #include <initializer_list>
@@ -48,15 +47,7 @@ public:
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     }
 
-    bool waitForFile(const QString &name, int seconds = 30) const
-    {
-        for (int i = 0; i < seconds * 10; ++i) {
-            if (QFile::exists(file(name)))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
+    bool waitForFile(const QString &name, int seconds = 30) const { return WaitForFile(file(name), seconds); }
 
     QString read(const QString &name) const { return QString::fromUtf8(ReadFile(file(name))); }
 
