@@ -1,6 +1,7 @@
 #include "core/ui/DumpFileBox.h"
 
 #include "core/DatabaseDump.h"
+#include "core/ui/WindowParts.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -9,8 +10,7 @@ DumpFileBox::DumpFileBox(Mode mode, QWidget *parent)
     : QWidget(parent)
     , m_mode(mode)
 {
-    Filename = new QLineEdit(this);
-    Filename->setObjectName(QStringLiteral("Filename"));
+    Filename = MakeEdit(this, "Filename");
     Filename->setMinimumWidth(300);
     btnBrowse = new QToolButton(this);
     btnBrowse->setObjectName(QStringLiteral("btnBrowse"));

@@ -48,12 +48,9 @@ TfrmBrowse::TfrmBrowse(QWidget *parent)
     dbgBrowse->horizontalHeader()->setSectionsClickable(true);
     dbgBrowse->horizontalHeader()->setHighlightSections(false);
 
-    btnPrint = new QPushButton(QStringLiteral("Nyomtat"), this);
-    btnPrint->setObjectName(QStringLiteral("btnPrint"));
-    btnExcel = new QPushButton(QStringLiteral("Excel"), this);
-    btnExcel->setObjectName(QStringLiteral("btnExcel"));
-    btnLeosztRogzit = new QPushButton(QStringLiteral("Bezár"), this);
-    btnLeosztRogzit->setObjectName(QStringLiteral("btnLeosztRogzit"));
+    btnPrint = MakeButton(this, "btnPrint", "Nyomtat");
+    btnExcel = MakeButton(this, "btnExcel", "Excel");
+    btnLeosztRogzit = MakeButton(this, "btnLeosztRogzit", "Bezár");
 
     suiStatusBar1 = new QStatusBar(this);
     suiStatusBar1->setObjectName(QStringLiteral("suiStatusBar1"));

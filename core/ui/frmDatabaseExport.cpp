@@ -5,6 +5,7 @@
 #include "core/EstateManagement.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/ProgressDots.h"
+#include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -19,11 +20,9 @@ TfrmDatabaseExport::TfrmDatabaseExport(QWidget *parent)
     fileBox = new DumpFileBox(DumpFileBox::Mode::Save, this);
     Filename = fileBox->Filename;
     Filename->setText(DefaultFileName());
-    btnImport = new QPushButton(QStringLiteral("Export"), this);
-    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnImport = MakeButton(this, "btnImport", "Export");
     btnImport->setDefault(true);
-    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = MakeButton(this, "btnClose", "Bezár");
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(Label1);

@@ -5,6 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "core/ProgramEnd.h"
 #include "core/ui/ProgressDots.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmReszlegesImport.h"
 
 #include <QApplication>
@@ -30,11 +31,9 @@ TfrmDatabaseImport::TfrmDatabaseImport(QWidget *parent)
     cbxOverwrite->setObjectName(QStringLiteral("cbxOverwrite"));
     cbxOverwrite->setChecked(true);
     cbxOverwrite->hide();
-    btnImport = new QPushButton(QStringLiteral("Import"), this);
-    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnImport = MakeButton(this, "btnImport", "Import");
     btnImport->setDefault(true);
-    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = MakeButton(this, "btnClose", "Bezár");
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(Label1);

@@ -44,11 +44,9 @@ TfrmHazAdatok::TfrmHazAdatok(QWidget *parent)
     kinds->addWidget(rbTarsashaz);
     kinds->addWidget(rbLakasszovetkezet);
 
-    btnRogzit = new QPushButton(QStringLiteral("Rögzít"), this);
-    btnRogzit->setObjectName(QStringLiteral("btnRogzit"));
+    btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
     btnRogzit->setDefault(true);
-    btnMegse = new QPushButton(QStringLiteral("Mégse"), this);
-    btnMegse->setObjectName(QStringLiteral("btnMegse"));
+    btnMegse = MakeButton(this, "btnMegse", "Mégse");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnRogzit);

@@ -4,6 +4,7 @@
 #include "core/EstateChoice.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramEnd.h"
+#include "core/ui/WindowParts.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,13 +23,10 @@ TfrmHazValt::TfrmHazValt(QWidget *parent)
     auto *label = new QLabel(QStringLiteral("Kérem válassza ki a kezelendő házat:"), this);
     suiDBLookupComboBox1 = new QComboBox(this);
     suiDBLookupComboBox1->setObjectName(QStringLiteral("suiDBLookupComboBox1"));
-    btnKivalaszt = new QPushButton(QStringLiteral("OK"), this);
-    btnKivalaszt->setObjectName(QStringLiteral("btnKivalaszt"));
+    btnKivalaszt = MakeButton(this, "btnKivalaszt", "OK");
     btnKivalaszt->setDefault(true);
-    btnKeresCancel = new QPushButton(QStringLiteral("Mégse"), this);
-    btnKeresCancel->setObjectName(QStringLiteral("btnKeresCancel"));
-    btnHazak = new QPushButton(QStringLiteral("Házak"), this);
-    btnHazak->setObjectName(QStringLiteral("btnHazak"));
+    btnKeresCancel = MakeButton(this, "btnKeresCancel", "Mégse");
+    btnHazak = MakeButton(this, "btnHazak", "Házak");
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnHazak);

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
 #include "core/ParameterSettings.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 
 #include <QButtonGroup>
@@ -102,10 +103,8 @@ TfrmParameterek::TfrmParameterek(QWidget *parent)
     web->addRow(QStringLiteral("Dump könyvtár:"), txtDumpDirectory);
     web->addRow(QStringLiteral("Webexport intervallum:"), txtInterval);
 
-    btnSave = new QPushButton(QStringLiteral("Adatok mentése"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnClose = new QPushButton(QStringLiteral("Kilépés mentés nélkül"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnSave = MakeButton(this, "btnSave", "Adatok mentése");
+    btnClose = MakeButton(this, "btnClose", "Kilépés mentés nélkül");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnSave);

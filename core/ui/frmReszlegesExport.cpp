@@ -5,6 +5,7 @@
 #include "core/EstateManagement.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/ProgressDots.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmDatabaseExport.h"
 
 #include <QHBoxLayout>
@@ -21,11 +22,9 @@ TfrmReszlegesExport::TfrmReszlegesExport(QWidget *parent)
     fileBox = new DumpFileBox(DumpFileBox::Mode::Save, this);
     Filename = fileBox->Filename;
     Filename->setText(TfrmDatabaseExport::DefaultFileName());
-    btnExport = new QPushButton(QStringLiteral("Export"), this);
-    btnExport->setObjectName(QStringLiteral("btnExport"));
+    btnExport = MakeButton(this, "btnExport", "Export");
     btnExport->setDefault(true);
-    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = MakeButton(this, "btnClose", "Bezár");
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel(QStringLiteral("File név: "), this));

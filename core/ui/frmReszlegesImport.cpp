@@ -1,6 +1,7 @@
 #include "core/ui/frmReszlegesImport.h"
 
 #include "core/MessageBoxes.h"
+#include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -22,11 +23,9 @@ TfrmReszlegesImport::TfrmReszlegesImport(QList<DumpEstate> &estates, QWidget *pa
     Label1->setObjectName(QStringLiteral("Label1"));
     ListView1 = new EstateCheckList(QStringLiteral("Import"), this);
     ListView1->setEstates(estates);
-    btnImport = new QPushButton(QStringLiteral("Import"), this);
-    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnImport = MakeButton(this, "btnImport", "Import");
     btnImport->setDefault(true);
-    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = MakeButton(this, "btnClose", "Bezár");
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,6 +1,7 @@
 #include "register/ui/UnitField.h"
 
 #include "core/DataModule.h"
+#include "core/ui/WindowParts.h"
 #include "register/ui/UnitPicker.h"
 
 #include <QHBoxLayout>
@@ -15,9 +16,7 @@ const QString kUnits = QStringLiteral("qryAlbetetek");
 UnitField::UnitField(QWidget *parent)
     : QWidget(parent)
 {
-    txtAlbetet = new QLineEdit(this);
-    txtAlbetet->setObjectName(QStringLiteral("txtAlbetet"));
-    txtAlbetet->setReadOnly(true);
+    txtAlbetet = MakeEdit(this, "txtAlbetet", true);
     btnAlbetet = new QToolButton(this);
     btnAlbetet->setObjectName(QStringLiteral("btnAlbetet"));
     btnAlbetet->setText(QStringLiteral("..."));

@@ -22,14 +22,9 @@ TfrmAktKktgLista::TfrmAktKktgLista(QWidget *parent)
     setWindowTitle(QStringLiteral("Aktuális közös költségek megtekintése"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    datErv = new QDateEdit(this);
-    datErv->setObjectName(QStringLiteral("datErv"));
-    datErv->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    datErv->setCalendarPopup(true);
-    btnMegtekint = new QPushButton(QStringLiteral("Érvényes kktg megtekintése"), this);
-    btnMegtekint->setObjectName(QStringLiteral("btnMegtekint"));
-    btnBezar = new QPushButton(QStringLiteral("Bezár"), this);
-    btnBezar->setObjectName(QStringLiteral("btnBezar"));
+    datErv = MakeDateBox(this, "datErv");
+    btnMegtekint = MakeButton(this, "btnMegtekint", "Érvényes kktg megtekintése");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
     frmKktgLeosztBrowse = new TfrmKktgLeosztBrowse(this);
 
     auto *date = new QHBoxLayout;
@@ -59,7 +54,7 @@ void TfrmAktKktgLista::showEvent(QShowEvent *event)
 void TfrmAktKktgLista::btnMegtekintClick()
 {
     try {
-        const QSqlDatabase estate = dmPartner->connection(TdmPartner::dbEstate);
+        const QSqlDatabase estate = EstateConnection();
         const QList<CostItem> items = LiveCostItems(estate);
         const QDate day = datErv->date();
         frmKktgLeosztBrowse->ShowList(QStringLiteral("Közös költségek listája"),

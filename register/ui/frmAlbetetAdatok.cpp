@@ -101,16 +101,11 @@ TfrmAlbetetAdatok::TfrmAlbetetAdatok(QWidget *parent)
     form->addRow(QStringLiteral("Cím:"), txtAlbetetCim);
     form->addRow(QStringLiteral("Megjegyzés:"), mmoAlbetetMegjegyzes);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnDetailDataPost = button("btnDetailDataPost", "Rögzít");
+    btnDetailDataPost = MakeButton(this, "btnDetailDataPost", "Rögzít");
     btnDetailDataPost->setDefault(true);
-    btnOKNext = button("btnOKNext", "Rögzít");
+    btnOKNext = MakeButton(this, "btnOKNext", "Rögzít");
     btnOKNext->setToolTip(QStringLiteral("Rögzít, és a következő albetét"));
-    btnDetailDataCancel = button("btnDetailDataCancel", "Mégse");
+    btnDetailDataCancel = MakeButton(this, "btnDetailDataCancel", "Mégse");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnDetailDataPost);
     buttons->addStretch();
@@ -181,7 +176,7 @@ int TfrmAlbetetAdatok::HintMilliseconds(const QString &note)
 
 void TfrmAlbetetAdatok::fillRatios()
 {
-    m_ratios = units::LoadUnitRatios(dmPartner->connection(TdmPartner::dbEstate), unit().id);
+    m_ratios = units::LoadUnitRatios(EstateConnection(), unit().id);
     mtKktgLeoszt->removeRows(0, mtKktgLeoszt->rowCount());
     for (const UnitRatioValue &ratio : m_ratios) {
         auto *name = new QStandardItem(ratio.name);
@@ -234,7 +229,7 @@ void TfrmAlbetetAdatok::saveWith(int result)
     static_cast<RatioValueDelegate *>(suiDBGrid1->itemDelegate())->commitOpenEditor();
     std::optional<QString> fault;
     try {
-        fault = units::CheckUnit(dmPartner->connection(TdmPartner::dbEstate), unit(), m_shownName);
+        fault = units::CheckUnit(EstateConnection(), unit(), m_shownName);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         return;

@@ -35,11 +35,6 @@ namespace {
 const QString kUnitsDataset = QStringLiteral("qryAlbetetek");
 const QString kNameField = QStringLiteral("albetet_nev");
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 void ShowFailure(const std::exception &e)
 {
     ShowError(QString::fromUtf8(e.what()));
@@ -92,8 +87,7 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     cbxKktgTetelek = box("cbxKktgTetelek", "Közös költség tételek", false);
     cbxKktg = box("cbxKktg", "Közös költség", true);
 
-    txtKeres = new QLineEdit(this);
-    txtKeres->setObjectName(QStringLiteral("txtKeres"));
+    txtKeres = MakeEdit(this, "txtKeres");
     suiDBMemo1 = new QPlainTextEdit(this);
     suiDBMemo1->setObjectName(QStringLiteral("suiDBMemo1"));
     suiDBMemo1->setMaximumHeight(60);
@@ -188,7 +182,7 @@ void TfrmAlbetetek::selectUnit(qint64 id)
 
 void TfrmAlbetetek::loadList()
 {
-    UnitList units = LoadUnitList(Estate(), Now());
+    UnitList units = LoadUnitList(EstateConnection(), Now());
     if (m_sorted)
         units.sortBy(units.fieldIndex(m_sortField), units.fieldIndex(m_previousSortField));
     m_model->setList(units);
@@ -275,7 +269,7 @@ void TfrmAlbetetek::saveNote()
     if (list().rows.at(row).texts.at(field) == note)
         return;
     try {
-        units::SaveUnitNote(Estate(), m_noteUnit, note);
+        units::SaveUnitNote(EstateConnection(), m_noteUnit, note);
         for (UnitListRow &unitRow : m_model->list().rows)
             if (unitRow.id == m_noteUnit)
                 unitRow.texts[field] = note;
@@ -372,7 +366,7 @@ bool TfrmAlbetetek::eventFilter(QObject *watched, QEvent *event)
 bool TfrmAlbetetek::saveDialogUnit(qint64 *id)
 {
     try {
-        *id = units::SaveUnit(Estate(), frmAlbetetAdatok->unit(), frmAlbetetAdatok->ratioValues());
+        *id = units::SaveUnit(EstateConnection(), frmAlbetetAdatok->unit(), frmAlbetetAdatok->ratioValues());
         return true;
     } catch (const std::exception &e) {
         ShowFailure(e);
@@ -445,13 +439,13 @@ void TfrmAlbetetek::btnTetelTorolClick()
     if (id < 0)
         return;
     try {
-        const QStringList owners = units::DeletionBlockers(Estate(), id, Now().date());
+        const QStringList owners = units::DeletionBlockers(EstateConnection(), id, Now().date());
         if (!owners.isEmpty()) {
             ShowWarning(units::DeletionBlockedMessage(owners));
             return;
         }
         if (AskYesNo(units::kDeleteQuestion)) {
-            units::SoftDeleteUnit(Estate(), id, Now());
+            units::SoftDeleteUnit(EstateConnection(), id, Now());
             reloadKeepingRow();
         }
     } catch (const std::exception &e) {

@@ -56,10 +56,8 @@ TfrmEgyediKotTorles::TfrmEgyediKotTorles(QWidget *parent)
     grid->addWidget(datIg, 1, 3);
     grid->addWidget(lblIg, 1, 4);
 
-    btnTorles = new QPushButton(QStringLiteral("Törlés végrehajtása"), this);
-    btnTorles->setObjectName(QStringLiteral("btnTorles"));
-    btnBezar = new QPushButton(QStringLiteral("Bezár"), this);
-    btnBezar->setObjectName(QStringLiteral("btnBezar"));
+    btnTorles = MakeButton(this, "btnTorles", "Törlés végrehajtása");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnTorles);
     buttons->addStretch();
@@ -121,7 +119,7 @@ void TfrmEgyediKotTorles::btnTorlesClick()
         charges::UnitScope unit;
         if (albetet->unitId() >= 0)
             unit = albetet->unitId();
-        const QSqlDatabase estate = dmPartner->connection(TdmPartner::dbEstate);
+        const QSqlDatabase estate = EstateConnection();
         try {
             if (periods)
                 ShowInfo(charges::PeriodsDeletedMessage(charges::DeleteObligationPeriods(estate, datTol->date(), unit)));

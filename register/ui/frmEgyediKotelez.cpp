@@ -24,15 +24,10 @@ TfrmEgyediKotelez::TfrmEgyediKotelez(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     albetet = new UnitField(this);
-    datTol = new QDateEdit(this);
-    datTol->setObjectName(QStringLiteral("datTol"));
-    datTol->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    datTol->setCalendarPopup(true);
-    txtJogcim = new QLineEdit(this);
-    txtJogcim->setObjectName(QStringLiteral("txtJogcim"));
+    datTol = MakeDateBox(this, "datTol");
+    txtJogcim = MakeEdit(this, "txtJogcim");
     txtJogcim->setMaxLength(charges::kNameLength);
-    txtOsszeg = new QLineEdit(this);
-    txtOsszeg->setObjectName(QStringLiteral("txtOsszeg"));
+    txtOsszeg = MakeEdit(this, "txtOsszeg");
     txtOsszeg->setAlignment(Qt::AlignRight);
     txtOsszeg->setMaxLength(20);
     // Whole forints: a sign, digits and blanks, optionally " Ft".
@@ -44,14 +39,9 @@ TfrmEgyediKotelez::TfrmEgyediKotelez(QWidget *parent)
     form->addRow(QStringLiteral("Kötelezettség megnevezése:"), txtJogcim);
     form->addRow(QStringLiteral("Összeg:"), txtOsszeg);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnRogzit = button("btnRogzit", "Rögzít");
-    btnTorles = button("btnTorles", "Törlés");
-    btnBezar = button("btnBezar", "Bezár");
+    btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
+    btnTorles = MakeButton(this, "btnTorles", "Törlés");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnRogzit);
     buttons->addWidget(btnTorles);
@@ -104,7 +94,7 @@ void TfrmEgyediKotelez::btnRogzitClick()
         return;
     }
     try {
-        charges::AddIndividualCharge(dmPartner->connection(TdmPartner::dbEstate), charge);
+        charges::AddIndividualCharge(EstateConnection(), charge);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         return;

@@ -33,11 +33,6 @@
 
 namespace {
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 // Where the check boxes of the items sit.
 constexpr int kSwitchLeft = 16;
 constexpr int kSwitchStep = 150;
@@ -52,22 +47,13 @@ TfrmFogyKot::TfrmFogyKot(QWidget *parent)
     setWindowTitle(charges::FamilyOf(m_type).entryCaption);
     openDocument = [](const QString &fileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); };
 
-    txtKeres = new QLineEdit(this);
-    txtKeres->setObjectName(QStringLiteral("txtKeres"));
-    DateEdit1 = new QDateEdit(this);
-    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit1->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    DateEdit1->setCalendarPopup(true);
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnRogzit = button("btnRogzit", "Rögzít");
-    btnListazas = button("btnListazas", "Listázás");
+    txtKeres = MakeEdit(this, "txtKeres");
+    DateEdit1 = MakeDateBox(this, "DateEdit1");
+    btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
+    btnListazas = MakeButton(this, "btnListazas", "Listázás");
     btnListazas->setEnabled(false);
-    btnExcel = button("btnExcel", "Excel");
-    btnBezar = button("btnBezar", "Bezár");
+    btnExcel = MakeButton(this, "btnExcel", "Excel");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
     m_switchBox = new QWidget(this);
     m_switchBox->setMinimumHeight(24);
 
@@ -137,8 +123,8 @@ void TfrmFogyKot::load()
     QList<charges::ChargeItem> items;
     QList<charges::ChargeUnit> units;
     try {
-        items = charges::LiveChargeItems(Estate(), m_type);
-        units = charges::LoadChargeUnits(Estate(), Now());
+        items = charges::LiveChargeItems(EstateConnection(), m_type);
+        units = charges::LoadChargeUnits(EstateConnection(), Now());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -228,7 +214,7 @@ void TfrmFogyKot::saveNote()
     if (note == m_grid.units().at(m_noteRow).note)
         return;
     try {
-        units::SaveUnitNote(Estate(), m_grid.units().at(m_noteRow).id, note);
+        units::SaveUnitNote(EstateConnection(), m_grid.units().at(m_noteRow).id, note);
         m_grid.setNote(m_noteRow, note);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -276,7 +262,7 @@ void TfrmFogyKot::btnRogzitClick()
         return;
     }
     try {
-        charges::RecordCharges(Estate(), m_type, DateEdit1->date(), cells);
+        charges::RecordCharges(EstateConnection(), m_type, DateEdit1->date(), cells);
     } catch (const std::exception &e) {
         ShowError(charges::RecordFailedMessage(m_type, QString::fromUtf8(e.what())));
         return;

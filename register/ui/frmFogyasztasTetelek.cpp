@@ -20,11 +20,6 @@
 
 namespace {
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 void ShowFailure(const std::exception &e)
 {
     ShowError(QString::fromUtf8(e.what()));
@@ -52,15 +47,10 @@ TfrmFogyasztasTetelek::TfrmFogyasztasTetelek(QWidget *parent)
     lblOsszesen = new QLabel(this);
     lblOsszesen->setObjectName(QStringLiteral("lblOsszesen"));
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnUj = button("btnUj", "Új tétel");
-    btnModositas = button("btnModositas", "Módosítás");
-    btnTorles = button("btnTorles", "Törlés");
-    btnKilep = button("btnKilep", "Kilép");
+    btnUj = MakeButton(this, "btnUj", "Új tétel");
+    btnModositas = MakeButton(this, "btnModositas", "Módosítás");
+    btnTorles = MakeButton(this, "btnTorles", "Törlés");
+    btnKilep = MakeButton(this, "btnKilep", "Kilép");
     frmUjFogyasztasTetel = new TfrmUjFogyasztasTetel(this);
 
     auto *buttons = new QHBoxLayout;
@@ -114,7 +104,7 @@ void TfrmFogyasztasTetelek::refresh(qint64 select)
     if (select < 0 && previousRow >= 0)
         select = m_items[previousRow].id;
     try {
-        m_items = charges::LiveChargeItems(Estate(), m_type);
+        m_items = charges::LiveChargeItems(EstateConnection(), m_type);
     } catch (const std::exception &e) {
         ShowFailure(e);
         m_items.clear();
@@ -165,7 +155,7 @@ void TfrmFogyasztasTetelek::btnUjClick()
         if (result != TfrmUjFogyasztasTetel::kResultSave && result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
         try {
-            refresh(charges::AddChargeItem(Estate(), m_type, frmUjFogyasztasTetel->item()));
+            refresh(charges::AddChargeItem(EstateConnection(), m_type, frmUjFogyasztasTetel->item()));
         } catch (const std::exception &e) {
             ShowFailure(e);
             return;
@@ -185,7 +175,7 @@ void TfrmFogyasztasTetelek::btnModositasClick()
             return;
         const qint64 id = m_items[row].id;
         try {
-            charges::UpdateChargeItem(Estate(), frmUjFogyasztasTetel->item());
+            charges::UpdateChargeItem(EstateConnection(), frmUjFogyasztasTetel->item());
         } catch (const std::exception &e) {
             ShowFailure(e);
             return;
@@ -206,7 +196,7 @@ void TfrmFogyasztasTetelek::btnTorlesClick()
     if (row < 0 || !AskYesNo(charges::kItemDeleteQuestion))
         return;
     try {
-        charges::DeleteChargeItem(Estate(), m_items[row].id);
+        charges::DeleteChargeItem(EstateConnection(), m_items[row].id);
     } catch (const std::exception &e) {
         ShowFailure(e);
     }

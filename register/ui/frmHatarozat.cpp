@@ -19,11 +19,6 @@ namespace {
 // Even rows darken by 4 more per column.
 constexpr int kResolutionsShadingStep = 4;
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 } // namespace
 
 TfrmHatarozat::TfrmHatarozat(QWidget *parent)
@@ -45,20 +40,15 @@ TfrmHatarozat::TfrmHatarozat(QWidget *parent)
     Panel2 = new QLabel(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnUjTetel = button("btnUjTetel", "Új tétel");
-    btnModTetel = button("btnModTetel", "Módosítás");
-    btnTetelTorol = button("btnTetelTorol", "Törlés");
-    suiButton2 = button("suiButton2", "Megtekintés");
-    btnAlbetetList = button("btnAlbetetList", "Nyomtatás");
-    suiButton1 = button("suiButton1", "Kilép");
+    btnUjTetel = MakeButton(this, "btnUjTetel", "Új tétel");
+    btnModTetel = MakeButton(this, "btnModTetel", "Módosítás");
+    btnTetelTorol = MakeButton(this, "btnTetelTorol", "Törlés");
+    suiButton2 = MakeButton(this, "suiButton2", "Megtekintés");
+    btnAlbetetList = MakeButton(this, "btnAlbetetList", "Nyomtatás");
+    suiButton1 = MakeButton(this, "suiButton1", "Kilép");
     // Picker buttons of the list layout; this window is never a picker.
-    btnKeresOK = button("btnKeresOK", "OK");
-    btnKeresCancel = button("btnKeresCancel", "Mégse");
+    btnKeresOK = MakeButton(this, "btnKeresOK", "OK");
+    btnKeresCancel = MakeButton(this, "btnKeresCancel", "Mégse");
     dialog = new TfrmUjHatarozat(this);
 
     auto *buttons = new QHBoxLayout;
@@ -89,7 +79,7 @@ void TfrmHatarozat::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     refresh();
     try {
-        dialog->setShareUnit(LoadShareUnit(Estate()));
+        dialog->setShareUnit(LoadShareUnit(EstateConnection()));
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -106,7 +96,7 @@ void TfrmHatarozat::refresh(qint64 select)
     if (select < 0 && currentRow() >= 0)
         select = m_resolutions[currentRow()].id;
     try {
-        m_resolutions = ListResolutions(Estate());
+        m_resolutions = ListResolutions(EstateConnection());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         m_resolutions.clear();
@@ -147,7 +137,7 @@ void TfrmHatarozat::btnUjTetelClick()
         if (result != 1 && result != 4)
             return;
         try {
-            refresh(InsertResolution(Estate(), dialog->input()));
+            refresh(InsertResolution(EstateConnection(), dialog->input()));
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
             return;
@@ -171,7 +161,7 @@ void TfrmHatarozat::btnModTetelClick()
         if (result != 1 && result != 4)
             return;
         try {
-            UpdateResolution(Estate(), shown.id, dialog->input());
+            UpdateResolution(EstateConnection(), shown.id, dialog->input());
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
             return;
@@ -199,7 +189,7 @@ void TfrmHatarozat::btnTetelTorolClick()
     if (!AskYesNo(kResolutionDeleteQuestion))
         return;
     try {
-        DeleteResolution(Estate(), m_resolutions[row].id);
+        DeleteResolution(EstateConnection(), m_resolutions[row].id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -19,10 +19,7 @@ TfrmJelenletiIv::TfrmJelenletiIv(QWidget *parent)
     setWindowTitle(attendance::kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    datTol = new QDateEdit(this);
-    datTol->setObjectName(QStringLiteral("datTol"));
-    datTol->setCalendarPopup(true);
-    datTol->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    datTol = MakeDateBox(this, "datTol");
     txtKozl = new QPlainTextEdit(this);
     txtKozl->setObjectName(QStringLiteral("txtKozl"));
     btnLegyujt = MakeButton(this, "btnLegyujt", "Legyűjt");
@@ -68,7 +65,7 @@ void TfrmJelenletiIv::closeEvent(QCloseEvent *event)
 
 report::Document TfrmJelenletiIv::sheet() const
 {
-    const QSqlDatabase estate = dmPartner->connection(TdmPartner::dbEstate);
+    const QSqlDatabase estate = EstateConnection();
     const bool cooperative = dmPartner->currentEstate.isHousingCooperative;
     attendance::Heading heading;
     heading.estateName = dmPartner->CurrentEstateName;

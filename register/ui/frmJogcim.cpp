@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmHazKivalaszt.h"
 #include "register/JogcimEdit.h"
 #include "register/JogcimImport.h"
@@ -66,34 +67,23 @@ TfrmJogcim::TfrmJogcim(QWidget *parent)
     AcsopTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AcsopTree->setMinimumSize(360, 480);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnHozzaad = button("btnHozzaad", "Új elem hozzáadása");
-    btnAcsopDel = button("btnAcsopDel", "Kiválasztott elem törlése");
-    btnSorrendUp = button("btnSorrendUp", "Felfele mozgat");
-    btnsorrendDown = button("btnsorrendDown", "Lefele mozgat");
-    btnFelSzint = button("btnFelSzint", "Felfele mozgat egy szintet");
-    btnLeSzint = button("btnLeSzint", "Lefele mozgat egy szintet");
-    btnModosit = button("btnModosit", "Változást rögzít");
-    btnImport = button("btnImport", "Jogcímtörzs import másik házból");
+    btnHozzaad = MakeButton(this, "btnHozzaad", "Új elem hozzáadása");
+    btnAcsopDel = MakeButton(this, "btnAcsopDel", "Kiválasztott elem törlése");
+    btnSorrendUp = MakeButton(this, "btnSorrendUp", "Felfele mozgat");
+    btnsorrendDown = MakeButton(this, "btnsorrendDown", "Lefele mozgat");
+    btnFelSzint = MakeButton(this, "btnFelSzint", "Felfele mozgat egy szintet");
+    btnLeSzint = MakeButton(this, "btnLeSzint", "Lefele mozgat egy szintet");
+    btnModosit = MakeButton(this, "btnModosit", "Változást rögzít");
+    btnImport = MakeButton(this, "btnImport", "Jogcímtörzs import másik házból");
 
     // The name edit holds a whole stored name, so storing never cuts one short.
-    txtAcsopNev = new QLineEdit(this);
-    txtAcsopNev->setObjectName(QStringLiteral("txtAcsopNev"));
+    txtAcsopNev = MakeEdit(this, "txtAcsopNev");
     txtAcsopNev->setMaxLength(kJogcimNameLength);
-    txtAcsid = new QLineEdit(this);
-    txtAcsid->setObjectName(QStringLiteral("txtAcsid"));
+    txtAcsid = MakeEdit(this, "txtAcsid");
     txtAcsid->hide();
-    txtCsekkdijNev = new QLineEdit(this);
-    txtCsekkdijNev->setObjectName(QStringLiteral("txtCsekkdijNev"));
+    txtCsekkdijNev = MakeEdit(this, "txtCsekkdijNev");
     txtCsekkdijNev->setMaxLength(kJogcimFeeNameLength);
-    dateCsekkdij_datum = new QDateEdit(this);
-    dateCsekkdij_datum->setObjectName(QStringLiteral("dateCsekkdij_datum"));
-    dateCsekkdij_datum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    dateCsekkdij_datum->setCalendarPopup(true);
+    dateCsekkdij_datum = MakeDateBox(this, "dateCsekkdij_datum");
     dateCsekkdij_datum->setMinimumDate(kNoDate);
     dateCsekkdij_datum->setSpecialValueText(QStringLiteral(" "));
     dateCsekkdij_datum->setDate(kNoDate);
@@ -143,7 +133,7 @@ TfrmJogcim::TfrmJogcim(QWidget *parent)
 
 QSqlDatabase TfrmJogcim::estate() const
 {
-    return dmPartner->connection(TdmPartner::dbEstate);
+    return EstateConnection();
 }
 
 int TfrmJogcim::claimLevel() const

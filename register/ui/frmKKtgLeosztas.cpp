@@ -23,11 +23,6 @@
 
 namespace {
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 void ShowFailure(const std::exception &e)
 {
     ShowError(QString::fromUtf8(e.what()));
@@ -67,19 +62,11 @@ TfrmKKtgLeosztas::TfrmKKtgLeosztas(QWidget *parent)
     for (QLabel *sum : {lblTetelOsszeg, lblOsszesKktgOsszeg})
         sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    datErvKezd = new QDateEdit(this);
-    datErvKezd->setObjectName(QStringLiteral("datErvKezd"));
-    datErvKezd->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    datErvKezd->setCalendarPopup(true);
+    datErvKezd = MakeDateBox(this, "datErvKezd");
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnRogzit = button("btnRogzit", "Leosztás rögzítése");
-    btnMegtekint = button("btnMegtekint", "Leosztás megtekintése");
-    btnBezar = button("btnBezar", "Bezár");
+    btnRogzit = MakeButton(this, "btnRogzit", "Leosztás rögzítése");
+    btnMegtekint = MakeButton(this, "btnMegtekint", "Leosztás megtekintése");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
 
     frmKktgLeosztBrowse = new TfrmKktgLeosztBrowse(this);
 
@@ -127,8 +114,8 @@ void TfrmKKtgLeosztas::load()
     datErvKezd->setDate(QDate(today.year(), today.month(), 1));
     RunningAllocation running;
     try {
-        m_prices = AllocationPrices(LiveCostItems(Estate()), LoadRatioTotals(Estate()));
-        running = LoadRunningAllocation(Estate(), m_prices);
+        m_prices = AllocationPrices(LiveCostItems(EstateConnection()), LoadRatioTotals(EstateConnection()));
+        running = LoadRunningAllocation(EstateConnection(), m_prices);
     } catch (const std::exception &e) {
         ShowFailure(e);
     }
@@ -225,7 +212,7 @@ void TfrmKKtgLeosztas::amountEdited(int ratio, const Decimal &amount)
 void TfrmKKtgLeosztas::btnMegtekintClick()
 {
     try {
-        const QList<UnitShare> shares = ComputeUnitShares(Estate(), m_prices);
+        const QList<UnitShare> shares = ComputeUnitShares(EstateConnection(), m_prices);
         frmKktgLeosztBrowse->ShowList(QStringLiteral("Közös költségek leosztása"),
                                       QStringLiteral("Érvényesség kezdete: ") + allocation::DateText(datErvKezd->date()),
                                       m_prices.items(), shares);
@@ -241,7 +228,7 @@ void TfrmKKtgLeosztas::btnRogzitClick()
         return;
     try {
         const QDate firstCharge = FirstChargeDate(LoadDueDateRules(*dmPartner), start);
-        const RecordedAllocation recorded = RecordAllocation(Estate(), m_prices, start);
+        const RecordedAllocation recorded = RecordAllocation(EstateConnection(), m_prices, start);
         if (recorded.refusal) {
             ShowError(*recorded.refusal);
             return;

@@ -16,11 +16,6 @@
 
 namespace {
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 const QString kDateFormat = QStringLiteral("yyyy.MM.dd.");
 
 QDate ParseDate(const QString &text)
@@ -73,8 +68,7 @@ TfrmKamat::TfrmKamat(QWidget *parent)
     DateEdit1 = new QDateEdit(pnlUj);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
     DateEdit1->setDisplayFormat(kDateFormat);
-    CurrencyEdit1 = new QLineEdit(pnlUj);
-    CurrencyEdit1->setObjectName(QStringLiteral("CurrencyEdit1"));
+    CurrencyEdit1 = MakeEdit(pnlUj, "CurrencyEdit1");
     btnOK = button("btnOK", "OK", pnlUj);
     btnMegse = button("btnMegse", "Mégse", pnlUj);
     auto *panel = new QFormLayout(pnlUj);
@@ -130,7 +124,7 @@ void TfrmKamat::showEvent(QShowEvent *event)
 void TfrmKamat::reloadRates()
 {
     try {
-        m_periods = ListRatePeriods(Estate());
+        m_periods = ListRatePeriods(EstateConnection());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         m_periods.clear();
@@ -169,7 +163,7 @@ void TfrmKamat::rateEdited(QStandardItem *item)
         if (!valid)
             ShowError(QStringLiteral("Hibás érték: %1").arg(text));
         else
-            UpdateRatePeriod(Estate(), period);
+            UpdateRatePeriod(EstateConnection(), period);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -186,7 +180,7 @@ void TfrmKamat::btnUjClick()
 void TfrmKamat::btnOKClick()
 {
     try {
-        const auto refused = AddRatePeriod(Estate(), DateEdit1->date(), CurrencyEdit1->text());
+        const auto refused = AddRatePeriod(EstateConnection(), DateEdit1->date(), CurrencyEdit1->text());
         if (refused) {
             ShowPlainMessage(*refused);
             DateEdit1->setFocus();
@@ -206,7 +200,7 @@ void TfrmKamat::btnTorolClick()
     if (row < 0 || row >= m_periods.size())
         return;
     try {
-        DeleteRatePeriod(Estate(), m_periods[row].id);
+        DeleteRatePeriod(EstateConnection(), m_periods[row].id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -22,11 +22,6 @@ using namespace obligations;
 
 namespace {
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 const QString kDateFormat = QStringLiteral("yyyy.MM.dd.");
 // The bulk deletion window; in its period mode (Tag 1) it deletes periods from a date on.
 const QString kBulkDeletionClass = QStringLiteral("TfrmEgyediKotTorles");
@@ -83,16 +78,11 @@ TfrmKktgKotFelv::TfrmKktgKotFelv(QWidget *parent)
     datErvKezd->setDisplayFormat(kDateFormat);
     datErvKezd->setCalendarPopup(true);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnBezar = button("btnBezar", "Ablak bezárása");
-    btnTomegesTorles = button("btnTomegesTorles", "Tömeges törlés");
-    btnUjFelvitel = button("btnUjFelvitel", "Új felvitel");
-    btnModosit = button("btnModosit", "Módosít");
-    btnTorol = button("btnTorol", "Töröl");
+    btnBezar = MakeButton(this, "btnBezar", "Ablak bezárása");
+    btnTomegesTorles = MakeButton(this, "btnTomegesTorles", "Tömeges törlés");
+    btnUjFelvitel = MakeButton(this, "btnUjFelvitel", "Új felvitel");
+    btnModosit = MakeButton(this, "btnModosit", "Módosít");
+    btnTorol = MakeButton(this, "btnTorol", "Töröl");
     btnTomegesTorles->setEnabled(FormRegistry::Has(kBulkDeletionClass));
 
     auto *top = new QHBoxLayout;
@@ -171,7 +161,7 @@ void TfrmKktgKotFelv::selectPeriod(int row)
 void TfrmKktgKotFelv::loadUnits(qint64 select)
 {
     try {
-        m_units = LiveUnits(Estate());
+        m_units = LiveUnits(EstateConnection());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         m_units.clear();
@@ -201,7 +191,7 @@ void TfrmKktgKotFelv::loadPeriods()
     const qint64 unit = currentUnit();
     if (unit > 0) {
         try {
-            m_periods = UnitPeriods(Estate(), unit);
+            m_periods = UnitPeriods(EstateConnection(), unit);
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
         }
@@ -224,7 +214,7 @@ void TfrmKktgKotFelv::showItems()
     const int row = dbgKotelez->currentIndex().row();
     const bool selected = row >= 0 && row < m_periods.size();
     try {
-        m_items = PeriodItems(Estate(), selected ? m_periods[row].id : -1);
+        m_items = PeriodItems(EstateConnection(), selected ? m_periods[row].id : -1);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         m_items.clear();
@@ -273,7 +263,7 @@ void TfrmKktgKotFelv::btnUjFelvitelClick()
         return;
     }
     try {
-        StartNewPeriod(Estate(), unit, start, m_items);
+        StartNewPeriod(EstateConnection(), unit, start, m_items);
     } catch (const Refused &refused) {
         ShowPlainMessage(refused.message());
     } catch (const std::exception &e) {
@@ -288,7 +278,7 @@ void TfrmKktgKotFelv::btnModositClick()
     if (period < 0)
         return;
     try {
-        ChangePeriodAmounts(Estate(), period, m_items);
+        ChangePeriodAmounts(EstateConnection(), period, m_items);
     } catch (const Refused &refused) {
         ShowPlainMessage(refused.message());
     } catch (const std::exception &e) {
@@ -308,7 +298,7 @@ void TfrmKktgKotFelv::btnTorolClick()
     if (!AskYesNo(kDeleteQuestion))
         return;
     try {
-        DeleteOpenPeriod(Estate(), unit, period);
+        DeleteOpenPeriod(EstateConnection(), unit, period);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -9,15 +9,6 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-namespace {
-
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
-} // namespace
-
 TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
@@ -64,7 +55,7 @@ void TfrmKktgTetelek::refresh(qint64 select)
     if (select < 0 && currentRow() >= 0 && currentRow() < m_items.size())
         select = m_items[currentRow()].id;
     try {
-        m_items = LiveCostItems(Estate());
+        m_items = LiveCostItems(EstateConnection());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         m_items.clear();
@@ -102,7 +93,7 @@ void TfrmKktgTetelek::btnUjTetelClick()
     if (!askName(name))
         return;
     try {
-        refresh(AddCostItem(Estate(), name));
+        refresh(AddCostItem(EstateConnection(), name));
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -117,7 +108,7 @@ void TfrmKktgTetelek::btnModTetelClick()
     if (!askName(name))
         return;
     try {
-        RenameCostItem(Estate(), m_items[row].id, name);
+        RenameCostItem(EstateConnection(), m_items[row].id, name);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -130,13 +121,13 @@ void TfrmKktgTetelek::btnTetelTorolClick()
     if (row < 0 || row >= m_items.size())
         return;
     try {
-        if (const auto refusal = CostItemDeleteRefusal(Estate(), m_items[row].id)) {
+        if (const auto refusal = CostItemDeleteRefusal(EstateConnection(), m_items[row].id)) {
             ShowWarning(*refusal);
             return;
         }
         if (!AskYesNo(QStringLiteral("Biztosan töröli a tételt?")))
             return;
-        DeleteCostItem(Estate(), m_items[row].id);
+        DeleteCostItem(EstateConnection(), m_items[row].id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -40,11 +40,6 @@ const Column kColumns[] = {
     {"kktg_leoszt_arany_albetet", "Albetétenként", 102, false},
 };
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 void ShowFailure(const std::exception &e)
 {
     ShowError(QString::fromUtf8(e.what()));
@@ -77,15 +72,10 @@ TfrmLeosztArany::TfrmLeosztArany(QWidget *parent)
     suiDBMemo1->setMaximumHeight(70);
     suiDBMemo1->installEventFilter(this);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnUjTetel = button("btnUjTetel", "Új tétel");
-    btnModositas = button("btnModositas", "Módosítás");
-    btnTorles = button("btnTorles", "Törlés");
-    btnKilep = button("btnKilep", "Kilép");
+    btnUjTetel = MakeButton(this, "btnUjTetel", "Új tétel");
+    btnModositas = MakeButton(this, "btnModositas", "Módosítás");
+    btnTorles = MakeButton(this, "btnTorles", "Törlés");
+    btnKilep = MakeButton(this, "btnKilep", "Kilép");
     frmUjLeosztArany = new TfrmUjLeosztArany(this);
 
     auto *buttons = new QHBoxLayout;
@@ -201,7 +191,7 @@ void TfrmLeosztArany::saveNote()
         if (item->data(kNoteRole).toString() == suiDBMemo1->toPlainText())
             return;
         try {
-            ratios::SaveRatioNote(Estate(), m_noteRatio, suiDBMemo1->toPlainText());
+            ratios::SaveRatioNote(EstateConnection(), m_noteRatio, suiDBMemo1->toPlainText());
         } catch (const std::exception &e) {
             ShowFailure(e);
         }
@@ -258,7 +248,7 @@ void TfrmLeosztArany::btnUjTetelClick()
         if (result != TfrmUjLeosztArany::kResultSave && result != TfrmUjLeosztArany::kResultSaveNext)
             return;
         try {
-            refresh(ratios::InsertRatio(Estate(), frmUjLeosztArany->ratio()));
+            refresh(ratios::InsertRatio(EstateConnection(), frmUjLeosztArany->ratio()));
         } catch (const std::exception &e) {
             ShowFailure(e);
             return;
@@ -272,7 +262,7 @@ void TfrmLeosztArany::btnModositasClick()
 {
     for (int row = currentRow(); row >= 0;) {
         try {
-            const std::optional<AllocationRatio> stored = ratios::LoadRatio(Estate(), currentId());
+            const std::optional<AllocationRatio> stored = ratios::LoadRatio(EstateConnection(), currentId());
             if (!stored)
                 return;
             frmUjLeosztArany->prepareChange(*stored);
@@ -280,7 +270,7 @@ void TfrmLeosztArany::btnModositasClick()
             const int result = frmUjLeosztArany->exec();
             if (result != TfrmUjLeosztArany::kResultSave && result != TfrmUjLeosztArany::kResultSaveNext)
                 return;
-            ratios::UpdateRatio(Estate(), frmUjLeosztArany->ratio());
+            ratios::UpdateRatio(EstateConnection(), frmUjLeosztArany->ratio());
             refresh(stored->id);
             if (result != TfrmUjLeosztArany::kResultSaveNext)
                 return;
@@ -307,7 +297,7 @@ void TfrmLeosztArany::btnTorlesClick()
     if (!AskYesNo(ratios::kDeleteQuestion))
         return;
     try {
-        ratios::DeleteRatio(Estate(), id);
+        ratios::DeleteRatio(EstateConnection(), id);
     } catch (const std::exception &e) {
         ShowFailure(e);
     }

@@ -61,11 +61,6 @@ bool BasicPartnerHandling()
     return dmPartner->estateSettings.basicPartnerHandling;
 }
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 } // namespace
 
 TfrmPartner::TfrmPartner(QWidget *parent)
@@ -78,8 +73,7 @@ TfrmPartner::TfrmPartner(QWidget *parent)
 
     clbTipus = new QListWidget(this);
     clbTipus->setObjectName(QStringLiteral("clbTipus"));
-    btnPartnerSzur = new QPushButton(QStringLiteral("Szűrés"), this);
-    btnPartnerSzur->setObjectName(QStringLiteral("btnPartnerSzur"));
+    btnPartnerSzur = MakeButton(this, "btnPartnerSzur", "Szűrés");
     try {
         for (const PartnerType &type : LoadPartnerTypes(dmPartner->connection(TdmPartner::dbCommon))) {
             auto *item = new QListWidgetItem(type.name, clbTipus);
@@ -106,8 +100,7 @@ TfrmPartner::TfrmPartner(QWidget *parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setMaximumHeight(60);
-    txtKeres = new QLineEdit(this);
-    txtKeres->setObjectName(QStringLiteral("txtKeres"));
+    txtKeres = MakeEdit(this, "txtKeres");
     txtKeres->installEventFilter(this);
 
     auto button = [this](const char *name, const char *caption) {
@@ -403,23 +396,23 @@ bool TfrmPartner::editPartner(bool isNew)
         frmPartnerAdatok = new TfrmPartnerAdatok(this);
     TfrmPartnerAdatok *dialog = frmPartnerAdatok;
     try {
-        dialog->Prepare(PartnerJogcimChoices(Estate(), dmPartner->estateSettings.claimLevel),
+        dialog->Prepare(PartnerJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel),
                         LoadPartnerTypes(dmPartner->connection(TdmPartner::dbCommon)), BasicPartnerHandling());
         dialog->Clear();
         if (isNew) {
             SetFormTag(dialog, 0);
         } else {
-            const std::optional<PartnerData> stored = LoadPartner(Estate(), id);
+            const std::optional<PartnerData> stored = LoadPartner(EstateConnection(), id);
             if (!stored)
                 return false;
             SetFormTag(dialog, IsBuiltInPartnerName(stored->name) ? 1 : 0);
-            dialog->Fill(*stored, stored->jogcimId > 0 ? JogcimName(Estate(), stored->jogcimId) : QString());
+            dialog->Fill(*stored, stored->jogcimId > 0 ? JogcimName(EstateConnection(), stored->jogcimId) : QString());
         }
         if (dialog->exec() != 1)
             return false;
         if (isNew)
-            refresh(AddPartner(Estate(), dialog->data()));
-        else if (UpdatePartner(Estate(), id, dialog->data()))
+            refresh(AddPartner(EstateConnection(), dialog->data()));
+        else if (UpdatePartner(EstateConnection(), id, dialog->data()))
             refresh(id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -445,13 +438,13 @@ void TfrmPartner::btnTorolClick()
     if (id <= 0)
         return;
     try {
-        if (const auto refusal = PartnerDeleteRefusal(Estate(), id, Now().date())) {
+        if (const auto refusal = PartnerDeleteRefusal(EstateConnection(), id, Now().date())) {
             ShowWarning(*refusal);
             return;
         }
         if (!AskYesNo(QStringLiteral("Biztosan törölhetem a partnert?")))
             return;
-        DeletePartner(Estate(), id, Now());
+        DeletePartner(EstateConnection(), id, Now());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -55,11 +55,9 @@ TfrmPartnerAdatok::TfrmPartnerAdatok(QWidget *parent)
     cbxPartnerTip = new QComboBox(this);
     cbxPartnerTip->setObjectName(QStringLiteral("cbxPartnerTip"));
     cbxPartnerTip->setToolTip(QStringLiteral("Kötelező megadni"));
-    btnRogzit = new QPushButton(QStringLiteral("Rögzít"), this);
-    btnRogzit->setObjectName(QStringLiteral("btnRogzit"));
+    btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
     btnRogzit->setDefault(true);
-    btnMegse = new QPushButton(QStringLiteral("Mégse"), this);
-    btnMegse->setObjectName(QStringLiteral("btnMegse"));
+    btnMegse = MakeButton(this, "btnMegse", "Mégse");
 
     auto *form = new QFormLayout;
     form->addRow(label("Név:", "lblPartnerNev"), txtPartnerNev);

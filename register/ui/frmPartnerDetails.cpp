@@ -18,11 +18,6 @@
 
 namespace {
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 QString CommonDb()
 {
     return dmPartner->CommonDbName;
@@ -103,15 +98,10 @@ TfrmPartnerDetails::TfrmPartnerDetails(QWidget *parent)
     connect(grids[Addresses]->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfrmPartnerDetails::addressRowChanged);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnUjAdat = button("btnUjAdat", "Új felvitel");
-    btnAdatMod = button("btnAdatMod", "Módosít");
-    btnTorol = button("btnTorol", "Töröl");
-    btnBezar = button("btnBezar", "Bezár");
+    btnUjAdat = MakeButton(this, "btnUjAdat", "Új felvitel");
+    btnAdatMod = MakeButton(this, "btnAdatMod", "Módosít");
+    btnTorol = MakeButton(this, "btnTorol", "Töröl");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnUjAdat, btnAdatMod, btnTorol})
         buttons->addWidget(b);
@@ -149,7 +139,7 @@ void TfrmPartnerDetails::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     try {
         TfrmPartnerDetailsEdit *edit = editor();
-        edit->SetTitleChoices(RuleJogcimChoices(Estate(), dmPartner->estateSettings.claimLevel));
+        edit->SetTitleChoices(RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel));
         edit->SetPhoneTypes(LoadPhoneTypes(dmPartner->connection(TdmPartner::dbCommon)));
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -193,24 +183,24 @@ void TfrmPartnerDetails::loadPage(int page)
     try {
         switch (page) {
         case Units:
-            m_links = ListUnitLinks(Estate(), m_partnerId);
+            m_links = ListUnitLinks(EstateConnection(), m_partnerId);
             for (const UnitLink &l : m_links)
                 AppendRow(model, {l.unitName, l.unitZip, l.unitCity, l.unitAddress, l.unitArea.toString(2),
                                   l.ownerShare.toString(2), l.payingShare.toString(2)});
             break;
         case Addresses:
-            m_addresses = ListMailingAddresses(Estate(), CommonDb(), m_partnerId);
+            m_addresses = ListMailingAddresses(EstateConnection(), CommonDb(), m_partnerId);
             for (const PartnerAddress &a : m_addresses)
                 AppendRow(model, {a.zip, a.city, a.street, a.name, a.typeName});
             break;
         case Phones:
-            m_phones = ListPhones(Estate(), CommonDb(), m_partnerId);
+            m_phones = ListPhones(EstateConnection(), CommonDb(), m_partnerId);
             for (const PartnerPhone &p : m_phones)
                 AppendRow(model, {p.name, p.number, p.typeName});
             break;
         default: {
             QList<IdentificationRule> &rules = m_rules[page - Accounts];
-            rules = ListRules(Estate(), KindOf(page), m_partnerId);
+            rules = ListRules(EstateConnection(), KindOf(page), m_partnerId);
             for (const IdentificationRule &r : rules)
                 AppendRow(model, {page == Accounts ? FormatAccountNumber(r.text) : r.text, DirectionText(r.direction),
                                   r.jogcimName});
@@ -290,7 +280,7 @@ void TfrmPartnerDetails::newItem(int page)
             share->setText(QStringLiteral("0.0"));
         edit->btnAlbetet->setEnabled(true);
         if (edit->exec() == 1)
-            AddUnitLink(Estate(), m_partnerId, edit->txtAlbetetId->text().toLongLong(), edit->ownerShare(), edit->payingShare());
+            AddUnitLink(EstateConnection(), m_partnerId, edit->txtAlbetetId->text().toLongLong(), edit->ownerShare(), edit->payingShare());
         return;
     case Addresses:
         if (!m_addresses.isEmpty()) {
@@ -300,7 +290,7 @@ void TfrmPartnerDetails::newItem(int page)
         edit->ShowPage(TfrmPartnerDetailsEdit::AddressPage);
         edit->setAddress({});
         if (edit->exec() == 1) {
-            if (const auto refusal = AddMailingAddress(Estate(), m_partnerId, edit->address()))
+            if (const auto refusal = AddMailingAddress(EstateConnection(), m_partnerId, edit->address()))
                 ShowWarning(*refusal);
         }
         return;
@@ -308,7 +298,7 @@ void TfrmPartnerDetails::newItem(int page)
         edit->ShowPage(TfrmPartnerDetailsEdit::PhonePage);
         edit->setPhone({});
         if (edit->exec() == 1)
-            AddPhone(Estate(), m_partnerId, edit->phone());
+            AddPhone(EstateConnection(), m_partnerId, edit->phone());
         return;
     default: {
         const RuleKind kind = KindOf(page);
@@ -320,7 +310,7 @@ void TfrmPartnerDetails::newItem(int page)
             return;
         rule = edit->rule(kind);
         rule.partnerId = m_partnerId;
-        AddRule(Estate(), rule);
+        AddRule(EstateConnection(), rule);
     }
     }
 }
@@ -342,7 +332,7 @@ void TfrmPartnerDetails::changeItem(int page, int row)
         const int result = edit->exec();
         edit->btnAlbetet->setEnabled(true);
         if (result == 1)
-            UpdateUnitLinkShares(Estate(), link.id, edit->ownerShare(), edit->payingShare());
+            UpdateUnitLinkShares(EstateConnection(), link.id, edit->ownerShare(), edit->payingShare());
         return;
     }
     case Addresses: {
@@ -356,7 +346,7 @@ void TfrmPartnerDetails::changeItem(int page, int row)
         edit->ShowPage(TfrmPartnerDetailsEdit::AddressPage);
         edit->setAddress(address);
         if (edit->exec() == 1)
-            UpdateMailingAddress(Estate(), m_partnerId, edit->address());
+            UpdateMailingAddress(EstateConnection(), m_partnerId, edit->address());
         return;
     }
     case Phones: {
@@ -366,7 +356,7 @@ void TfrmPartnerDetails::changeItem(int page, int row)
             return;
         PartnerPhone phone = edit->phone();
         phone.id = m_phones[row].id;
-        UpdatePhone(Estate(), phone);
+        UpdatePhone(EstateConnection(), phone);
         return;
     }
     default: {
@@ -379,7 +369,7 @@ void TfrmPartnerDetails::changeItem(int page, int row)
         IdentificationRule rule = edit->rule(kind);
         rule.id = stored.id;
         rule.partnerId = m_partnerId;
-        if (!UpdateRule(Estate(), rule))
+        if (!UpdateRule(EstateConnection(), rule))
             ShowWarning(kRuleTextTaken);
     }
     }
@@ -390,15 +380,15 @@ void TfrmPartnerDetails::deleteItem(int page, int row)
     const QDateTime now = Now();
     switch (page) {
     case Units:
-        DeleteUnitLink(Estate(), m_links[row].id, now);
+        DeleteUnitLink(EstateConnection(), m_links[row].id, now);
         return;
     case Addresses:
-        DeleteAddress(Estate(), m_addresses[row].id, now);
+        DeleteAddress(EstateConnection(), m_addresses[row].id, now);
         return;
     case Phones:
-        DeletePhone(Estate(), m_phones[row].id, now);
+        DeletePhone(EstateConnection(), m_phones[row].id, now);
         return;
     default:
-        DeleteRule(Estate(), KindOf(page), m_rules[page - Accounts][row].id, now);
+        DeleteRule(EstateConnection(), KindOf(page), m_rules[page - Accounts][row].id, now);
     }
 }

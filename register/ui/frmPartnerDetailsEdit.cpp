@@ -20,11 +20,6 @@ namespace {
 const QString kAccountMask = QStringLiteral("00000000-00000000-00000000;_");
 constexpr int kMaskedAccountDigits = 24;
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 Decimal ShareOf(const QLineEdit *edit)
 {
     QString text = edit->text().trimmed();
@@ -99,11 +94,9 @@ TfrmPartnerDetailsEdit::TfrmPartnerDetailsEdit(QWidget *parent)
     pages->addWidget(rulePage(RuleKind::Remark, "Karaktersorozat:"));
     pages->addWidget(rulePage(RuleKind::PartnerText, "Karaktersorozat:"));
 
-    btnDetailDataPost = new QPushButton(QStringLiteral("Rögzít"), this);
-    btnDetailDataPost->setObjectName(QStringLiteral("btnDetailDataPost"));
+    btnDetailDataPost = MakeButton(this, "btnDetailDataPost", "Rögzít");
     btnDetailDataPost->setDefault(true);
-    btnDetailDataCancel = new QPushButton(QStringLiteral("Mégse"), this);
-    btnDetailDataCancel->setObjectName(QStringLiteral("btnDetailDataCancel"));
+    btnDetailDataCancel = MakeButton(this, "btnDetailDataCancel", "Mégse");
     btnDetailDataCancel->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -124,8 +117,7 @@ QWidget *TfrmPartnerDetailsEdit::unitPage()
     page->setObjectName(QStringLiteral("Albetét adatok"));
     txtAlbetet = Edit(page, "txtAlbetet");
     txtAlbetet->setReadOnly(true);
-    btnAlbetet = new QPushButton(QStringLiteral("..."), page);
-    btnAlbetet->setObjectName(QStringLiteral("btnAlbetet"));
+    btnAlbetet = MakeButton(page, "btnAlbetet", "...");
     btnAlbetet->setAutoDefault(false);
     // The unit picker comes with the units window; without it no unit can be chosen here.
     btnAlbetet->setEnabled(FormRegistry::Has(QStringLiteral("TfrmAlbetetek")));
@@ -281,10 +273,10 @@ void TfrmPartnerDetailsEdit::SetPhoneTypes(const QList<PhoneType> &types)
 void TfrmPartnerDetailsEdit::UnitChosen(qint64 unitId)
 {
     try {
-        const std::optional<QString> caption = UnitCaption(Estate(), unitId);
+        const std::optional<QString> caption = UnitCaption(EstateConnection(), unitId);
         txtAlbetet->setText(caption.value_or(QString()));
         txtAlbetetId->setText(caption ? QString::number(unitId) : QString());
-        const FreeShares free = UnitFreeShares(Estate(), unitId);
+        const FreeShares free = UnitFreeShares(EstateConnection(), unitId);
         const ShareField owner = OpeningShare(free.owner);
         const ShareField paying = OpeningShare(free.paying);
         SetShare(txtTulajHanyad, owner.own);
@@ -409,7 +401,7 @@ void TfrmPartnerDetailsEdit::btnDetailDataPostClick()
         const RuleKind kind = KindOfPage(page());
         const RuleFields &f = m_rules[int(kind)];
         const IdentificationRule r = rule(kind);
-        if (!CheckIdentificationRule(Estate(), kind, f.direction->checkedId(), r.jogcimId, r.text))
+        if (!CheckIdentificationRule(EstateConnection(), kind, f.direction->checkedId(), r.jogcimId, r.text))
             return;
     }
     }

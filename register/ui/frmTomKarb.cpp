@@ -25,11 +25,6 @@
 
 namespace {
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 // The grid's rows darken by 1 more per column.
 constexpr int kShadingStep = 1;
 constexpr int kMonthWidth = 95;
@@ -61,16 +56,11 @@ TfrmTomKarb::TfrmTomKarb(QWidget *parent)
     mmoMegjegyzes->setMaximumHeight(70);
     mmoMegjegyzes->installEventFilter(this);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnRogzit = button("btnRogzit", "Rögzít");
-    btnExcel = button("btnExcel", "Excel");
-    btnListazas = button("btnListazas", "Listázás");
+    btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
+    btnExcel = MakeButton(this, "btnExcel", "Excel");
+    btnListazas = MakeButton(this, "btnListazas", "Listázás");
     btnListazas->setEnabled(false);
-    btnBezar = button("btnBezar", "Bezár");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Közös költség tétel:"), this));
@@ -127,7 +117,7 @@ void TfrmTomKarb::load(bool keepCalendar)
         const bulk::Calendar calendar = keepCalendar && m_loaded
             ? model->grid().calendar
             : bulk::MakeCalendar(LoadDueDateRules(*dmPartner), today);
-        model->setGrid(bulk::LoadGrid(Estate(), calendar, today));
+        model->setGrid(bulk::LoadGrid(EstateConnection(), calendar, today));
         m_loaded = true;
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -179,7 +169,7 @@ void TfrmTomKarb::saveNote()
     if (row < 0 || model->grid().units[row].note == mmoMegjegyzes->toPlainText())
         return;
     try {
-        units::SaveUnitNote(Estate(), m_noteUnit, mmoMegjegyzes->toPlainText());
+        units::SaveUnitNote(EstateConnection(), m_noteUnit, mmoMegjegyzes->toPlainText());
         model->setNote(row, mmoMegjegyzes->toPlainText());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -219,7 +209,7 @@ void TfrmTomKarb::btnRogzitClick()
 {
     saveNote();
     try {
-        bulk::SaveGrid(Estate(), model->grid());
+        bulk::SaveGrid(EstateConnection(), model->grid());
     } catch (const obligations::Refused &refused) {
         ShowError(refused.message());
         RefreshData();

@@ -17,8 +17,7 @@ TfrmUjFogyasztasTetel::TfrmUjFogyasztasTetel(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmUjFogyasztasTetel"));
     SetFormTag(this, 1);
-    txtNev = new QLineEdit(this);
-    txtNev->setObjectName(QStringLiteral("txtNev"));
+    txtNev = MakeEdit(this, "txtNev");
     txtNev->setMaxLength(charges::kItemNameLength);
     txtMemo = new QPlainTextEdit(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
@@ -81,7 +80,7 @@ charges::ChargeItem TfrmUjFogyasztasTetel::item() const
 void TfrmUjFogyasztasTetel::saveWith(int result)
 {
     try {
-        const auto fault = charges::CheckChargeItem(dmPartner->connection(TdmPartner::dbEstate), txtNev->text(),
+        const auto fault = charges::CheckChargeItem(EstateConnection(), txtNev->text(),
                                                     FormTag(this) == 1, m_shownName);
         if (!fault) {
             done(result);

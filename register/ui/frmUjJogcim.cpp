@@ -1,3 +1,4 @@
+#include "core/ui/WindowParts.h"
 #include "register/ui/frmUjJogcim.h"
 
 #include <QHBoxLayout>
@@ -9,14 +10,11 @@ TfrmUjJogcim::TfrmUjJogcim(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmUjJogcim"));
     setWindowTitle(QStringLiteral("Új jogcím felvitele"));
-    txtUjJogcimNev = new QLineEdit(this);
-    txtUjJogcimNev->setObjectName(QStringLiteral("txtUjJogcimNev"));
+    txtUjJogcimNev = MakeEdit(this, "txtUjJogcimNev");
     txtUjJogcimNev->setMinimumWidth(300);
-    btnRogzit = new QPushButton(QStringLiteral("Rögzít"), this);
-    btnRogzit->setObjectName(QStringLiteral("btnRogzit"));
+    btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
     btnRogzit->setDefault(true);
-    btnMegse = new QPushButton(QStringLiteral("Mégse"), this);
-    btnMegse->setObjectName(QStringLiteral("btnMegse"));
+    btnMegse = MakeButton(this, "btnMegse", "Mégse");
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

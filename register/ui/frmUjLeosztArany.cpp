@@ -2,6 +2,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -54,16 +55,11 @@ TfrmUjLeosztArany::TfrmUjLeosztArany(QWidget *parent)
     grid->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this), 5, 0);
     grid->addWidget(txtMemo, 5, 1, 1, 2);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnRogzit = button("btnRogzit", "Rögzít");
+    btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
     btnRogzit->setDefault(true);
-    btnRogzitNext = button("btnRogzitNext", "Rögzít");
+    btnRogzitNext = MakeButton(this, "btnRogzitNext", "Rögzít");
     btnRogzitNext->setToolTip(QStringLiteral("Rögzít, és a következő tétel"));
-    btnMegse = button("btnMegse", "Mégse");
+    btnMegse = MakeButton(this, "btnMegse", "Mégse");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnRogzit);
     buttons->addStretch();
