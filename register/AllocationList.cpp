@@ -1,5 +1,7 @@
 #include "register/AllocationList.h"
 
+#include "core/ListColumns.h"
+
 namespace {
 
 const QString kNameField = QStringLiteral("albetet_nev");
@@ -7,13 +9,9 @@ const QString kAddressField = QStringLiteral("albetet_cim");
 const QString kSumField = QStringLiteral("osszes_kktg");
 constexpr int kAmountWidth = 14;
 
-TsGridColProp Column(const QString &field, const QString &kind, const QString &caption, int width)
+// Every column of the list shows its zeros.
+TsGridColProp ShowingZeros(TsGridColProp column)
 {
-    TsGridColProp column;
-    column.FieldName = field;
-    column.Kind = kind;
-    column.Caption = caption;
-    column.Width = width;
     column.ShowZero = true;
     column.ShowZeroInSum = true;
     return column;
@@ -28,11 +26,11 @@ QString ItemField(const CostItem &item)
 
 QList<TsGridColProp> AllocationListColumns(const QList<CostItem> &items)
 {
-    QList<TsGridColProp> columns{Column(kNameField, QStringLiteral("C"), QStringLiteral("Albetét név"), 30),
-                                 Column(kAddressField, QStringLiteral("C"), QStringLiteral("Albetét cím"), 30)};
+    QList<TsGridColProp> columns{ShowingZeros(TextColumn(kNameField, QStringLiteral("Albetét név"), 30)),
+                                 ShowingZeros(TextColumn(kAddressField, QStringLiteral("Albetét cím"), 30))};
     for (const CostItem &item : items)
-        columns << Column(ItemField(item), QStringLiteral("N"), item.name, kAmountWidth);
-    columns << Column(kSumField, QStringLiteral("N"), QStringLiteral("Összes kktg"), kAmountWidth);
+        columns << ShowingZeros(NumberColumn(ItemField(item), item.name, kAmountWidth));
+    columns << ShowingZeros(NumberColumn(kSumField, QStringLiteral("Összes kktg"), kAmountWidth));
     return columns;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Db.h"
 #include "core/Decimal.h"
+#include "core/ListColumns.h"
 #include "core/SqlLiterals.h"
 #include "core/report/TextMeasure.h"
 
@@ -108,12 +109,7 @@ QList<Line> CollectLines(const QSqlDatabase &estate, const QDate &day, bool hous
 QList<TsGridColProp> Columns()
 {
     auto column = [](const char *field, const char *caption, int width) {
-        TsGridColProp c;
-        c.FieldName = QString::fromLatin1(field);
-        c.Kind = QStringLiteral("C");
-        c.Caption = QString::fromUtf8(caption);
-        c.Width = width;
-        return c;
+        return TextColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
     };
     return {column("albetet_id", "Albetét kód", 7),
             column("albetet_nev", "Albetét neve", 50),

@@ -1,6 +1,7 @@
 #include "register/PartnerList.h"
 
 #include "core/Db.h"
+#include "core/ListColumns.h"
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -136,14 +137,8 @@ QList<TsGridColProp> PartnerPrintColumns()
         {"partner_kod", "Telefonszám", 15},
     };
     QList<TsGridColProp> props;
-    for (const auto &c : columns) {
-        TsGridColProp p;
-        p.FieldName = QString::fromLatin1(c.field);
-        p.Kind = QStringLiteral("C");
-        p.Caption = QString::fromUtf8(c.caption);
-        p.Width = c.width;
-        props << p;
-    }
+    for (const auto &c : columns)
+        props << TextColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
     return props;
 }
 

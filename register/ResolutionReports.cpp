@@ -1,5 +1,6 @@
 #include "register/ResolutionReports.h"
 
+#include "core/ListColumns.h"
 #include "core/report/TextMeasure.h"
 
 #include <functional>
@@ -161,16 +162,6 @@ QList<Cell> BookTitleCells()
     for (const BookColumn &column : kBookColumns)
         cells.append({column.widthMm, QString::fromUtf8(column.caption), MakeFont(kCellPt, true), HAlign::Center});
     return cells;
-}
-
-TsGridColProp TextColumn(const char *field, const char *caption, int width)
-{
-    TsGridColProp column;
-    column.FieldName = QString::fromLatin1(field);
-    column.Kind = QStringLiteral("C");
-    column.Caption = QString::fromUtf8(caption);
-    column.Width = width;
-    return column;
 }
 
 } // namespace

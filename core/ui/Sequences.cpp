@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/DateText.h"
 #include "core/IniFile.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgramEnd.h"
@@ -47,7 +48,7 @@ bool RunStartupSequence(TfrmMain &main)
     std::unique_ptr<TfrmHazValt> chooser;
     try {
         dm.StartTime = Now();
-        dm.StartupDateText = dm.StartTime.toString(QStringLiteral("yyyy.MM.dd."));
+        dm.StartupDateText = DateText(dm.StartTime.date());
 
         dm.ConnectToConfigRootOrExit();
         dm.ConnectToCommonRootOrExit();

@@ -1,5 +1,6 @@
 #include "core/ui/frmFrmUtils.h"
 
+#include "core/DateText.h"
 #include "core/SpreadsheetFiles.h"
 
 #include "core/Clock.h"
@@ -38,7 +39,7 @@ report::Document TfrmFrmUtils::BuildPrint() const
     heading.headerLines = mmodbFej;
     if (PrintEstateHeader && dmPartner)
         heading.estateLines = EstateHeaderLines(dmPartner->currentEstate);
-    heading.dateText = Now().date().toString(QStringLiteral("yyyy.MM.dd."));
+    heading.dateText = DateText(Now().date());
     heading.programVersion = ProgramVersion();
     return BuildListReport(mtTemp, heading, Browse ? Browse->GridWidths() : QList<int>());
 }

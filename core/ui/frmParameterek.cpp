@@ -39,8 +39,7 @@ QCheckBox *Check(QWidget *parent, const char *name, const char *caption)
 
 QLineEdit *Edit(QWidget *parent, const char *name, bool enabled = true)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    QLineEdit *edit = MakeEdit(parent, name);
     edit->setEnabled(enabled);
     return edit;
 }

@@ -3,10 +3,12 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/EstateList.h"
+#include "core/ListColumns.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/MainMenu.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
 #include "core/ui/frmMain.h"
@@ -14,7 +16,6 @@
 #include "register/ui/UnitGridDelegate.h"
 #include "register/ui/UnitListModel.h"
 #include "register/ui/frmAlbetetAdatok.h"
-#include "core/ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -462,12 +463,7 @@ void TfrmAlbetetek::btnAlbetetListClick()
         if (dbgAlbetet->isColumnHidden(c))
             continue;
         const UnitListField &field = list().fields.at(m_model->fieldOf(c));
-        TsGridColProp p;
-        p.FieldName = field.name;
-        p.Caption = field.caption;
-        p.Kind = QStringLiteral("C");
-        p.Width = dbgAlbetet->columnWidth(c) / 6;
-        columns << p;
+        columns << TextColumn(field.name, field.caption, dbgAlbetet->columnWidth(c) / 6);
     }
     if (!m_browse)
         m_browse = new TfrmBrowse(this);

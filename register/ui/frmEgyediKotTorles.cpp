@@ -21,19 +21,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-QDateEdit *DateField(QWidget *parent, const char *name)
-{
-    auto *field = new QDateEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    field->setCalendarPopup(true);
-    return field;
-}
-
-} // namespace
-
 TfrmEgyediKotTorles::TfrmEgyediKotTorles(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
@@ -43,8 +30,8 @@ TfrmEgyediKotTorles::TfrmEgyediKotTorles(QWidget *parent)
 
     albetet = new UnitField(this);
     albetet->clear(kAllUnits);
-    datTol = DateField(this, "datTol");
-    datIg = DateField(this, "datIg");
+    datTol = MakeDateBox(this, "datTol");
+    datIg = MakeDateBox(this, "datIg");
     lblIg = new QLabel(QStringLiteral("-ig"), this);
 
     auto *grid = new QGridLayout;

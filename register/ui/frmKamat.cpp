@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/DateText.h"
 #include "core/DueDateSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/NumberText.h"
@@ -133,8 +134,7 @@ void TfrmKamat::reloadRates()
     rates->clear();
     rates->setHorizontalHeaderLabels({QStringLiteral("Érv.kezdete"), QStringLiteral("Érv.vége"), QStringLiteral("Kamat")});
     for (const RatePeriod &p : m_periods) {
-        rates->appendRow({new QStandardItem(p.from.toString(kDateFormat)),
-                          new QStandardItem(p.to.isValid() ? p.to.toString(kDateFormat) : QString()),
+        rates->appendRow({new QStandardItem(DateText(p.from)), new QStandardItem(DateText(p.to)),
                           new QStandardItem(p.rate.toString(2))});
     }
     m_loading = false;

@@ -2,15 +2,16 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/DateText.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/ShadingDelegate.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/ObligationWindows.h"
 #include "register/ui/frmEgyediKotTorles.h"
-#include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +23,6 @@ using namespace obligations;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy.MM.dd.");
 // The bulk deletion window; in its period mode (Tag 1) it deletes periods from a date on.
 const QString kBulkDeletionClass = QStringLiteral("TfrmEgyediKotTorles");
 constexpr int kPeriodMode = 1;
@@ -73,10 +73,8 @@ TfrmKktgKotFelv::TfrmKktgKotFelv(QWidget *parent)
     dbgTetelek = Grid(this, "dbgTetelek", items);
     dbgTetelek->setSelectionBehavior(QAbstractItemView::SelectItems);
 
-    datErvKezd = new QDateEdit(Now().date(), this);
-    datErvKezd->setObjectName(QStringLiteral("datErvKezd"));
-    datErvKezd->setDisplayFormat(kDateFormat);
-    datErvKezd->setCalendarPopup(true);
+    datErvKezd = MakeDateBox(this, "datErvKezd");
+    datErvKezd->setDate(Now().date());
 
     btnBezar = MakeButton(this, "btnBezar", "Ablak bezárása");
     btnTomegesTorles = MakeButton(this, "btnTomegesTorles", "Tömeges törlés");
@@ -200,7 +198,7 @@ void TfrmKktgKotFelv::loadPeriods()
     periods->clear();
     periods->setHorizontalHeaderLabels({QStringLiteral("Érv. kezd"), QStringLiteral("Érv. vége"), QStringLiteral("Összeg")});
     for (const Period &period : m_periods)
-        periods->appendRow({ReadOnly(period.from.toString(kDateFormat)), ReadOnly(period.to.toString(kDateFormat)),
+        periods->appendRow({ReadOnly(DateText(period.from)), ReadOnly(DateText(period.to)),
                             Amount(period.total, false)});
     if (!m_periods.isEmpty())
         dbgKotelez->setCurrentIndex(periods->index(int(m_periods.size()) - 1, 0));

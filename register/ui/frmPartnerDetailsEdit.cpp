@@ -34,8 +34,7 @@ void SetShare(QLineEdit *edit, const Decimal &value)
 
 QLineEdit *Edit(QWidget *parent, const char *name, int maxLength = 0)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
+    QLineEdit *edit = MakeEdit(parent, name);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     return edit;

@@ -22,10 +22,7 @@ const QDate kNoDate(1900, 1, 1);
 
 QDateEdit *DateBox(QWidget *parent, const char *name)
 {
-    auto *box = new QDateEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    box->setCalendarPopup(true);
+    QDateEdit *box = MakeDateBox(parent, name);
     box->setMinimumDate(kNoDate);
     box->setSpecialValueText(QStringLiteral(" "));
     return box;
