@@ -5,6 +5,7 @@
 #include "core/Db.h"
 #include "core/EstateParams.h"
 #include "core/JogcimSets.h"
+#include "core/LedgerTitles.h"
 #include "core/NumberText.h"
 #include "core/VoucherNumbers.h"
 
@@ -160,13 +161,13 @@ CashVoucherResult RecordCashVoucher(const QSqlDatabase &estate, const CashVouche
     for (int i = 0; i < input.lines.size(); ++i) {
         const CashVoucherLine &line = input.lines[i];
         switch (line.jogcimId) {
-        case 4: case 11: case 12:
+        case ledger_titles::kCommonCostTransfer: case ledger_titles::kCommonCostBankDeposit: case ledger_titles::kCommonCostPostalPayment:
             return Refused(cashtexts::kBankPayment, CashVoucherResult::Title);
-        case 42: case 66: case 70: case 71:
+        case ledger_titles::kCashWithdrawal: case ledger_titles::kCashDeposit: case ledger_titles::kCashDeskIncomeFromBank: case ledger_titles::kCashDeskExpenseToBank:
             return Refused(cashtexts::kBankTransfer);
-        case 93: case 94:
+        case ledger_titles::kTransferFromOwnAccount: case ledger_titles::kTransferToOwnAccount:
             return Refused(cashtexts::kTransferTitles);
-        case 13: case 117:
+        case ledger_titles::kCommonCostCashPayment: case ledger_titles::kCommonCostRefund:
             if (line.partnerId < 1)
                 return Refused(cashtexts::kPartnerRequired);
             if (line.unitId < 1)

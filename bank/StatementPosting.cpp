@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/JogcimSets.h"
+#include "core/LedgerTitles.h"
 #include "core/MessageBoxes.h"
 #include "core/VoucherNumbers.h"
 #include "register/Partners.h"
@@ -123,17 +124,17 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
                 return item.albetetid >= 1 ? withUnit : QString();
             return item.partnerid < 1 || item.albetetid < 1 ? missing : QString();
         };
-        if (item.jogcimid == 4 || item.jogcimid == 11) {
+        if (item.jogcimid == ledger_titles::kCommonCostTransfer || item.jogcimid == ledger_titles::kCommonCostBankDeposit) {
             const QString error = checkPartner(*unknownPartner, pt::kUnknownPartnerWithUnit, pt::kUnknownPartnerMissing);
             if (!error.isEmpty())
                 return Refused(error, StatementPostingResult::Unit, i);
         }
-        if (item.jogcimid == 12) {
+        if (item.jogcimid == ledger_titles::kCommonCostPostalPayment) {
             const QString error = checkPartner(*chequePartner, pt::kChequePartnerWithUnit, pt::kChequePartnerMissing);
             if (!error.isEmpty())
                 return Refused(error, StatementPostingResult::Unit, i);
         }
-        if (item.jogcimid == 117 && item.albetetid < 1)
+        if (item.jogcimid == ledger_titles::kCommonCostRefund && item.albetetid < 1)
             notes += kBreak +
                      QStringLiteral("A közös költség visszafizetése jogcímhez nincs albetét hozzárendelve: ") +
                      DateText(item.datum) + tail;
@@ -147,17 +148,17 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
         if (due.fee != 0 && item.albetetid >= 1)
             charges.append({item.albetetid, item.datum.addDays(1), due.fee, due.name});
 
-        if (item.jogcimid == 42 || item.jogcimid == 66) {
+        if (item.jogcimid == ledger_titles::kCashWithdrawal || item.jogcimid == ledger_titles::kCashDeposit) {
             if (!cash.exists())
                 result.warnings << pt::kNoCashDesk;
-            else if (item.jogcimid == 42)
-                mirrors.append({QStringLiteral("L"), 70, i});
+            else if (item.jogcimid == ledger_titles::kCashWithdrawal)
+                mirrors.append({QStringLiteral("L"), ledger_titles::kCashDeskIncomeFromBank, i});
             else
-                mirrors.append({QStringLiteral("K"), 71, i});
+                mirrors.append({QStringLiteral("K"), ledger_titles::kCashDeskExpenseToBank, i});
         }
-        if (item.jogcimid == 13)
+        if (item.jogcimid == ledger_titles::kCommonCostCashPayment)
             return Refused(pt::kCashPayment, StatementPostingResult::Title, i);
-        if (item.jogcimid == 70 || item.jogcimid == 71)
+        if (item.jogcimid == ledger_titles::kCashDeskIncomeFromBank || item.jogcimid == ledger_titles::kCashDeskExpenseToBank)
             return Refused(pt::kCashTransfer, StatementPostingResult::Title, i);
     }
 

@@ -5,6 +5,7 @@
 #include "core/Db.h"
 #include "core/Decimal.h"
 #include "core/JogcimSets.h"
+#include "core/LedgerTitles.h"
 #include "core/MessageBoxes.h"
 #include "core/VoucherNumbers.h"
 
@@ -13,10 +14,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Ledger titles the check looks for.
-constexpr qint64 kCashPaymentOfCommonCost = 13;
-constexpr qint64 kTransferPaymentOfCommonCost = 4;
-constexpr qint64 kBankPaymentOfCommonCost = 11;
-constexpr qint64 kPostalPaymentOfCommonCost = 12;
+using namespace ledger_titles;
 
 // "2025.01.01": where the checked period starts.
 QString PeriodStartText(const QDate &today)
@@ -54,12 +52,12 @@ QString CheckItemsSince(const QSqlDatabase &estate, const QDate &from, const QSt
         const Decimal amount = Decimal::fromSql(query.value(1));
         const int multiplier = query.value(2).toInt();
         const bool bank = query.value(3).toString() == QLatin1String("B");
-        if (bank && title == kCashPaymentOfCommonCost)
+        if (bank && title == kCommonCostCashPayment)
             bankRemark = QStringLiteral("Van olyan banki tétel amely közös költség készpénz befizetést rögzít. "
                                         "Ez nem szabályos!");
         if (!bank
-            && (title == kTransferPaymentOfCommonCost || title == kBankPaymentOfCommonCost
-                || title == kPostalPaymentOfCommonCost))
+            && (title == kCommonCostTransfer || title == kCommonCostBankDeposit
+                || title == kCommonCostPostalPayment))
             cashRemark = QStringLiteral("A pénztárbizonylatok között szerepel banki vagy postai közös költség "
                                         "befizetés! Ez nem szabályos!");
         if (multiplier < 0)

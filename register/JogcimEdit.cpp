@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Db.h"
+#include "core/LedgerTitles.h"
 #include "core/MessageBoxes.h"
 #include "register/JogcimTree.h"
 
@@ -13,7 +14,8 @@ namespace {
 // Titles tied to the cash desk: the bank's cash withdrawal and deposit and their mirrors.
 bool IsCashDeskJogcim(qint64 id)
 {
-    return id == 42 || id == 66 || id == 70 || id == 71;
+    using namespace ledger_titles;
+    return id == kCashWithdrawal || id == kCashDeposit || id == kCashDeskIncomeFromBank || id == kCashDeskExpenseToBank;
 }
 
 } // namespace

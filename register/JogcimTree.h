@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LedgerTitles.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -23,7 +25,8 @@ inline bool IsBuiltInJogcim(qint64 id)
 // transaction fees that the user edits.
 inline bool HasEditableFees(qint64 id)
 {
-    return id == 11 || id == 12 || id == 13;
+    using namespace ledger_titles;
+    return id == kCommonCostBankDeposit || id == kCommonCostPostalPayment || id == kCommonCostCashPayment;
 }
 
 // Column sizes of the texts.
