@@ -16,6 +16,10 @@ QString CounterAccount(const QString &field)
     return AccountDroppingIbanGroup(field.trimmed());
 }
 
+} // namespace
+
+namespace text_layouts {
+
 RecordResult Layout1(const QString &record, RecordParse &p)
 {
     const RecordFields f(record, QLatin1Char(';'));
@@ -221,10 +225,8 @@ RecordResult Layout17(const QString &record, RecordParse &p)
     return p.result();
 }
 
-} // namespace
-
 // Layouts 9, 11 and 14.
-RecordResult ParseOwnAccountLayout(const QString &record, QChar separator, RecordParse &p)
+RecordResult OwnAccountLayout(const QString &record, QChar separator, RecordParse &p)
 {
     const RecordFields f(record, separator);
     if (f.count() <= 4)
@@ -243,37 +245,4 @@ RecordResult ParseOwnAccountLayout(const QString &record, QChar separator, Recor
     return p.result();
 }
 
-RecordResult ParseSemicolonLayout(int layout, const QString &record, RecordParse &parse)
-{
-    switch (layout) {
-    case 1:
-        return Layout1(record, parse);
-    case 2:
-        return Layout2(record, parse);
-    case 3:
-        return Layout3(record, parse);
-    case 4:
-        return Layout4(record, parse);
-    case 5:
-        return Layout5(record, parse);
-    case 6:
-        return Layout6(record, parse);
-    case 7:
-        return Layout7(record, parse);
-    case 8:
-        return Layout8(record, parse);
-    case 9:
-    case 14:
-        return ParseOwnAccountLayout(record, QLatin1Char(';'), parse);
-    case 13:
-    case 18:
-        return Layout13Or18(record, parse);
-    case 15:
-    case 16:
-        return Layout15Or16(layout, record, parse);
-    case 17:
-        return Layout17(record, parse);
-    default:
-        return RecordResult::Skipped;
-    }
-}
+} // namespace text_layouts

@@ -3,7 +3,7 @@
 #include "bank/TextRecordParse.h"
 #include "core/TextUtils.h"
 
-namespace {
+namespace text_layouts {
 
 RecordResult Layout10(const QString &record, RecordParse &p)
 {
@@ -20,9 +20,4 @@ RecordResult Layout10(const QString &record, RecordParse &p)
     return p.result();
 }
 
-} // namespace
-
-RecordResult ParseTabLayout(int layout, const QString &record, RecordParse &parse)
-{
-    return layout == 10 ? Layout10(record, parse) : ParseOwnAccountLayout(record, QLatin1Char('\t'), parse);
-}
+} // namespace text_layouts

@@ -1,6 +1,7 @@
 #include "bank/TextLayoutParse.h"
 
 #include "bank/StatementMessages.h"
+#include "bank/TextLayouts.h"
 #include "bank/TextRecordParse.h"
 #include "core/MessageBoxes.h"
 
@@ -64,13 +65,6 @@ RecordResult RecordParse::dropped(const QString &message)
 RecordResult ParseTextLine(int layout, const QString &record, const QDate &statementDate, StatementLine &line)
 {
     RecordParse parse(statementDate, line);
-    switch (layout) {
-    case 10:
-    case 11:
-        return ParseTabLayout(layout, record, parse);
-    case 12:
-        return ParseFixedWidthRecord(record, parse);
-    default:
-        return ParseSemicolonLayout(layout, record, parse);
-    }
+    const TextLayout *found = FindTextLayout(layout);
+    return found ? found->read(record, parse) : RecordResult::Skipped;
 }

@@ -50,8 +50,24 @@ private:
     bool m_fault = false;
 };
 
-RecordResult ParseSemicolonLayout(int layout, const QString &record, RecordParse &parse);
-RecordResult ParseTabLayout(int layout, const QString &record, RecordParse &parse);
+// The readers of one record of each layout, numbered as the layouts.
+namespace text_layouts {
+
+RecordResult Layout1(const QString &record, RecordParse &parse);
+RecordResult Layout2(const QString &record, RecordParse &parse);
+RecordResult Layout3(const QString &record, RecordParse &parse);
+RecordResult Layout4(const QString &record, RecordParse &parse);
+RecordResult Layout5(const QString &record, RecordParse &parse);
+RecordResult Layout6(const QString &record, RecordParse &parse);
+RecordResult Layout7(const QString &record, RecordParse &parse);
+RecordResult Layout8(const QString &record, RecordParse &parse);
+RecordResult Layout10(const QString &record, RecordParse &parse);
+// The fixed-width layout: one record of at least 926 characters per item.
+RecordResult Layout12(const QString &record, RecordParse &parse);
+RecordResult Layout13Or18(const QString &record, RecordParse &parse);
+RecordResult Layout15Or16(int layout, const QString &record, RecordParse &parse);
+RecordResult Layout17(const QString &record, RecordParse &parse);
 // Layouts 9, 11 and 14 share their fields; 9 and 14 cut at ";", 11 at TAB.
-RecordResult ParseOwnAccountLayout(const QString &record, QChar separator, RecordParse &parse);
-RecordResult ParseFixedWidthRecord(const QString &record, RecordParse &parse);
+RecordResult OwnAccountLayout(const QString &record, QChar separator, RecordParse &parse);
+
+} // namespace text_layouts

@@ -1,14 +1,14 @@
 #include "bank/TextRecords.h"
 
+#include "bank/TextLayouts.h"
+
 #include "core/TextUtils.h"
 
 #include <algorithm>
 
-namespace {
+namespace text_records {
 
-using LineReader = QString (StatementTextFile::*)(int) const;
-
-QStringList Lines(const StatementTextFile &file, int from, int to, LineReader read = &StatementTextFile::line)
+QStringList Lines(const StatementTextFile &file, int from, int to, LineReader read)
 {
     QStringList lines;
     for (int n = from; n <= to; ++n)
@@ -16,7 +16,7 @@ QStringList Lines(const StatementTextFile &file, int from, int to, LineReader re
     return lines;
 }
 
-QStringList LinesBackwards(const StatementTextFile &file, int from, int downTo, LineReader read = &StatementTextFile::line)
+QStringList LinesBackwards(const StatementTextFile &file, int from, int downTo, LineReader read)
 {
     QStringList lines;
     for (int n = from; n >= downTo; --n)
@@ -122,44 +122,10 @@ QStringList FromDigitLinesBackwards(const StatementTextFile &file)
     return records;
 }
 
-} // namespace
+} // namespace text_records
 
 QStringList TextRecordsOf(const StatementTextFile &file, int layout)
 {
-    const int n = file.count();
-    switch (layout) {
-    case 1:
-    case 8:
-    case 11:
-    case 14:
-    case 18:
-        return Lines(file, 2, n);
-    case 2:
-        return Lines(file, 1, n, &StatementTextFile::utf8Line);
-    case 3:
-        return LinesBackwards(file, n, 3);
-    case 4:
-        return JoinedWithNextLine(file);
-    case 5:
-        return LinesBackwards(file, n - 2, 4);
-    case 6:
-        return AfterHeaderJoinedUntilClosed(file, QStringLiteral("Könyvelési dátum;Leírás;Összeg;Számlaegyenleg"));
-    case 7:
-        return FromDigitLinesBackwards(file);
-    case 9:
-        return Lines(file, 2, n, &StatementTextFile::utf8Line);
-    case 10:
-        return LinesBackwards(file, n, 2, &StatementTextFile::utf8Line);
-    case 12:
-        return Lines(file, 2, n - 2);
-    case 13:
-        return JoinedUntilNextQuote(file);
-    case 15:
-    case 16:
-        return JoinedBackwardsToAccountLine(file);
-    case 17:
-        return AfterHeaderJoinedUntilClosed(file, QStringLiteral("DATE;TRANZAKCIÓTÍPUS;KÖZLEMÉNY;ÖSSZEG;DEVIZANEM;"));
-    default:
-        return {};
-    }
+    const TextLayout *found = FindTextLayout(layout);
+    return found ? found->records(file) : QStringList();
 }

@@ -1,11 +1,16 @@
 #include "bank/StatementMessages.h"
 #include "bank/TextLayoutDetect.h"
+#include "bank/TextLayoutParse.h"
+#include "bank/TextLayouts.h"
+#include "bank/TextRecords.h"
 #include "bank/TextStatementReader.h"
 #include "tests/bank/StatementExpect.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -393,4 +398,24 @@ TEST(TextLayouts, Recognition)
     EXPECT_EQ(detect(Utf8File({"könyvelés dátuma;x", "x"})), 10);
     EXPECT_EQ(detect(Cp1250File({"könyvelés dátuma;x", "x"})), kUnrecognisedLayout); // not UTF-8
     EXPECT_EQ(detect(Cp1250File({"11", "x"})), kUnrecognisedLayout);
+}
+
+TEST(TextLayouts, EveryNumberHasOneDescriptorAndAnUnknownOneReadsNothing)
+{
+    QList<int> numbers;
+    for (const TextLayout &layout : TextLayouts()) {
+        numbers << layout.number;
+        EXPECT_TRUE(layout.fits && layout.records && layout.read) << layout.number;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QList<int> expected;
+    for (int n = 1; n <= 18; ++n)
+        expected << n;
+    EXPECT_EQ(numbers, expected);
+
+    const StatementTextFile file = StatementTextFile::fromBytes("Könyvelt tételek;;;;;;;;\r\nx;1\r\ny;2\r\n");
+    EXPECT_EQ(FindTextLayout(kUnrecognisedLayout), nullptr);
+    EXPECT_TRUE(TextRecordsOf(file, 19).isEmpty());
+    StatementLine line;
+    EXPECT_EQ(ParseTextLine(0, "x;1", QDate(2024, 1, 1), line), RecordResult::Skipped);
 }
