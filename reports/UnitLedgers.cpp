@@ -9,21 +9,25 @@
 namespace reports {
 namespace {
 
+// Amounts are read as their decimal text (CAST ... AS CHAR): the driver would otherwise
+// turn every DECIMAL into a double on the way.
+//
 // A unit's periods with their monthly totals, as the balance run reads them unit by unit.
 const QString kUnitPeriods = QStringLiteral(
-    "SELECT tulajkktg_albetet_id, dattol, datig, SUM(osszeg) FROM tulajkktg "
+    "SELECT tulajkktg_albetet_id, dattol, datig, CAST(SUM(osszeg) AS CHAR) FROM tulajkktg "
     "LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id WHERE tulajkktg_albetet_id = ? "
     "GROUP BY tulajkktg.id ORDER BY dattol, tulajkktg.id");
-// Every period and every item amount on their own: tulajkktg_tetel has no index on its
-// period, so the join above reads all items once per period. The totals are summed here.
+// Every period and every item amount on their own, one query per table; the totals are
+// summed here.
 const QString kAllPeriods = QStringLiteral(
     "SELECT tulajkktg_albetet_id, dattol, datig, id FROM tulajkktg ORDER BY tulajkktg_albetet_id, dattol, id");
-const QString kAllPeriodItems = QStringLiteral("SELECT tulajkktg_id, osszeg FROM tulajkktg_tetel");
+const QString kAllPeriodItems = QStringLiteral("SELECT tulajkktg_id, CAST(osszeg AS CHAR) FROM tulajkktg_tetel");
 const QString kCharges = QStringLiteral(
-    "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, kozoskoltseg_jogcim FROM kozoskoltseg %1 "
+    "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim "
+    "FROM kozoskoltseg %1 "
     "ORDER BY kozoskoltseg_albetet_id, kozoskoltseg_datum, id");
 const QString kMovements = QStringLiteral(
-    "SELECT pforgtet_albetet_id, pforgtet_datum, pforgtet_szorzo*pforgtet_osszeg, partner_nev, jogcim_nev, "
+    "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo*pforgtet_osszeg AS CHAR), partner_nev, jogcim_nev, "
     "pforgtet_jogcim_id FROM pforgtet "
     "LEFT JOIN partner ON partner_id = pforgtet_partner_id "
     "LEFT JOIN jogcim ON jogcim_id = pforgtet_jogcim_id "
