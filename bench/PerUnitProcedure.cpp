@@ -145,7 +145,8 @@ QMap<qint64, ProcedureSummary> PerUnitSummaries(const QSqlDatabase &estate, cons
                                                 const QDate &from, const QDate &to)
 {
     QList<qint64> units;
-    QSqlQuery unitRows = db::Exec(estate, QStringLiteral("SELECT albetet_id FROM albetetek ORDER BY albetet_id"));
+    QSqlQuery unitRows =
+        db::Exec(estate, QStringLiteral("select * from albetetek where albetet_torolve is null order by albetet_id"));
     while (unitRows.next())
         units << unitRows.value(0).toLongLong();
     const QString f = Literal(from), t = Literal(to);
@@ -178,6 +179,21 @@ QMap<qint64, ProcedureSummary> PerUnitSummaries(const QSqlDatabase &estate, cons
                                                      "WHERE pforgtet_albetet_id=%1 AND pforgtet_storno IS NULL "
                                                      "AND pforgtet_datum>=%2 AND pforgtet_datum<=%3").arg(id, f, t));
         summary.closing = summary.opening + summary.credits - summary.charges;
+        QSqlQuery owners = db::Exec(estate, QStringLiteral(
+            "SELECT partner_albetet_partner_id, partner.partner_nev from partner_albetet "
+            "INNER JOIN partner on partner_albetet_partner_id=partner.partner_id WHERE partner_albetet_albetet_id=%1 "
+            "AND partner_albetet_torolve IS NULL AND ((partner_albetet_ervkezd<=%2) OR (partner_albetet_ervkezd IS NULL)) "
+            "AND ((partner_albetet_ervvege>=%2) OR (partner_albetet_ervvege IS NULL)) "
+            "ORDER BY partner_albetet_tulajhanyad, partner_albetet.id;").arg(id, t));
+        QStringList names;
+        int count = 0;
+        while (owners.next()) {
+            ++count;
+            const QString name = owners.value(1).toString();
+            if (!name.isEmpty() && names.size() < 4)
+                names << name;
+        }
+        summary.owners = names.join(QStringLiteral(", ")) + (count > names.size() ? QStringLiteral("...") : QString());
         summaries.insert(unit, summary);
     }
     for (const char *table : {"albetet_kktg_tmp", "albetet_kktg_keskam_tmp", "albetet_keskam_tmp"})

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMap>
 #include <QSqlDatabase>
+#include <QString>
 
 // The balance run done the old way, as the reference of the bench: unit after unit, each
 // month's charge and deadline written into temporary work tables of the connection, the
@@ -16,10 +17,11 @@ namespace bench {
 
 struct ProcedureSummary {
     Decimal opening, charges, credits, closing;
+    QString owners; // the first four owners' names on the to-date, smallest share first
     bool operator==(const ProcedureSummary &) const = default;
 };
 
-// Every unit of albetetek, by identifier, for the period from..to.
+// Every live unit, by identifier, for the period from..to.
 QMap<qint64, ProcedureSummary> PerUnitSummaries(const QSqlDatabase &estate, const reports::BalanceSettings &settings,
                                                 const QDate &from, const QDate &to);
 

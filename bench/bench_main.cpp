@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -190,11 +191,18 @@ reports::BalanceSettings InterestSettings(const BenchContext &context)
 
 QMap<qint64, bench::ProcedureSummary> Summary(const BenchContext &context)
 {
+    QSet<qint64> live;
+    QSqlQuery units = db::Exec(context.estate(), QStringLiteral("SELECT albetet_id FROM albetetek WHERE albetet_torolve IS NULL"));
+    while (units.next())
+        live.insert(units.value(0).toLongLong());
+    const QHash<qint64, QString> owners = reports::SummaryOwnersOn(context.estate(), context.large.lastDay);
     QMap<qint64, bench::ProcedureSummary> summaries;
     for (const reports::UnitBalance &balance :
          reports::RunBalances(context.estate(), InterestSettings(context), SummaryFrom(context), context.large.lastDay)) {
+        if (!live.contains(balance.unitId))
+            continue;
         const reports::UnitSummary s = reports::SummaryOf(balance);
-        summaries.insert(balance.unitId, {s.opening, s.charges, s.credits, s.closing});
+        summaries.insert(balance.unitId, {s.opening, s.charges, s.credits, s.closing, owners.value(balance.unitId)});
     }
     return summaries;
 }
@@ -210,11 +218,13 @@ qint64 PerUnitSummary(const BenchContext &context)
     for (auto unit = old.begin(); unit != old.end(); ++unit) {
         const bench::ProcedureSummary &a = *unit, &b = fast.value(unit.key());
         if (!(a == b))
-            throw std::runtime_error(QStringLiteral("unit %1: per-unit procedure %2 / %3 / %4 / %5, balance run %6 / %7 / %8 / %9")
-                                         .arg(unit.key())
-                                         .arg(a.opening.toString(), a.charges.toString(), a.credits.toString(), a.closing.toString(),
-                                              b.opening.toString(), b.charges.toString(), b.credits.toString(), b.closing.toString())
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("unit %1: per-unit procedure %2 / %3 / %4 / %5 (%6), balance run %7 / %8 / %9 / %10 (%11)")
+                    .arg(unit.key())
+                    .arg(a.opening.toString(), a.charges.toString(), a.credits.toString(), a.closing.toString(), a.owners,
+                         b.opening.toString(), b.charges.toString(), b.credits.toString(), b.closing.toString())
+                    .arg(b.owners)
+                    .toStdString());
     }
     return old.size();
 }
