@@ -1,7 +1,6 @@
 #include "core/DueDates.h"
 
 #include "core/DataModule.h"
-#include "core/Db.h"
 
 #include <stdexcept>
 
@@ -10,43 +9,33 @@ namespace {
 // The last moment of a day: a due date "at the end of the month" is the last day at this time.
 const QTime kEndOfDay(23, 59, 59, 999);
 
-QDate NextWorkday(QDate day, const Holidays &holidays)
+QDate NextWorkday(QDate day)
 {
-    while (!IsWorkday(day, holidays))
+    while (!IsWorkday(day))
         day = day.addDays(1);
     return day;
 }
 
 } // namespace
 
-Holidays LoadHolidays(const QSqlDatabase &common)
+bool IsWorkday(const QDate &day)
 {
-    QSqlQuery query = db::Exec(common, QStringLiteral("SELECT datum FROM unnepnapok WHERE datum IS NOT NULL"));
-    Holidays holidays;
-    while (query.next())
-        holidays.insert(query.value(0).toDate());
-    return holidays;
+    return day.dayOfWeek() <= 5;
 }
 
-bool IsWorkday(const QDate &day, const Holidays &holidays)
-{
-    return day.dayOfWeek() <= 5 && !holidays.contains(day);
-}
-
-DueDateRules DueDateRulesOf(const EstateSettings &settings, Holidays holidays)
+DueDateRules DueDateRulesOf(const EstateSettings &settings)
 {
     DueDateRules rules;
     rules.commonExpenseDay = settings.commonExpenseDay;
     rules.commonExpenseMoratorium = settings.commonExpenseMoratorium;
     rules.commonExpenseOnLastDay = settings.commonExpenseOnLastDay;
     rules.fitToWorkdays = settings.fitToWorkdays;
-    rules.holidays = std::move(holidays);
     return rules;
 }
 
 DueDateRules LoadDueDateRules(TdmPartner &dm)
 {
-    return DueDateRulesOf(dm.estateSettings, LoadHolidays(dm.connection(TdmPartner::dbCommon)));
+    return DueDateRulesOf(dm.estateSettings);
 }
 
 QDate CommonCostDueDay(const DueDateRules &rules, int year, int month)
@@ -58,7 +47,7 @@ QDate CommonCostDueDay(const DueDateRules &rules, int year, int month)
     if (rules.commonExpenseOnLastDay) {
         QDate day = last;
         if (rules.fitToWorkdays)
-            while (!IsWorkday(day, rules.holidays))
+            while (!IsWorkday(day))
                 day = day.addDays(-1);
         return day;
     }
@@ -66,7 +55,7 @@ QDate CommonCostDueDay(const DueDateRules &rules, int year, int month)
         throw std::invalid_argument(
             QStringLiteral("Érvénytelen esedékességi nap: %1").arg(rules.commonExpenseDay).toStdString());
     const QDate due = rules.commonExpenseDay < 29 ? QDate(year, month, rules.commonExpenseDay) : last;
-    return rules.fitToWorkdays ? NextWorkday(due, rules.holidays) : due;
+    return rules.fitToWorkdays ? NextWorkday(due) : due;
 }
 
 QDateTime CommonCostDueDate(const DueDateRules &rules, int year, int month)
@@ -86,7 +75,7 @@ QDateTime PaymentDeadline(const DueDateRules &rules, const QDateTime &dueDate)
 QDate PaymentDeadline(const DueDateRules &rules, const QDate &dueDate)
 {
     const QDate deadline = dueDate.addDays(rules.commonExpenseMoratorium);
-    return rules.fitToWorkdays ? NextWorkday(deadline, rules.holidays) : deadline;
+    return rules.fitToWorkdays ? NextWorkday(deadline) : deadline;
 }
 
 QDateTime CommonCostDueDate(TdmPartner &dm, int year, int month)

@@ -61,7 +61,7 @@ QString RandomCase(QRandomGenerator &random, const QString &text)
 QList<StatementLine> GeneratedLines(int count)
 {
     QRandomGenerator random(13);
-    const QStringList accounts = {"", "11773016-00000001", " 11773016-00000001 ", "1177301600000002", "1177301600000003",
+    const QStringList accounts = {"", "11773016-00000001", " 11773016-00000001 ", "1177301600000001", "1177301600000002", "1177301600000003",
                                   "1177301600000004", "HU42 1177 3016", "hu42 1177 3016", "1177301600000005", "ABC-12",
                                   "abc-12", "1177301699999999", "11773016-0000000€"};
     const QStringList remarks = {"", "kozos koltseg", "közös költség márc.", "KÖZÖS KöLTSÉG", "kozos ktg", "vizdij",
