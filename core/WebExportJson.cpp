@@ -39,9 +39,15 @@ bool IsValidJsonObject(const QString &text)
 {
     if (text.contains(QLatin1Char('\t')))
         return false;
+    // Checked without building the document in memory: valid JSON whose first character
+    // after the blanks opens an object.
     const QByteArray utf8 = text.toUtf8();
-    const auto parsed = nlohmann::json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
-    return !parsed.is_discarded() && parsed.is_object();
+    if (!nlohmann::json::accept(utf8.cbegin(), utf8.cend()))
+        return false;
+    for (const char c : utf8)
+        if (c != ' ' && c != '\n' && c != '\r')
+            return c == '{';
+    return false;
 }
 
 JsonItem &JsonItem::add(const QString &key, const QString &value)
