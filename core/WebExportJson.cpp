@@ -52,9 +52,16 @@ bool IsValidJsonObject(const QString &text)
 
 JsonItem &JsonItem::add(const QString &key, const QString &value)
 {
-    if (!m_pairs.isEmpty())
+    // Appended piece by piece: documents hold tens of thousands of items.
+    if (m_pairs.isEmpty())
+        m_pairs.reserve(256);
+    else
         m_pairs += QLatin1String(", ");
-    m_pairs += QLatin1Char('"') + key + QLatin1String("\": \"") + value + QLatin1Char('"');
+    m_pairs += QLatin1Char('"');
+    m_pairs += key;
+    m_pairs += QLatin1String("\": \"");
+    m_pairs += value;
+    m_pairs += QLatin1Char('"');
     return *this;
 }
 
