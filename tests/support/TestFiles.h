@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -26,4 +28,12 @@ inline int FileMode(const QString &path)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+// The bytes of a real program of this platform (built beside the tests) that writes its
+// arguments, one per line, into a file named after itself + "-args" beside itself; tail is
+// appended ("STAND-IN:FAIL" makes it end at once with exit code 127).
+inline QByteArray StandInProgram(const QByteArray &tail = {})
+{
+    return ReadFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stand_in_program"))) + tail;
 }

@@ -3,7 +3,6 @@
 #include "core/IniFile.h"
 #include "tests/support/TestFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,13 +40,6 @@ public:
         const QByteArray args = "\"$(dirname \"$0\")/" + name.toUtf8() + "-args";
         return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + args + ".tmp\"\nmv " + args + ".tmp\" " + args
             + "\"\n";
-    }
-
-    // The bytes of a real program of this platform that records its arguments like the script
-    // above; tail is appended ("STAND-IN:FAIL" makes it end at once with exit code 127).
-    static QByteArray StandInProgram(const QByteArray &tail = {})
-    {
-        return ReadFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stand_in_program"))) + tail;
     }
 
     static void WriteExecutable(const QString &path, const QByteArray &bytes)

@@ -19,7 +19,7 @@ TEST(FtpDownload, ReplacesTheTargetWithTheCompleteFileInPassiveAndActiveMode)
 {
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
-    const QByteArray program = UpdaterFolder::StandInProgram(QByteArray(300000, 'x') + "end");
+    const QByteArray program = StandInProgram(QByteArray(300000, 'x') + "end");
     server.put("Omnar", program);
     FtpRoutes routes({server.routeFrom("upd1.example.test")});
 
@@ -85,7 +85,7 @@ TEST(FtpDownload, AFailedDownloadLeavesTheOldFileAndNoTemporaryFile)
 TEST(FtpDownload, OnlyAWholeFileAndForAProgramOnlyAProgramReplacesTheTarget)
 {
     using Size = LocalFtpServer::SizeReply;
-    const QByteArray program = UpdaterFolder::StandInProgram();
+    const QByteArray program = StandInProgram();
     const struct {
         const char *what;
         Size sizes;
@@ -129,7 +129,7 @@ TEST(FtpDownload, OnlyAWholeFileAndForAProgramOnlyAProgramReplacesTheTarget)
 
 TEST(FtpDownload, ProgramsOfThisPlatformAreRecognisedByTheirHeader)
 {
-    const QByteArray program = UpdaterFolder::StandInProgram();
+    const QByteArray program = StandInProgram();
     QByteArray otherMachine = program;
     otherMachine[18] = static_cast<char>(otherMachine[18] ^ 0x7f);
     QByteArray otherWidth = program;

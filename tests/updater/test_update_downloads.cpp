@@ -50,7 +50,7 @@ TEST(UpdateDownloads, TheUpdaterComesFromServerTwoWhenServerOneFails)
 {
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
-    const QByteArray updater = UpdaterFolder::StandInProgram();
+    const QByteArray updater = StandInProgram();
     server.put("zirozaz", updater);
     LocalFtpServer page; // offers a web page under the updater's name
     ASSERT_TRUE(page.isRunning());

@@ -159,7 +159,7 @@ TEST(UpdaterProgram, AnUpdateInstallsTheNewProgramAndStartsIt)
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
     server.put("Omnar.ver", "1.3.9.7\r\n");
-    const QByteArray newProgram = UpdaterFolder::StandInProgram();
+    const QByteArray newProgram = StandInProgram();
     server.put("Omnar", newProgram);
     FtpRoutes routes({server.routeFrom("upd1.example.test")});
     UpdaterFolder folder;
@@ -202,7 +202,7 @@ void PrepareInstalled(const UpdaterFolder &folder, const LocalFtpServer &server)
 TEST(UpdaterProgram, OnlyAWholeProgramIsInstalled)
 {
     using Size = LocalFtpServer::SizeReply;
-    const QByteArray program = UpdaterFolder::StandInProgram();
+    const QByteArray program = StandInProgram();
     const struct {
         const char *what;
         Size sizes;
@@ -243,7 +243,7 @@ TEST(UpdaterProgram, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
     server.put("Omnar.ver", "1.3.9.7\r\n");
-    server.put("Omnar", UpdaterFolder::StandInProgram("STAND-IN:FAIL"));
+    server.put("Omnar", StandInProgram("STAND-IN:FAIL"));
     FtpRoutes routes({server.routeFrom("upd1.example.test")});
     UpdaterFolder folder;
     PrepareInstalled(folder, server);

@@ -47,7 +47,7 @@ TEST(UpdaterRun, InstallsOnlyANewerVersion)
 {
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
-    const QByteArray newProgram = UpdaterFolder::StandInProgram();
+    const QByteArray newProgram = StandInProgram();
     server.put("Omnar", newProgram);
     FtpRoutes routes({server.routeFrom(kHost1)});
 
@@ -91,7 +91,7 @@ TEST(UpdaterRun, ServerTwoStandsInForAnUnreachableOrIncompleteServerOne)
     LocalFtpServer second;
     ASSERT_TRUE(second.isRunning());
     second.put("Omnar.ver", "1.3.9.7\n");
-    const QByteArray newProgram = UpdaterFolder::StandInProgram();
+    const QByteArray newProgram = StandInProgram();
     second.put("Omnar", newProgram);
     LocalFtpServer first; // offers a newer version but lacks the program
     ASSERT_TRUE(first.isRunning());
@@ -149,7 +149,7 @@ TEST(UpdaterRun, NoServerIsAskedWithoutFtpOrWithUpdatesSwitchedOff)
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
     server.put("Omnar.ver", "1.3.9.7\n");
-    server.put("Omnar", UpdaterFolder::StandInProgram());
+    server.put("Omnar", StandInProgram());
     FtpRoutes routes({server.routeFrom(kHost1)});
 
     const struct {
