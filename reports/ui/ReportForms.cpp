@@ -5,6 +5,7 @@
 #include "reports/BalanceDocuments.h"
 #include "reports/ui/frmBejovoSzla.h"
 #include "reports/ui/frmFolyoszla.h"
+#include "reports/ui/frmKozosKtgStat.h"
 #include "reports/ui/frmNaplo.h"
 
 void RegisterReportForms()
@@ -12,5 +13,6 @@ void RegisterReportForms()
     FormRegistry::Register(QStringLiteral("TfrmBejovoSzla"), [](QWidget *parent) { return new TfrmBejovoSzla(parent); });
     FormRegistry::Register(QStringLiteral("TfrmNaplo"), [](QWidget *parent) { return new TfrmNaplo(parent); });
     FormRegistry::Register(QStringLiteral("TfrmFolyoszla"), [](QWidget *parent) { return new TfrmFolyoszla(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmKozosKtgStat"), [](QWidget *parent) { return new TfrmKozosKtgStat(parent); });
     SetBalanceDocumentsExporter(reports::ExportBalanceDocuments);
 }
