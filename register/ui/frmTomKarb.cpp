@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
+#include "core/SpreadsheetFiles.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmFrmUtils.h"
 #include "register/Units.h"
@@ -232,15 +233,7 @@ void TfrmTomKarb::btnRogzitClick()
 
 QString TfrmTomKarb::newExportFile() const
 {
-    QString folder = exportFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/Omnar");
-    QDir().mkpath(folder);
-    const QString stem = folder + QStringLiteral("/Kktg_tetelek_") + Now().toString(QStringLiteral("yyyyMMdd_hhmmss"));
-    QString fileName = stem + QStringLiteral(".xlsx");
-    for (int i = 2; QFileInfo::exists(fileName); ++i)
-        fileName = stem + QStringLiteral("_%1.xlsx").arg(i);
-    return fileName;
+    return NewSpreadsheetFile(SpreadsheetFolder(exportFolder), QStringLiteral("Kktg_tetelek"));
 }
 
 QString TfrmTomKarb::btnExcelClick()
@@ -253,9 +246,7 @@ QString TfrmTomKarb::btnExcelClick()
         ShowError(error);
         return {};
     }
-    if (!openDocument || !openDocument(fileName)) {
-        ShowError(TfrmFrmUtils::kExcelMissing);
-        return {};
-    }
+    if (!openDocument || !openDocument(fileName))
+        ShowError(SpreadsheetNotOpenedMessage(fileName));
     return fileName;
 }
