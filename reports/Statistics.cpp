@@ -1,8 +1,11 @@
 #include "reports/Statistics.h"
 
+#include "core/DataModule.h"
 #include "core/DateText.h"
 #include "core/Db.h"
 #include "core/ListColumns.h"
+#include "reports/BalanceRun.h"
+#include "reports/LateInterestSummary.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -408,9 +411,11 @@ QStringList BreakdownLevels(int mode, int claimLevel)
     return items;
 }
 
-std::optional<StatisticsRun> RunStatistics(const QSqlDatabase &estate, int mode, int claimLevel, int level,
-                                           const QDate &from, const QDate &to, ListTable &list)
+std::optional<StatisticsRun> RunStatistics(TdmPartner &dm, int mode, int level, const QDate &from, const QDate &to,
+                                           ListTable &list)
 {
+    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    const int claimLevel = dm.estateSettings.claimLevel;
     if (mode == 1) {
         const StatisticsResult result = TitleStatistics(estate, claimLevel, level, from, to, list);
         return StatisticsRun{kTitleStatisticsTitle, result.check};
@@ -418,6 +423,11 @@ std::optional<StatisticsRun> RunStatistics(const QSqlDatabase &estate, int mode,
     if (IsChargeSummaryMode(mode)) {
         ChargeSummary(estate, mode, level, from, to, list);
         return StatisticsRun{ChargeSummaryTitle(mode), std::nullopt};
+    }
+    if (mode == 3) {
+        list.SetupBrowse(TitleStatisticsColumns(false));
+        LateInterestSummary(estate, LoadBalanceSettings(dm), level, from, to, list);
+        return StatisticsRun{kLateInterestTitle, std::nullopt};
     }
     return std::nullopt;
 }

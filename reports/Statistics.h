@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class TdmPartner;
+
 // The statistics lists of a period: the accrual statistics of the money movements by
 // ledger title (summed or itemised), the bank transfers between the money accounts, and
 // the summaries of the single charges of the units. Each fills a list table set up with
@@ -84,11 +86,13 @@ struct StatisticsRun {
     std::optional<TransferCheck> check;
 };
 
-// The list of a mode of the statistics window, built into `list` from empty: 1 statistics by
-// ledger title, 2, 4 and 5 the charge summaries, 3 the late interest charged to the units.
-// `level` is the chosen breakdown level (1-based). Nothing is done for another mode.
-std::optional<StatisticsRun> RunStatistics(const QSqlDatabase &estate, int mode, int claimLevel, int level,
-                                           const QDate &from, const QDate &to, ListTable &list);
+// The list of a mode of the statistics window over the open condominium of `dm`, built into
+// `list` from empty: 1 statistics by ledger title, 2, 4 and 5 the charge summaries, 3 the late
+// interest the balance run booked to the units ("Késedelmi kamatok"). `level` is the chosen
+// breakdown level (1-based). Nothing is done for another mode. Throws db::DbError.
+inline const QString kLateInterestTitle = QStringLiteral("Késedelmi kamatok");
+std::optional<StatisticsRun> RunStatistics(TdmPartner &dm, int mode, int level, const QDate &from, const QDate &to,
+                                           ListTable &list);
 
 // The itemised statistics (or, with `transfers`, the bank transfers) built into `list`.
 StatisticsRun RunItemisedStatistics(const QSqlDatabase &estate, bool transfers, int claimLevel, const QDate &from,

@@ -161,9 +161,7 @@ TEST(StatisticsWindows, TitleStatisticsTwiceGiveTheSameListAndWarning)
 
     const QStringList expected = {
         "  Bevételek||fejlecsor", "    Közös költség bevételek|30000|", "    Pénzeszközök átvezetése|99999.4|",
-        "  Bevételek összesen|129999.4|fsBold,SumLine,TopLine", "||",
-        "Bevétel-Kiadás egyenlege|129999.4|fsBold,SumLine,TopLine,BottLine", "||",
-        "  Kiadások||fejlecsor", "    Pénzeszközök átvezetése|100000|",
+        "  Bevételek összesen|129999.4|fsBold,SumLine,TopLine", "||", "  Kiadások||fejlecsor", "    Pénzeszközök átvezetése|100000|",
         "  Kiadások összesen|100000|fsBold,SumLine,TopLine", "||"};
     for (int run = 1; run <= 2; ++run) {
         window->btnStatKeszit->click();
@@ -219,19 +217,18 @@ TEST(StatisticsWindows, ItemisedStatisticsAndBankTransfers)
     EXPECT_EQ(ListRows(*window->browse),
               QStringList({"Bevételek||||||fejlecsor,BottLine", "Közös költség bevételek||||||fejlecsor,BottLine",
                            "közös költség|B-1|E-1|2025.12.10.|Vízmű|30000|",
-                           "Közös költség banki utalás öss|||||30000|fsBold,SumLine,TopLine", "|||||||",
-                           "Közös költség bevételek összes|||||30000|fsBold,SumLine,TopLine", "|||||||",
+                           "Közös költség banki utalás öss|||||30000|fsBold,SumLine,TopLine", "||||||",
+                           "Közös költség bevételek összes|||||30000|fsBold,SumLine,TopLine", "||||||",
                            "Pénzeszközök átvezetése||||||fejlecsor,BottLine",
                            "Átvezetés bankból|P-1||2025.12.05.|Vízmű|50000|",
-                           "Átvezetés másik számláról öss|||||50000|fsBold,SumLine,TopLine", "|||||||",
-                           "Pénzeszközök átvezetése összes|||||50000|fsBold,SumLine,TopLine", "|||||||",
-                           "Bevételek összesen|||||80000|fsBold,SumLine,TopLine", "|||||||",
-                           "Bevétel-Kiadás egyenlege|||||80000|fsBold,SumLine,TopLine,BottLine", "|||||||",
+                           "Átvezetés másik számláról össz|||||50000|fsBold,SumLine,TopLine", "||||||",
+                           "Pénzeszközök átvezetése összes|||||50000|fsBold,SumLine,TopLine", "||||||",
+                           "Bevételek összesen|||||80000|fsBold,SumLine,TopLine", "||||||",
                            "Kiadások||||||fejlecsor,BottLine", "Pénzeszközök átvezetése||||||fejlecsor,BottLine",
                            "Átvezetés a pénztárba a decemb|B-1|E-1|2025.12.05.|Vízmű|50000|",
-                           "Átvezetés másik számlára össze|||||50000|fsBold,SumLine,TopLine", "|||||||",
-                           "Pénzeszközök átvezetése összes|||||50000|fsBold,SumLine,TopLine", "|||||||",
-                           "Kiadások összesen|||||50000|fsBold,SumLine,TopLine", "|||||||"}));
+                           "Átvezetés másik számlára össze|||||50000|fsBold,SumLine,TopLine", "||||||",
+                           "Pénzeszközök átvezetése összes|||||50000|fsBold,SumLine,TopLine", "||||||",
+                           "Kiadások összesen|||||50000|fsBold,SumLine,TopLine", "||||||"}));
     EXPECT_EQ(window->browse->GridWidths().value(0), 180);
     EXPECT_TRUE(c.boxes.texts().isEmpty());
 
@@ -239,7 +236,7 @@ TEST(StatisticsWindows, ItemisedStatisticsAndBankTransfers)
     ASSERT_NE(window, nullptr);
     const QStringList transfers = {"Banki átvezetések||||||fsBold,SumLine,TopLine,BottLine",
                                    "|B-1|2025.12.05.|Vízmű|50000|0|", "|P-1|2025.12.05.|Vízmű|0|50000|",
-                                   "|||||||", "Összesen||||50000|50000|fsBold,SumLine,TopLine,BottLine"};
+                                   "||||||", "Összesen||||50000|50000|fsBold,SumLine,TopLine,BottLine"};
     for (int run = 1; run <= 2; ++run) {
         window->btnStatKeszit->click();
         EXPECT_EQ(ListRows(*window->browse), transfers) << "run " << run;
@@ -255,4 +252,55 @@ TEST(StatisticsWindows, ItemisedStatisticsAndBankTransfers)
     window = Open<TfrmTetJogcimStat>(main, "MNU602", "frmTetJogcimStat");
     window->btnStatKeszit->click();
     EXPECT_EQ(c.boxes.texts().value(1), kUnbalanced.arg(50000));
+}
+
+TEST(StatisticsWindows, LateInterestChargedToTheUnits)
+{
+    OpenCondominium c;
+    c.dm->estateSettings.calculateLateInterest = true;
+    c.dm->estateSettings.commonExpenseDay = 10;
+    c.dm->estateSettings.commonExpenseMoratorium = 30;
+    c.dm->estateSettings.fitToWorkdays = false;
+    // 36.5 % a year is 0.1 % a day. A/1 owes 10 000 a month and pays January ten days late
+    // (100, booked on 29 February, which itself earns 1 by 31 March); A/2 owes January only and
+    // pays it twenty days late (200, which earns 6.20 by 31 March). The total rounds each
+    // unit's sum to whole forints. A deleted unit's interest never shows.
+    for (const char *table : {"kamat", "albetetek", "tulajkktg", "tulajkktg_tetel", "pforgtet"})
+        c.estate.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    c.estate.exec("INSERT INTO kamat (Datumtol, Datumig, Kamat) VALUES ('2024-01-01', NULL, 36.5)");
+    c.estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_torolve) VALUES (1, 'A/1', NULL),"
+                  " (2, 'A/2', NULL), (3, 'A/3', '2024-06-01')");
+    c.estate.exec("INSERT INTO tulajkktg (id, tulajkktg_albetet_id, dattol, datig) VALUES (1, 1, '2024-01-01', NULL),"
+                  " (2, 2, '2024-01-01', '2024-01-31'), (3, 3, '2024-01-01', NULL)");
+    c.estate.exec("INSERT INTO tulajkktg_tetel (tulajkktg_id, tulajkktg_tetel_tetel_id, osszeg) VALUES"
+                  " (1, 1, 10000), (2, 1, 10000), (3, 1, 10000)");
+    c.estate.exec("INSERT INTO pforgtet (pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo,"
+                  " pforgtet_jogcim_id) VALUES (1, '2024-02-19', 10000, 1, 4), (1, '2024-03-10', 10000, 1, 4),"
+                  " (1, '2024-03-11', 10000, 1, 4), (2, '2024-02-29', 10000, 1, 4)");
+    RegisterReportForms();
+    TfrmMain main;
+    BuildMainMenu(main);
+    auto *window = Open<TfrmStatisztikak>(main, "erheltksedelmikamatsszest1", "frmStatisztikak");
+    ASSERT_NE(window, nullptr);
+    window->DateEdit1->setDate(QDate(2024, 1, 1));
+    window->DateEdit2->setDate(QDate(2024, 3, 31));
+
+    const struct {
+        int level;
+        QStringList rows;
+    } cases[] = {
+        {1, {"Terhelt késedelmi kamatok||fejlecsor", "Terhelt késedelmi kamatok összesen|307|fsBold,SumLine,TopLine,BottLine"}},
+        {2,
+         {"Terhelt késedelmi kamatok||fejlecsor", "    Terhelt késedelmi kamatok albetétenként||fejlecsor",
+          "        A/1|101|", "        A/2|206.2|",
+          "Terhelt késedelmi kamatok összesen|307|fsBold,SumLine,TopLine,BottLine"}},
+    };
+    for (const auto &k : cases) {
+        window->cbxJogcimSzint->setCurrentIndex(k.level - 1);
+        window->btnStatKeszit->click();
+        EXPECT_EQ(ListRows(*window->browse), k.rows) << "level " << k.level;
+        EXPECT_EQ(window->browse->lblListafej->text(), "Késedelmi kamatok");
+        EXPECT_EQ(window->browse->mmoBrowseDet->toPlainText(), "Időszak: 2024.01.01.-2024.03.31.");
+    }
+    EXPECT_TRUE(c.boxes.texts().isEmpty());
 }
