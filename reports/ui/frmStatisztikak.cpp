@@ -41,7 +41,8 @@ TfrmStatisztikak::TfrmStatisztikak(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(btnStatKeszit);
     buttons->addWidget(btnClose);
-    layout->addLayout(buttons, 2, 0, 1, 4);
+    layout->addLayout(buttons, 2, 0, 1, 5);
+    layout->setColumnStretch(4, 1);
     FitWindow(this, QSize(480, 130));
 
     connect(btnStatKeszit, &QPushButton::clicked, this, &TfrmStatisztikak::btnStatKeszitClick);

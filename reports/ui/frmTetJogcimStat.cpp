@@ -27,7 +27,7 @@ TfrmTetJogcimStat::TfrmTetJogcimStat(QWidget *parent)
     btnClose = MakeButton(this, "btnClose", "Bezár");
     browse = new TfrmBrowse(this);
     // The items need a taller list than most.
-    browse->resize(browse->width(), browse->height() + 200);
+    FitWindow(browse, QSize(browse->width(), browse->height() + 200));
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(MakeLabel(this, "Időszak:"), 0, 0);
@@ -38,7 +38,8 @@ TfrmTetJogcimStat::TfrmTetJogcimStat(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(btnStatKeszit);
     buttons->addWidget(btnClose);
-    layout->addLayout(buttons, 2, 0, 1, 3);
+    layout->addLayout(buttons, 2, 0, 1, 4);
+    layout->setColumnStretch(3, 1);
     FitWindow(this, QSize(360, 130));
 
     connect(btnStatKeszit, &QPushButton::clicked, this, &TfrmTetJogcimStat::btnStatKeszitClick);
