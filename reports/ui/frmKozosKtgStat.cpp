@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/ReportPrinter.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
 #include "register/ui/PartnerPicker.h"
@@ -47,29 +48,11 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Közös költség statisztika"));
 
-    auto label = [this](const QString &caption, const char *name = nullptr) {
-        auto *l = new QLabel(caption, this);
-        if (name)
-            l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
     auto pickButton = [this](const char *name) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QStringLiteral("..."));
         return b;
-    };
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setCalendarPopup(true);
-        return d;
     };
     auto check = [this](const char *name, const QString &caption) {
         auto *c = new QCheckBox(caption, this);
@@ -83,36 +66,29 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
         b->setValue(0);
         return b;
     };
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
 
-    Label1 = label(QStringLiteral("Albetét:"), "Label1");
-    txtAlbetet = edit("txtAlbetet");
-    txtAlbetet->setReadOnly(true);
+    Label1 = MakeLabel(this, "Albetét:", "Label1");
+    txtAlbetet = MakeEdit(this, "txtAlbetet", true);
     txtAlbetet->setText(kAllUnits);
     txtAlbetetButton = pickButton("txtAlbetetButton");
-    txtTulaj = edit("txtTulaj");
-    txtTulaj->setReadOnly(true);
+    txtTulaj = MakeEdit(this, "txtTulaj", true);
     txtTulaj->setText(kAllOwners);
     txtTulajButton = pickButton("txtTulajButton");
-    txtAlbetetid = edit("txtAlbetetid");
+    txtAlbetetid = MakeEdit(this, "txtAlbetetid");
     txtAlbetetid->hide();
-    datTol = date("datTol");
-    datIg = date("datIg");
-    Label5 = label(QStringLiteral("Megjelenítés:"), "Label5");
+    datTol = MakeDateBox(this, "datTol");
+    datIg = MakeDateBox(this, "datIg");
+    Label5 = MakeLabel(this, "Megjelenítés:", "Label5");
     suiCheckBox1 = check("suiCheckBox1", QStringLiteral("Közös költség tételek"));
     suiCheckBox2 = check("suiCheckBox2", QStringLiteral("Egyenlegtörténet"));
     suiCheckBox3 = check("suiCheckBox3", QStringLiteral("Szöveges egyenlegközlő"));
     suiCheckBox4 = check("suiCheckBox4", QStringLiteral("Tájékoztató szöveg"));
-    lblAktAlbetet = label(QStringLiteral("Albetétek.."), "lblAktAlbetet");
+    lblAktAlbetet = MakeLabel(this, "Albetétek..", "lblAktAlbetet");
     pb1 = bar("pb1");
-    lblFazis2 = label(QStringLiteral("2. fázis.."), "lblFazis2");
+    lblFazis2 = MakeLabel(this, "2. fázis..", "lblFazis2");
     pb2 = bar("pb2");
-    btnLegyujt = button("btnLegyujt", QStringLiteral("Legyűjt"));
-    btnBezar = button("btnBezar", QStringLiteral("Bezár"));
+    btnLegyujt = MakeButton(this, "btnLegyujt", "Legyűjt");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
     cbWebExport = new QCheckBox(QStringLiteral("WebExport"), this);
     cbWebExport->setObjectName(QStringLiteral("cbWebExport"));
     cbWebExport->hide();
@@ -127,11 +103,11 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
     who->addWidget(txtTulajButton);
     layout->addLayout(who);
     auto *period = new QHBoxLayout;
-    period->addWidget(label(QStringLiteral("Időszak:")));
+    period->addWidget(MakeLabel(this, "Időszak:"));
     period->addWidget(datTol);
-    period->addWidget(label(QStringLiteral("-tól")));
+    period->addWidget(MakeLabel(this, "-tól"));
     period->addWidget(datIg);
-    period->addWidget(label(QStringLiteral("-ig")));
+    period->addWidget(MakeLabel(this, "-ig"));
     period->addStretch();
     layout->addLayout(period);
     auto *parts = new QGridLayout;
@@ -152,7 +128,7 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
     buttons->addWidget(btnLegyujt);
     buttons->addWidget(btnBezar);
     layout->addLayout(buttons);
-    resize(520, 380);
+    FitWindow(this, QSize(520, 380));
 
     connect(txtAlbetetButton, &QToolButton::clicked, this, &TfrmKozosKtgStat::txtAlbetetButtonClick);
     connect(txtTulajButton, &QToolButton::clicked, this, &TfrmKozosKtgStat::txtTulajButtonClick);
@@ -249,7 +225,7 @@ void TfrmKozosKtgStat::runLegyujt()
 void TfrmKozosKtgStat::KozosKtgEgyenleg()
 {
     TdmPartner &dm = *dmPartner;
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    const QSqlDatabase estate = EstateConnection();
     const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
     reports::RunProgress progress;
     progress.phase = [this](const QString &phase) {
@@ -300,7 +276,7 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
 void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
 {
     TdmPartner &dm = *dmPartner;
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    const QSqlDatabase estate = EstateConnection();
     const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
     if (cbWebExport->isChecked()) {
         reports::ExportSummaryDocument(dm, settings, Today(), m_firstYearOffset);
