@@ -164,7 +164,7 @@ void AddItems(Flow &flow, const NoticeTexts &t)
     flow.text(y, 0, 4, 500, 20, t.itemsTotal, F(10, true));
 }
 
-void AddHistory(Flow &flow, const NoticeTexts &t, const UnitBalance &balance, int fontSize)
+void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows, int fontSize)
 {
     if (!t.history)
         return;
@@ -175,7 +175,7 @@ void AddHistory(Flow &flow, const NoticeTexts &t, const UnitBalance &balance, in
         flow.text(y, kHistoryColumns[c].left, s.headTop + 6, kHistoryColumns[c].width, s.field, heads[c],
                   F(s.font, true), kHistoryColumns[c].align);
     flow.line(y + PixelsToMm(s.titleBand + 6) - 0.2);
-    for (const BalanceRow &row : balance.rows) {
+    for (const BalanceRow &row : rows) {
         y = flow.band(PixelsToMm(s.detailBand));
         const QString amount = WholeAmount(row.amount);
         const QString cells[] = {DateText(row.date), row.title,  row.isCredit() ? QString() : amount,
@@ -308,19 +308,26 @@ NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settin
     return t;
 }
 
-report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSettings &settings)
+report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontSize)
 {
     report::Document doc;
     doc.title = QStringLiteral("Közös költség egyenleg értesítő");
     Flow flow(doc);
-    for (const UnitNotice &notice : notices) {
-        const NoticeTexts t = NoticeTextsOf(notice, settings);
-        AddHead(flow, t);
-        AddItems(flow, t);
-        AddHistory(flow, t, notice.balance, settings.fontSize);
-        AddClosing(flow, t);
+    for (const NoticePage &notice : notices) {
+        AddHead(flow, notice.texts);
+        AddItems(flow, notice.texts);
+        AddHistory(flow, notice.texts, notice.rows, fontSize);
+        AddClosing(flow, notice.texts);
     }
     return doc;
+}
+
+report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSettings &settings)
+{
+    QList<NoticePage> pages;
+    for (const UnitNotice &notice : notices)
+        pages << NoticePage{NoticeTextsOf(notice, settings), notice.balance.rows};
+    return BuildNoticeDocument(pages, settings.fontSize);
 }
 
 QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,

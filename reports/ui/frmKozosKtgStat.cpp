@@ -11,6 +11,7 @@
 #include "register/ui/UnitPicker.h"
 #include "reports/BalanceNotices.h"
 #include "reports/LateInterestSummary.h"
+#include "reports/OwnerBalances.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -210,6 +211,7 @@ void TfrmKozosKtgStat::runLegyujt()
             OsszesitettKozosKtgEgyenleg();
             break;
         case Mode::Owners:
+            OwnerNotices();
             break;
         default:
             KozosKtgEgyenleg();
@@ -227,6 +229,79 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
     TdmPartner &dm = *dmPartner;
     const QSqlDatabase estate = EstateConnection();
     const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
+    const reports::RunProgress progress = this->progress();
+    const QDate from = datTol->date();
+    const QDate to = datIg->date();
+
+    if (m_lateInterest) {
+        if (m_lateInterestTarget)
+            reports::LateInterestSummary(estate, settings, m_lateInterestLevel, from, to, *m_lateInterestTarget,
+                                         progress);
+        return;
+    }
+    if (cbWebExport->isChecked()) {
+        reports::ExportUnitBalanceDocuments(dm, settings, from, to, progress);
+        return;
+    }
+    const QList<reports::UnitNotice> notices =
+        reports::LoadUnitNotices(estate, settings, from, to, chosenUnit(), progress);
+    PreviewReport(reports::BuildNotices(notices, noticeSettings()), this);
+}
+
+reports::NoticeSettings TfrmKozosKtgStat::noticeSettings() const
+{
+    const TdmPartner &dm = *dmPartner;
+    reports::NoticeSettings ns;
+    ns.estateName = dm.currentEstate.name;
+    ns.estateCity = dm.currentEstate.city;
+    ns.housingCooperative = dm.currentEstate.isHousingCooperative;
+    ns.agent = dm.estateSettings.estateAgent;
+    ns.footnotes = dm.estateSettings.footnote;
+    ns.printStandardMessage = dm.estateSettings.printStandardReportMessage;
+    ns.fontSize = dm.estateSettings.printFontSize;
+    ns.printDate = dm.StartTime.isValid() ? dm.StartTime.date() : Today();
+    ns.parts = {suiCheckBox1->isChecked(), suiCheckBox2->isChecked(), suiCheckBox3->isChecked(),
+                suiCheckBox4->isChecked()};
+    return ns;
+}
+
+void TfrmKozosKtgStat::OwnerNotices()
+{
+    const QList<reports::OwnerNotice> notices = reports::LoadOwnerNotices(
+        EstateConnection(), reports::LoadBalanceSettings(*dmPartner), datTol->date(), datIg->date(), chosenUnit(),
+        progress());
+    PreviewReport(reports::BuildOwnerNotices(notices, noticeSettings()), this);
+}
+
+void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
+{
+    TdmPartner &dm = *dmPartner;
+    const QSqlDatabase estate = EstateConnection();
+    const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
+    if (cbWebExport->isChecked()) {
+        reports::ExportSummaryDocument(dm, settings, Today(), m_firstYearOffset);
+        return;
+    }
+    const reports::RunProgress progress = this->progress();
+    const QDate from = datTol->date();
+    const QDate to = datIg->date();
+    const QList<reports::SummaryLine> lines = reports::LoadSummary(estate, settings, from, to, chosenUnit(), progress);
+
+    TfrmFrmUtils *utils = browse->Utils;
+    utils->SetupBrowse(reports::SummaryColumns());
+    reports::AppendSummary(utils->mtTemp, lines);
+    const QString header = reports::SummaryHeaderLine(from, to);
+    utils->qrldbCim = reports::kSummaryTitle;
+    utils->mmodbFej = QStringList{header};
+    utils->ExcelHeaderText = reports::kSummaryTitle + QLatin1Char('\n') + header;
+    browse->setWindowTitle(reports::kSummaryTitle);
+    browse->lblListafej->setText(reports::kSummaryTitle);
+    browse->mmoBrowseDet->setPlainText(header);
+    browse->ShowList();
+}
+
+reports::RunProgress TfrmKozosKtgStat::progress()
+{
     reports::RunProgress progress;
     progress.phase = [this](const QString &phase) {
         lblFazis2->setText(phase);
@@ -244,71 +319,7 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
         pb1->setValue(done);
         QCoreApplication::processEvents();
     };
-    const QDate from = datTol->date();
-    const QDate to = datIg->date();
-
-    if (m_lateInterest) {
-        if (m_lateInterestTarget)
-            reports::LateInterestSummary(estate, settings, m_lateInterestLevel, from, to, *m_lateInterestTarget,
-                                         progress);
-        return;
-    }
-    if (cbWebExport->isChecked()) {
-        reports::ExportUnitBalanceDocuments(dm, settings, from, to, progress);
-        return;
-    }
-    const QList<reports::UnitNotice> notices =
-        reports::LoadUnitNotices(estate, settings, from, to, chosenUnit(), progress);
-    reports::NoticeSettings ns;
-    ns.estateName = dm.currentEstate.name;
-    ns.estateCity = dm.currentEstate.city;
-    ns.housingCooperative = dm.currentEstate.isHousingCooperative;
-    ns.agent = dm.estateSettings.estateAgent;
-    ns.footnotes = dm.estateSettings.footnote;
-    ns.printStandardMessage = dm.estateSettings.printStandardReportMessage;
-    ns.fontSize = dm.estateSettings.printFontSize;
-    ns.printDate = dm.StartTime.isValid() ? dm.StartTime.date() : Today();
-    ns.parts = {suiCheckBox1->isChecked(), suiCheckBox2->isChecked(), suiCheckBox3->isChecked(),
-                suiCheckBox4->isChecked()};
-    PreviewReport(reports::BuildNotices(notices, ns), this);
-}
-
-void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
-{
-    TdmPartner &dm = *dmPartner;
-    const QSqlDatabase estate = EstateConnection();
-    const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
-    if (cbWebExport->isChecked()) {
-        reports::ExportSummaryDocument(dm, settings, Today(), m_firstYearOffset);
-        return;
-    }
-    reports::RunProgress progress;
-    progress.phase = [this](const QString &phase) {
-        lblFazis2->setText(phase);
-        QCoreApplication::processEvents();
-    };
-    progress.unit = [this](const QString &unit, int done, int total) {
-        if (!unit.isEmpty())
-            lblAktAlbetet->setText(unit);
-        pb1->setMaximum(std::max(total, 1));
-        pb1->setValue(done);
-        QCoreApplication::processEvents();
-    };
-    const QDate from = datTol->date();
-    const QDate to = datIg->date();
-    const QList<reports::SummaryLine> lines = reports::LoadSummary(estate, settings, from, to, chosenUnit(), progress);
-
-    TfrmFrmUtils *utils = browse->Utils;
-    utils->SetupBrowse(reports::SummaryColumns());
-    reports::AppendSummary(utils->mtTemp, lines);
-    const QString header = reports::SummaryHeaderLine(from, to);
-    utils->qrldbCim = reports::kSummaryTitle;
-    utils->mmodbFej = QStringList{header};
-    utils->ExcelHeaderText = reports::kSummaryTitle + QLatin1Char('\n') + header;
-    browse->setWindowTitle(reports::kSummaryTitle);
-    browse->lblListafej->setText(reports::kSummaryTitle);
-    browse->mmoBrowseDet->setPlainText(header);
-    browse->ShowList();
+    return progress;
 }
 
 void TfrmKozosKtgStat::SetUpForLateInterestReport(int level, ListTable *target, const QDate &from, const QDate &to)
