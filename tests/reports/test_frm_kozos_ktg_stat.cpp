@@ -1,3 +1,4 @@
+#include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/frmBrowse.h"
@@ -143,6 +144,32 @@ TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
     EXPECT_TRUE(listShown);
     EXPECT_EQ(rows, QStringList({"A/1|Nagy Éva|0", "A/2|Kiss Ödön|-10000", "Összes hátralék||-10000",
                                  "Összes túlfizetés||0", "Összesen||-10000"}));
+}
+
+TEST(frmKozosKtgStat, PerOwnerModePreviewsEveryOwner)
+{
+    OpenCondominium c;
+    AddUnits(c.estate);
+    RegisterReportForms();
+    auto *window = qobject_cast<TfrmKozosKtgStat *>(FormRegistry::Create(QStringLiteral("TfrmKozosKtgStat"), nullptr));
+    ASSERT_NE(window, nullptr);
+    window->setWindowTitle(TfrmKozosKtgStat::kCaptionOwners);
+    window->show();
+    EXPECT_EQ(window->mode(), TfrmKozosKtgStat::Mode::Owners);
+    EXPECT_EQ(window->Label1->text(), "Tulajdonos:");
+    EXPECT_EQ(window->lblAktAlbetet->text(), "Tulajdonosok...");
+    EXPECT_TRUE(window->txtTulaj->isVisible());
+    EXPECT_FALSE(window->txtAlbetet->isVisible());
+    EXPECT_EQ(window->txtTulaj->text(), "Összes tulajdonos");
+    int pages = 0;
+    WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog &preview) {
+        if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+            pages = widget->pageCount();
+        preview.reject();
+    });
+    window->btnLegyujt->click();
+    EXPECT_EQ(pages, 2);
+    window->close();
 }
 
 TEST(frmKozosKtgStat, LateInterestReportWithoutShowingTheWindow)
