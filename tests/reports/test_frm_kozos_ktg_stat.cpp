@@ -6,6 +6,7 @@
 #include "core/ui/frmMain.h"
 #include "reports/BalanceNotices.h"
 #include "reports/LateInterestSummary.h"
+#include "register/ui/frmAlbetetek.h"
 #include "reports/Statistics.h"
 #include "reports/ui/ReportForms.h"
 #include "reports/ui/frmKozosKtgStat.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -103,13 +105,29 @@ TEST(frmKozosKtgStat, NoticesOpenFromTheMenuAndPreviewEveryUnit)
             preview.reject();
         });
         window.btnLegyujt->click();
+        EXPECT_EQ(pages, 2);
         EXPECT_EQ(window.pb1->value(), 2);
         EXPECT_EQ(window.lblFazis2->text(), reports::kPhaseMerge);
+
+        // One unit from the picker.
+        WhenModal<TfrmAlbetetek>([](TfrmAlbetetek &picker) {
+            picker.selectRow(1);
+            picker.btnKeresOK->click();
+        });
+        window.txtAlbetetButton->click();
+        EXPECT_EQ(window.txtAlbetet->text(), "A/2");
+        EXPECT_EQ(window.txtAlbetetid->text(), "2");
+        WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog &preview) {
+            if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+                pages = widget->pageCount();
+            preview.reject();
+        });
+        window.btnLegyujt->click();
+        EXPECT_EQ(pages, 1);
         window.btnBezar->click();
     });
     item->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(pages, 2);
 }
 
 TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
