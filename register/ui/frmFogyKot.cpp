@@ -8,6 +8,7 @@
 #include "core/ui/frmFrmUtils.h"
 #include "register/Units.h"
 #include "register/ui/ChargeGridModel.h"
+#include "core/ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -98,7 +99,7 @@ TfrmFogyKot::TfrmFogyKot(QWidget *parent)
     layout->addWidget(dbgFogy, 1);
     layout->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this));
     layout->addWidget(txtMegjegyzes);
-    resize(990, 600);
+    FitWindow(this, QSize(990, 600));
 
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmFogyKot::btnRogzitClick);
     connect(btnExcel, &QPushButton::clicked, this, &TfrmFogyKot::btnExcelClick);

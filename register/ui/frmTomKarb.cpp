@@ -8,6 +8,7 @@
 #include "core/ui/frmFrmUtils.h"
 #include "register/Units.h"
 #include "register/ui/ObligationWindows.h"
+#include "core/ui/WindowParts.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -84,7 +85,7 @@ TfrmTomKarb::TfrmTomKarb(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(dbgFogy, 1);
     layout->addLayout(bottom);
-    resize(1200, 640);
+    FitWindow(this, QSize(1200, 640));
 
     connect(cbxTetel, &QComboBox::currentIndexChanged, this, [this] { model->setItem(selectedItem()); });
     connect(dbgFogy->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showNote(); });
