@@ -48,7 +48,7 @@ public:
         m_page = &m_doc.addPage();
         m_y = kTopMm;
     }
-    // Reserves a band `pixels` high; returns its top in millimetres.
+    // Reserves a band `heightMm` high; returns its top in millimetres.
     double band(double heightMm)
     {
         if (!m_page || (m_y + heightMm > kBottomMm && m_y > kTopMm))
