@@ -1,6 +1,8 @@
 #include "reports/BalanceNotices.h"
 
+#include "core/DateText.h"
 #include "core/Db.h"
+#include "core/ListColumns.h"
 #include "core/report/TextMeasure.h"
 #include "reports/UnitLedgers.h"
 
@@ -14,11 +16,6 @@ namespace {
 QString Text(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
-}
-
-QString DotDate(const QDate &day)
-{
-    return day.isValid() ? day.toString(QStringLiteral("yyyy.MM.dd.")) : QString();
 }
 
 void Notify(const RunProgress &progress, const QString &phase)
@@ -51,7 +48,7 @@ public:
         m_page = &m_doc.addPage();
         m_y = kTopMm;
     }
-    // Reserves a band `pixels` high; returns its top in millimetres.
+    // Reserves a band `heightMm` high; returns its top in millimetres.
     double band(double heightMm)
     {
         if (!m_page || (m_y + heightMm > kBottomMm && m_y > kTopMm))
@@ -167,7 +164,7 @@ void AddItems(Flow &flow, const NoticeTexts &t)
     flow.text(y, 0, 4, 500, 20, t.itemsTotal, F(10, true));
 }
 
-void AddHistory(Flow &flow, const NoticeTexts &t, const UnitBalance &balance, int fontSize)
+void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows, int fontSize)
 {
     if (!t.history)
         return;
@@ -178,10 +175,10 @@ void AddHistory(Flow &flow, const NoticeTexts &t, const UnitBalance &balance, in
         flow.text(y, kHistoryColumns[c].left, s.headTop + 6, kHistoryColumns[c].width, s.field, heads[c],
                   F(s.font, true), kHistoryColumns[c].align);
     flow.line(y + PixelsToMm(s.titleBand + 6) - 0.2);
-    for (const BalanceRow &row : balance.rows) {
+    for (const BalanceRow &row : rows) {
         y = flow.band(PixelsToMm(s.detailBand));
         const QString amount = WholeAmount(row.amount);
-        const QString cells[] = {DotDate(row.date), row.title,  row.isCredit() ? QString() : amount,
+        const QString cells[] = {DateText(row.date), row.title,  row.isCredit() ? QString() : amount,
                                  row.isCredit() ? amount : QString(), WholeAmount(row.balance), row.partner.trimmed()};
         for (int c = 0; c < 6; ++c)
             flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], F(s.font),
@@ -247,7 +244,7 @@ QString WholeAmount(const Decimal &value)
 
 QStringList BalanceSentence(const Decimal &closing, const QDate &to)
 {
-    const QString start = QStringLiteral("Közös költség egyenlege ") + DotDate(to) + QStringLiteral("-i állapot szerint ");
+    const QString start = QStringLiteral("Közös költség egyenlege ") + DateText(to) + QStringLiteral("-i állapot szerint ");
     const QString thanks = QStringLiteral("Köszönjük, hogy határidőn belül rendezte közös költség előírását!");
     const QString amount = WholeAmount(closing.abs());
     if (closing < Decimal(0))
@@ -307,23 +304,30 @@ NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settin
         t.footnotes = settings.footnotes;
     t.agent = settings.agent;
     t.agentTitle = RepresentativeTitle(settings.housingCooperative);
-    t.placeAndDate = settings.estateCity + QStringLiteral(", ") + DotDate(settings.printDate);
+    t.placeAndDate = settings.estateCity + QStringLiteral(", ") + DateText(settings.printDate);
     return t;
 }
 
-report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSettings &settings)
+report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontSize)
 {
     report::Document doc;
     doc.title = QStringLiteral("Közös költség egyenleg értesítő");
     Flow flow(doc);
-    for (const UnitNotice &notice : notices) {
-        const NoticeTexts t = NoticeTextsOf(notice, settings);
-        AddHead(flow, t);
-        AddItems(flow, t);
-        AddHistory(flow, t, notice.balance, settings.fontSize);
-        AddClosing(flow, t);
+    for (const NoticePage &notice : notices) {
+        AddHead(flow, notice.texts);
+        AddItems(flow, notice.texts);
+        AddHistory(flow, notice.texts, notice.rows, fontSize);
+        AddClosing(flow, notice.texts);
     }
     return doc;
+}
+
+report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSettings &settings)
+{
+    QList<NoticePage> pages;
+    for (const UnitNotice &notice : notices)
+        pages << NoticePage{NoticeTextsOf(notice, settings), notice.balance.rows};
+    return BuildNoticeDocument(pages, settings.fontSize);
 }
 
 QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
@@ -382,27 +386,19 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
 
 QList<TsGridColProp> SummaryColumns()
 {
-    auto column = [](const char *field, const char *kind, const QString &caption, int width) {
-        TsGridColProp c;
-        c.FieldName = QString::fromLatin1(field);
-        c.Kind = QString::fromLatin1(kind);
-        c.Caption = caption;
-        c.Width = width;
-        return c;
-    };
-    return {column("albetet_nev", "C", QStringLiteral("Albetét"), 18),
-            column("tulaj", "C", QStringLiteral("Tulajdonosok, közös költség fizetők"), 72),
-            column("nyito_egyenleg", "N", QStringLiteral("Nyitó egyenleg"), 18),
-            column("osszes_terheles", "N", QStringLiteral("Összes terhelés"), 18),
-            column("osszes_jovairas", "N", QStringLiteral("Összes jóváírás"), 18),
-            column("egyenleg", "N", QStringLiteral("Egyenleg"), 18)};
+    return {TextColumn(QStringLiteral("albetet_nev"), QStringLiteral("Albetét"), 18),
+            TextColumn(QStringLiteral("tulaj"), QStringLiteral("Tulajdonosok, közös költség fizetők"), 72),
+            NumberColumn(QStringLiteral("nyito_egyenleg"), QStringLiteral("Nyitó egyenleg"), 18),
+            NumberColumn(QStringLiteral("osszes_terheles"), QStringLiteral("Összes terhelés"), 18),
+            NumberColumn(QStringLiteral("osszes_jovairas"), QStringLiteral("Összes jóváírás"), 18),
+            NumberColumn(QStringLiteral("egyenleg"), QStringLiteral("Egyenleg"), 18)};
 }
 
 QString SummaryHeaderLine(const QDate &from, const QDate &to)
 {
-    if (DotDate(from) > QStringLiteral("2010.01.01"))
-        return QStringLiteral("Időszak: ") + DotDate(from) + QLatin1Char('-') + DotDate(to);
-    return QStringLiteral("Dátum: ") + DotDate(to);
+    if (DateText(from) > QStringLiteral("2010.01.01"))
+        return QStringLiteral("Időszak: ") + DateText(from) + QLatin1Char('-') + DateText(to);
+    return QStringLiteral("Dátum: ") + DateText(to);
 }
 
 void AppendSummary(ListTable &list, const QList<SummaryLine> &lines)

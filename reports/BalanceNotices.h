@@ -99,6 +99,13 @@ NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settin
 // The column heads of the history table.
 QStringList HistoryHeads();
 
+// Notices of any kind: their texts and history rows, each from a new page.
+struct NoticePage {
+    NoticeTexts texts;
+    QList<BalanceRow> rows;
+};
+report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontSize);
+
 // Every notice, each from a new page, in the order given.
 report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSettings &settings);
 

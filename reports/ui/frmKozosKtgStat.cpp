@@ -4,12 +4,14 @@
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/ReportPrinter.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"
 #include "reports/BalanceNotices.h"
 #include "reports/LateInterestSummary.h"
+#include "reports/OwnerBalances.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,29 +49,11 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Közös költség statisztika"));
 
-    auto label = [this](const QString &caption, const char *name = nullptr) {
-        auto *l = new QLabel(caption, this);
-        if (name)
-            l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
     auto pickButton = [this](const char *name) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QStringLiteral("..."));
         return b;
-    };
-    auto date = [this](const char *name) {
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        d->setCalendarPopup(true);
-        return d;
     };
     auto check = [this](const char *name, const QString &caption) {
         auto *c = new QCheckBox(caption, this);
@@ -83,36 +67,29 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
         b->setValue(0);
         return b;
     };
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
 
-    Label1 = label(QStringLiteral("Albetét:"), "Label1");
-    txtAlbetet = edit("txtAlbetet");
-    txtAlbetet->setReadOnly(true);
+    Label1 = MakeLabel(this, "Albetét:", "Label1");
+    txtAlbetet = MakeEdit(this, "txtAlbetet", true);
     txtAlbetet->setText(kAllUnits);
     txtAlbetetButton = pickButton("txtAlbetetButton");
-    txtTulaj = edit("txtTulaj");
-    txtTulaj->setReadOnly(true);
+    txtTulaj = MakeEdit(this, "txtTulaj", true);
     txtTulaj->setText(kAllOwners);
     txtTulajButton = pickButton("txtTulajButton");
-    txtAlbetetid = edit("txtAlbetetid");
+    txtAlbetetid = MakeEdit(this, "txtAlbetetid");
     txtAlbetetid->hide();
-    datTol = date("datTol");
-    datIg = date("datIg");
-    Label5 = label(QStringLiteral("Megjelenítés:"), "Label5");
+    datTol = MakeDateBox(this, "datTol");
+    datIg = MakeDateBox(this, "datIg");
+    Label5 = MakeLabel(this, "Megjelenítés:", "Label5");
     suiCheckBox1 = check("suiCheckBox1", QStringLiteral("Közös költség tételek"));
     suiCheckBox2 = check("suiCheckBox2", QStringLiteral("Egyenlegtörténet"));
     suiCheckBox3 = check("suiCheckBox3", QStringLiteral("Szöveges egyenlegközlő"));
     suiCheckBox4 = check("suiCheckBox4", QStringLiteral("Tájékoztató szöveg"));
-    lblAktAlbetet = label(QStringLiteral("Albetétek.."), "lblAktAlbetet");
+    lblAktAlbetet = MakeLabel(this, "Albetétek..", "lblAktAlbetet");
     pb1 = bar("pb1");
-    lblFazis2 = label(QStringLiteral("2. fázis.."), "lblFazis2");
+    lblFazis2 = MakeLabel(this, "2. fázis..", "lblFazis2");
     pb2 = bar("pb2");
-    btnLegyujt = button("btnLegyujt", QStringLiteral("Legyűjt"));
-    btnBezar = button("btnBezar", QStringLiteral("Bezár"));
+    btnLegyujt = MakeButton(this, "btnLegyujt", "Legyűjt");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
     cbWebExport = new QCheckBox(QStringLiteral("WebExport"), this);
     cbWebExport->setObjectName(QStringLiteral("cbWebExport"));
     cbWebExport->hide();
@@ -127,11 +104,11 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
     who->addWidget(txtTulajButton);
     layout->addLayout(who);
     auto *period = new QHBoxLayout;
-    period->addWidget(label(QStringLiteral("Időszak:")));
+    period->addWidget(MakeLabel(this, "Időszak:"));
     period->addWidget(datTol);
-    period->addWidget(label(QStringLiteral("-tól")));
+    period->addWidget(MakeLabel(this, "-tól"));
     period->addWidget(datIg);
-    period->addWidget(label(QStringLiteral("-ig")));
+    period->addWidget(MakeLabel(this, "-ig"));
     period->addStretch();
     layout->addLayout(period);
     auto *parts = new QGridLayout;
@@ -152,7 +129,7 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
     buttons->addWidget(btnLegyujt);
     buttons->addWidget(btnBezar);
     layout->addLayout(buttons);
-    resize(520, 380);
+    FitWindow(this, QSize(520, 380));
 
     connect(txtAlbetetButton, &QToolButton::clicked, this, &TfrmKozosKtgStat::txtAlbetetButtonClick);
     connect(txtTulajButton, &QToolButton::clicked, this, &TfrmKozosKtgStat::txtTulajButtonClick);
@@ -234,6 +211,7 @@ void TfrmKozosKtgStat::runLegyujt()
             OsszesitettKozosKtgEgyenleg();
             break;
         case Mode::Owners:
+            OwnerNotices();
             break;
         default:
             KozosKtgEgyenleg();
@@ -249,8 +227,81 @@ void TfrmKozosKtgStat::runLegyujt()
 void TfrmKozosKtgStat::KozosKtgEgyenleg()
 {
     TdmPartner &dm = *dmPartner;
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    const QSqlDatabase estate = EstateConnection();
     const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
+    const reports::RunProgress progress = this->progress();
+    const QDate from = datTol->date();
+    const QDate to = datIg->date();
+
+    if (m_lateInterest) {
+        if (m_lateInterestTarget)
+            reports::LateInterestSummary(estate, settings, m_lateInterestLevel, from, to, *m_lateInterestTarget,
+                                         progress);
+        return;
+    }
+    if (cbWebExport->isChecked()) {
+        reports::ExportUnitBalanceDocuments(dm, settings, from, to, progress);
+        return;
+    }
+    const QList<reports::UnitNotice> notices =
+        reports::LoadUnitNotices(estate, settings, from, to, chosenUnit(), progress);
+    PreviewReport(reports::BuildNotices(notices, noticeSettings()), this);
+}
+
+reports::NoticeSettings TfrmKozosKtgStat::noticeSettings() const
+{
+    const TdmPartner &dm = *dmPartner;
+    reports::NoticeSettings ns;
+    ns.estateName = dm.currentEstate.name;
+    ns.estateCity = dm.currentEstate.city;
+    ns.housingCooperative = dm.currentEstate.isHousingCooperative;
+    ns.agent = dm.estateSettings.estateAgent;
+    ns.footnotes = dm.estateSettings.footnote;
+    ns.printStandardMessage = dm.estateSettings.printStandardReportMessage;
+    ns.fontSize = dm.estateSettings.printFontSize;
+    ns.printDate = dm.StartTime.isValid() ? dm.StartTime.date() : Today();
+    ns.parts = {suiCheckBox1->isChecked(), suiCheckBox2->isChecked(), suiCheckBox3->isChecked(),
+                suiCheckBox4->isChecked()};
+    return ns;
+}
+
+void TfrmKozosKtgStat::OwnerNotices()
+{
+    const QList<reports::OwnerNotice> notices = reports::LoadOwnerNotices(
+        EstateConnection(), reports::LoadBalanceSettings(*dmPartner), datTol->date(), datIg->date(), chosenUnit(),
+        progress());
+    PreviewReport(reports::BuildOwnerNotices(notices, noticeSettings()), this);
+}
+
+void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
+{
+    TdmPartner &dm = *dmPartner;
+    const QSqlDatabase estate = EstateConnection();
+    const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
+    if (cbWebExport->isChecked()) {
+        reports::ExportSummaryDocument(dm, settings, Today(), m_firstYearOffset);
+        return;
+    }
+    const reports::RunProgress progress = this->progress();
+    const QDate from = datTol->date();
+    const QDate to = datIg->date();
+    const QList<reports::SummaryLine> lines = reports::LoadSummary(estate, settings, from, to, chosenUnit(), progress);
+
+    TfrmFrmUtils *utils = browse->Utils;
+    utils->SetupBrowse(reports::SummaryColumns());
+    reports::AppendSummary(utils->mtTemp, lines);
+    const QString header = reports::SummaryHeaderLine(from, to);
+    utils->qrldbCim = reports::kSummaryTitle;
+    utils->mmodbFej = QStringList{header};
+    utils->ExcelHeaderText = reports::kSummaryTitle + QLatin1Char('\n') + header;
+    browse->setWindowTitle(reports::kSummaryTitle);
+    browse->lblListafej->setText(reports::kSummaryTitle);
+    browse->mmoBrowseDet->setPlainText(header);
+    browse->ShowList();
+}
+
+reports::RunProgress TfrmKozosKtgStat::progress()
+{
     reports::RunProgress progress;
     progress.phase = [this](const QString &phase) {
         lblFazis2->setText(phase);
@@ -268,71 +319,7 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
         pb1->setValue(done);
         QCoreApplication::processEvents();
     };
-    const QDate from = datTol->date();
-    const QDate to = datIg->date();
-
-    if (m_lateInterest) {
-        if (m_lateInterestTarget)
-            reports::LateInterestSummary(estate, settings, m_lateInterestLevel, from, to, *m_lateInterestTarget,
-                                         progress);
-        return;
-    }
-    if (cbWebExport->isChecked()) {
-        reports::ExportUnitBalanceDocuments(dm, settings, from, to, progress);
-        return;
-    }
-    const QList<reports::UnitNotice> notices =
-        reports::LoadUnitNotices(estate, settings, from, to, chosenUnit(), progress);
-    reports::NoticeSettings ns;
-    ns.estateName = dm.currentEstate.name;
-    ns.estateCity = dm.currentEstate.city;
-    ns.housingCooperative = dm.currentEstate.isHousingCooperative;
-    ns.agent = dm.estateSettings.estateAgent;
-    ns.footnotes = dm.estateSettings.footnote;
-    ns.printStandardMessage = dm.estateSettings.printStandardReportMessage;
-    ns.fontSize = dm.estateSettings.printFontSize;
-    ns.printDate = dm.StartTime.isValid() ? dm.StartTime.date() : Today();
-    ns.parts = {suiCheckBox1->isChecked(), suiCheckBox2->isChecked(), suiCheckBox3->isChecked(),
-                suiCheckBox4->isChecked()};
-    PreviewReport(reports::BuildNotices(notices, ns), this);
-}
-
-void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
-{
-    TdmPartner &dm = *dmPartner;
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
-    const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
-    if (cbWebExport->isChecked()) {
-        reports::ExportSummaryDocument(dm, settings, Today(), m_firstYearOffset);
-        return;
-    }
-    reports::RunProgress progress;
-    progress.phase = [this](const QString &phase) {
-        lblFazis2->setText(phase);
-        QCoreApplication::processEvents();
-    };
-    progress.unit = [this](const QString &unit, int done, int total) {
-        if (!unit.isEmpty())
-            lblAktAlbetet->setText(unit);
-        pb1->setMaximum(std::max(total, 1));
-        pb1->setValue(done);
-        QCoreApplication::processEvents();
-    };
-    const QDate from = datTol->date();
-    const QDate to = datIg->date();
-    const QList<reports::SummaryLine> lines = reports::LoadSummary(estate, settings, from, to, chosenUnit(), progress);
-
-    TfrmFrmUtils *utils = browse->Utils;
-    utils->SetupBrowse(reports::SummaryColumns());
-    reports::AppendSummary(utils->mtTemp, lines);
-    const QString header = reports::SummaryHeaderLine(from, to);
-    utils->qrldbCim = reports::kSummaryTitle;
-    utils->mmodbFej = QStringList{header};
-    utils->ExcelHeaderText = reports::kSummaryTitle + QLatin1Char('\n') + header;
-    browse->setWindowTitle(reports::kSummaryTitle);
-    browse->lblListafej->setText(reports::kSummaryTitle);
-    browse->mmoBrowseDet->setPlainText(header);
-    browse->ShowList();
+    return progress;
 }
 
 void TfrmKozosKtgStat::SetUpForLateInterestReport(int level, ListTable *target, const QDate &from, const QDate &to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ListTable.h"
+#include "reports/BalanceNotices.h"
 
 #include <QDate>
 #include <QWidget>
@@ -78,6 +79,10 @@ private:
     void applyMode();
     void runLegyujt();
     std::optional<qint64> chosenUnit() const;
+    reports::NoticeSettings noticeSettings() const;
+    reports::RunProgress progress();
+    // The per-owner notices (Legyűjt in the per-owner mode).
+    void OwnerNotices();
 
     Mode m_mode = Mode::Units;
     bool m_shown = false;

@@ -1,5 +1,6 @@
 #include "core/ListTable.h"
 #include "reports/BalanceNotices.h"
+#include "reports/OwnerBalances.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -204,4 +205,50 @@ TEST(SummaryOfBalances, ClosingRowsAndHeaderLine)
 
     EXPECT_EQ(SummaryHeaderLine(Day(2009, 1, 1), Day(2009, 12, 31)), "Dátum: 2009.12.31.");
     EXPECT_EQ(SummaryHeaderLine(Day(2011, 1, 1), Day(2011, 6, 30)), "Időszak: 2011.01.01.-2011.06.30.");
+}
+
+TEST_F(NoticeFixture, OwnerNoticesWeighTheUnitsByTheOwnersShare)
+{
+    const QList<OwnerNotice> notices =
+        LoadOwnerNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt);
+    ASSERT_EQ(notices.size(), 5);
+    const struct {
+        const char *name;
+        const char *closing;
+        int rows;
+        QStringList sentence;
+    } expected[] = {
+        // Half of 10 000 a month; she paid 15 000 herself.
+        {"Nagy Éva", "5000", 5,
+         {"Közös költség egyenlege 2025.02.28.-i állapot szerint 5 000 Ft. ", "Köszönjük, hogy időben fizet !"}},
+        // The other half; her co-owner's payments are not hers.
+        {"Kiss Ödön", "-10000", 3,
+         {"Közös költség egyenlege 2025.02.28.-i állapot szerint 10 000 Ft tartozást mutat, ",
+          "melyet szíveskedjen lehetőség szerint mihamarabb rendezni."}},
+        {"Régi Rita", "0", 1, {"Közös költség egyenlege 2025.02.28.-i állapot szerint 0 Ft. ", "Köszönjük, hogy időben fizet !"}},
+        {"Zéró Zoltán", "0", 1, {"Közös költség egyenlege 2025.02.28.-i állapot szerint 0 Ft. ", "Köszönjük, hogy időben fizet !"}},
+        {"Tóth Tas", "0", 1, {"Közös költség egyenlege 2025.02.28.-i állapot szerint 0 Ft. ", "Köszönjük, hogy időben fizet !"}},
+    };
+    NoticeSettings s = Settings();
+    s.footnotes = QStringLiteral("Számlaszámunk: @bankszla.");
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const OwnerNotice &n = notices[i];
+        EXPECT_EQ(n.owner.name, QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(n.balance.closing(), D(expected[i].closing));
+        EXPECT_EQ(n.balance.rows.size(), expected[i].rows);
+        EXPECT_EQ(n.balance.rows.first().titleId, kOwnerOpeningTitle);
+        const NoticeTexts t = OwnerNoticeTextsOf(n, s);
+        EXPECT_EQ(t.sentence, expected[i].sentence);
+        EXPECT_EQ(t.footnotes, "Számlaszámunk: .");
+    }
+    const QList<BalanceRow> &kiss = notices[1].balance.rows;
+    EXPECT_EQ(kiss[1].partner, "A/1");
+    EXPECT_EQ(kiss[1].amount, Decimal(-5000));
+    EXPECT_EQ(kiss[2].date, Day(2025, 2, 10));
+    EXPECT_EQ(OwnerNoticeTextsOf(notices[0], s).owners, QStringList{"A/1 6720 Szeged Tisza u. 5. 1/1 (50 %)"});
+
+    const QList<OwnerNotice> one = LoadOwnerNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), 12);
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].balance.closing(), Decimal(-10000));
 }

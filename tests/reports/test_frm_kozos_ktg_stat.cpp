@@ -1,3 +1,4 @@
+#include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/frmBrowse.h"
@@ -5,6 +6,7 @@
 #include "core/ui/frmMain.h"
 #include "reports/BalanceNotices.h"
 #include "reports/LateInterestSummary.h"
+#include "register/ui/frmAlbetetek.h"
 #include "reports/Statistics.h"
 #include "reports/ui/ReportForms.h"
 #include "reports/ui/frmKozosKtgStat.h"
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -102,13 +105,29 @@ TEST(frmKozosKtgStat, NoticesOpenFromTheMenuAndPreviewEveryUnit)
             preview.reject();
         });
         window.btnLegyujt->click();
+        EXPECT_EQ(pages, 2);
         EXPECT_EQ(window.pb1->value(), 2);
         EXPECT_EQ(window.lblFazis2->text(), reports::kPhaseMerge);
+
+        // One unit from the picker.
+        WhenModal<TfrmAlbetetek>([](TfrmAlbetetek &picker) {
+            picker.selectRow(1);
+            picker.btnKeresOK->click();
+        });
+        window.txtAlbetetButton->click();
+        EXPECT_EQ(window.txtAlbetet->text(), "A/2");
+        EXPECT_EQ(window.txtAlbetetid->text(), "2");
+        WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog &preview) {
+            if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+                pages = widget->pageCount();
+            preview.reject();
+        });
+        window.btnLegyujt->click();
+        EXPECT_EQ(pages, 1);
         window.btnBezar->click();
     });
     item->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(pages, 2);
 }
 
 TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
@@ -143,6 +162,32 @@ TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
     EXPECT_TRUE(listShown);
     EXPECT_EQ(rows, QStringList({"A/1|Nagy Éva|0", "A/2|Kiss Ödön|-10000", "Összes hátralék||-10000",
                                  "Összes túlfizetés||0", "Összesen||-10000"}));
+}
+
+TEST(frmKozosKtgStat, PerOwnerModePreviewsEveryOwner)
+{
+    OpenCondominium c;
+    AddUnits(c.estate);
+    RegisterReportForms();
+    auto *window = qobject_cast<TfrmKozosKtgStat *>(FormRegistry::Create(QStringLiteral("TfrmKozosKtgStat"), nullptr));
+    ASSERT_NE(window, nullptr);
+    window->setWindowTitle(TfrmKozosKtgStat::kCaptionOwners);
+    window->show();
+    EXPECT_EQ(window->mode(), TfrmKozosKtgStat::Mode::Owners);
+    EXPECT_EQ(window->Label1->text(), "Tulajdonos:");
+    EXPECT_EQ(window->lblAktAlbetet->text(), "Tulajdonosok...");
+    EXPECT_TRUE(window->txtTulaj->isVisible());
+    EXPECT_FALSE(window->txtAlbetet->isVisible());
+    EXPECT_EQ(window->txtTulaj->text(), "Összes tulajdonos");
+    int pages = 0;
+    WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog &preview) {
+        if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+            pages = widget->pageCount();
+        preview.reject();
+    });
+    window->btnLegyujt->click();
+    EXPECT_EQ(pages, 2);
+    window->close();
 }
 
 TEST(frmKozosKtgStat, LateInterestReportWithoutShowingTheWindow)
