@@ -4,13 +4,19 @@
 #include "core/ui/FormRegistry.h"
 #include "reports/BalanceDocuments.h"
 #include "reports/ui/frmBejovoSzla.h"
+#include "reports/ui/frmEgyszSzamla.h"
 #include "reports/ui/frmFolyoszla.h"
+#include "reports/ui/frmFolyoszlaOssz.h"
 #include "reports/ui/frmNaplo.h"
+#include "reports/ui/frmSzlaStat.h"
 
 void RegisterReportForms()
 {
     FormRegistry::Register(QStringLiteral("TfrmBejovoSzla"), [](QWidget *parent) { return new TfrmBejovoSzla(parent); });
     FormRegistry::Register(QStringLiteral("TfrmNaplo"), [](QWidget *parent) { return new TfrmNaplo(parent); });
     FormRegistry::Register(QStringLiteral("TfrmFolyoszla"), [](QWidget *parent) { return new TfrmFolyoszla(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmEgyszSzamla"), [](QWidget *parent) { return new TfrmEgyszSzamla(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmSzlaStat"), [](QWidget *parent) { return new TfrmSzlaStat(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmFolyoszlaOssz"), [](QWidget *parent) { return new TfrmFolyoszlaOssz(parent); });
     SetBalanceDocumentsExporter(reports::ExportBalanceDocuments);
 }
