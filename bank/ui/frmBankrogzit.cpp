@@ -34,23 +34,6 @@ QSqlDatabase Estate() { return dmPartner->connection(TdmPartner::dbEstate); }
 QDate Today() { return Now().date(); }
 QDate LastDayOfPreviousMonth() { const QDate first(Today().year(), Today().month(), 1); return first.addDays(-1); }
 
-QDateEdit *MakeDate(QWidget *parent, const char *name)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QLineEdit *MakeEdit(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
 QString Money(const Decimal &value) { return value.toString(2); }
 
 } // namespace
@@ -147,9 +130,9 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     cbxBank = new QComboBox(this);
     cbxBank->setObjectName(QStringLiteral("cbxBank"));
     txtBankBsz = MakeEdit(this, "txtBankBsz");
-    dateRogzit = MakeDate(this, "dateRogzit");
+    dateRogzit = MakeDateBox(this, "dateRogzit");
     dateRogzit->setReadOnly(true);
-    dateKivonat = MakeDate(this, "dateKivonat");
+    dateKivonat = MakeDateBox(this, "dateKivonat");
     header->addWidget(new QLabel(QStringLiteral("Bank:"), this), 0, 0);
     header->addWidget(cbxBank, 0, 1);
     header->addWidget(new QLabel(QStringLiteral("Bankbizonylat száma:"), this), 0, 2);
@@ -192,7 +175,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
 
     // The item editor.
     auto *editor = new QGridLayout;
-    dateUtal = MakeDate(this, "dateUtal");
+    dateUtal = MakeDateBox(this, "dateUtal");
     txtPartnernev = MakeEdit(this, "txtPartnernev", true);
     txtPartnerid = MakeEdit(this, "txtPartnerid");
     txtPartnerid->hide();
