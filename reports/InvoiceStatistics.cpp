@@ -1,6 +1,8 @@
 #include "reports/InvoiceStatistics.h"
 
+#include "core/DateText.h"
 #include "core/Db.h"
+#include "core/ListColumns.h"
 #include "reports/MoneyJournal.h"
 
 #include <QSqlQuery>
@@ -9,17 +11,13 @@ namespace invoicestats {
 
 namespace {
 
-const QString kDateText = QStringLiteral("yyyy.MM.dd.");
-
 TsGridColProp Column(const char *field, const char *caption, int width, bool number)
 {
-    TsGridColProp c;
-    c.FieldName = QString::fromLatin1(field);
-    c.Kind = number ? QStringLiteral("N") : QStringLiteral("C");
-    c.Caption = QString::fromUtf8(caption);
-    c.Width = width;
-    c.ShowZero = number;
-    c.ShowZeroInSum = number;
+    if (!number)
+        return TextColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
+    TsGridColProp c = NumberColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
+    c.ShowZero = true;
+    c.ShowZeroInSum = true;
     return c;
 }
 
@@ -82,9 +80,9 @@ void FillInvoiceStatistics(ListTable &table, const QList<StatRow> &rows, bool in
         if (incoming)
             table.SetValue(r, QStringLiteral("szamla_ebsz"), row.issuerNumber);
         table.SetValue(r, QStringLiteral("partner_nev"), row.partnerName);
-        table.SetValue(r, QStringLiteral("szamla_rdatum"), row.recorded.toString(kDateText));
-        table.SetValue(r, QStringLiteral("szamla_teljdatum"), row.fulfilled.toString(kDateText));
-        table.SetValue(r, QStringLiteral("szamla_fizhat"), row.deadline.toString(kDateText));
+        table.SetValue(r, QStringLiteral("szamla_rdatum"), DateText(row.recorded));
+        table.SetValue(r, QStringLiteral("szamla_teljdatum"), DateText(row.fulfilled));
+        table.SetValue(r, QStringLiteral("szamla_fizhat"), DateText(row.deadline));
         table.SetValue(r, QStringLiteral("fizmod_nev"), row.paymentMethodName);
         table.SetValue(r, QStringLiteral("szamla_netto_ertek"), QVariant::fromValue(row.net));
         table.SetValue(r, QStringLiteral("szamla_afa_ertek"), QVariant::fromValue(row.vat));

@@ -1,6 +1,7 @@
 #include "reports/PartnerSummary.h"
 
 #include "core/Db.h"
+#include "core/ListColumns.h"
 
 #include <QSqlQuery>
 
@@ -55,22 +56,18 @@ PartnerBalance Balance(const PartnerSums &sums)
 
 QList<TsGridColProp> PartnerSummaryColumns()
 {
-    auto column = [](const char *field, const char *caption, bool number, bool zeroInSum) {
-        TsGridColProp c;
-        c.FieldName = QString::fromLatin1(field);
-        c.Kind = number ? QStringLiteral("N") : QStringLiteral("C");
-        c.Caption = QString::fromUtf8(caption);
-        c.Width = number ? 12 : 30;
+    auto number = [](const char *field, const char *caption, bool zeroInSum) {
+        TsGridColProp c = NumberColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 12);
         c.ShowZeroInSum = zeroInSum;
         return c;
     };
-    return {column("partner_nev", "Partner név", false, false),
-            column("tart_egy", "Összes kötelezettség", true, false),
-            column("tart_lejart", "Ebből lejárt", true, false),
-            column("kov_egy", "Összes követelés", true, false),
-            column("kov_lejart", "Ebből lejárt", true, false),
-            column("osszegy", "Összes egyenleg", true, true),
-            column("osszegy_lej", "Ebből lejárt", true, true)};
+    return {TextColumn(QStringLiteral("partner_nev"), QStringLiteral("Partner név"), 30),
+            number("tart_egy", "Összes kötelezettség", false),
+            number("tart_lejart", "Ebből lejárt", false),
+            number("kov_egy", "Összes követelés", false),
+            number("kov_lejart", "Ebből lejárt", false),
+            number("osszegy", "Összes egyenleg", true),
+            number("osszegy_lej", "Ebből lejárt", true)};
 }
 
 void FillPartnerSummary(ListTable &table, const QList<PartnerSums> &partners)

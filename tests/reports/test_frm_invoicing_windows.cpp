@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -37,6 +38,7 @@ T *OpenFromMenu(TfrmMain &main, const char *component, const QString &name)
     EXPECT_NE(item, nullptr) << component;
     if (!item)
         return nullptr;
+    item->setVisible(true); // the invoicing items are hidden until shown
     EXPECT_TRUE(item->isEnabled()) << component;
     item->trigger();
     return qobject_cast<T *>(TfrmMain::FindForm(name));

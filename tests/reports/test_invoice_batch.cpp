@@ -89,9 +89,9 @@ TEST(InvoiceBatch, ThreeRowsBecomeThreeSingleLineInvoices)
                                           "szamla_tetel_me, szamla_tetel_ksh, szamla_tetel_netto, szamla_tetel_afa, "
                                           "szamla_tetel_brutto FROM szamla_tetel JOIN szamla ON "
                                           "szamla_id=szamla_tetel_szamla_id ORDER BY szamla_tetel_id")),
-              QStringList({"/B/000042|Szemétszállítás A-1|1.00|8|db||1000.00|270.00|1270.00",
-                           "/B/000043|Szemétszállítás A-2|1.00|8|db||787.40|212.60|1000.00",
-                           "/B/000044|Szemétszállítás A-3|1.00|1|db||500.00|0.00|500.00"}));
+              QStringList({"/B/000042|Szemétszállítás A-1|1.00|8|db|NULL|1000.00|270.00|1270.00",
+                           "/B/000043|Szemétszállítás A-2|1.00|8|db|NULL|787.40|212.60|1000.00",
+                           "/B/000044|Szemétszállítás A-3|1.00|1|db|NULL|500.00|0.00|500.00"}));
 }
 
 TEST(InvoiceBatch, AFailureOnTheThirdRowLeavesNoneOfTheBatch)

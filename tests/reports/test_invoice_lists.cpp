@@ -44,13 +44,13 @@ void Payment(const ScratchEstate &estate, qint64 partner, int multiplier, const 
 TEST(InvoiceStatistics, DirectionsPaymentMethodFilterAndTotals)
 {
     ScratchEstate estate;
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (1,'Alfa Kft.'), (2,'Béta Bt.')"));
-    Invoice(estate, "/B/000001", "B", 1, "2026-03-01", "2026-03-10", 1, "1270");
-    Invoice(estate, "/B/000002", "B", 2, "2026-03-31", "2026-04-10", 2, "500", "/B/000003", "2026-03-31");
-    Invoice(estate, "/B/000003", "B", 2, "2026-03-31", "2026-04-10", 2, "-500", "/B/000002");
-    Invoice(estate, "/T/000001", "T", 1, "2026-03-15", "2026-03-15", 5, "100"); // its method was deleted since
-    Invoice(estate, "/B/000004", "B", 1, "2026-04-01", "2026-04-01", 1, "900");   // after the period
-    Invoice(estate, "/C/000001", "C", 2, "2026-03-10", "2026-03-20", 1, "2000");
+    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (11,'Alfa Kft.'), (12,'Béta Bt.')"));
+    Invoice(estate, "/B/000001", "B", 11, "2026-03-01", "2026-03-10", 1, "1270");
+    Invoice(estate, "/B/000002", "B", 12, "2026-03-31", "2026-04-10", 2, "500", "/B/000003", "2026-03-31");
+    Invoice(estate, "/B/000003", "B", 12, "2026-03-31", "2026-04-10", 2, "-500", "/B/000002");
+    Invoice(estate, "/T/000001", "T", 11, "2026-03-15", "2026-03-15", 5, "100"); // its method was deleted since
+    Invoice(estate, "/B/000004", "B", 11, "2026-04-01", "2026-04-01", 1, "900");   // after the period
+    Invoice(estate, "/C/000001", "C", 12, "2026-03-10", "2026-03-20", 1, "2000");
 
     struct Case {
         const char *name;
@@ -118,22 +118,22 @@ TEST(PartnerSummary, BalancesLessAllPaymentsWithOverdueParts)
     EXPECT_EQ(Column(empty, "osszegy"), QStringList({"0"}));
     EXPECT_EQ(Column(empty, "osszegy_lej"), QStringList({"0"}));
 
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (1,'Anna Kft.'), (2,'Béla Bt.'), "
-                               "(3,'Cecil Zrt.'), (4,'Dénes Kft.'), (5,'Edit Bt.')"));
+    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (11,'Anna Kft.'), (12,'Béla Bt.'), "
+                               "(13,'Cecil Zrt.'), (14,'Dénes Kft.'), (15,'Edit Bt.')"));
     // Anna: an overdue incoming invoice less payments out; a cancelled item counts nowhere.
-    Invoice(estate, "/B/000001", "B", 1, "2026-02-01", "2026-03-01", 2, "1270");
-    Payment(estate, 1, -1, "1000");
-    Payment(estate, 1, 0, "999");
+    Invoice(estate, "/B/000001", "B", 11, "2026-02-01", "2026-03-01", 2, "1270");
+    Payment(estate, 11, -1, "1000");
+    Payment(estate, 11, 0, "999");
     // Béla: payments without invoices.
-    Payment(estate, 2, -1, "300");
+    Payment(estate, 12, -1, "300");
     // Cecil: an invoice and its storno.
-    Invoice(estate, "/B/000002", "B", 3, "2026-02-01", "2026-03-01", 2, "800", "/B/000003", "2026-02-05");
-    Invoice(estate, "/B/000003", "B", 3, "2026-02-05", "2026-02-15", 2, "-800", "/B/000002");
+    Invoice(estate, "/B/000002", "B", 13, "2026-02-01", "2026-03-01", 2, "800", "/B/000003", "2026-02-05");
+    Invoice(estate, "/B/000003", "B", 13, "2026-02-05", "2026-02-15", 2, "-800", "/B/000002");
     // Dénes: an outgoing invoice not yet due; the overdue part still subtracts the payment in.
-    Invoice(estate, "/C/000001", "C", 4, "2026-03-01", "2026-03-20", 2, "2000");
-    Payment(estate, 4, 1, "500");
+    Invoice(estate, "/C/000001", "C", 14, "2026-03-01", "2026-03-20", 2, "2000");
+    Payment(estate, 14, 1, "500");
     // Edit: an outgoing invoice due today is overdue.
-    Invoice(estate, "/C/000002", "C", 5, "2026-03-01", "2026-03-10", 1, "300");
+    Invoice(estate, "/C/000002", "C", 15, "2026-03-01", "2026-03-10", 1, "300");
 
     const ListTable table = build();
     const struct {
@@ -156,14 +156,14 @@ TEST(PartnerSummary, BalancesLessAllPaymentsWithOverdueParts)
 TEST(PartnerAccount, TypedPartnerNameIsLookedUp)
 {
     ScratchEstate estate;
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (1,'Anna Kft.'), (2,'Dénes'), (3,'Dénes')"));
+    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (11,'Anna Kft.'), (12,'Dénes'), (13,'Dénes')"));
     const struct {
         const char *typed;
         std::optional<qint64> id;
         const char *problem;
     } cases[] = {
-        {"Anna Kft.", 1, ""},
-        {" anna kft. ", 1, ""},
+        {"Anna Kft.", 11, ""},
+        {" anna kft. ", 11, ""},
         {"Anna", std::nullopt, "Nincs ilyen nevű partner: Anna"},
         {"Dénes", std::nullopt, "Több partner is ezen a néven szerepel: Dénes. Kérem válassza ki a partnert a listából!"},
     };
