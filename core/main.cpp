@@ -6,6 +6,7 @@
 #include "core/ui/MainMenu.h"
 #include "core/ui/OmnarApplication.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/QtTranslations.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/RegisterForms.h"
 #include "reports/ui/ReportForms.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     }
 
     OmnarApplication app(argc, argv);
+    InstallQtHungarian(app);
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
     ConnectWaitIndicator waitWindow;

@@ -153,6 +153,7 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     layout->addWidget(suiPanel1);
     layout->addWidget(dbgPtTetel, 1);
     layout->addLayout(footer);
+    FitWindow(this, QSize(900, 700));
 
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmPtBizonylat::btnRogzitClick);
     connect(btnStorno, &QPushButton::clicked, this, &TfrmPtBizonylat::btnStornoClick);

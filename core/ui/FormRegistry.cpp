@@ -24,6 +24,11 @@ bool Has(const QString &className)
     return Creators().contains(className);
 }
 
+QStringList ClassNames()
+{
+    return Creators().keys();
+}
+
 QWidget *Create(const QString &className, QWidget *parent)
 {
     const auto it = Creators().constFind(className);

@@ -97,7 +97,8 @@ void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> colu
 
 void FitWindow(QWidget *window, QSize wanted)
 {
-    window->resize(wanted.boundedTo(kLargestWindowSize));
+    // Never below what the window's controls need, never above the small screen.
+    window->resize(wanted.expandedTo(window->minimumSizeHint()).boundedTo(kLargestWindowSize));
     QWidget *over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     if (!over || over == window)
         over = frmMain;

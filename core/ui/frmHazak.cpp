@@ -96,7 +96,7 @@ TfrmHazak::TfrmHazak(QWidget *parent)
     layout->addLayout(buttons);
     layout->addLayout(boxes);
     layout->addWidget(dbgHazak);
-    resize(910, 520);
+    FitWindow(this, QSize(910, 520));
 
     connect(btnKeresOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnKeresCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -182,6 +182,7 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
     layout->addLayout(buttons);
     for (QPushButton *b : {btnSzlaPost, btnSzlaCancel, btnSzlaPrint, btnStorno, btnClose})
         buttons->addWidget(b);
+    FitWindow(this, QSize(1180, 680));
 
     connect(cbxSzlatip, &QComboBox::activated, this, &TfrmBejovoSzla::typeChanged);
     connect(cbxAfa, &QComboBox::activated, this, &TfrmBejovoSzla::vatCodeChanged);

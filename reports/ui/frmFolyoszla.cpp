@@ -8,6 +8,7 @@
 #include "register/ui/PartnerPicker.h"
 #include "reports/MoneyJournal.h"
 #include "reports/PartnerAccount.h"
+#include "core/ui/WindowParts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,7 +60,7 @@ TfrmFolyoszla::TfrmFolyoszla(QWidget *parent)
     layout->addWidget(datFolyoig);
     layout->addWidget(btnLegyujt);
     layout->addWidget(btnClose);
-    resize(760, 60);
+    FitWindow(this, QSize(760, 60));
 
     connect(pick, &QAction::triggered, this, &TfrmFolyoszla::txtPartnerNevButtonClick);
     // A name typed over the picked one is looked up again when the list is built.

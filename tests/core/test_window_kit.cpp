@@ -1,12 +1,16 @@
 #include "core/DateText.h"
 #include "core/ListColumns.h"
 #include "core/ui/PickDialog.h"
+#include "core/ui/QtTranslations.h"
 #include "core/ui/WindowParts.h"
 #include "tests/support/WhenModal.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QItemSelectionModel>
+#include <QTranslator>
 #include <QStandardItemModel>
 
 TEST(WindowKit, DateTextAndColumns)
@@ -97,4 +101,14 @@ TEST(WindowKit, FitWindowKeepsTheDefaultSizeWithinTheSmallScreen)
     EXPECT_LE(window.height(), 768);
     FitWindow(&window, QSize(640, 480));
     EXPECT_EQ(window.size(), QSize(640, 480));
+}
+
+TEST(WindowKit, QtDialogsSpeakHungarian)
+{
+    QTranslator *translator = InstallQtHungarian(*QApplication::instance());
+    ASSERT_NE(translator, nullptr) << "Qt's Hungarian translation is installed with the program's packages";
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Mégse");
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
