@@ -243,9 +243,12 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
     return result;
 }
 
-bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items)
+bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items,
+                   StatementPostingResult *outcome)
 {
     const StatementPostingResult result = PostStatementItems(estate, header, items);
+    if (outcome)
+        *outcome = result;
     for (const QString &warning : result.warnings)
         ShowWarning(warning);
     if (!result.posted) {

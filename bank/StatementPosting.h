@@ -35,8 +35,10 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
                                           const QList<StatementItem> &items);
 
 // Posts the statement being edited and shows the boxes of the attempt. True when it was
-// written (the window then starts a new statement).
-bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items);
+// written (the window then starts a new statement). `outcome`, when given, receives the attempt's
+// result, so a refused posting can show its faulty item.
+bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items,
+                   StatementPostingResult *outcome = nullptr);
 
 namespace postingtexts {
 inline const QString kNoItems = QStringLiteral("Nincs sor rögzítve a kivonathoz!");

@@ -98,6 +98,8 @@ void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> colu
 void FitWindow(QWidget *window, QSize wanted)
 {
     // Never below what the window's controls need, never above the small screen.
+    if (!wanted.isValid() || wanted.isEmpty())
+        wanted = window->size();
     window->resize(wanted.expandedTo(window->minimumSizeHint()).boundedTo(kLargestWindowSize));
     QWidget *over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     if (!over || over == window)

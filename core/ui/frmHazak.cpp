@@ -317,7 +317,10 @@ void TfrmHazak::btnPrintClick()
         for (int i = 0; i < visible.size(); ++i)
             list->Utils->mtTemp.SetValue(row, i, rows->item(r, visible[i])->text());
     }
+    // The list is about all condominiums, not the open one: no condominium heading.
+    list->Utils->PrintEstateHeader = false;
     list->Utils->qrldbCim = QStringLiteral("Társasházak");
+    list->Utils->ExcelHeaderText = QStringLiteral("Társasházak");
     list->setWindowTitle(QStringLiteral("Társasházak"));
     list->lblListafej->setText(QStringLiteral("Társasházak"));
     list->ShowList();

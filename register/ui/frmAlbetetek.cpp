@@ -208,6 +208,14 @@ void TfrmAlbetetek::reloadKeepingRow()
     setButtons();
 }
 
+void TfrmAlbetetek::RefreshData()
+{
+    if (!m_shown)
+        return;
+    saveNote();
+    reloadKeepingRow();
+}
+
 void TfrmAlbetetek::applyColumns()
 {
     const UnitList &units = list();
@@ -268,7 +276,9 @@ void TfrmAlbetetek::saveNote()
         return;
     try {
         units::SaveUnitNote(Estate(), m_noteUnit, note);
-        m_model->list().rows[row].texts[field] = note;
+        for (UnitListRow &unitRow : m_model->list().rows)
+            if (unitRow.id == m_noteUnit)
+                unitRow.texts[field] = note;
     } catch (const std::exception &e) {
         ShowFailure(e);
     }

@@ -53,6 +53,9 @@ QString &TfrmJelenletiIv::RememberedMessage()
 void TfrmJelenletiIv::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring the window from minimised keeps what was typed; only opening it resets.
+    if (event->spontaneous())
+        return;
     datTol->setDate(Now().date());
     txtKozl->setPlainText(RememberedMessage());
 }

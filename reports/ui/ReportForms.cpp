@@ -7,8 +7,11 @@
 #include "reports/ui/frmEgyszSzamla.h"
 #include "reports/ui/frmFolyoszla.h"
 #include "reports/ui/frmFolyoszlaOssz.h"
+#include "reports/ui/frmKozosKtgStat.h"
 #include "reports/ui/frmNaplo.h"
+#include "reports/ui/frmStatisztikak.h"
 #include "reports/ui/frmSzlaStat.h"
+#include "reports/ui/frmTetJogcimStat.h"
 
 void RegisterReportForms()
 {
@@ -18,5 +21,10 @@ void RegisterReportForms()
     FormRegistry::Register(QStringLiteral("TfrmEgyszSzamla"), [](QWidget *parent) { return new TfrmEgyszSzamla(parent); });
     FormRegistry::Register(QStringLiteral("TfrmSzlaStat"), [](QWidget *parent) { return new TfrmSzlaStat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmFolyoszlaOssz"), [](QWidget *parent) { return new TfrmFolyoszlaOssz(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmKozosKtgStat"), [](QWidget *parent) { return new TfrmKozosKtgStat(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmStatisztikak"),
+                           [](QWidget *parent) { return new TfrmStatisztikak(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmTetJogcimStat"),
+                           [](QWidget *parent) { return new TfrmTetJogcimStat(parent); });
     SetBalanceDocumentsExporter(reports::ExportBalanceDocuments);
 }
