@@ -7,6 +7,7 @@
 #include "bench/PerUnitProcedure.h"
 #include "bench/StatementFile.h"
 #include "reports/BalanceDocuments.h"
+#include "reports/BalanceNotices.h"
 #include "reports/BalanceRun.h"
 #include "reports/UnitLedgers.h"
 #include "core/DataModule.h"
@@ -21,10 +22,11 @@
 #include "core/WebExport.h"
 #include "core/WebExportDocuments.h"
 #include "core/WebExporter.h"
+#include "core/ui/ReportPrinter.h"
 #include "starter/LocalDbServer.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -176,10 +178,6 @@ qint64 BalanceRun(const BenchContext &context)
     return rows;
 }
 
-// The summary of balances with late interest over the last year of the history: every
-// unit's opening balance, charges, credits and closing balance.
-QDate SummaryFrom(const BenchContext &context) { return QDate(context.large.lastDay.year(), 1, 1); }
-
 reports::BalanceSettings InterestSettings(const BenchContext &context)
 {
     reports::BalanceSettings settings;
@@ -189,41 +187,66 @@ reports::BalanceSettings InterestSettings(const BenchContext &context)
     return settings;
 }
 
-QMap<qint64, bench::ProcedureSummary> Summary(const BenchContext &context)
+// The period of the notices and the summary: the last year of the history.
+QDate PeriodStart(const BenchContext &context)
 {
-    QSet<qint64> live;
-    QSqlQuery units = db::Exec(context.estate(), QStringLiteral("SELECT albetet_id FROM albetetek WHERE albetet_torolve IS NULL"));
-    while (units.next())
-        live.insert(units.value(0).toLongLong());
-    const QHash<qint64, QString> owners = reports::SummaryOwnersOn(context.estate(), context.large.lastDay);
-    QMap<qint64, bench::ProcedureSummary> summaries;
-    for (const reports::UnitBalance &balance :
-         reports::RunBalances(context.estate(), InterestSettings(context), SummaryFrom(context), context.large.lastDay)) {
-        if (!live.contains(balance.unitId))
-            continue;
-        const reports::UnitSummary s = reports::SummaryOf(balance);
-        summaries.insert(balance.unitId, {s.opening, s.charges, s.credits, s.closing, owners.value(balance.unitId)});
-    }
-    return summaries;
+    return QDate(context.large.lastDay.year(), 1, 1);
 }
 
-// The old per-unit procedure; its figures must be the in-memory run's, unit by unit.
+// The summary of balances of the last year as the list window gets it: its rows.
+qint64 SummaryOfBalances(const BenchContext &context)
+{
+    ListTable list;
+    list.SetupBrowse(reports::SummaryColumns());
+    reports::AppendSummary(list, reports::LoadSummary(context.estate(), InterestSettings(context), PeriodStart(context),
+                                                      context.large.lastDay, std::nullopt));
+    return list.rowCount();
+}
+
+// Every unit's notice of the last year as a report model: its pages.
+report::Document NoticeModel(const BenchContext &context)
+{
+    const QList<reports::UnitNotice> notices = reports::LoadUnitNotices(
+        context.estate(), InterestSettings(context), PeriodStart(context), context.large.lastDay, std::nullopt);
+    reports::NoticeSettings settings;
+    settings.estateName = context.dm->currentEstate.name;
+    settings.estateCity = context.dm->currentEstate.city;
+    settings.footnotes = context.dm->estateSettings.footnote;
+    settings.printDate = context.large.lastDay;
+    return reports::BuildNotices(notices, settings);
+}
+
+// The same model written as a PDF file: its pages.
+qint64 NoticePdf(const BenchContext &context)
+{
+    const report::Document doc = NoticeModel(context);
+    QTemporaryDir dir;
+    if (!SaveReportPdf(doc, dir.filePath(QStringLiteral("notices.pdf"))))
+        throw std::runtime_error("the notices could not be written as PDF");
+    return doc.pages.size();
+}
+
+// The old per-unit procedure; its figures must be the summary's, unit by unit.
 qint64 PerUnitSummary(const BenchContext &context)
 {
     const QMap<qint64, bench::ProcedureSummary> old =
-        bench::PerUnitSummaries(context.estate(), InterestSettings(context), SummaryFrom(context), context.large.lastDay);
-    const QMap<qint64, bench::ProcedureSummary> fast = Summary(context);
-    if (old.keys() != fast.keys())
-        throw std::runtime_error("the per-unit procedure and the balance run list other units");
-    for (auto unit = old.begin(); unit != old.end(); ++unit) {
-        const bench::ProcedureSummary &a = *unit, &b = fast.value(unit.key());
-        if (!(a == b))
+        bench::PerUnitSummaries(context.estate(), InterestSettings(context), PeriodStart(context), context.large.lastDay);
+    const QList<reports::SummaryLine> summary = reports::LoadSummary(context.estate(), InterestSettings(context),
+                                                                     PeriodStart(context), context.large.lastDay, std::nullopt);
+    if (old.size() != summary.size())
+        throw std::runtime_error("the per-unit procedure and the summary list other units");
+    qsizetype i = 0;
+    for (auto unit = old.begin(); unit != old.end(); ++unit, ++i) {
+        const bench::ProcedureSummary &a = *unit;
+        const reports::SummaryLine &line = summary[i];
+        const reports::UnitSummary &b = line.sums;
+        if (!(a == bench::ProcedureSummary{b.opening, b.charges, b.credits, b.closing, line.owners}))
             throw std::runtime_error(
-                QStringLiteral("unit %1: per-unit procedure %2 / %3 / %4 / %5 (%6), balance run %7 / %8 / %9 / %10 (%11)")
+                QStringLiteral("unit %1: per-unit procedure %2 / %3 / %4 / %5 (%6), summary %7 / %8 / %9 / %10 (%11)")
                     .arg(unit.key())
                     .arg(a.opening.toString(), a.charges.toString(), a.credits.toString(), a.closing.toString(), a.owners,
                          b.opening.toString(), b.charges.toString(), b.credits.toString(), b.closing.toString())
-                    .arg(b.owners)
+                    .arg(line.owners)
                     .toStdString());
     }
     return old.size();
@@ -355,8 +378,6 @@ const QStringList kExportTables = {QStringLiteral("pforgtet"), QStringLiteral("p
                                    QStringLiteral("meghatalmazott"), QStringLiteral("hatarozat")};
 const QStringList kLedgerTables = {QStringLiteral("tulajkktg"), QStringLiteral("tulajkktg_tetel"),
                                    QStringLiteral("kozoskoltseg"), QStringLiteral("pforgtet")};
-const QStringList kSummaryTables = {QStringLiteral("albetetek"), QStringLiteral("tulajkktg"), QStringLiteral("tulajkktg_tetel"),
-                                    QStringLiteral("kozoskoltseg"), QStringLiteral("pforgtet"), QStringLiteral("kamat")};
 const QStringList kBalanceDocumentTables = {QStringLiteral("albetetek"), QStringLiteral("tulajkktg"),
                                             QStringLiteral("tulajkktg_tetel"), QStringLiteral("kozoskoltseg"),
                                             QStringLiteral("pforgtet"), QStringLiteral("kamat"), QStringLiteral("partner"),
@@ -412,12 +433,19 @@ std::vector<Benchmark> Benchmarks()
         {QStringLiteral("balance-run"), QStringLiteral("balance run: all units, interest"),
          [](BenchContext &c) { return BalanceRun(c); },
          QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
-        {QStringLiteral("summary"), QStringLiteral("summary of balances, interest"),
-         [](BenchContext &c) { return qint64(Summary(c).size()); },
-         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kSummaryTables); }},
+        {QStringLiteral("summary"), QStringLiteral("summary of balances: last year"),
+         [](BenchContext &c) { return SummaryOfBalances(c); },
+         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
+        {QStringLiteral("notices"), QStringLiteral("balance notices: last year, model"),
+         [](BenchContext &c) { return qint64(NoticeModel(c).pages.size()); },
+         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
+        {QStringLiteral("notices-pdf"), QStringLiteral("balance notices: last year, PDF"),
+         [](BenchContext &c) { return NoticePdf(c); },
+         QStringLiteral("the notices' model alone"), [](BenchContext &c) { return qint64(NoticeModel(c).pages.size()); },
+         2},
         {QStringLiteral("summary-per-unit"), QStringLiteral("summary: per-unit work tables (old)"),
          [](BenchContext &c) { return PerUnitSummary(c); },
-         QStringLiteral("summary of balances, interest"), [](BenchContext &c) { return qint64(Summary(c).size()); }, 1},
+         QStringLiteral("summary of balances: last year"), [](BenchContext &c) { return SummaryOfBalances(c); }, 1},
         {QStringLiteral("balance-documents"), QStringLiteral("web export: the 4 balance documents"),
          [](BenchContext &c) { return ExportDocuments(*c.dm, {reports::ExportBalanceDocuments}); },
          QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kBalanceDocumentTables); }},
@@ -569,7 +597,10 @@ int Run(const QCommandLineParser &parser, const bench::GeneratorOptions &options
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The notices measure their texts with the fonts of a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("omnar_bench"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
