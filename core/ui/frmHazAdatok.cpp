@@ -16,8 +16,7 @@ TfrmHazAdatok::TfrmHazAdatok(QWidget *parent)
     setObjectName(QStringLiteral("frmHazAdatok"));
     setWindowTitle(QStringLiteral("Ház adatok"));
     auto edit = [this](const char *name, int maxLength) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = MakeEdit(this, name);
         e->setMaxLength(maxLength);
         return e;
     };

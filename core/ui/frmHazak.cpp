@@ -54,16 +54,15 @@ TfrmHazak::TfrmHazak(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(910);
 
-    auto button = [this](const char *name, const char *caption) { return MakeButton(this, name, caption); };
-    btnKeresOK = button("btnKeresOK", "OK");
+    btnKeresOK = MakeButton(this, "btnKeresOK", "OK");
     btnKeresOK->setDefault(true);
-    btnKeresCancel = button("btnKeresCancel", "Mégse");
-    btnNew = button("btnNew", "Új ház");
-    btnEdit = button("btnEdit", "Módosítás");
-    btnPrint = button("btnPrint", "Listázás");
-    btnExport = button("btnExport", "Export");
-    btnImport = button("btnImport", "Import");
-    btnTetelTorol = button("btnTetelTorol", "Törlés");
+    btnKeresCancel = MakeButton(this, "btnKeresCancel", "Mégse");
+    btnNew = MakeButton(this, "btnNew", "Új ház");
+    btnEdit = MakeButton(this, "btnEdit", "Módosítás");
+    btnPrint = MakeButton(this, "btnPrint", "Listázás");
+    btnExport = MakeButton(this, "btnExport", "Export");
+    btnImport = MakeButton(this, "btnImport", "Import");
+    btnTetelTorol = MakeButton(this, "btnTetelTorol", "Törlés");
 
     auto box = [this](const char *name, const char *caption, bool checked) {
         auto *b = new QCheckBox(QString::fromUtf8(caption), this);

@@ -65,8 +65,7 @@ TfrmAlbetetAdatok::TfrmAlbetetAdatok(QWidget *parent)
     setWindowTitle(QStringLiteral("Albetét adatok"));
     SetFormTag(this, 1);
     auto edit = [this](const char *name, int maxLength) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = MakeEdit(this, name);
         e->setMaxLength(maxLength);
         return e;
     };

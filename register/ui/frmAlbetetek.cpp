@@ -52,8 +52,7 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     SetFormTag(this, 0);
 
     auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton *b = MakeButton(this, name, caption);
         b->setAutoDefault(false);
         return b;
     };

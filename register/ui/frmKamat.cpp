@@ -55,14 +55,9 @@ TfrmKamat::TfrmKamat(QWidget *parent)
     dbgKamat->verticalHeader()->hide();
     connect(rates, &QStandardItemModel::itemChanged, this, &TfrmKamat::rateEdited);
 
-    auto button = [this](const char *name, const char *caption, QWidget *parent) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), parent);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    btnUj = button("btnUj", "Új", this);
-    btnTorol = button("btnTorol", "Töröl", this);
-    btnBezar = button("btnBezar", "Bezár", this);
+    btnUj = MakeButton(this, "btnUj", "Új");
+    btnTorol = MakeButton(this, "btnTorol", "Töröl");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
 
     pnlUj = new QWidget(this);
     pnlUj->setObjectName(QStringLiteral("pnlUj"));
@@ -70,8 +65,8 @@ TfrmKamat::TfrmKamat(QWidget *parent)
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
     DateEdit1->setDisplayFormat(kDateFormat);
     CurrencyEdit1 = MakeEdit(pnlUj, "CurrencyEdit1");
-    btnOK = button("btnOK", "OK", pnlUj);
-    btnMegse = button("btnMegse", "Mégse", pnlUj);
+    btnOK = MakeButton(pnlUj, "btnOK", "OK");
+    btnMegse = MakeButton(pnlUj, "btnMegse", "Mégse");
     auto *panel = new QFormLayout(pnlUj);
     panel->addRow(QStringLiteral("Érv.kezdete:"), DateEdit1);
     panel->addRow(QStringLiteral("Kamat:"), CurrencyEdit1);

@@ -22,11 +22,10 @@ TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
     lblOsszesen = new QLabel(this);
     lblOsszesen->setObjectName(QStringLiteral("lblOsszesen"));
 
-    auto button = [this](const char *name, const char *caption) { return MakeButton(this, name, caption); };
-    btnUjTetel = button("btnUjTetel", "Új tétel");
-    btnModTetel = button("btnModTetel", "Módosítás");
-    btnTetelTorol = button("btnTetelTorol", "Törlés");
-    btnKilep = button("btnKilep", "Kilép");
+    btnUjTetel = MakeButton(this, "btnUjTetel", "Új tétel");
+    btnModTetel = MakeButton(this, "btnModTetel", "Módosítás");
+    btnTetelTorol = MakeButton(this, "btnTetelTorol", "Törlés");
+    btnKilep = MakeButton(this, "btnKilep", "Kilép");
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnUjTetel, btnModTetel, btnTetelTorol})
         buttons->addWidget(b);

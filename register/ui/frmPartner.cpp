@@ -104,8 +104,7 @@ TfrmPartner::TfrmPartner(QWidget *parent)
     txtKeres->installEventFilter(this);
 
     auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton *b = MakeButton(this, name, caption);
         b->setAutoDefault(false);
         return b;
     };

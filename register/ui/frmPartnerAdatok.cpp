@@ -32,24 +32,14 @@ TfrmPartnerAdatok::TfrmPartnerAdatok(QWidget *parent)
     setWindowTitle(QStringLiteral("Partner adatok"));
     SetFormTag(this, 0);
 
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    auto label = [this](const char *text, const char *name) {
-        auto *l = new QLabel(QString::fromUtf8(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     // The edits take longer texts than the columns hold, so the checks can name the limit.
-    txtPartnerNev = edit("txtPartnerNev");
-    txtPartnerKod = edit("txtPartnerKod");
-    txtPartnerEmail = edit("txtPartnerEmail");
-    txtPartnerAdoszam = edit("txtPartnerAdoszam");
-    lblPartnerKod = label("Telefonszám:", "lblPartnerKod");
-    lblPartnerEmail = label("Email cím:", "lblPartnerEmail");
-    lblPartnerAdoszam = label("Adószám:", "lblPartnerAdoszam");
+    txtPartnerNev = MakeEdit(this, "txtPartnerNev");
+    txtPartnerKod = MakeEdit(this, "txtPartnerKod");
+    txtPartnerEmail = MakeEdit(this, "txtPartnerEmail");
+    txtPartnerAdoszam = MakeEdit(this, "txtPartnerAdoszam");
+    lblPartnerKod = MakeLabel(this, "Telefonszám:", "lblPartnerKod");
+    lblPartnerEmail = MakeLabel(this, "Email cím:", "lblPartnerEmail");
+    lblPartnerAdoszam = MakeLabel(this, "Adószám:", "lblPartnerAdoszam");
     cbxPartnerJogcim = new QComboBox(this);
     cbxPartnerJogcim->setObjectName(QStringLiteral("cbxPartnerJogcim"));
     cbxPartnerTip = new QComboBox(this);
@@ -60,12 +50,12 @@ TfrmPartnerAdatok::TfrmPartnerAdatok(QWidget *parent)
     btnMegse = MakeButton(this, "btnMegse", "Mégse");
 
     auto *form = new QFormLayout;
-    form->addRow(label("Név:", "lblPartnerNev"), txtPartnerNev);
+    form->addRow(MakeLabel(this, "Név:", "lblPartnerNev"), txtPartnerNev);
     form->addRow(lblPartnerKod, txtPartnerKod);
     form->addRow(lblPartnerEmail, txtPartnerEmail);
     form->addRow(lblPartnerAdoszam, txtPartnerAdoszam);
-    form->addRow(label("Banki jogcíme:", "lblPartnerJogcim"), cbxPartnerJogcim);
-    form->addRow(label("Partner típus:", "lblPartnerTip"), cbxPartnerTip);
+    form->addRow(MakeLabel(this, "Banki jogcíme:", "lblPartnerJogcim"), cbxPartnerJogcim);
+    form->addRow(MakeLabel(this, "Partner típus:", "lblPartnerTip"), cbxPartnerTip);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnRogzit);

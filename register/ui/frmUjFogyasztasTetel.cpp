@@ -26,8 +26,7 @@ TfrmUjFogyasztasTetel::TfrmUjFogyasztasTetel(QWidget *parent)
     form->addRow(QStringLiteral("Megjegyzés:"), txtMemo);
 
     auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton *b = MakeButton(this, name, caption);
         b->setAutoDefault(false);
         return b;
     };

@@ -67,8 +67,7 @@ TfrmUjHatarozat::TfrmUjHatarozat(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmUjHatarozat"));
     auto edit = [this](const char *name, int maxLength) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = MakeEdit(this, name);
         if (maxLength > 0)
             e->setMaxLength(maxLength);
         return e;
@@ -88,8 +87,7 @@ TfrmUjHatarozat::TfrmUjHatarozat(QWidget *parent)
     txtVegrehajtas->setMaximumHeight(70);
 
     auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton *b = MakeButton(this, name, caption);
         b->setAutoDefault(false);
         return b;
     };

@@ -21,8 +21,7 @@ TfrmUjLeosztArany::TfrmUjLeosztArany(QWidget *parent)
     setWindowTitle(QStringLiteral("Leosztási arány létrehozása"));
     SetFormTag(this, 1);
     auto edit = [this](const char *name, int maxLength) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
+        QLineEdit *e = MakeEdit(this, name);
         e->setMaxLength(maxLength);
         return e;
     };
