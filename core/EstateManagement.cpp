@@ -172,7 +172,3 @@ void DeleteEstate(TdmPartner &dm, qint64 id)
     db::Exec(common, QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {id});
 }
 
-int ManagementWindowWidth(int visibleColumnsWidth, int screenWidth)
-{
-    return std::max(910, std::min(35 + visibleColumnsWidth, screenWidth));
-}
