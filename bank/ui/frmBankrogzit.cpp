@@ -170,7 +170,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                                          QStringLiteral("Bankszámla")});
     dbgTetelek = MakeRowGrid(this, "dbgTetelek", itemRows);
     {
-        const int widths[] = {70, 234, 67, 186, 171, 209, 189};
+        const int widths[] = {90, 234, 67, 186, 171, 209, 210};
         for (int c = 0; c < 7; ++c)
             dbgTetelek->setColumnWidth(c, widths[c]);
     }
@@ -180,7 +180,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                                          QStringLiteral("Banki partner"), QStringLiteral("Szlsz")});
     dbgKivonatTetelek = MakeRowGrid(this, "dbgKivonatTetelek", lineRows);
     {
-        const int widths[] = {66, 70, 216, 194, 190};
+        const int widths[] = {90, 80, 216, 194, 190};
         for (int c = 0; c < 5; ++c)
             dbgKivonatTetelek->setColumnWidth(c, widths[c]);
     }
@@ -831,6 +831,7 @@ void TfrmBankrogzit::btnJogcimAddClick()
         if (open->objectName() == QLatin1String("frmJogcim"))
             open->deleteLater();
     TfrmJogcim titles(this);
+    titles.setAttribute(Qt::WA_DeleteOnClose, false); // it lives on the stack here
     titles.exec();
     const QVariant chosen = cbxJogcim->currentData();
     loadTitles();
