@@ -4,6 +4,7 @@
 #include "core/ui/frmMain.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -167,10 +168,31 @@ void FitWindow(QWidget *window, QSize wanted)
 
 void SetColumnWidths(QTableView *grid, const QList<int> &widths)
 {
+    // The texts of the first rows (a long list is judged by its first thousand) in the
+    // grid's font, or the row's own font, with the cell's margins; a long text (a note)
+    // widens its column to kWidestText at most.
+    constexpr int kRowsJudged = 1000;
+    constexpr int kCellMargins = 12;
+    constexpr int kWidestText = 400;
+    const QAbstractItemModel *model = grid->model();
     const QHeaderView *header = grid->horizontalHeader();
-    const int columns = grid->model() ? grid->model()->columnCount() : 0;
-    for (int c = 0; c < columns && c < widths.size(); ++c)
-        grid->setColumnWidth(c, std::max({widths[c], header->sectionSizeHint(c), static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c)}));
+    const int columns = model ? model->columnCount() : 0;
+    const int rows = model ? std::min(model->rowCount(), kRowsJudged) : 0;
+    const QFontMetrics gridFont(grid->font());
+    for (int c = 0; c < columns && c < widths.size(); ++c) {
+        int width = std::max(widths[c], header->sectionSizeHint(c));
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const int advance = font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                               : gridFont.horizontalAdvance(text);
+            width = std::max(width, std::min(advance + kCellMargins, std::max(widths[c], kWidestText)));
+        }
+        grid->setColumnWidth(c, width);
+    }
 }
 
 int GridWindowWidth(QWidget *window, const QTableView *grid)

@@ -57,7 +57,7 @@ inline constexpr QSize kLargestWindowSize{1340, 700};
 void FitWindow(QWidget *window, QSize wanted);
 
 // Sets the widths of a grid's columns: each at least its given width, and wide enough for
-// its caption and the texts of the rows the grid holds now.
+// its caption and the texts of the rows the grid holds now (up to 400 pixels for a long text).
 void SetColumnWidths(QTableView *grid, const QList<int> &widths);
 
 // The window width at which a grid shows all its visible columns.
