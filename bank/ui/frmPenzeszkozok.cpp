@@ -182,6 +182,8 @@ void TfrmPenzeszkozok::refresh(qint64 select)
         if (a.id == select)
             at = i;
     }
+    SetColumnWidths(suiDBGrid1, {160, 200, 70, 50, 110});
+    FitWindowToGrid(this, suiDBGrid1, 760);
     if (at >= 0)
         suiDBGrid1->selectRow(at);
     Panel2->setText(QStringLiteral(" Összesen: %1 tétel").arg(m_accounts.size()));
