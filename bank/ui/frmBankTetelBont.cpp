@@ -41,51 +41,8 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     setObjectName(QStringLiteral("frmBankTetelBont"));
     setWindowTitle(kSingleCaption);
 
-    auto *original = new QGroupBox(QStringLiteral("Tételsor eredeti adatai"), this);
-    dateBontUtal = MakeDateBox(original, "dateBontUtal");
-    txtBontPartnerNev = MakeEdit(original, "txtBontPartnerNev");
-    txtBontPartnerid = MakeEdit(original, "txtBontPartnerid");
-    txtBontAlbetetnev = MakeEdit(original, "txtBontAlbetetnev");
-    txtBontAlbetetid = MakeEdit(original, "txtBontAlbetetid");
-    txtBontOsszeg = MakeEdit(original, "txtBontOsszeg");
-    auto *rbBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), original);
-    auto *rbElutalt = new QRadioButton(QStringLiteral("Elutalt"), original);
-    rgBontUtalTipus = new QButtonGroup(this);
-    rgBontUtalTipus->setObjectName(QStringLiteral("rgBontUtalTipus"));
-    rgBontUtalTipus->addButton(rbBeerkezett, 0);
-    rgBontUtalTipus->addButton(rbElutalt, 1);
-    txtBontJogcimNev = MakeEdit(original, "txtBontJogcimNev");
-    txtBontJogcimID = MakeEdit(original, "txtBontJogcimID");
-    txtBontTetelSzoveg = MakeEdit(original, "txtBontTetelSzoveg");
-    txtBontMegjegyzes = MakeEdit(original, "txtBontMegjegyzes");
-    txtBontEllenBankszla = MakeEdit(original, "txtBontEllenBankszla");
-    txtBontEllenBankszla->setInputMask(QString::fromLatin1(kAccountMask));
-    btnSorMasol = MakeButton(original, "btnSorMasol", "");
-    btnSorMasol->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    for (QLineEdit *hidden : {txtBontPartnerid, txtBontAlbetetid, txtBontJogcimID})
-        hidden->hide();
-    auto *top = new QGridLayout(original);
-    top->addWidget(MakeLabel(original, "Dátum:"), 0, 0);
-    top->addWidget(dateBontUtal, 0, 1);
-    top->addWidget(MakeLabel(original, "Partner:"), 0, 2);
-    top->addWidget(txtBontPartnerNev, 0, 3);
-    top->addWidget(MakeLabel(original, "Albetét:"), 0, 4);
-    top->addWidget(txtBontAlbetetnev, 0, 5);
-    top->addWidget(MakeLabel(original, "Összeg:"), 1, 0);
-    top->addWidget(txtBontOsszeg, 1, 1);
-    auto *directions = new QHBoxLayout;
-    directions->addWidget(rbBeerkezett);
-    directions->addWidget(rbElutalt);
-    top->addLayout(directions, 1, 2, 1, 2);
-    top->addWidget(MakeLabel(original, "Jogcím:"), 1, 4);
-    top->addWidget(txtBontJogcimNev, 1, 5);
-    top->addWidget(MakeLabel(original, "Tranzakció:"), 2, 0);
-    top->addWidget(txtBontTetelSzoveg, 2, 1);
-    top->addWidget(MakeLabel(original, "Megjegyzés:"), 2, 2);
-    top->addWidget(txtBontMegjegyzes, 2, 3);
-    top->addWidget(MakeLabel(original, "Bankszlsz:"), 2, 4);
-    top->addWidget(txtBontEllenBankszla, 2, 5);
-    top->addWidget(btnSorMasol, 0, 6, 3, 1);
+    original = new SplitItemPanel(this, false);
+    original->txtBontEllenBankszla->setInputMask(QString::fromLatin1(kAccountMask));
 
     auto *editor = new QGroupBox(QStringLiteral("Adatok bontása"), this);
     datBontSorDatum = MakeDateBox(editor, "datBontSorDatum");
@@ -179,7 +136,7 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     connect(btnSablonRogzit, &QPushButton::clicked, this, &TfrmBankTetelBont::btnSablonRogzitClick);
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmBankTetelBont::btnRogzitClick);
     connect(btnMegse, &QPushButton::clicked, this, [this] { done(2); });
-    connect(btnSorMasol, &QPushButton::clicked, this, &TfrmBankTetelBont::btnSorMasolClick);
+    connect(original->btnSorMasol, &QPushButton::clicked, this, &TfrmBankTetelBont::btnSorMasolClick);
     connect(btnBontSorPartner, &QPushButton::clicked, this, &TfrmBankTetelBont::pickPartner);
     connect(btnBontSorAlbetet, &QPushButton::clicked, this, &TfrmBankTetelBont::pickUnit);
     connect(dbgBontas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -190,20 +147,9 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
 void TfrmBankTetelBont::setItem(const StatementItem &item, const QList<SplitTitle> &titles)
 {
     m_item = item;
-    dateBontUtal->setDate(item.datum);
-    txtBontPartnerid->setText(QString::number(item.partnerid));
-    txtBontPartnerNev->setText(item.partnernev);
-    txtBontAlbetetid->setText(QString::number(item.albetetid));
-    txtBontAlbetetnev->setText(item.albetetnev);
-    txtBontOsszeg->setText(item.osszeg.toString(2));
+    original->showItem(item);
     const int direction = item.elojel == 1 ? 0 : 1;
-    rgBontUtalTipus->button(direction)->setChecked(true);
     rgBontSorTipus->button(direction)->setChecked(true);
-    txtBontJogcimNev->setText(item.jogcimnev);
-    txtBontJogcimID->setText(QString::number(item.jogcimid));
-    txtBontTetelSzoveg->setText(item.szoveg);
-    txtBontMegjegyzes->setText(item.megjegyzes);
-    txtBontEllenBankszla->setText(item.bankszla);
     cbxBontSorJogcim->clear();
     cbxBontSorJogcim->addItem(QString(), -1);
     for (const SplitTitle &title : titles)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/ItemSplit.h"
+#include "bank/ui/SplitItemPanel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -30,12 +31,7 @@ public:
     void setItem(const StatementItem &item, const QList<SplitTitle> &titles);
     const QList<itemsplit::SplitRow> &rows() const { return m_rows; }
 
-    // "Tételsor eredeti adatai"
-    QDateEdit *dateBontUtal;
-    QLineEdit *txtBontPartnerNev, *txtBontPartnerid, *txtBontAlbetetnev, *txtBontAlbetetid, *txtBontOsszeg;
-    QButtonGroup *rgBontUtalTipus;
-    QLineEdit *txtBontJogcimNev, *txtBontJogcimID, *txtBontTetelSzoveg, *txtBontMegjegyzes, *txtBontEllenBankszla;
-    QPushButton *btnSorMasol;
+    SplitItemPanel *original; // "Tételsor eredeti adatai"
     // "Adatok bontása"
     QDateEdit *datBontSorDatum;
     QLineEdit *txtBontSorPartnernev, *txtBontSorPartnerid, *txtBontSorAlbetetNev, *txtBontSorAlbetetid;

@@ -40,53 +40,7 @@ TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(QWidget *parent)
     setWindowTitle(kGroupCaption);
     openDocument = [](const QString &fileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); };
 
-    auto *original = new QGroupBox(QStringLiteral("Tételsor eredeti adatai"), this);
-    dateBontUtal = MakeDateBox(original, "dateBontUtal");
-    dateBontUtal->setReadOnly(true);
-    txtBontPartnerNev = MakeEdit(original, "txtBontPartnerNev", true);
-    txtBontPartnerid = MakeEdit(original, "txtBontPartnerid", true);
-    txtBontAlbetetnev = MakeEdit(original, "txtBontAlbetetnev", true);
-    txtBontAlbetetid = MakeEdit(original, "txtBontAlbetetid", true);
-    txtBontOsszeg = MakeEdit(original, "txtBontOsszeg", true);
-    auto *rbBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), original);
-    auto *rbElutalt = new QRadioButton(QStringLiteral("Elutalt"), original);
-    rbBeerkezett->setEnabled(false);
-    rbElutalt->setEnabled(false);
-    rgBontUtalTipus = new QButtonGroup(this);
-    rgBontUtalTipus->setObjectName(QStringLiteral("rgBontUtalTipus"));
-    rgBontUtalTipus->addButton(rbBeerkezett, 0);
-    rgBontUtalTipus->addButton(rbElutalt, 1);
-    txtBontJogcimNev = MakeEdit(original, "txtBontJogcimNev", true);
-    txtBontJogcimID = MakeEdit(original, "txtBontJogcimID", true);
-    txtBontTetelSzoveg = MakeEdit(original, "txtBontTetelSzoveg", true);
-    txtBontMegjegyzes = MakeEdit(original, "txtBontMegjegyzes", true);
-    txtBontEllenBankszla = MakeEdit(original, "txtBontEllenBankszla", true);
-    btnSorMasol = MakeButton(original, "btnSorMasol", "");
-    btnSorMasol->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    for (QLineEdit *hidden : {txtBontPartnerid, txtBontAlbetetid, txtBontJogcimID})
-        hidden->hide();
-    auto *top = new QGridLayout(original);
-    top->addWidget(MakeLabel(original, "Dátum:"), 0, 0);
-    top->addWidget(dateBontUtal, 0, 1);
-    top->addWidget(MakeLabel(original, "Partner:"), 0, 2);
-    top->addWidget(txtBontPartnerNev, 0, 3);
-    top->addWidget(MakeLabel(original, "Albetét:"), 0, 4);
-    top->addWidget(txtBontAlbetetnev, 0, 5);
-    top->addWidget(MakeLabel(original, "Összeg:"), 1, 0);
-    top->addWidget(txtBontOsszeg, 1, 1);
-    auto *directions = new QHBoxLayout;
-    directions->addWidget(rbBeerkezett);
-    directions->addWidget(rbElutalt);
-    top->addLayout(directions, 1, 2, 1, 2);
-    top->addWidget(MakeLabel(original, "Jogcím:"), 1, 4);
-    top->addWidget(txtBontJogcimNev, 1, 5);
-    top->addWidget(MakeLabel(original, "Tranzakció:"), 2, 0);
-    top->addWidget(txtBontTetelSzoveg, 2, 1);
-    top->addWidget(MakeLabel(original, "Megjegyzés:"), 2, 2);
-    top->addWidget(txtBontMegjegyzes, 2, 3);
-    top->addWidget(MakeLabel(original, "Bankszlsz:"), 2, 4);
-    top->addWidget(txtBontEllenBankszla, 2, 5);
-    top->addWidget(btnSorMasol, 0, 6, 3, 1);
+    original = new SplitItemPanel(this, true);
 
     auto *editor = new QGroupBox(QStringLiteral("Adatok bontása"), this);
     datBontSorDatum = MakeDateBox(editor, "datBontSorDatum");
@@ -140,7 +94,7 @@ TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(QWidget *parent)
     layout->addWidget(dbgBontas, 1);
     layout->addLayout(footer);
 
-    connect(btnSorMasol, &QPushButton::clicked, this, &TfrmBankTetelCsoportBont::btnSorMasolClick);
+    connect(original->btnSorMasol, &QPushButton::clicked, this, &TfrmBankTetelCsoportBont::btnSorMasolClick);
     connect(suiButton2, &QPushButton::clicked, this, &TfrmBankTetelCsoportBont::suiButton2Click);
     connect(btnExcel, &QPushButton::clicked, this, &TfrmBankTetelCsoportBont::btnExcelClick);
     connect(btnLeosztas, &QPushButton::clicked, this, &TfrmBankTetelCsoportBont::btnLeosztasClick);
@@ -160,18 +114,7 @@ TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(QWidget *parent)
 void TfrmBankTetelCsoportBont::setItem(const StatementItem &item, const QList<SplitTitle> &titles)
 {
     m_item = item;
-    dateBontUtal->setDate(item.datum);
-    txtBontPartnerid->setText(QString::number(item.partnerid));
-    txtBontPartnerNev->setText(item.partnernev);
-    txtBontAlbetetid->setText(QString::number(item.albetetid));
-    txtBontAlbetetnev->setText(item.albetetnev);
-    txtBontOsszeg->setText(item.osszeg.toString(2));
-    rgBontUtalTipus->button(item.elojel == 1 ? 0 : 1)->setChecked(true);
-    txtBontJogcimNev->setText(item.jogcimnev);
-    txtBontJogcimID->setText(QString::number(item.jogcimid));
-    txtBontTetelSzoveg->setText(item.szoveg);
-    txtBontMegjegyzes->setText(item.megjegyzes);
-    txtBontEllenBankszla->setText(item.bankszla);
+    original->showItem(item);
     cbxBontSorJogcim->clear();
     cbxBontSorJogcim->addItem(QString(), -1);
     for (const SplitTitle &title : titles)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/ItemSplit.h"
+#include "bank/ui/SplitItemPanel.h"
 #include "bank/ui/frmBankTetelBont.h"
 
 #include <QButtonGroup>
@@ -28,12 +29,7 @@ public:
     const QList<itemsplit::SplitRow> &rows() const { return m_rows; }
     itemsplit::Totals totals() const;
 
-    // "Tételsor eredeti adatai", read-only
-    QDateEdit *dateBontUtal;
-    QLineEdit *txtBontPartnerNev, *txtBontPartnerid, *txtBontAlbetetnev, *txtBontAlbetetid, *txtBontOsszeg;
-    QButtonGroup *rgBontUtalTipus;
-    QLineEdit *txtBontJogcimNev, *txtBontJogcimID, *txtBontTetelSzoveg, *txtBontMegjegyzes, *txtBontEllenBankszla;
-    QPushButton *btnSorMasol;
+    SplitItemPanel *original; // "Tételsor eredeti adatai"
     // "Adatok bontása"
     QDateEdit *datBontSorDatum;
     QComboBox *cbxBontSorJogcim;

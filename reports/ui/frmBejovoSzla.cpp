@@ -466,12 +466,12 @@ void TfrmBejovoSzla::post()
     }
     try {
         if (h.number.isEmpty()) {
-            const QString number = PostInvoice(Estate(), h, m_lines, QVariant());
+            const QString number = PostInvoice(Estate(), h, m_lines, InvoiceUserId());
             txtSzlsz->setText(number);
             if (h.type == QLatin1String("C"))
                 print(number);
         } else {
-            UpdateInvoice(Estate(), h, m_lines, QVariant());
+            UpdateInvoice(Estate(), h, m_lines, InvoiceUserId());
         }
     } catch (const InvoiceError &e) {
         ShowPlainMessage(e.message());
@@ -489,7 +489,7 @@ void TfrmBejovoSzla::storno()
     if (number.isEmpty())
         return;
     try {
-        const QString stornoNumber = StornoInvoice(Estate(), number, Now().date(), QVariant());
+        const QString stornoNumber = StornoInvoice(Estate(), number, Now().date(), InvoiceUserId());
         txtSzlsz->setText(stornoNumber);
         if (txtSzlatip->text() == QLatin1String("C"))
             print(stornoNumber);

@@ -63,10 +63,8 @@ TfrmFolyoszla::TfrmFolyoszla(QWidget *parent)
     FitWindow(this, QSize(760, 60));
 
     connect(pick, &QAction::triggered, this, &TfrmFolyoszla::txtPartnerNevButtonClick);
-    connect(txtPartnerNev, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text.isEmpty())
-            txtPartnerid->clear();
-    });
+    // A name typed over the picked one is looked up again when the list is built.
+    connect(txtPartnerNev, &QLineEdit::textEdited, txtPartnerid, &QLineEdit::clear);
     connect(btnLegyujt, &QPushButton::clicked, this, &TfrmFolyoszla::btnLegyujtClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -118,10 +116,23 @@ void TfrmFolyoszla::btnLegyujtClick()
     if (!m_run)
         return;
     std::optional<qint64> partner;
-    if (!txtPartnerNev->text().isEmpty())
-        partner = txtPartnerid->text().toLongLong();
     partneraccount::PartnerAccount account;
     try {
+        if (!txtPartnerNev->text().trimmed().isEmpty()) {
+            bool known = false;
+            partner = txtPartnerid->text().toLongLong(&known);
+            if (!known) {
+                const partneraccount::PartnerByName found =
+                    partneraccount::FindPartnerByName(dmPartner->connection(TdmPartner::dbEstate), txtPartnerNev->text());
+                if (!found.id) {
+                    ShowWarning(found.problem);
+                    txtPartnerNev->setFocus();
+                    return;
+                }
+                partner = found.id;
+                txtPartnerid->setText(QString::number(*found.id));
+            }
+        }
         account = partneraccount::LoadPartnerAccount(dmPartner->connection(TdmPartner::dbEstate), partner,
                                                      datFolyotol->date(), datFolyoig->date());
     } catch (const std::exception &e) {

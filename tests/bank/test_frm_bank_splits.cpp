@@ -182,7 +182,7 @@ TEST(frmBankrogzit, SingleSplitReplacesTheItemAndTeachesThePartner)
     WhenModal<TfrmBankTetelBont>([&c](TfrmBankTetelBont &split) {
         EXPECT_EQ(split.windowTitle(), kSingleCaption);
         EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
-        EXPECT_EQ(split.txtBontOsszeg->text(), "10000.00");
+        EXPECT_EQ(split.original->txtBontOsszeg->text(), "10000.00");
         EXPECT_EQ(split.rgBontSorTipus->checkedId(), 0);
         const auto row = [&split](const char *amount, qint64 partner, const char *name, const char *account) {
             split.txtBontSorPartnerid->setText(partner > 0 ? QString::number(partner) : QString());
