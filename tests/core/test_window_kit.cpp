@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -152,10 +153,17 @@ TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
 
 TEST(WindowKit, QtDialogsSpeakHungarian)
 {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // an English desktop
     QTranslator *translator = InstallQtHungarian(*QApplication::instance());
     ASSERT_NE(translator, nullptr) << "Qt's Hungarian translation is installed with the program's packages";
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Mégse");
+    // The calendar of a date box names the months in Hungarian.
+    QDateEdit *date = MakeDateBox(nullptr, "datProba");
+    EXPECT_EQ(date->calendarWidget()->locale().monthName(12), "december");
+    delete date;
     QCoreApplication::removeTranslator(translator);
     delete translator;
+    QLocale::setDefault(before);
 }
