@@ -180,7 +180,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                                          QStringLiteral("Banki partner"), QStringLiteral("Szlsz")});
     dbgKivonatTetelek = MakeRowGrid(this, "dbgKivonatTetelek", lineRows);
     {
-        const int widths[] = {90, 80, 216, 194, 190};
+        const int widths[] = {90, 80, 150, 170, 190};
         for (int c = 0; c < 5; ++c)
             dbgKivonatTetelek->setColumnWidth(c, widths[c]);
     }
