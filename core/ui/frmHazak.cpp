@@ -302,7 +302,8 @@ void TfrmHazak::btnPrintClick()
         p.Width = Columns()[c].width / 6;
         columns << p;
     }
-    auto *list = new TfrmBrowse(parentWidget());
+    // A window of this one's own: it stays usable while this window is modal.
+    auto *list = new TfrmBrowse(this);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->Utils->SetupBrowse(columns);
     for (int r = 0; r < rows->rowCount(); ++r) {
