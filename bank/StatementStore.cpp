@@ -16,6 +16,8 @@ QString NameOr(const QSqlDatabase &estate, const QString &sql, qint64 id, const 
 
 Decimal SumOrZero(const QVariant &value) { return value.isNull() ? Decimal() : Decimal::fromSql(value); }
 
+StoredStatement ReadStoredStatement(const QSqlDatabase &estate, qint64 id);
+
 } // namespace
 
 void UndoStatementEffects(const QSqlDatabase &estate, qint64 statementId)
@@ -45,14 +47,74 @@ std::optional<qint64> FindStoredStatement(const QSqlDatabase &estate, qint64 acc
     return id.toLongLong();
 }
 
+std::optional<qint64> LockStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number, bool forUpdate)
+{
+    if (number.isEmpty())
+        return std::nullopt;
+    const QVariant id = db::Scalar(estate,
+                                   QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_ebsz = ? "
+                                                  "AND pforgfej_biztip = 'B' ORDER BY pforgfej_tdatum DESC, pforgfej_id %1")
+                                       .arg(forUpdate ? QLatin1String("FOR UPDATE") : QLatin1String("LOCK IN SHARE MODE")),
+                                   {accountId, number});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+QString StatementSeries(qint64 accountId, const QString &number)
+{
+    return QStringLiteral("pforgfej statement %1 ").arg(accountId) + number;
+}
+
+QString StoredStatementStamp(const QSqlDatabase &estate, qint64 statementId)
+{
+    // Locking reads: they see what other transactions committed, whatever this one read before.
+    QSqlQuery header = db::Exec(estate,
+                                QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ? "
+                                               "LOCK IN SHARE MODE"),
+                                {statementId});
+    if (!header.next())
+        return {};
+    QSqlQuery items = db::Exec(estate,
+                               QStringLiteral("SELECT COUNT(*), COALESCE(MAX(id), 0) FROM pforgtet WHERE pforgtet_pforgfej_id = ? "
+                                              "LOCK IN SHARE MODE"),
+                               {statementId});
+    items.next();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(header.value(0).toDate().toString(Qt::ISODate), header.value(1).toDate().toString(Qt::ISODate),
+             items.value(0).toString(), items.value(1).toString());
+}
+
+QString StatementBasisConflict(const QSqlDatabase &estate, const std::optional<qint64> &stored, const StatementBasis &basis)
+{
+    if (basis.id == 0)
+        return stored ? storetexts::kPostedMeanwhile : QString();
+    if (!stored || *stored != basis.id)
+        return storetexts::kDeletedMeanwhile;
+    if (StoredStatementStamp(estate, *stored) != basis.stamp)
+        return storetexts::kChangedMeanwhile;
+    return {};
+}
+
 std::optional<StoredStatement> LoadStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
 {
-    const std::optional<qint64> id = FindStoredStatement(estate, accountId, number);
-    if (!id)
-        return std::nullopt;
+    // The statement is held with a shared lock while it is read, so a posting or deletion by
+    // another user is seen either wholly or not at all.
+    return db::RunTransaction(estate, [&]() -> std::optional<StoredStatement> {
+        const std::optional<qint64> id = LockStoredStatement(estate, accountId, number, false);
+        if (!id)
+            return std::nullopt;
+        return ReadStoredStatement(estate, *id);
+    });
+}
+
+namespace {
+
+StoredStatement ReadStoredStatement(const QSqlDatabase &estate, qint64 id)
+{
     StoredStatement statement;
-    statement.id = *id;
-    QSqlQuery header = db::Exec(estate, QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ?"), {*id});
+    statement.id = id;
+    QSqlQuery header = db::Exec(estate, QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ?"), {id});
     if (header.next()) {
         statement.recordedOn = header.value(0).toDate();
         statement.statementDate = header.value(1).toDate();
@@ -61,7 +123,7 @@ std::optional<StoredStatement> LoadStoredStatement(const QSqlDatabase &estate, q
                               QStringLiteral("SELECT pforgtet_osszeg, pforgtet_datum, pforgtet_szorzo, pforgtet_szoveg, pforgtet_megjegyzes, "
                                              "pforgtet_partner_id, pforgtet_jogcim_id, pforgtet_bankszla, pforgtet_albetet_id "
                                              "FROM pforgtet WHERE pforgtet_pforgfej_id = ? ORDER BY pforgtet_datum, id"),
-                              {*id});
+                              {id});
     while (rows.next()) {
         StatementItem item;
         item.osszeg = Decimal::fromSql(rows.value(0));
@@ -83,8 +145,11 @@ std::optional<StoredStatement> LoadStoredStatement(const QSqlDatabase &estate, q
                                 QStringLiteral("???"));
         item.albetetnev = NameOr(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), item.albetetid, {});
     }
+    statement.stamp = StoredStatementStamp(estate, id);
     return statement;
 }
+
+} // namespace
 
 QList<StoredStatementRow> ListStoredStatements(const QSqlDatabase &estate, qint64 accountId)
 {
@@ -132,26 +197,48 @@ Decimal StatementOpeningBalance(const QSqlDatabase &estate, qint64 accountId, co
 
 void ClearStoredStatement(const QSqlDatabase &estate, qint64 statementId)
 {
-    db::Transaction transaction(estate);
-    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {statementId});
-    UndoStatementEffects(estate, statementId);
-    transaction.commit();
+    db::RunTransaction(estate, [&] {
+        db::Exec(estate, QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_id = ? FOR UPDATE"), {statementId});
+        db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {statementId});
+        UndoStatementEffects(estate, statementId);
+    });
 }
+
+namespace {
+
+void DeleteStatementRows(const QSqlDatabase &estate, qint64 id)
+{
+    db::Exec(estate, QStringLiteral("DELETE FROM pforgfej WHERE pforgfej_id = ?"), {id});
+    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {id});
+    UndoStatementEffects(estate, id);
+}
+
+} // namespace
 
 bool DeleteStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
 {
     if (number.isEmpty())
         return false;
-    const QVariant id = db::Scalar(estate,
-                                   QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_ebsz = ? "
-                                                  "AND pforgfej_biztip = 'B' ORDER BY pforgfej_tdatum DESC, pforgfej_id"),
-                                   {accountId, number});
-    if (!id.isValid())
-        return false;
-    db::Transaction transaction(estate);
-    db::Exec(estate, QStringLiteral("DELETE FROM pforgfej WHERE pforgfej_id = ?"), {id});
-    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {id});
-    UndoStatementEffects(estate, id.toLongLong());
-    transaction.commit();
-    return true;
+    return db::RunTransaction(estate, [&] {
+        db::LockSeries(estate, {StatementSeries(accountId, number)});
+        const std::optional<qint64> id = LockStoredStatement(estate, accountId, number, true);
+        if (!id)
+            return false;
+        DeleteStatementRows(estate, *id);
+        return true;
+    });
+}
+
+QString DeleteLoadedStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number, const StatementBasis &basis)
+{
+    if (number.isEmpty())
+        return {};
+    return db::RunTransaction(estate, [&] {
+        db::LockSeries(estate, {StatementSeries(accountId, number)});
+        const std::optional<qint64> id = LockStoredStatement(estate, accountId, number, true);
+        const QString conflict = StatementBasisConflict(estate, id, basis);
+        if (conflict.isEmpty() && id)
+            DeleteStatementRows(estate, *id);
+        return conflict;
+    });
 }

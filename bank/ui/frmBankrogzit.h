@@ -100,8 +100,16 @@ private:
     int currentItem() const;
     int currentLine() const;
     bool overwriteStored();
+    std::optional<StatementBasis> basis() const;
 
     QList<StatementItem> m_items;
     QList<StatementLine> m_lines;
     bool m_opened = false;
+    // What the statement of this account and number looked like when the window read it.
+    struct LoadedBasis {
+        qint64 accountId = -1;
+        QString number;
+        StatementBasis basis;
+    };
+    std::optional<LoadedBasis> m_basis;
 };
