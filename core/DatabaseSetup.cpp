@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Db.h"
+#include "core/EstateIndexes.h"
 #include "core/SqlScript.h"
 
 #include <QFile>
@@ -125,6 +126,14 @@ bool CreateEstateDatabase(const QSqlDatabase &server, const QString &name, qint6
 {
     QMap<QString, QString> values = dbsetup::VersionValues(programVersion, dbVersion, installationId);
     values.insert(QStringLiteral("##ESTATE_ID"), QString::number(estateId));
-    return dbsetup::CreateKind(server, name, QStringLiteral(":/sql/estate.sql"), QStringLiteral("##ESTATE_DB_NAME"),
-                               values, dbsetup::kTableCountEstate);
+    if (!dbsetup::CreateKind(server, name, QStringLiteral(":/sql/estate.sql"), QStringLiteral("##ESTATE_DB_NAME"),
+                             values, dbsetup::kTableCountEstate))
+        return false;
+    try {
+        EnsureEstateIndexes(server); // the new database is the connection's default one now
+    } catch (...) {
+        dbsetup::DropQuietly(server, name);
+        throw;
+    }
+    return true;
 }

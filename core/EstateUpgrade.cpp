@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Db.h"
 #include "core/DueDateSettings.h"
+#include "core/EstateIndexes.h"
 #include "core/EstateList.h"
 #include "core/ObligationRepair.h"
 #include "core/UpgradeSteps.h"
@@ -412,4 +413,5 @@ void UpdateCurrentEstateDatabase(TdmPartner &dm, const QString &target)
     }
     upgrade::EndIfNewer(stored, kind);
     upgrade::RunSteps(estate, kind.table, stored, target, EstateSteps(dm));
+    EnsureEstateIndexes(estate);
 }
