@@ -1,6 +1,8 @@
 #include "core/Db.h"
 #include "tests/support/ScratchEstate.h"
 
+#include <QUuid>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,4 +75,33 @@ TEST(DbTransactions, InnerTransactionsJoinTheOuterOne)
     }
     EXPECT_EQ(Rows(estate), 0);
     EXPECT_FALSE(db::IsInTransaction(db));
+}
+
+TEST(DbTransactions, ARowAnotherConnectionHoldsEndsInTheUsersMessage)
+{
+    ScratchEstate estate;
+    db::ConnectionSettings settings = TestServerSettings();
+    settings.database = estate.name();
+    const QString holderName = QStringLiteral("holder_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase holder = db::Connect(holderName, settings);
+        ASSERT_TRUE(holder.transaction());
+        db::Exec(holder, "SELECT bucket_value FROM estate_param WHERE bucket_name = 'Omnar_version' FOR UPDATE");
+
+        db::Exec(estate.db(), "SET SESSION innodb_lock_wait_timeout = 1");
+        int calls = 0;
+        try {
+            db::RunTransaction(estate.db(), [&] {
+                ++calls;
+                db::Exec(estate.db(), "UPDATE estate_param SET bucket_value = 'x' WHERE bucket_name = 'Omnar_version'");
+            });
+            ADD_FAILURE() << "the held row was written";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(db::IsLockConflict(e));
+            EXPECT_EQ(e.message(), db::LockConflictMessage()); // not the server's English text
+        }
+        EXPECT_EQ(calls, db::kTransactionTries);
+        holder.rollback();
+    }
+    db::Drop(holderName);
 }
