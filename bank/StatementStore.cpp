@@ -16,7 +16,51 @@ QString NameOr(const QSqlDatabase &estate, const QString &sql, qint64 id, const 
 
 Decimal SumOrZero(const QVariant &value) { return value.isNull() ? Decimal() : Decimal::fromSql(value); }
 
-StoredStatement ReadStoredStatement(const QSqlDatabase &estate, qint64 id);
+StoredStatement ReadStoredStatement(const QSqlDatabase &estate, qint64 id)
+{
+    StoredStatement statement;
+    statement.id = id;
+    QSqlQuery header = db::Exec(estate, QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ?"), {id});
+    if (header.next()) {
+        statement.recordedOn = header.value(0).toDate();
+        statement.statementDate = header.value(1).toDate();
+    }
+    QSqlQuery rows = db::Exec(estate,
+                              QStringLiteral("SELECT pforgtet_osszeg, pforgtet_datum, pforgtet_szorzo, pforgtet_szoveg, pforgtet_megjegyzes, "
+                                             "pforgtet_partner_id, pforgtet_jogcim_id, pforgtet_bankszla, pforgtet_albetet_id "
+                                             "FROM pforgtet WHERE pforgtet_pforgfej_id = ? ORDER BY pforgtet_datum, id"),
+                              {id});
+    while (rows.next()) {
+        StatementItem item;
+        item.osszeg = Decimal::fromSql(rows.value(0));
+        item.datum = rows.value(1).toDate();
+        item.elojel = rows.value(2).toInt();
+        item.ertek = item.osszeg * Decimal::fromInt(item.elojel);
+        item.szoveg = rows.value(3).toString();
+        item.megjegyzes = rows.value(4).toString();
+        item.partnerid = rows.value(5).isNull() ? 0 : rows.value(5).toLongLong();
+        item.jogcimid = rows.value(6).isNull() ? 0 : rows.value(6).toLongLong();
+        item.bankszla = rows.value(7).toString();
+        item.albetetid = rows.value(8).isNull() ? 0 : rows.value(8).toLongLong();
+        statement.items << item;
+    }
+    for (StatementItem &item : statement.items) {
+        item.partnernev = NameOr(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id = ?"), item.partnerid,
+                                 QStringLiteral("???"));
+        item.jogcimnev = NameOr(estate, QStringLiteral("SELECT jogcim_nev FROM jogcim WHERE jogcim_id = ?"), item.jogcimid,
+                                QStringLiteral("???"));
+        item.albetetnev = NameOr(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), item.albetetid, {});
+    }
+    statement.stamp = StoredStatementStamp(estate, id);
+    return statement;
+}
+
+void DeleteStatementRows(const QSqlDatabase &estate, qint64 id)
+{
+    db::Exec(estate, QStringLiteral("DELETE FROM pforgfej WHERE pforgfej_id = ?"), {id});
+    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {id});
+    UndoStatementEffects(estate, id);
+}
 
 } // namespace
 
@@ -108,49 +152,6 @@ std::optional<StoredStatement> LoadStoredStatement(const QSqlDatabase &estate, q
     });
 }
 
-namespace {
-
-StoredStatement ReadStoredStatement(const QSqlDatabase &estate, qint64 id)
-{
-    StoredStatement statement;
-    statement.id = id;
-    QSqlQuery header = db::Exec(estate, QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ?"), {id});
-    if (header.next()) {
-        statement.recordedOn = header.value(0).toDate();
-        statement.statementDate = header.value(1).toDate();
-    }
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT pforgtet_osszeg, pforgtet_datum, pforgtet_szorzo, pforgtet_szoveg, pforgtet_megjegyzes, "
-                                             "pforgtet_partner_id, pforgtet_jogcim_id, pforgtet_bankszla, pforgtet_albetet_id "
-                                             "FROM pforgtet WHERE pforgtet_pforgfej_id = ? ORDER BY pforgtet_datum, id"),
-                              {id});
-    while (rows.next()) {
-        StatementItem item;
-        item.osszeg = Decimal::fromSql(rows.value(0));
-        item.datum = rows.value(1).toDate();
-        item.elojel = rows.value(2).toInt();
-        item.ertek = item.osszeg * Decimal::fromInt(item.elojel);
-        item.szoveg = rows.value(3).toString();
-        item.megjegyzes = rows.value(4).toString();
-        item.partnerid = rows.value(5).isNull() ? 0 : rows.value(5).toLongLong();
-        item.jogcimid = rows.value(6).isNull() ? 0 : rows.value(6).toLongLong();
-        item.bankszla = rows.value(7).toString();
-        item.albetetid = rows.value(8).isNull() ? 0 : rows.value(8).toLongLong();
-        statement.items << item;
-    }
-    for (StatementItem &item : statement.items) {
-        item.partnernev = NameOr(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id = ?"), item.partnerid,
-                                 QStringLiteral("???"));
-        item.jogcimnev = NameOr(estate, QStringLiteral("SELECT jogcim_nev FROM jogcim WHERE jogcim_id = ?"), item.jogcimid,
-                                QStringLiteral("???"));
-        item.albetetnev = NameOr(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), item.albetetid, {});
-    }
-    statement.stamp = StoredStatementStamp(estate, id);
-    return statement;
-}
-
-} // namespace
-
 QList<StoredStatementRow> ListStoredStatements(const QSqlDatabase &estate, qint64 accountId)
 {
     // One row per statement: statements carry no voucher number of their own, so grouping by it
@@ -203,17 +204,6 @@ void ClearStoredStatement(const QSqlDatabase &estate, qint64 statementId)
         UndoStatementEffects(estate, statementId);
     });
 }
-
-namespace {
-
-void DeleteStatementRows(const QSqlDatabase &estate, qint64 id)
-{
-    db::Exec(estate, QStringLiteral("DELETE FROM pforgfej WHERE pforgfej_id = ?"), {id});
-    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {id});
-    UndoStatementEffects(estate, id);
-}
-
-} // namespace
 
 bool DeleteStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
 {

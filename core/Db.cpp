@@ -270,7 +270,7 @@ bool IsInTransaction(const QSqlDatabase &database)
     return open != openTransactions.cend() && open->depth > 0;
 }
 
-void LockSeries(const QSqlDatabase &database, QStringList names)
+void LockSeries(const QSqlDatabase &database, const QStringList &names)
 {
     QStringList wanted;
     for (const QString &name : names)

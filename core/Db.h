@@ -3,8 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
-#include <QVariant>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
 #include <type_traits>
@@ -140,6 +140,6 @@ auto RunTransaction(const QSqlDatabase &database, Work &&work) -> decltype(work(
 // Take them before the transaction reads with locks or writes rows, so that a wait for a name
 // never holds row locks. Throws std::logic_error outside a transaction, and a lock conflict
 // when a name is not free within a while.
-void LockSeries(const QSqlDatabase &database, QStringList names);
+void LockSeries(const QSqlDatabase &database, const QStringList &names);
 
 } // namespace db
