@@ -3,6 +3,7 @@
 #include "core/Db.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 Decimal CashJournalOpening(const QSqlDatabase &estate, qint64 accountId, const QDate &firstDay)
 {
@@ -176,4 +177,9 @@ report::Document BuildCashReport(const CashJournal &journal, const CashReportHea
     page->add(Text{QRectF(110, y, kRight - 110, kRowHeight),
                    QStringLiteral("Záró egyenleg: ") + WholeAmountText(journal.closing), bold, HAlign::Right});
     return doc;
+}
+
+QString EstateAddressLine(const QString &zip, const QString &city, const QString &address)
+{
+    return QStringList{zip, city, address}.join(QLatin1Char(' '));
 }

@@ -55,6 +55,10 @@ QList<CashJournalPrintCells> CashJournalRunningCells(const CashJournal &journal)
 // A whole amount with blanks between thousands: "1 234 567", "-1 500".
 QString WholeAmountText(const Decimal &value);
 
+// The condominium's postcode, city and address joined by single blanks, as the cash prints
+// show the issuer.
+QString EstateAddressLine(const QString &zip, const QString &city, const QString &address);
+
 struct CashReportHeading {
     QString estateName;
     QString estateAddress; // postcode, city and address joined by blanks

@@ -48,9 +48,12 @@ QString SingleAcceptMessage(const Decimal &itemAmount, const QList<SplitRow> &ro
 
 void ApplySingleSplit(QList<StatementItem> &items, qsizetype index, const QList<SplitRow> &rows)
 {
+    const std::optional<int> line = items[index].kivonatid;
     items.removeAt(index);
-    for (const SplitRow &row : rows)
+    for (const SplitRow &row : rows) {
         items.append(ItemOfRow(row));
+        items.last().kivonatid = line; // the rows stay tied to the raw line of the split item
+    }
 }
 
 QString TeachPartner(const QSqlDatabase &estate, const SplitRow &row, const QString &amountText)
@@ -206,6 +209,7 @@ void ApplyGroupSplit(QList<StatementItem> &items, qsizetype index, const QList<S
     const Decimal itemAmount = items[index].osszeg;
     const Totals totals = GroupTotals(itemAmount, rows);
     const int elojel = rows.isEmpty() ? items[index].elojel : rows.first().elojel;
+    const std::optional<int> line = items[index].kivonatid;
     if (totals.difference.isZero()) {
         items.removeAt(index);
     } else {
@@ -215,8 +219,10 @@ void ApplyGroupSplit(QList<StatementItem> &items, qsizetype index, const QList<S
         item.megjegyzes += kSplitRemark;
     }
     for (const SplitRow &row : rows)
-        if (!row.osszeg.isZero())
+        if (!row.osszeg.isZero()) {
             items.append(ItemOfRow(row));
+            items.last().kivonatid = line;
+        }
 }
 
 int PasteAmounts(QList<SplitRow> &rows, int firstRow, const QString &clipboardText)

@@ -63,7 +63,7 @@ Totals SingleTotals(const Decimal &itemAmount, const QList<SplitRow> &rows);
 QString SingleAcceptMessage(const Decimal &itemAmount, const QList<SplitRow> &rows);
 
 // The statement's items after an accepted single split of items[index]: the item is removed
-// and every row appended.
+// and every row appended, tied to the split item's raw line.
 void ApplySingleSplit(QList<StatementItem> &items, qsizetype index, const QList<SplitRow> &rows);
 
 // "Rögzítés partnerhez": teaches the row's counter account to its partner and makes the row's

@@ -56,16 +56,16 @@ QString UpperAsciiLetters(const QString &text)
 
 RuleMatch MatchByAccountNumber(const QSqlDatabase &estate, const QString &account, QChar direction)
 {
-    // The partner window keeps account numbers without dashes, files often write them with.
+    // The account matches the rule's text exactly as both are stored.
     const QString sql = QStringLiteral(
         "SELECT partner_id, jogcim_id FROM partner_bankszla LEFT JOIN partner ON partner_id = partner_bankszla_partner_id "
         "LEFT JOIN jogcim ON jogcim_id = partner_bankszla_jogcim_id "
-        "WHERE (partner_bankszla_bankszlsz = ? OR partner_bankszla_bankszlsz = ?) AND partner_bankszla_torolve IS NULL "
+        "WHERE partner_bankszla_bankszlsz = ? AND partner_bankszla_torolve IS NULL "
         "AND partner.partner_torolve IS NULL AND jogcim.jogcim_torolve IS NULL "
         "AND (partner_bankszla_trtipus = 'M' OR partner_bankszla_trtipus = ?) ORDER BY partner_bankszla.id");
     if (account.isEmpty())
         return {};
-    return FirstMatch(estate, sql, {account, AccountDigits(account), Direction(direction)});
+    return FirstMatch(estate, sql, {account, Direction(direction)});
 }
 
 RuleMatch MatchByRemark(const QSqlDatabase &estate, const QString &remark, QChar direction)

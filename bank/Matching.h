@@ -19,7 +19,7 @@ struct RuleMatch {
 
 // The four lookups. Texts are compared after upper-casing the letters a to z; a rule's text
 // must occur anywhere in the line's text, except for account numbers, which match whole
-// (with or without the dashes between digit groups). Rules of a deleted partner or a deleted
+// and as stored (dashes are not removed). Rules of a deleted partner or a deleted
 // title are not used. The transaction lookup ignores the direction. A database error gives
 // no match.
 RuleMatch MatchByAccountNumber(const QSqlDatabase &estate, const QString &account, QChar direction);

@@ -52,6 +52,22 @@ QList<MoneyAccount> ListMoneyAccounts(const QSqlDatabase &estate, const QString 
     return accounts;
 }
 
+QList<MoneyAccount> ListCashAccounts(const QSqlDatabase &estate)
+{
+    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, penzeszkoz_nyito FROM penzeszkozok "
+                                                     "WHERE penzeszkoz_penzeszkoztip_id = 2 ORDER BY penzeszkoz_nev, penzeszkoz_id"));
+    QList<MoneyAccount> accounts;
+    while (rows.next()) {
+        MoneyAccount a;
+        a.id = rows.value(0).toLongLong();
+        a.name = rows.value(1).toString();
+        a.kind = 2;
+        a.opening = Decimal::fromSql(rows.value(2));
+        accounts << a;
+    }
+    return accounts;
+}
+
 QString NextAccountId(const QSqlDatabase &estate)
 {
     // The numeric greatest: a text maximum would propose "10" again once "10" and "9" exist.

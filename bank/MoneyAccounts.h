@@ -39,6 +39,8 @@ std::optional<MoneyAccountFault> CheckMoneyAccount(const MoneyAccountInput &inpu
 std::optional<Decimal> ParseOpeningBalance(const QString &text);
 
 QList<MoneyAccount> ListMoneyAccounts(const QSqlDatabase &estate, const QString &commonDb);
+// The cash desks (kind 2) by name.
+QList<MoneyAccount> ListCashAccounts(const QSqlDatabase &estate);
 
 // The proposed short identifier of a new account: one more than the greatest whole-number
 // identifier stored ("1" when there is none).

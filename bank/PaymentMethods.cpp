@@ -14,6 +14,15 @@ QList<PaymentMethod> LivePaymentMethods(const QSqlDatabase &estate)
     return methods;
 }
 
+QList<PaymentMethod> AllPaymentMethods(const QSqlDatabase &estate)
+{
+    QSqlQuery rows = db::Exec(estate, QStringLiteral("select fizmod_id, fizmod_kod, fizmod_nev from fizmod order by fizmod_id"));
+    QList<PaymentMethod> methods;
+    while (rows.next())
+        methods.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
+    return methods;
+}
+
 qint64 AddPaymentMethod(const QSqlDatabase &estate, const QString &code, const QString &name)
 {
     QSqlQuery insert = db::Exec(estate, QStringLiteral("INSERT INTO fizmod (fizmod_kod, fizmod_nev) VALUES (?, ?)"), {code, name});

@@ -13,6 +13,8 @@ struct PaymentMethod {
 
 // The methods in use, in id order.
 QList<PaymentMethod> LivePaymentMethods(const QSqlDatabase &estate);
+// Every method, deleted ones included, in id order.
+QList<PaymentMethod> AllPaymentMethods(const QSqlDatabase &estate);
 
 // A new method; returns its id.
 qint64 AddPaymentMethod(const QSqlDatabase &estate, const QString &code, const QString &name);

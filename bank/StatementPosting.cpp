@@ -262,7 +262,7 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
 }
 
 bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items,
-                   const std::optional<StatementBasis> &basis)
+                   StatementPostingResult *outcome, const std::optional<StatementBasis> &basis)
 {
     StatementPostingResult result;
     try {
@@ -275,6 +275,8 @@ bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, co
         ShowError(error.message());
         return false;
     }
+    if (outcome)
+        *outcome = result;
     for (const QString &warning : result.warnings)
         ShowWarning(warning);
     if (!result.posted) {

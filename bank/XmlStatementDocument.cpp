@@ -34,14 +34,49 @@ QString XPathOf(const QString &path)
     return steps.join(QLatin1Char('/'));
 }
 
-void AppendText(const pugi::xml_node &node, QString &text)
+// Walks the element's subtree in document order without recursing, so the depth of a
+// file's nesting never reaches the stack.
+void AppendText(const pugi::xml_node &element, QString &text)
 {
-    for (const pugi::xml_node &child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += QString::fromUtf8(child.value());
-        else if (child.type() == pugi::node_element)
-            AppendText(child, text);
+    pugi::xml_node node = element.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            text += QString::fromUtf8(node.value());
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling() && node != element)
+            node = node.parent();
+        if (!node || node == element)
+            break;
+        node = node.next_sibling();
     }
+}
+
+// Statements nest a handful of levels; a file nested deeper than this is no statement.
+constexpr int kMaxDepth = 256;
+
+bool NestedTooDeep(const pugi::xml_node &root)
+{
+    int depth = 0;
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.first_child()) {
+            node = node.first_child();
+            if (++depth > kMaxDepth)
+                return true;
+            continue;
+        }
+        while (node && !node.next_sibling() && node != root) {
+            node = node.parent();
+            --depth;
+        }
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
+    return false;
 }
 
 } // namespace
@@ -72,7 +107,7 @@ std::optional<XmlStatementDocument> XmlStatementDocument::fromBytes(const QByteA
         parsed = document->load_buffer(utf8->constData(), static_cast<size_t>(utf8->size()), pugi::parse_default,
                                        pugi::encoding_utf8);
     }
-    if (!parsed || !document->document_element())
+    if (!parsed || !document->document_element() || NestedTooDeep(*document))
         return std::nullopt;
     XmlStatementDocument result;
     result.m_document = std::move(document);

@@ -2,6 +2,7 @@
 // heavy operations on it. Every figure is printed with the figure of a reference measured
 // in the same run, so that runs on different machines compare by their ratios.
 #include "bench/Generator.h"
+#include "reports/BalanceNotices.h"
 #include "reports/BalanceRun.h"
 #include "reports/UnitLedgers.h"
 #include "core/DataModule.h"
@@ -15,10 +16,11 @@
 #include "core/WebExport.h"
 #include "core/WebExportDocuments.h"
 #include "core/WebExporter.h"
+#include "core/ui/ReportPrinter.h"
 #include "starter/LocalDbServer.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -161,6 +163,54 @@ qint64 BalanceRun(const BenchContext &context)
     return rows;
 }
 
+reports::BalanceSettings InterestSettings(const BenchContext &context)
+{
+    reports::BalanceSettings settings;
+    settings.rules = context.rules;
+    settings.lateInterest = true;
+    settings.rates = reports::ReadRateChanges(context.estate());
+    return settings;
+}
+
+// The period of the notices and the summary: the last year of the history.
+QDate PeriodStart(const BenchContext &context)
+{
+    return QDate(context.large.lastDay.year(), 1, 1);
+}
+
+// The summary of balances of the last year as the list window gets it: its rows.
+qint64 SummaryOfBalances(const BenchContext &context)
+{
+    ListTable list;
+    list.SetupBrowse(reports::SummaryColumns());
+    reports::AppendSummary(list, reports::LoadSummary(context.estate(), InterestSettings(context), PeriodStart(context),
+                                                      context.large.lastDay, std::nullopt));
+    return list.rowCount();
+}
+
+// Every unit's notice of the last year as a report model: its pages.
+report::Document NoticeModel(const BenchContext &context)
+{
+    const QList<reports::UnitNotice> notices = reports::LoadUnitNotices(
+        context.estate(), InterestSettings(context), PeriodStart(context), context.large.lastDay, std::nullopt);
+    reports::NoticeSettings settings;
+    settings.estateName = context.dm->currentEstate.name;
+    settings.estateCity = context.dm->currentEstate.city;
+    settings.footnotes = context.dm->estateSettings.footnote;
+    settings.printDate = context.large.lastDay;
+    return reports::BuildNotices(notices, settings);
+}
+
+// The same model written as a PDF file: its pages.
+qint64 NoticePdf(const BenchContext &context)
+{
+    const report::Document doc = NoticeModel(context);
+    QTemporaryDir dir;
+    if (!SaveReportPdf(doc, dir.filePath(QStringLiteral("notices.pdf"))))
+        throw std::runtime_error("the notices could not be written as PDF");
+    return doc.pages.size();
+}
+
 using Operation = std::function<qint64(BenchContext &)>;
 
 struct Benchmark {
@@ -220,6 +270,16 @@ std::vector<Benchmark> Benchmarks()
         {QStringLiteral("balance-run"), QStringLiteral("balance run: all units, interest"),
          [](BenchContext &c) { return BalanceRun(c); },
          QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
+        {QStringLiteral("summary"), QStringLiteral("summary of balances: last year"),
+         [](BenchContext &c) { return SummaryOfBalances(c); },
+         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
+        {QStringLiteral("notices"), QStringLiteral("balance notices: last year, model"),
+         [](BenchContext &c) { return qint64(NoticeModel(c).pages.size()); },
+         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
+        {QStringLiteral("notices-pdf"), QStringLiteral("balance notices: last year, PDF"),
+         [](BenchContext &c) { return NoticePdf(c); },
+         QStringLiteral("the notices' model alone"), [](BenchContext &c) { return qint64(NoticeModel(c).pages.size()); },
+         2},
     };
 }
 
@@ -351,7 +411,10 @@ int Run(const QCommandLineParser &parser, const bench::GeneratorOptions &options
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The notices measure their texts with the fonts of a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("omnar_bench"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

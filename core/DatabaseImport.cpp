@@ -93,7 +93,11 @@ QString LoadText(TdmPartner &dm, const QString &tool, const QString &text, Trace
     trace.add(QStringLiteral("Saved in %1 seconds.").arg(started.secsTo(Now())));
     trace.add(QStringLiteral("Short temp file name=") + file);
     Dot(dot);
-    const ToolRun run = RunTool(tool, {QStringLiteral("--default-character-set=utf8mb4")}, dm.settingsOf(TdmPartner::dbCommon), file, dot);
+    // The tool runs nothing but SQL: its own commands that reach the file system are refused,
+    // and it sends no local file to the server.
+    const QStringList arguments{QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--sandbox"),
+                                QStringLiteral("--local-infile=0")};
+    const ToolRun run = RunTool(tool, arguments, dm.settingsOf(TdmPartner::dbCommon), file, dot);
     trace.add(QStringLiteral("COMMAND=") + run.command + QStringLiteral(" < ") + file);
     trace.add(QStringLiteral("Return code=") + QString::number(run.exitCode));
     if (!run.ok)
@@ -302,6 +306,12 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
                     loaded << e.dbName;
             content = FilterDumpForEstates(content, dump->estates);
             upgradeOnly = loaded;
+        }
+        // Only SQL is loaded: no command of the load tool, no statement that touches files.
+        const QString fault = DumpScriptFault(content);
+        if (!fault.isEmpty()) {
+            ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + fault);
+            return ImportOutcome::NotStarted;
         }
         const QStringList foreign = ForeignDatabases(dm, loaded);
         if (!foreign.isEmpty()) {

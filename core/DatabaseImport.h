@@ -19,6 +19,8 @@ class TdmPartner;
 // saved into the working folder (AUTOSAVE_BEFORE_IMPORT.Omnar); when that backup fails the
 // import does not start. When the load then fails, the databases it made are dropped and
 // the backup is loaded again, so a failed import leaves the installation as it was.
+// What is loaded is SQL alone: a file whose loaded part holds a command of the load tool or a
+// statement that touches files is refused, and the tool runs in its sandbox mode.
 
 struct ImportOptions {
     bool overwrite = true; // replace everything; otherwise add the chosen condominiums

@@ -1,7 +1,6 @@
 #include "core/DueDates.h"
 
 #include "core/DataModule.h"
-#include "core/Db.h"
 
 #include <stdexcept>
 
@@ -10,43 +9,33 @@ namespace {
 // The last moment of a day: a due date "at the end of the month" is the last day at this time.
 const QTime kEndOfDay(23, 59, 59, 999);
 
-QDateTime NextWorkday(QDateTime moment, const Holidays &holidays)
+QDateTime NextWorkday(QDateTime moment)
 {
-    while (!IsWorkday(moment.date(), holidays))
+    while (!IsWorkday(moment.date()))
         moment = moment.addDays(1);
     return moment;
 }
 
 } // namespace
 
-Holidays LoadHolidays(const QSqlDatabase &common)
+bool IsWorkday(const QDate &day)
 {
-    QSqlQuery query = db::Exec(common, QStringLiteral("SELECT datum FROM unnepnapok WHERE datum IS NOT NULL"));
-    Holidays holidays;
-    while (query.next())
-        holidays.insert(query.value(0).toDate());
-    return holidays;
+    return day.dayOfWeek() <= 5;
 }
 
-bool IsWorkday(const QDate &day, const Holidays &holidays)
-{
-    return day.dayOfWeek() <= 5 && !holidays.contains(day);
-}
-
-DueDateRules DueDateRulesOf(const EstateSettings &settings, Holidays holidays)
+DueDateRules DueDateRulesOf(const EstateSettings &settings)
 {
     DueDateRules rules;
     rules.commonExpenseDay = settings.commonExpenseDay;
     rules.commonExpenseMoratorium = settings.commonExpenseMoratorium;
     rules.commonExpenseOnLastDay = settings.commonExpenseOnLastDay;
     rules.fitToWorkdays = settings.fitToWorkdays;
-    rules.holidays = std::move(holidays);
     return rules;
 }
 
 DueDateRules LoadDueDateRules(TdmPartner &dm)
 {
-    return DueDateRulesOf(dm.estateSettings, LoadHolidays(dm.connection(TdmPartner::dbCommon)));
+    return DueDateRulesOf(dm.estateSettings);
 }
 
 QDateTime CommonCostDueDate(const DueDateRules &rules, int year, int month)
@@ -58,7 +47,7 @@ QDateTime CommonCostDueDate(const DueDateRules &rules, int year, int month)
     if (rules.commonExpenseOnLastDay) {
         QDate day = last;
         if (rules.fitToWorkdays)
-            while (!IsWorkday(day, rules.holidays))
+            while (!IsWorkday(day))
                 day = day.addDays(-1);
         return QDateTime(day, QTime(0, 0));
     }
@@ -68,7 +57,7 @@ QDateTime CommonCostDueDate(const DueDateRules &rules, int year, int month)
     QDateTime due = rules.commonExpenseDay < 29 ? QDateTime(QDate(year, month, rules.commonExpenseDay), QTime(0, 0))
                                                 : QDateTime(last, kEndOfDay);
     if (rules.fitToWorkdays)
-        due = NextWorkday(due, rules.holidays);
+        due = NextWorkday(due);
     return due;
 }
 
@@ -76,7 +65,7 @@ QDateTime PaymentDeadline(const DueDateRules &rules, const QDateTime &dueDate)
 {
     QDateTime deadline = dueDate.addDays(rules.commonExpenseMoratorium);
     if (rules.fitToWorkdays)
-        deadline = NextWorkday(deadline, rules.holidays);
+        deadline = NextWorkday(deadline);
     return deadline;
 }
 

@@ -4,33 +4,24 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QSet>
-#include <QSqlDatabase>
 
 class TdmPartner;
 
-// Public holidays: the days of the common database's unnepnapok table.
-using Holidays = QSet<QDate>;
-
-// Reads the holidays from the common database. Database errors are thrown as db::DbError.
-Holidays LoadHolidays(const QSqlDatabase &common);
-
-// Monday to Friday, unless the day is a holiday.
-bool IsWorkday(const QDate &day, const Holidays &holidays);
+// Monday to Friday. Public holidays (the common database's unnepnapok) do not count:
+// due dates and deadlines never move for them.
+bool IsWorkday(const QDate &day);
 
 // What the due date of a month's common cost and the payment deadline depend on: the
-// condominium's settings and the holidays.
+// condominium's settings.
 struct DueDateRules {
     int commonExpenseDay = 10;        // day of the month the common cost falls due
     int commonExpenseMoratorium = 30; // days to pay after the due date
     bool commonExpenseOnLastDay = false;
     bool fitToWorkdays = false;
-    Holidays holidays;
 };
 
-DueDateRules DueDateRulesOf(const EstateSettings &settings, Holidays holidays = {});
-// The rules of the open condominium, with the holidays read from dbCommon. Callers that
-// compute many dates load them once.
+DueDateRules DueDateRulesOf(const EstateSettings &settings);
+// The rules of the open condominium.
 DueDateRules LoadDueDateRules(TdmPartner &dm);
 
 // The due date of the common cost of a month:
@@ -46,6 +37,6 @@ QDateTime CommonCostDueDate(const DueDateRules &rules, int year, int month);
 QDateTime PaymentDeadline(const DueDateRules &rules, const QDateTime &dueDate);
 QDate PaymentDeadline(const DueDateRules &rules, const QDate &dueDate);
 
-// The same for the open condominium (reads the holidays on every call).
+// The same for the open condominium.
 QDateTime CommonCostDueDate(TdmPartner &dm, int year, int month);
 QDate PaymentDeadline(TdmPartner &dm, const QDate &dueDate);

@@ -31,3 +31,8 @@ QStringList SplitAtCR(const QString &text);
 // (names compared regardless of case). Nothing happens for an empty folder. Returns
 // the number of files deleted; files that cannot be deleted are left.
 int DeleteFilesByPrefix(const QString &folder, const QString &prefix, const QString &extension);
+
+// The user's own folder for files of a running program such as locks: $XDG_RUNTIME_DIR when it
+// is a folder of the user's that no one else may enter; otherwise (unset, say) the folder
+// "omnar-" + the user's id in the temporary folder, made so. "" when neither can be had.
+QString UserRuntimeDir();

@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QUrl>
 
 #include <curl/curl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,10 +24,38 @@ void InitCurlOnce()
     (void)done;
 }
 
-size_t WriteChunk(char *data, size_t size, size_t count, void *file)
+// Where the data goes: the file aside, and its first bytes for the check of a program.
+struct Sink {
+    QSaveFile *file = nullptr;
+    QByteArray head;
+};
+constexpr qsizetype kHeadSize = 64;
+
+size_t WriteChunk(char *data, size_t size, size_t count, void *target)
 {
+    auto *sink = static_cast<Sink *>(target);
     const qint64 bytes = static_cast<qint64>(size * count);
-    return static_cast<QSaveFile *>(file)->write(data, bytes) == bytes ? static_cast<size_t>(bytes) : 0;
+    if (sink->head.size() < kHeadSize)
+        sink->head.append(data, std::min<qint64>(bytes, kHeadSize - sink->head.size()));
+    return sink->file->write(data, bytes) == bytes ? static_cast<size_t>(bytes) : 0;
+}
+
+// The machine of this build in an executable's header.
+constexpr quint16 NativeMachine()
+{
+#if defined(__x86_64__)
+    return 62; // EM_X86_64
+#elif defined(__aarch64__)
+    return 183; // EM_AARCH64
+#elif defined(__i386__)
+    return 3; // EM_386
+#elif defined(__arm__)
+    return 40; // EM_ARM
+#elif defined(__riscv)
+    return 243; // EM_RISCV
+#else
+    return 0; // unknown: not checked
+#endif
 }
 
 int Progress(void *callback, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t)
@@ -137,8 +168,13 @@ FtpResult FtpClient::download(const QString &remoteName, const QString &localPat
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 262144L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_CONNECT_TO, routes);
+    // Certificates are checked whenever TLS is used.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    Sink sink;
+    sink.file = &file;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteChunk);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (m_options.progress) {
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_options.progress);
@@ -159,6 +195,20 @@ FtpResult FtpClient::download(const QString &remoteName, const QString &localPat
         file.cancelWriting();
         return Failure(FtpResult::Status::FileError, QStringLiteral("Cannot write %1: %2").arg(localPath, reason));
     }
+    curl_off_t announced = -1;
+    curl_off_t received = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    const auto incomplete = [&] {
+        return Failure(FtpResult::Status::Refused, QStringLiteral("A(z) %1 file letöltése hiányos: %2 bájt a bejelentett %3 helyett.")
+                                                       .arg(remoteName)
+                                                       .arg(static_cast<qint64>(received))
+                                                       .arg(static_cast<qint64>(announced)));
+    };
+    if (code == CURLE_PARTIAL_FILE) {
+        file.cancelWriting();
+        return incomplete();
+    }
     if (code != CURLE_OK) {
         file.cancelWriting();
         const QString message = QString::fromUtf8(errorText).trimmed();
@@ -166,10 +216,29 @@ FtpResult FtpClient::download(const QString &remoteName, const QString &localPat
                        message.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : message);
     }
 
+    // Whole: the size the server announced, all of it. A server that announces none gives
+    // no way to tell a cut transfer from a whole one.
+    if (announced < 0) {
+        file.cancelWriting();
+        return Failure(FtpResult::Status::Refused,
+                       QStringLiteral("A szerver nem közölte a(z) %1 file méretét, a letöltés nem ellenőrizhető.").arg(remoteName));
+    }
+    if (received != announced || file.size() != announced) {
+        file.cancelWriting();
+        return incomplete();
+    }
+    if (target.executable && !IsPlatformExecutable(sink.head)) {
+        file.cancelWriting();
+        return Failure(FtpResult::Status::Refused, QStringLiteral("A letöltött %1 file nem futtatható program.").arg(remoteName));
+    }
+
     // Complete: keep the old file if asked, then put the new one in its place.
     if (!target.keepOldAs.isEmpty() && QFile::exists(localPath)) {
         QFile::remove(target.keepOldAs);
-        QFile::copy(localPath, target.keepOldAs);
+        if (!QFile::copy(localPath, target.keepOldAs)) {
+            file.cancelWriting();
+            return Failure(FtpResult::Status::FileError, QStringLiteral("Cannot write %1").arg(target.keepOldAs));
+        }
     }
     if (!file.commit())
         return Failure(FtpResult::Status::FileError, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
@@ -180,6 +249,26 @@ FtpResult FtpClient::download(const QString &remoteName, const QString &localPat
     FtpResult done;
     done.secure = m_options.tls;
     return done;
+}
+
+bool IsPlatformExecutable(const QByteArray &head)
+{
+    // The identification and the fields up to the machine: magic, class, byte order, type, machine.
+    if (head.size() < 20 || !head.startsWith("\x7f" "ELF"))
+        return false;
+    const int wordClass = sizeof(void *) == 8 ? 2 : 1;
+    const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    if (head[4] != wordClass || head[5] != (little ? 1 : 2))
+        return false;
+    const auto field = [&](int at) {
+        const auto lo = static_cast<quint8>(head[little ? at : at + 1]);
+        const auto hi = static_cast<quint8>(head[little ? at + 1 : at]);
+        return static_cast<quint16>(lo | (hi << 8));
+    };
+    const quint16 type = field(16);
+    if (type != 2 && type != 3) // a program or a position-independent program
+        return false;
+    return NativeMachine() == 0 || field(18) == NativeMachine();
 }
 
 void SetFtpConnectTo(const QStringList &entries)

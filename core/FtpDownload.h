@@ -7,7 +7,9 @@
 
 // FTP downloads from the update servers (libcurl, synchronous, with time-outs). Files
 // come from the login directory on port 21 in binary mode; a download is written to a
-// temporary file beside its target, which replaces the target only when complete.
+// temporary file beside its target, which replaces the target only when complete: the
+// server must announce the file's size and exactly that many bytes must arrive. With TLS
+// the server's certificate is verified.
 
 struct FtpServer {
     QString host;
@@ -30,7 +32,8 @@ struct FtpOptions {
 struct FtpTarget {
     // When given and the target exists, a copy of the old target is kept under this path.
     QString keepOldAs;
-    // The new file may be run by its owner, group and others.
+    // A program: only an executable of this platform replaces the target, and it may be run
+    // by its owner, group and others.
     bool executable = false;
 };
 
@@ -41,6 +44,7 @@ struct FtpResult {
         NotConnected,     // no connection or no login
         Failed,           // an FTP error after the login
         FileError,        // the local file cannot be written
+        Refused,          // the file arrived but is not whole or not a program; the target stays
     };
     Status status = Status::Done;
     QString message; // the reason, empty when done
@@ -65,6 +69,10 @@ private:
     FtpOptions m_options;
     void *m_curl = nullptr;
 };
+
+// Whether the file's first bytes begin an executable (a program or a position-independent
+// one) of the platform this program runs on.
+bool IsPlatformExecutable(const QByteArray &head);
 
 // Tests: connections to "HOST:PORT" go to another address instead, as entries
 // "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT"; an empty list restores plain connections.

@@ -141,7 +141,8 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 bool IniFile::save() const
 {
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     QTextStream out(&file);
     for (const Line &line : m_lines)

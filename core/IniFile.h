@@ -28,7 +28,8 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
-    // Writes the file aside and renames it over the old one. Returns false on failure.
+    // Writes the file aside and renames it over the old one, readable and writable by its
+    // owner only (the files hold passwords). Returns false on failure.
     bool save() const;
 
 private:

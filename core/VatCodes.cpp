@@ -1,7 +1,10 @@
 #include "core/VatCodes.h"
 
 #include "core/DataModule.h"
+#include "core/Db.h"
 #include "core/SqlLiterals.h"
+
+#include <QSqlQuery>
 
 QString VatCodeFilter(const QDate &day)
 {
@@ -12,4 +15,14 @@ QString VatCodeFilter(const QDate &day)
 void FilterVatCodes(TdmPartner &dm, const QDate &day)
 {
     dm.datasets().setFilter(QStringLiteral("tblAfakodok"), VatCodeFilter(day));
+}
+
+QList<VatCode> VatCodesValidOn(const QSqlDatabase &estate, const QDate &day)
+{
+    QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT afa_id, afa_nev, afa_szaz FROM afakodok WHERE ") + VatCodeFilter(day)
+                                       + QStringLiteral(" ORDER BY afa_id"));
+    QList<VatCode> codes;
+    while (q.next())
+        codes.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+    return codes;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 class TdmPartner;
@@ -12,3 +14,12 @@ QString VatCodeFilter(const QDate &day);
 // Restricts the data module's tblAfakodok (and the lists built on it) to the VAT codes
 // valid on day. Database errors are thrown as db::DbError.
 void FilterVatCodes(TdmPartner &dm, const QDate &day);
+
+// A VAT code as the lists offer it.
+struct VatCode {
+    qint64 id = 0;
+    QString name; // afa_nev
+    QString ratePercent; // afa_szaz as text
+};
+// The VAT codes valid on day, in id order. Database errors are thrown as db::DbError.
+QList<VatCode> VatCodesValidOn(const QSqlDatabase &estate, const QDate &day);

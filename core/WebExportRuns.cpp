@@ -5,6 +5,7 @@
 #include "core/EstateParams.h"
 #include "core/FinancialCheck.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramEnd.h"
 #include "core/ProgramValues.h"
 #include "core/Upgrades.h"
 #include "core/WaitIndicator.h"
@@ -170,6 +171,9 @@ void ExportAllEstatesFromMenu(TdmPartner &dm)
         BeginWebExport(dm);
         ExportAllEstates(dm);
         ShowInfo(QStringLiteral("A társasházak exportja sikeresen megtörtént."));
+    } catch (const ProgramEnd &) {
+        // A condominium's upgrade has shown why the program must end (a newer database).
+        throw;
     } catch (const std::exception &e) {
         if (!dm.CurrentEstateDb.isEmpty())
             dm.CloseCurrentEstateDatabase();

@@ -42,5 +42,7 @@ QString SafeExportInterval(const QString &interval);
 void AutoWebExport(TdmPartner &dm);
 
 // The two menu items "Társasház web export" and "Összes társasház web export", with their boxes.
+// A condominium whose upgrade ends the program (a newer database) ends the run with
+// ProgramEnd after the upgrade's box; nothing is reopened then.
 void ExportCurrentEstateFromMenu(TdmPartner &dm);
 void ExportAllEstatesFromMenu(TdmPartner &dm);

@@ -1,11 +1,13 @@
 #include "bank/ui/BankForms.h"
 #include "core/DataModule.h"
+#include "core/FileUtils.h"
 #include "core/ProgramEnd.h"
 #include "core/ui/ConnectWaitIndicator.h"
 #include "core/ui/CoreMenuActions.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/OmnarApplication.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/QtTranslations.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/RegisterForms.h"
 #include "reports/ui/ReportForms.h"
@@ -34,11 +36,13 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    // One copy at a time: a lock named after the executable. A second copy ends silently.
+    // One copy at a time for each user: a lock named after the executable in the user's own
+    // runtime folder. A second copy ends silently.
     const QFileInfo executable(ExecutablePath());
-    QLockFile lock(QDir::temp().filePath(executable.fileName() + QStringLiteral(".lock")));
+    const QString runtimeDir = UserRuntimeDir();
+    QLockFile lock(QDir(runtimeDir).filePath(executable.fileName() + QStringLiteral(".lock")));
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(100))
+    if (!runtimeDir.isEmpty() && !lock.tryLock(100))
         return 0;
 
     // Hand-over to the updater beside the executable, unless "-noupdate" is given.
@@ -59,6 +63,7 @@ int main(int argc, char *argv[])
     }
 
     OmnarApplication app(argc, argv);
+    InstallQtHungarian(app);
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
     ConnectWaitIndicator waitWindow;

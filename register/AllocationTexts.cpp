@@ -9,11 +9,6 @@ namespace {
 constexpr int kDigits = 30;
 }
 
-QString DateText(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyy.MM.dd."));
-}
-
 QString StartTooEarlyMessage(const QDate &previousStart)
 {
     return QStringLiteral("Az érvényesség kezdete később kell legyen mint ") + DateText(previousStart) + QStringLiteral("!");

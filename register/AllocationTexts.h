@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DateText.h"
 #include "core/Decimal.h"
 #include "register/Allocation.h"
 
@@ -12,7 +13,7 @@ namespace allocation {
 inline const QString kTodayQuestion = QStringLiteral("Biztos hogy a mai nap legyen az érvényesség kezdete?");
 
 // Dates in messages and list headings: "2026.03.15.".
-QString DateText(const QDate &date);
+using ::DateText;
 
 // The refusal of a start day that is not later than the second-latest period start.
 QString StartTooEarlyMessage(const QDate &previousStart);

@@ -3,6 +3,7 @@
 #include "core/Db.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -95,18 +96,28 @@ std::optional<QString> CheckChargeItem(const QSqlDatabase &estate, const QString
 
 QList<ChargeUnit> LoadChargeUnits(const QSqlDatabase &estate, const QDateTime &now)
 {
-    QSqlQuery owners = db::Exec(estate,
-                                QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev FROM partner_albetet "
-                                               "JOIN partner ON partner_id = partner_albetet_partner_id "
-                                               "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad >= 0 "
-                                               "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
-                                               "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) "
-                                               "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, "
-                                               "partner_albetet.id"),
-                                {now, now});
+    // Every ownership link, current or not: a unit that has links but no current one is left out.
+    QSqlQuery links = db::Exec(estate,
+                               QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, "
+                                              "(partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad >= 0 "
+                                              "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
+                                              "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?)) AS current "
+                                              "FROM partner_albetet LEFT JOIN partner ON partner_id = partner_albetet_partner_id "
+                                              "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, "
+                                              "partner_albetet.id"),
+                               {now, now});
+    QSet<qint64> linked;
+    QSet<qint64> owned;
     QHash<qint64, QStringList> names;
-    while (owners.next())
-        names[owners.value(0).toLongLong()] << owners.value(1).toString();
+    while (links.next()) {
+        const qint64 unit = links.value(0).toLongLong();
+        linked.insert(unit);
+        if (links.value(2).toInt() != 1)
+            continue;
+        owned.insert(unit);
+        if (!links.value(1).isNull())
+            names[unit] << links.value(1).toString();
+    }
 
     QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
                                                       "albetet_megjegyzes FROM albetetek WHERE albetet_torolve IS NULL "
@@ -115,6 +126,8 @@ QList<ChargeUnit> LoadChargeUnits(const QSqlDatabase &estate, const QDateTime &n
     while (query.next()) {
         ChargeUnit unit;
         unit.id = query.value(0).toLongLong();
+        if (linked.contains(unit.id) && !owned.contains(unit.id))
+            continue;
         unit.name = query.value(1).toString();
         unit.zip = query.value(2).toString();
         unit.city = query.value(3).toString();

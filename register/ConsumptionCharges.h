@@ -71,8 +71,9 @@ struct ChargeUnit {
     QString owners; // names of the owners at `now`, joined with ","
 };
 
-// Every live unit in id order, with the owners whose link is not deleted, has a share of
-// 0 or more and is valid at `now`, by descending share.
+// The live units in id order that have a current ownership link (not deleted, a share of
+// 0 or more, valid at `now`) or no link at all; a unit whose links all ended or were
+// deleted is left out. Each with its current owners by descending share.
 QList<ChargeUnit> LoadChargeUnits(const QSqlDatabase &estate, const QDateTime &now);
 
 // One amount to record.

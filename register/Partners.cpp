@@ -43,12 +43,6 @@ std::optional<PartnerCheckFailure> CheckPartner(const PartnerData &data)
         return PartnerCheckFailure{F::Name, QStringLiteral("A név nem kezdődhet szóközzel!")};
     if (name.endsWith(' '))
         return PartnerCheckFailure{F::Name, QStringLiteral("A név nem végződhet szóközre!")};
-    // Bank posting finds the built-in partners by name (the database compares without
-    // regard to letter case); a second partner of that name could neither be changed
-    // nor deleted, and would be taken for the built-in one.
-    if (name.compare(kPostalChequePartner, Qt::CaseInsensitive) == 0
-        || name.compare(kUnknownBankPartner, Qt::CaseInsensitive) == 0)
-        return PartnerCheckFailure{F::Name, QStringLiteral("Ez a név a beépített partneré, más partner nem kaphatja meg!")};
     if (data.phone.size() > kPartnerPhoneLength)
         return PartnerCheckFailure{F::Phone, QStringLiteral("A telefonszám maximum 16 karakterből állhat!")};
     if (data.email.size() > kPartnerEmailLength)

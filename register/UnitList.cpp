@@ -40,7 +40,7 @@ QString Key(qint64 a, qint64 b)
     return QString::number(a) + QLatin1Char('/') + QString::number(b);
 }
 
-// Names per unit, joined with "," in the order the query gives them.
+// Names per unit, in the order the query gives them.
 QHash<qint64, QStringList> NamesByUnit(QSqlQuery &query)
 {
     QHash<qint64, QStringList> names;
@@ -227,7 +227,6 @@ UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now)
         for (int i = fNev; i <= fHrsz; ++i)
             row.texts[i] = query.value(i).toString();
         row.texts[fTulajok] = ownerNames.value(row.id).join(QLatin1Char(','));
-        row.texts[fMeghatalmazott] = proxyNames.value(row.id).join(QLatin1Char(','));
         row.texts[fBefiz] = PaymentModeText(firstTitle.value(row.id));
         Decimal sum;
         for (int f = kUnitFixedFields; f < list.fields.size(); ++f) {
@@ -250,7 +249,16 @@ UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now)
                 row.texts[f] = units::ValueText(sum) + ft;
             }
         }
-        list.rows << row;
+        // One row per current proxy (a unit with two is listed twice), one without any.
+        const QStringList proxiesOfUnit = proxyNames.value(row.id);
+        if (proxiesOfUnit.isEmpty()) {
+            list.rows << row;
+            continue;
+        }
+        for (const QString &proxy : proxiesOfUnit) {
+            row.texts[fMeghatalmazott] = proxy;
+            list.rows << row;
+        }
     }
     return list;
 }

@@ -53,7 +53,7 @@ public:
 
     // Index of a field by name, or -1.
     int fieldIndex(const QString &name) const;
-    // Row of a unit, or -1.
+    // The first row of a unit, or -1.
     int rowOf(qint64 unitId) const;
     const QString &text(int row, const QString &field) const;
 
@@ -78,8 +78,8 @@ inline constexpr int kUnitFixedFields = 10;
 QString PaymentModeText(const QVariant &jogcimId);
 
 // Loads the live units in identifier order. Owners and proxies are those valid at
-// `now` (a link ending today is no longer listed); the amounts are the obligations
-// valid on now's date.
+// `now` (a link ending today is no longer listed); a unit with several current proxies
+// gets one row per proxy. The amounts are the obligations valid on now's date.
 UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now);
 
 // The window's width for the widths of its visible columns: 35 more, at most the

@@ -3,14 +3,13 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Db.h"
+#include "reports/LiveBalances.h"
 #include "reports/UnitLedgers.h"
 
 #include <QSet>
 #include <QSqlQuery>
 
 namespace reports {
-
-namespace {
 
 QList<qint64> LiveUnits(const QSqlDatabase &estate)
 {
@@ -21,6 +20,8 @@ QList<qint64> LiveUnits(const QSqlDatabase &estate)
         units << rows.value(0).toLongLong();
     return units;
 }
+
+namespace {
 
 QString Text(const QVariant &value)
 {
@@ -154,22 +155,27 @@ QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const Balanc
     return rows;
 }
 
-void ExportBalanceDocuments(TdmPartner &dm)
+void ExportUnitBalanceDocuments(TdmPartner &dm, const BalanceSettings &settings, const QDate &from, const QDate &to,
+                                const RunProgress &progress)
 {
     const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    ExportCommonCostItemsDocument(dm, CommonCostItemRowsOf(estate, to));
+    ExportBalanceHistoryDocument(dm,
+                                 BalanceHistoryRowsOf(RunLiveBalances(estate, settings, from, to, std::nullopt, progress)));
+    ExportOwnersDocument(dm, ExportOwnerRowsOf(estate));
+}
+
+void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, const QDate &today, int firstOffset)
+{
+    ExportYearSummaryDocument(dm, YearSummaryRowsOf(dm.connection(TdmPartner::dbEstate), settings, today, firstOffset));
+}
+
+void ExportBalanceDocuments(TdmPartner &dm)
+{
     const BalanceSettings settings = LoadBalanceSettings(dm);
     const QDate today = Now().date();
-
-    ExportCommonCostItemsDocument(dm, CommonCostItemRowsOf(estate, today));
-
-    const QList<qint64> units = LiveUnits(estate);
-    const QSet<qint64> live(units.cbegin(), units.cend());
-    QList<UnitBalance> balances = RunBalances(estate, settings, QDate(today.year() - 1, 1, 1), today);
-    balances.removeIf([&](const UnitBalance &b) { return !live.contains(b.unitId); });
-    ExportBalanceHistoryDocument(dm, BalanceHistoryRowsOf(balances));
-
-    ExportOwnersDocument(dm, ExportOwnerRowsOf(estate));
-    ExportYearSummaryDocument(dm, YearSummaryRowsOf(estate, settings, today, -5));
+    ExportUnitBalanceDocuments(dm, settings, QDate(today.year() - 1, 1, 1), today);
+    ExportSummaryDocument(dm, settings, today, -5);
 }
 
 } // namespace reports

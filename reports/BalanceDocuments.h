@@ -2,6 +2,7 @@
 
 #include "core/WebExportBalanceDocuments.h"
 #include "reports/BalanceRun.h"
+#include "reports/LiveBalances.h"
 
 #include <QDate>
 #include <QHash>
@@ -13,6 +14,9 @@ class TdmPartner;
 // The balance documents of the web export, built from the balance run of the open
 // condominium. Only units not deleted take part, in identifier order.
 namespace reports {
+
+// The units that are not deleted, by identifier.
+QList<qint64> LiveUnits(const QSqlDatabase &estate);
 
 // The common-cost items of every unit's obligation period running on `day`; a period
 // without items gives one row with an empty name and 0.
@@ -38,6 +42,14 @@ UnitSummary SummaryOf(const UnitBalance &balance);
 // year that many years before `today`'s, then the current year up to `today`.
 QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const BalanceSettings &settings,
                                         const QDate &today, int firstOffset);
+
+// Queues "exp_ce_" (items valid on `to`), "exp_cf_" (every live unit's history from `from`
+// to `to`) and "exp_ow_" (every ownership). The balance window's export mode and the web
+// export both build them here.
+void ExportUnitBalanceDocuments(TdmPartner &dm, const BalanceSettings &settings, const QDate &from, const QDate &to,
+                                const RunProgress &progress = {});
+// Queues "exp_sum2_": the yearly blocks from `firstOffset` years before `today` to `today`.
+void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, const QDate &today, int firstOffset);
 
 // Queues "exp_ce_", "exp_cf_", "exp_ow_" and "exp_sum2_" of the open condominium: items
 // valid today, the history from 1 January of the previous year to today, every ownership,

@@ -30,12 +30,12 @@ struct RateChange {
 };
 
 struct BalanceSettings {
-    DueDateRules rules;        // due day, payment period, workdays and holidays
+    DueDateRules rules;        // due day, payment period and workday fitting
     bool lateInterest = false; // calculate_late_interest
     QList<RateChange> rates;   // by start date
 };
 
-// The open condominium's settings, its holidays and its rate table (read once).
+// The open condominium's settings and its rate table (read once).
 BalanceSettings LoadBalanceSettings(TdmPartner &dm);
 QList<RateChange> ReadRateChanges(const QSqlDatabase &estate);
 

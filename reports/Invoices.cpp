@@ -5,6 +5,10 @@
 
 #include <QSqlQuery>
 
+#include <limits>
+
+#include <unistd.h>
+
 namespace invoices {
 
 const char *const kRecordingFailed = "Hiba történt a bizonylat rögzítése közben! Kérem próbálja meg újra!";
@@ -278,6 +282,40 @@ QString StornoInvoice(const QSqlDatabase &estate, const QString &number, const Q
                  {stornoNumber, today, number});
         InsertLines(estate, InvoiceId(estate, stornoNumber), lines);
         return stornoNumber;
+    });
+}
+
+} // namespace invoices
+
+namespace invoices {
+
+QVariant InvoiceUserId()
+{
+    const uid_t uid = getuid();
+    if (uid > uid_t(std::numeric_limits<qint32>::max()))
+        return QVariant(QMetaType(QMetaType::LongLong));
+    return QVariant(qint64(uid));
+}
+
+QStringList PostInvoices(const QSqlDatabase &estate, const QList<NewInvoice> &batch, const QVariant &userId)
+{
+    for (const NewInvoice &invoice : batch)
+        Require(invoice.header, invoice.lines, estate);
+    return db::RunTransaction(estate, [&] {
+        // Every type's series at once, before any row: a batch never waits for a series while
+        // it holds rows another posting needs.
+        QStringList series;
+        for (const NewInvoice &invoice : batch)
+            series << InvoiceSeries(invoice.header.type);
+        db::LockSeries(estate, series);
+        QStringList numbers;
+        for (const NewInvoice &invoice : batch) {
+            const QString number = InsertHeader(estate, invoice.header, InvoiceTotals(invoice.lines), userId,
+                                                QVariant(QMetaType(QMetaType::QString)));
+            InsertLines(estate, InvoiceId(estate, number), invoice.lines);
+            numbers.append(number);
+        }
+        return numbers;
     });
 }
 

@@ -125,3 +125,22 @@ QList<InvoiceLine> StornoLines(const QList<InvoiceLine> &lines);
 QString StornoInvoice(const QSqlDatabase &estate, const QString &number, const QDate &today, const QVariant &userId);
 
 } // namespace invoices
+
+namespace invoices {
+
+// The identifier written into szamla_user_id: the numeric id of the logged-in system user,
+// the same person whose login name the cash desk records. NULL when it does not fit the column.
+QVariant InvoiceUserId();
+
+// One invoice of a batch: its header (the number is taken on posting) and its lines.
+struct NewInvoice {
+    InvoiceHeader header;
+    QList<InvoiceLine> lines;
+};
+
+// Writes every invoice of the batch, numbered in the batch's order, in one transaction:
+// a refusal or failure of any of them leaves none stored. Returns the numbers.
+// Checks as PostInvoice; refusals throw InvoiceError, database errors db::DbError.
+QStringList PostInvoices(const QSqlDatabase &estate, const QList<NewInvoice> &batch, const QVariant &userId);
+
+} // namespace invoices

@@ -85,6 +85,25 @@ PartnerAccount LoadPartnerAccount(const QSqlDatabase &estate, std::optional<qint
     return account;
 }
 
+PartnerByName FindPartnerByName(const QSqlDatabase &estate, const QString &name)
+{
+    QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT partner_id FROM partner WHERE partner_nev=? ORDER BY partner_id LIMIT 2"),
+                           {name.trimmed()});
+    PartnerByName found;
+    if (!q.next()) {
+        found.problem = QStringLiteral("Nincs ilyen nevű partner: %1").arg(name.trimmed());
+        return found;
+    }
+    const qint64 id = q.value(0).toLongLong();
+    if (q.next()) {
+        found.problem = QStringLiteral("Több partner is ezen a néven szerepel: %1. Kérem válassza ki a partnert a listából!")
+                            .arg(name.trimmed());
+        return found;
+    }
+    found.id = id;
+    return found;
+}
+
 QList<TsGridColProp> PartnerAccountColumns()
 {
     auto text = [](const char *field, const char *caption, int width) {

@@ -37,6 +37,14 @@ struct PartnerAccount {
 PartnerAccount LoadPartnerAccount(const QSqlDatabase &estate, std::optional<qint64> partnerId, const QDate &from,
                                   const QDate &to);
 
+// A partner name typed without the picker: the partner of that name (letter case ignored),
+// or the message why there is none to take.
+struct PartnerByName {
+    std::optional<qint64> id;
+    QString problem;
+};
+PartnerByName FindPartnerByName(const QSqlDatabase &estate, const QString &name);
+
 QList<TsGridColProp> PartnerAccountColumns();
 
 // Appends the account's rows to a table set up with PartnerAccountColumns().

@@ -1,7 +1,11 @@
 #include "reports/Statistics.h"
 
+#include "core/DataModule.h"
+#include "core/DateText.h"
 #include "core/Db.h"
-#include "core/SqlLiterals.h"
+#include "core/ListColumns.h"
+#include "reports/BalanceRun.h"
+#include "reports/LateInterestSummary.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,24 +24,10 @@ const QString kTotalSuffix = QStringLiteral(" összesen");
 // The root whose group is preceded by the income-expense balance.
 constexpr qint64 kBalanceBeforeRootOrder = 3;
 
-TsGridColProp Text(const QString &field, const QString &caption, int width)
-{
-    TsGridColProp c;
-    c.FieldName = field;
-    c.Kind = QStringLiteral("C");
-    c.Caption = caption;
-    c.Width = width;
-    return c;
-}
-
+// An amount column: whole forints, zeros shown in the total rows.
 TsGridColProp Number(const QString &field, const QString &caption, int width)
 {
-    TsGridColProp c;
-    c.FieldName = field;
-    c.Kind = QStringLiteral("N");
-    c.Caption = caption;
-    c.Width = width;
-    c.Decimals = 0;
+    TsGridColProp c = NumberColumn(field, caption, width);
     c.ShowZeroInSum = true;
     return c;
 }
@@ -91,11 +81,21 @@ QString TitleJoins(int claimLevel)
     return sql;
 }
 
-QString TitleList(int claimLevel, const QString &suffix)
+QString TitleIds(int claimLevel)
 {
     QStringList parts;
     for (int k = 0; k <= claimLevel; ++k)
-        parts << QStringLiteral("j%1_jogcim_%2").arg(k).arg(suffix);
+        parts << QStringLiteral("j%1_jogcim_id").arg(k);
+    return parts.join(QLatin1Char(','));
+}
+
+// Siblings in their order, and siblings of equal order one after the other, so that the
+// rows of one title always come together.
+QString TitleOrder(int claimLevel)
+{
+    QStringList parts;
+    for (int k = 0; k <= claimLevel; ++k)
+        parts << QStringLiteral("j%1_jogcim_sorrend,j%1_jogcim_id").arg(k);
     return parts.join(QLatin1Char(','));
 }
 
@@ -198,14 +198,14 @@ QString TransferCheck::warning() const
 
 QString PeriodLine(const QDate &from, const QDate &to)
 {
-    return QStringLiteral("Időszak: ") + DateToDotText(from) + QLatin1Char('-') + DateToDotText(to);
+    return QStringLiteral("Időszak: ") + DateText(from) + QLatin1Char('-') + DateText(to);
 }
 
 QList<TsGridColProp> TitleStatisticsColumns(bool byTitle)
 {
     TsGridColProp amount = Number(QStringLiteral("osszeg"), QStringLiteral("Összeg"), 12);
     amount.Align = QStringLiteral("R");
-    return {Text(QStringLiteral("jogcim_nev"), byTitle ? QStringLiteral("Jogcím") : QStringLiteral("Tétel"), 80),
+    return {TextColumn(QStringLiteral("jogcim_nev"), byTitle ? QStringLiteral("Jogcím") : QStringLiteral("Tétel"), 80),
             amount};
 }
 
@@ -221,9 +221,7 @@ StatisticsResult TitleStatistics(const QSqlDatabase &estate, int claimLevel, int
         + TitleJoins(claimLevel)
         + QStringLiteral(" where pforgtet_storno is null and pforgfej_storno is null"
                          " and pforgtet_datum>=? and pforgtet_datum<=? group by ")
-        + TitleList(claimLevel, QStringLiteral("id")) + QStringLiteral(" order by ")
-        + TitleList(claimLevel, QStringLiteral("sorrend")) + QLatin1Char(',')
-        + TitleList(claimLevel, QStringLiteral("id"));
+        + TitleIds(claimLevel) + QStringLiteral(" order by ") + TitleOrder(claimLevel);
     QSqlQuery q = db::Exec(estate, sql, {from, to});
     QList<TitleRow> rows;
     while (q.next()) {
@@ -320,11 +318,11 @@ void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate 
 
 QList<TsGridColProp> ItemStatisticsColumns()
 {
-    return {Text(QStringLiteral("szoveg"), QStringLiteral("Szöveg"), 80),
-            Text(QStringLiteral("iktato"), QStringLiteral("Iktatószám"), 20),
-            Text(QStringLiteral("szlsz"), QStringLiteral("Bsz"), 12),
-            Text(QStringLiteral("datum"), QStringLiteral("Dátum"), 12),
-            Text(QStringLiteral("partner"), QStringLiteral("Partner"), 20),
+    return {TextColumn(QStringLiteral("szoveg"), QStringLiteral("Szöveg"), 30),
+            TextColumn(QStringLiteral("iktato"), QStringLiteral("Iktatószám"), 20),
+            TextColumn(QStringLiteral("szlsz"), QStringLiteral("Bsz"), 12),
+            TextColumn(QStringLiteral("datum"), QStringLiteral("Dátum"), 12),
+            TextColumn(QStringLiteral("partner"), QStringLiteral("Partner"), 20),
             Number(QStringLiteral("osszeg"), QStringLiteral("Összeg"), 12)};
 }
 
@@ -341,8 +339,7 @@ StatisticsResult ItemStatistics(const QSqlDatabase &estate, int claimLevel, cons
         + TitleJoins(claimLevel)
         + QStringLiteral(" where pforgfej_storno is null and pforgtet_storno is null"
                          " and pforgtet_datum>=? and pforgtet_datum<=? order by ")
-        + TitleList(claimLevel, QStringLiteral("sorrend")) + QLatin1Char(',')
-        + TitleList(claimLevel, QStringLiteral("id")) + QStringLiteral(", pforgtet_datum, pforgtet.id");
+        + TitleOrder(claimLevel) + QStringLiteral(", pforgtet_datum, pforgtet.id");
     QSqlQuery q = db::Exec(estate, sql, {from, to});
     QList<TitleRow> rows;
     while (q.next()) {
@@ -353,7 +350,7 @@ StatisticsResult ItemStatistics(const QSqlDatabase &estate, int claimLevel, cons
         row.text = q.value(QStringLiteral("pforgtet_szoveg")).toString();
         row.voucher = q.value(QStringLiteral("pforgfej_bsz")).toString();
         row.bankNumber = q.value(QStringLiteral("pforgfej_ebsz")).toString();
-        row.date = DateToDotText(q.value(QStringLiteral("pforgtet_datum")).toDate());
+        row.date = DateText(q.value(QStringLiteral("pforgtet_datum")).toDate());
         row.partner = q.value(QStringLiteral("partner_nev")).toString();
         rows << row;
     }
@@ -362,10 +359,10 @@ StatisticsResult ItemStatistics(const QSqlDatabase &estate, int claimLevel, cons
 
 QList<TsGridColProp> BankTransferColumns()
 {
-    return {Text(QStringLiteral("szoveg"), QStringLiteral("Szöveg"), 20),
-            Text(QStringLiteral("iktato"), QStringLiteral("Iktatószám"), 21),
-            Text(QStringLiteral("datum"), QStringLiteral("Dátum"), 14),
-            Text(QStringLiteral("partner"), QStringLiteral("Partner"), 24),
+    return {TextColumn(QStringLiteral("szoveg"), QStringLiteral("Szöveg"), 20),
+            TextColumn(QStringLiteral("iktato"), QStringLiteral("Iktatószám"), 21),
+            TextColumn(QStringLiteral("datum"), QStringLiteral("Dátum"), 14),
+            TextColumn(QStringLiteral("partner"), QStringLiteral("Partner"), 24),
             Number(QStringLiteral("kiadas"), QStringLiteral("Átvezetés másik számlára"), 30),
             Number(QStringLiteral("bevetel"), QStringLiteral("Átvezetés másik számláról"), 30)};
 }
@@ -389,7 +386,7 @@ StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, co
     while (q.next()) {
         const Decimal in = Decimal::fromSql(q.value(QStringLiteral("bejovo")));
         const Decimal out = Decimal::fromSql(q.value(QStringLiteral("kimeno")));
-        AddRow(list, {{QStringLiteral("datum"), DateToDotText(q.value(0).toDate())},
+        AddRow(list, {{QStringLiteral("datum"), DateText(q.value(0).toDate())},
                       {QStringLiteral("iktato"), q.value(1).toString()},
                       {QStringLiteral("partner"), q.value(2).toString()},
                       {QStringLiteral("bevetel"), Amount(in)},
@@ -403,6 +400,44 @@ StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, co
                   {QStringLiteral("kiadas"), Amount(result.check.second)}},
            kGrandTotal);
     return result;
+}
+
+QStringList BreakdownLevels(int mode, int claimLevel)
+{
+    const int levels = mode == 1 ? claimLevel : 2;
+    QStringList items;
+    for (int level = 1; level <= levels; ++level)
+        items << QString::number(level) + QStringLiteral(" alábontási szint");
+    return items;
+}
+
+std::optional<StatisticsRun> RunStatistics(TdmPartner &dm, int mode, int level, const QDate &from, const QDate &to,
+                                           ListTable &list)
+{
+    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    const int claimLevel = dm.estateSettings.claimLevel;
+    if (mode == 1) {
+        const StatisticsResult result = TitleStatistics(estate, claimLevel, level, from, to, list);
+        return StatisticsRun{kTitleStatisticsTitle, result.check};
+    }
+    if (IsChargeSummaryMode(mode)) {
+        ChargeSummary(estate, mode, level, from, to, list);
+        return StatisticsRun{ChargeSummaryTitle(mode), std::nullopt};
+    }
+    if (mode == 3) {
+        list.SetupBrowse(TitleStatisticsColumns(false));
+        LateInterestSummary(estate, LoadBalanceSettings(dm), level, from, to, list);
+        return StatisticsRun{kLateInterestTitle, std::nullopt};
+    }
+    return std::nullopt;
+}
+
+StatisticsRun RunItemisedStatistics(const QSqlDatabase &estate, bool transfers, int claimLevel, const QDate &from,
+                                    const QDate &to, ListTable &list)
+{
+    if (transfers)
+        return {kBankTransfersTitle, BankTransfers(estate, from, to, list).check};
+    return {kItemStatisticsTitle, ItemStatistics(estate, claimLevel, from, to, list).check};
 }
 
 } // namespace reports

@@ -7,6 +7,11 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TdmPartner;
 
 // The statistics lists of a period: the accrual statistics of the money movements by
 // ledger title (summed or itemised), the bank transfers between the money accounts, and
@@ -69,5 +74,28 @@ StatisticsResult ItemStatistics(const QSqlDatabase &estate, int claimLevel, cons
 inline const QString kBankTransfersTitle = QStringLiteral("Banki átvezetések tételesen");
 QList<TsGridColProp> BankTransferColumns();
 StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, const QDate &to, ListTable &list);
+
+// The breakdown levels offered for a list: "1 alábontási szint" up to the tree's depth for
+// the statistics by ledger title (mode 1), up to 2 for the other modes.
+QStringList BreakdownLevels(int mode, int claimLevel);
+
+// What one run of a statistics list gave: its title, and the check of the transfers for the
+// lists that make it.
+struct StatisticsRun {
+    QString title;
+    std::optional<TransferCheck> check;
+};
+
+// The list of a mode of the statistics window over the open condominium of `dm`, built into
+// `list` from empty: 1 statistics by ledger title, 2, 4 and 5 the charge summaries, 3 the late
+// interest the balance run booked to the units ("Késedelmi kamatok"). `level` is the chosen
+// breakdown level (1-based). Nothing is done for another mode. Throws db::DbError.
+inline const QString kLateInterestTitle = QStringLiteral("Késedelmi kamatok");
+std::optional<StatisticsRun> RunStatistics(TdmPartner &dm, int mode, int level, const QDate &from, const QDate &to,
+                                           ListTable &list);
+
+// The itemised statistics (or, with `transfers`, the bank transfers) built into `list`.
+StatisticsRun RunItemisedStatistics(const QSqlDatabase &estate, bool transfers, int claimLevel, const QDate &from,
+                                    const QDate &to, ListTable &list);
 
 } // namespace reports

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,8 @@ QString LocalDbServer::installingDir() const { return m_baseDir + QStringLiteral
 QString LocalDbServer::pidPath() const { return m_baseDir + QStringLiteral("/mysqld.pid"); }
 QString LocalDbServer::socketPath() const { return m_baseDir + QStringLiteral("/mysqld.sock"); }
 QString LocalDbServer::errorLogPath() const { return m_baseDir + QStringLiteral("/error.log"); }
+QString LocalDbServer::initFilePath() const { return m_baseDir + QStringLiteral("/init.sql"); }
+QString LocalDbServer::filesDir() const { return m_baseDir + QStringLiteral("/files"); }
 
 bool LocalDbServer::writeConfig(QString *error) const
 {
@@ -109,9 +112,42 @@ bool LocalDbServer::writeConfig(QString *error) const
     text += QStringLiteral("skip-log-bin\n");
     // Temporary tables and files stay in the server's own folder, away from other servers'.
     text += QStringLiteral("tmpdir=%1\n").arg(m_baseDir + QStringLiteral("/tmp"));
+    // Statements that read or write files reach only a folder of the server's own.
+    text += QStringLiteral("secure-file-priv=%1\n").arg(filesDir());
+    // The root password is set before the server serves its first connection.
+    text += QStringLiteral("init-file=%1\n").arg(initFilePath());
     file.write(text.toUtf8());
     if (!file.commit()) {
         *error = QStringLiteral("Nem írható: %1").arg(configPath());
+        return false;
+    }
+    return writeInitFile(error);
+}
+
+bool LocalDbServer::writeInitFile(QString *error) const
+{
+    const QString files = filesDir();
+    if (!QDir().mkpath(files)
+        || !QFile::setPermissions(files, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        *error = QStringLiteral("Nem hozható létre a mappa: %1").arg(files);
+        return false;
+    }
+    // Only the password's hash stands in the file. Every root account gets it, and one for
+    // TCP connections from 127.0.0.1 is made.
+    const QByteArray stage = QCryptographicHash::hash(m_rootPassword.toUtf8(), QCryptographicHash::Sha1);
+    const QString hash = QLatin1Char('*')
+        + QString::fromLatin1(QCryptographicHash::hash(stage, QCryptographicHash::Sha1).toHex().toUpper());
+    QString text;
+    text += QStringLiteral("CREATE USER IF NOT EXISTS 'root'@'127.0.0.1';\n");
+    text += QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'root'@'127.0.0.1' WITH GRANT OPTION;\n");
+    text += QStringLiteral("UPDATE mysql.global_priv SET Priv = JSON_SET(Priv, '$.plugin', 'mysql_native_password', "
+                           "'$.authentication_string', '%1') WHERE User = 'root';\n")
+                .arg(hash);
+    text += QStringLiteral("FLUSH PRIVILEGES;\n");
+    QSaveFile file(initFilePath());
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        *error = QStringLiteral("Nem írható: %1").arg(initFilePath());
         return false;
     }
     return true;
@@ -267,7 +303,7 @@ bool LocalDbServer::start(QString *error, int waitSeconds)
         error = &ignored;
 
     if (isRunning())
-        return waitForServer(error, waitSeconds) && setRootPasswords(error);
+        return waitForServer(error, waitSeconds) && checkRootPasswords(error);
     removeStaleFiles();
 
     if (portInUse(m_port)) {
@@ -290,7 +326,16 @@ bool LocalDbServer::start(QString *error, int waitSeconds)
         *error = QStringLiteral("A mariadbd nem indítható.");
         return false;
     }
-    return waitForServer(error, waitSeconds) && setRootPasswords(error);
+    return waitForServer(error, waitSeconds) && checkRootPasswords(error);
+}
+
+bool LocalDbServer::checkRootPasswords(QString *error)
+{
+    if (setRootPasswords(error))
+        return true;
+    // A server whose root password cannot be set does not keep running.
+    stop();
+    return false;
 }
 
 bool LocalDbServer::waitForServer(QString *error, int waitSeconds) const

@@ -23,11 +23,16 @@ public:
     QString pidPath() const;
     QString socketPath() const;
     QString errorLogPath() const;
+    // SQL the server runs at start-up before it serves anyone (the root password), and the
+    // only folder its statements may read or write files in.
+    QString initFilePath() const;
+    QString filesDir() const;
     int port() const { return m_port; }
 
     // Creates the data directory when missing, writes the configuration, starts the
-    // server detached, waits until it accepts connections and sets the root password
-    // on every root account. Returns false with a message in *error.
+    // server detached and waits until it accepts connections. Every root account has the
+    // root password before the server serves its first connection; when the password
+    // cannot be confirmed the server is stopped. Returns false with a message in *error.
     bool start(QString *error, int waitSeconds = 60);
 
     // Whether our server (its pid file names a live process) is running.
@@ -58,7 +63,9 @@ private:
     bool installDataDir(QString *error);
     bool moveInstalledIntoPlace(QString *error) const;
     bool waitForServer(QString *error, int waitSeconds) const;
+    bool writeInitFile(QString *error) const;
     bool setRootPasswords(QString *error) const;
+    bool checkRootPasswords(QString *error);
     qint64 runningPid() const;
     void removeStaleFiles() const;
 

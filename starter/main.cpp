@@ -5,6 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "core/ServerDefaults.h"
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/QtTranslations.h"
 #include "starter/LaunchParams.h"
 #include "starter/LocalServerSetup.h"
 #include "starter/ParamIni.h"
@@ -16,6 +17,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    InstallQtHungarian(app);
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
 

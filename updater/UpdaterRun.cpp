@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cstdio>
+
 UpdaterCommand ReadUpdaterCommand(const QStringList &arguments)
 {
     UpdaterCommand command;
@@ -61,6 +63,9 @@ bool DownloadReporting(FtpClient &client, const QString &remoteName, const QStri
     case FtpResult::Status::FileError:
         ShowPlainMessage(QStringLiteral("Ismeretlen hiba!"));
         return false;
+    case FtpResult::Status::Refused:
+        ShowPlainMessage(result.message);
+        return false;
     }
     return false;
 }
@@ -78,6 +83,7 @@ UpdateOutcome UpdaterRun::run()
     const IniFile ini(m_localDir + QString::fromLatin1(kUpdaterIniName));
     const ProgramUpdateState state = ReadProgramUpdateState(ini, m_program);
     outcome.version = state.installedVersion;
+    outcome.previousVersion = state.installedVersion;
     if (!state.updateEnabled || !m_settings.updatesEnabled())
         return outcome;
     for (int index = 0; index < 2; ++index)
@@ -132,7 +138,44 @@ bool StartProgram(const QString &localDir, const QString &program, const QString
     QStringList arguments{QStringLiteral("-noupdate")};
     if (!handOn.isEmpty())
         arguments << handOn;
-    return QProcess::startDetached(localDir + ExecutableFileName(program), arguments);
+    // Watched for a moment, then left running on its own: the object is not deleted, so the
+    // program is not stopped with it, and it holds no pipe of ours.
+    auto *process = new QProcess;
+    process->setProgram(localDir + ExecutableFileName(program));
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    if (!process->waitForStarted(kStartWatchMs)) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(kStartWatchMs))
+        return process->state() == QProcess::Running;
+    const bool ended = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return ended;
+}
+
+bool StartAfterUpdate(const QString &localDir, const QString &program, const QString &handOn, const UpdateOutcome &outcome)
+{
+    if (StartProgram(localDir, program, handOn))
+        return true;
+    if (!outcome.installed)
+        return false;
+    // The kept copy goes back over the new program in one step.
+    const QString oldCopy = localDir + OldCopyFileName(program, outcome.previousVersion);
+    const QString executable = localDir + ExecutableFileName(program);
+    if (!QFile::exists(oldCopy)
+        || std::rename(QFile::encodeName(oldCopy).constData(), QFile::encodeName(executable).constData()) != 0) {
+        ShowError(QStringLiteral("Az új programverzió (%1) nem indult el, és a korábbi verzió nem állítható vissza!")
+                      .arg(outcome.version));
+        return false;
+    }
+    SaveInstalledVersion(localDir + QString::fromLatin1(kUpdaterIniName), program, outcome.previousVersion);
+    ShowError(QStringLiteral("Az új programverzió (%1) nem indult el, a korábbi verzió (%2) visszaállt.")
+                  .arg(outcome.version, outcome.previousVersion));
+    return StartProgram(localDir, program, handOn);
 }
 
 FtpTestOutcome TestServerDownload(const UpdaterSettings &settings, int server, bool tls, const QString &localDir)

@@ -32,6 +32,7 @@ struct UpdateOutcome {
     int server = 0;           // 1 or 2: the server that answered; 0: none did or none was asked
     bool installed = false;   // a new executable took the old one's place
     QString version;          // the version now recorded
+    QString previousVersion;  // the version recorded before the run
 };
 
 // One update check: for "kellfrissit" on and protocol "FTP", asks server 1 and then
@@ -60,8 +61,17 @@ private:
 bool DownloadReporting(FtpClient &client, const QString &remoteName, const QString &localPath, const FtpTarget &target = {});
 
 // Starts localDir + program with "-noupdate" and the handed-on parameter, in the current
-// working directory. Only a plain file name beside the updater is started.
+// working directory. Only a plain file name beside the updater is started. True when the
+// program started: it still runs after a short watch, or it ended within it with exit code 0.
 bool StartProgram(const QString &localDir, const QString &program, const QString &handOn);
+
+// How long StartProgram watches a program that was just started.
+inline constexpr int kStartWatchMs = 3000;
+
+// Starts the program after the run. When a newly installed program does not start, the old
+// one is put back in its place, its version recorded again and it is started, and the user
+// is told. True when a program started.
+bool StartAfterUpdate(const QString &localDir, const QString &program, const QString &handOn, const UpdateOutcome &outcome);
 
 // "Secure FTP Teszt": a timed download of the program's executable from one server
 // (0 or 1) into localDir + program + ".test", which is deleted afterwards.

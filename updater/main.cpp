@@ -1,6 +1,7 @@
 // zirozaz: started by the main program with the program's name and its other parameter;
 // updates the program from the update servers and starts it again with "-noupdate".
 #include "core/ui/QtMessagePresenter.h"
+#include "core/ui/QtTranslations.h"
 #include "updater/ui/UpdaterProgram.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
         return 0;
 
     QApplication app(argc, argv);
+    InstallQtHungarian(app);
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
     const int result = RunUpdaterProgram(app.arguments().mid(1), QCoreApplication::applicationDirPath());

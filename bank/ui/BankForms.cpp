@@ -3,6 +3,7 @@
 #include "bank/ui/frmBankrogzit.h"
 #include "bank/ui/frmFizmod.h"
 #include "bank/ui/frmPenzeszkozok.h"
+#include "bank/ui/frmPenztarnaplo.h"
 #include "bank/ui/frmPtBizonylat.h"
 #include "core/ui/FormRegistry.h"
 
@@ -12,4 +13,5 @@ void RegisterBankForms()
     FormRegistry::Register(QStringLiteral("TfrmFizmod"), [](QWidget *parent) { return new TfrmFizmod(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPtBizonylat"), [](QWidget *parent) { return new TfrmPtBizonylat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPenzeszkozok"), [](QWidget *parent) { return new TfrmPenzeszkozok(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmPenztarnaplo"), [](QWidget *parent) { return new TfrmPenztarnaplo(parent); });
 }

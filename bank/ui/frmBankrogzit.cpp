@@ -10,7 +10,10 @@
 #include "core/Db.h"
 #include "core/EstateList.h"
 #include "core/MessageBoxes.h"
+#include "bank/ui/frmBankTetelBont.h"
+#include "bank/ui/frmBankTetelCsoportBont.h"
 #include "core/ui/WindowParts.h"
+#include <QGroupBox>
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/frmJogcim.h"
 #include "register/ui/UnitPicker.h"
@@ -33,23 +36,6 @@ QSqlDatabase Estate() { return dmPartner->connection(TdmPartner::dbEstate); }
 
 QDate Today() { return Now().date(); }
 QDate LastDayOfPreviousMonth() { const QDate first(Today().year(), Today().month(), 1); return first.addDays(-1); }
-
-QDateEdit *MakeDate(QWidget *parent, const char *name)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QLineEdit *MakeEdit(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(readOnly);
-    return edit;
-}
 
 QString Money(const Decimal &value) { return value.toString(2); }
 
@@ -81,6 +67,7 @@ TfrmBankKeres::TfrmBankKeres(QWidget *parent)
     connect(btnKeresOK, &QPushButton::clicked, this, [this] { done(1); });
     connect(btnKeresCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(txtKeres, &QLineEdit::textChanged, this, &TfrmBankKeres::search);
+    FitWindow(this, QSize(540, 420));
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_searchColumn = column;
         txtKeres->clear();
@@ -141,15 +128,18 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmBankrogzit"));
     setWindowTitle(QStringLiteral("Bankkivonat rögzítése"));
+    // Closing frees the window: the next opening starts from an empty statement in whatever
+    // condominium is open then.
+    setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
 
     auto *header = new QGridLayout;
     cbxBank = new QComboBox(this);
     cbxBank->setObjectName(QStringLiteral("cbxBank"));
     txtBankBsz = MakeEdit(this, "txtBankBsz");
-    dateRogzit = MakeDate(this, "dateRogzit");
+    dateRogzit = MakeDateBox(this, "dateRogzit");
     dateRogzit->setReadOnly(true);
-    dateKivonat = MakeDate(this, "dateKivonat");
+    dateKivonat = MakeDateBox(this, "dateKivonat");
     header->addWidget(new QLabel(QStringLiteral("Bank:"), this), 0, 0);
     header->addWidget(cbxBank, 0, 1);
     header->addWidget(new QLabel(QStringLiteral("Bankbizonylat száma:"), this), 0, 2);
@@ -157,10 +147,12 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     btnBankBszKeres = MakeButton(this, "btnBankBszKeres", "...");
     header->addWidget(btnBankBszKeres, 0, 4);
     frmBankKeres = new TfrmBankKeres(this);
-    header->addWidget(new QLabel(QStringLiteral("Rögzítés dátuma:"), this), 1, 0);
-    header->addWidget(dateRogzit, 1, 1);
-    header->addWidget(new QLabel(QStringLiteral("Kivonat dátuma:"), this), 1, 2);
-    header->addWidget(dateKivonat, 1, 3);
+    header->addWidget(new QLabel(QStringLiteral("Rögzítés dátuma:"), this), 0, 5);
+    header->addWidget(dateRogzit, 0, 6);
+    header->addWidget(new QLabel(QStringLiteral("Kivonat dátuma:"), this), 0, 7);
+    header->addWidget(dateKivonat, 0, 8);
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(3, 1);
     layout->addLayout(header);
     auto *buttons = new QHBoxLayout;
     btnExcelImport = MakeButton(this, "btnExcelImport", "Kivonat importálása");
@@ -177,22 +169,35 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                                          QStringLiteral("Jogcím"), QStringLiteral("Albetét"), QStringLiteral("Tranzakció"),
                                          QStringLiteral("Bankszámla")});
     dbgTetelek = MakeRowGrid(this, "dbgTetelek", itemRows);
-    layout->addWidget(dbgTetelek, 2);
+    {
+        const int widths[] = {70, 234, 67, 186, 171, 209, 189};
+        for (int c = 0; c < 7; ++c)
+            dbgTetelek->setColumnWidth(c, widths[c]);
+    }
+    layout->addWidget(dbgTetelek, 1);
     lineRows = new QStandardItemModel(0, 5, this);
     lineRows->setHorizontalHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Összeg"), QStringLiteral("Tranzakció"),
                                          QStringLiteral("Banki partner"), QStringLiteral("Szlsz")});
     dbgKivonatTetelek = MakeRowGrid(this, "dbgKivonatTetelek", lineRows);
-    layout->addWidget(dbgKivonatTetelek, 1);
+    {
+        const int widths[] = {66, 70, 216, 194, 190};
+        for (int c = 0; c < 5; ++c)
+            dbgKivonatTetelek->setColumnWidth(c, widths[c]);
+    }
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setReadOnly(true);
     DBMemo1->setMaximumHeight(50);
-    layout->addWidget(new QLabel(QStringLiteral("Közlemény:"), this));
-    layout->addWidget(DBMemo1);
+    // Beside the editor: the raw lines of an import with the current line's remark.
+    auto *rawLines = new QVBoxLayout;
+    rawLines->addWidget(dbgKivonatTetelek, 1);
+    rawLines->addWidget(new QLabel(QStringLiteral("Közlemény:"), this));
+    rawLines->addWidget(DBMemo1);
 
-    // The item editor.
-    auto *editor = new QGridLayout;
-    dateUtal = MakeDate(this, "dateUtal");
+    // The item editor, in two columns so that the item grid keeps its rows.
+    auto *editorPanel = new QGroupBox(QStringLiteral("Tételsorok szerkesztése"), this);
+    auto *editor = new QGridLayout(editorPanel);
+    dateUtal = MakeDateBox(this, "dateUtal");
     txtPartnernev = MakeEdit(this, "txtPartnernev", true);
     txtPartnerid = MakeEdit(this, "txtPartnerid");
     txtPartnerid->hide();
@@ -225,13 +230,14 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     Label19->setObjectName(QStringLiteral("Label19"));
     Label19->hide();
     int row = 0;
+    int column = 0;
     const auto add = [&](const char *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        editor->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
-        editor->addWidget(a, row, 1);
+        editor->addWidget(new QLabel(QString::fromUtf8(caption), this), row, column);
+        editor->addWidget(a, row, column + 1);
         if (b)
-            editor->addWidget(b, row, 2);
+            editor->addWidget(b, row, column + 2);
         if (c)
-            editor->addWidget(c, row, 3);
+            editor->addWidget(c, row, column + 3);
         ++row;
     };
     add("Dátum:", dateUtal);
@@ -239,21 +245,30 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     add("Összeg:", txtOsszeg, rbBeerkezett, rbElutalt);
     add("Jogcím:", cbxJogcim, btnJogcimAdd);
     add("Albetét:", txtAlbetetNev, btnAlbetet, suiButton1);
+    row = 0;
+    column = 4;
     add("Megjegyzés:", mmoTetelMegjegyzes);
     add("Bankszlsz:", txtEllenBankszla);
     add("Tranzakció:", txtTetelSzoveg);
-    add("Banki partner:", txtBankiPartner, Label19);
-    layout->addLayout(editor);
+    add("Banki partner:", txtBankiPartner);
+    editor->addWidget(Label19, row, 5);
+    editor->setColumnStretch(1, 1);
+    editor->setColumnStretch(5, 1);
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(editorPanel, 3);
+    lower->addLayout(rawLines, 2);
+    layout->addLayout(lower);
     auto *itemButtons = new QHBoxLayout;
     btnUjSor = MakeButton(this, "btnUjSor", "Rögzítés új tételként");
     btnProdMod = MakeButton(this, "btnProdMod", "Aktuális sor felülírása");
     btnUrit = MakeButton(this, "btnUrit", "Mezők kiűrítése");
     btnDelete = MakeButton(this, "btnDelete", "Tételsor törlése");
+    btnTetelSorBont = MakeButton(this, "btnTetelSorBont", "Tételsor bontása");
     btnSablonRogzit = MakeButton(this, "btnSablonRogzit", "Műveletek");
-    for (QPushButton *button : {btnUjSor, btnProdMod, btnUrit, btnDelete, btnSablonRogzit})
+    for (QPushButton *button : {btnUjSor, btnProdMod, btnUrit, btnDelete, btnTetelSorBont, btnSablonRogzit})
         itemButtons->addWidget(button);
-    layout->addLayout(itemButtons);
-    auto *totals = new QHBoxLayout;
+    auto *totals = itemButtons;
+    totals->addStretch();
     txtNyito = MakeEdit(this, "txtNyito", true);
     txtUtal = MakeEdit(this, "txtUtal", true);
     txtZaro = MakeEdit(this, "txtZaro", true);
@@ -264,6 +279,17 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     totals->addWidget(new QLabel(QStringLiteral("Záró egyenleg:"), this));
     totals->addWidget(txtZaro);
     layout->addLayout(totals);
+
+    ppmnuBontas = new QMenu(this);
+    ppmnuBontas->setObjectName(QStringLiteral("ppmnuBontas"));
+    QAction *single = ppmnuBontas->addAction(QStringLiteral("Egyedi bontás"));
+    single->setObjectName(QStringLiteral("MenuItem1"));
+    connect(single, &QAction::triggered, this, &TfrmBankrogzit::mnuEgyediTetelBontasClick);
+    QAction *group = ppmnuBontas->addAction(QStringLiteral("Csoportos bontás"));
+    group->setObjectName(QStringLiteral("MenuItem2"));
+    connect(group, &QAction::triggered, this, &TfrmBankrogzit::mnuCsoportosBontasClick);
+    frmBankTetelBont = new TfrmBankTetelBont(this);
+    frmBankTetelCsoportBont = new TfrmBankTetelCsoportBont(this);
 
     ppmnuMuveletek = new QMenu(this);
     ppmnuMuveletek->setObjectName(QStringLiteral("ppmnuMuveletek"));
@@ -289,10 +315,8 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     connect(btnBankBszKeres, &QPushButton::clicked, this, &TfrmBankrogzit::txtBankBszButtonClick);
     connect(dateKivonat->calendarWidget(), &QCalendarWidget::clicked, this, &TfrmBankrogzit::dateKivonatAcceptDate);
     connect(cbxBank, QOverload<int>::of(&QComboBox::activated), this, [this] { cbxBankCloseUp(); });
-    connect(dateKivonat, &QDateEdit::editingFinished, this, [this] {
-        dateUtal->setDate(dateKivonat->date());
-        UpdateBalances();
-    });
+    // Leaving the box only recomputes the balances; the item date follows a day picked in the calendar.
+    connect(dateKivonat, &QDateEdit::editingFinished, this, [this] { UpdateBalances(); });
     connect(btnExcelImport, &QPushButton::clicked, this, &TfrmBankrogzit::btnExcelImportClick);
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmBankrogzit::btnRogzitClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmBankrogzit::btnCancelClick);
@@ -304,6 +328,10 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     connect(btnDelete, &QPushButton::clicked, this, &TfrmBankrogzit::btnDeleteClick);
     connect(btnSablonRogzit, &QPushButton::clicked, this, [this] {
         ppmnuMuveletek->popup(btnSablonRogzit->mapToGlobal(QPoint(0, 30)));
+    });
+    connect(btnTetelSorBont, &QPushButton::clicked, this, [this] {
+        if (!m_items.isEmpty())
+            ppmnuBontas->popup(btnTetelSorBont->mapToGlobal(QPoint(0, 30)));
     });
     connect(btnPartner, &QPushButton::clicked, this, &TfrmBankrogzit::pickPartner);
     connect(btnJogcimAdd, &QPushButton::clicked, this, &TfrmBankrogzit::btnJogcimAddClick);
@@ -333,6 +361,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
             if (m_items[i].kivonatid == m_lines.value(index.row()).id)
                 dbgTetelek->selectRow(i);
     });
+    FitWindow(this, QSize(1340, 700));
 }
 
 qint64 TfrmBankrogzit::accountId() const { return cbxBank->currentIndex() < 0 ? -1 : cbxBank->currentData().toLongLong(); }
@@ -447,6 +476,11 @@ void TfrmBankrogzit::UpdateBalances()
 
 void TfrmBankrogzit::txtBankBszExit()
 {
+    loadStored(true);
+}
+
+void TfrmBankrogzit::loadStored(bool withItems)
+{
     if (txtBankBsz->text().isEmpty())
         return;
     const auto stored = LoadStoredStatement(Estate(), accountId(), txtBankBsz->text());
@@ -456,7 +490,7 @@ void TfrmBankrogzit::txtBankBszExit()
         dateRogzit->setDate(stored->recordedOn);
         dateKivonat->setDate(stored->statementDate);
         UpdateBalances();
-        m_items = stored->items;
+        m_items = withItems ? stored->items : QList<StatementItem>();
         if (!m_items.isEmpty())
             (m_items.last().elojel <= 0 ? rbElutalt : rbBeerkezett)->setChecked(true);
         refreshItems(0);
@@ -511,16 +545,9 @@ void TfrmBankrogzit::updateLabel19()
     Label19->setVisible(line >= 0 && txtBankiPartner->text() == m_lines[line].bankpartner);
 }
 
-void TfrmBankrogzit::btnUjsorClick(bool append)
+StatementItem TfrmBankrogzit::itemOfEditor() const
 {
-    if (cbxJogcim->currentData().toLongLong() <= 0) {
-        ShowError(QStringLiteral("A jogcím beállítás nem lehet üres!"));
-        return;
-    }
-    int row = currentItem();
-    if (!append && row < 0)
-        return;
-    StatementItem item = append ? StatementItem{} : m_items[row];
+    StatementItem item;
     item.datum = dateUtal->date();
     item.partnerid = txtPartnerid->text().isEmpty() ? -1 : txtPartnerid->text().toLongLong();
     item.partnernev = txtPartnernev->text();
@@ -536,10 +563,24 @@ void TfrmBankrogzit::btnUjsorClick(bool append)
     item.albetetid = txtAlbetetid->text().isEmpty() ? -1 : txtAlbetetid->text().toLongLong();
     item.albetetnev = txtAlbetetNev->text();
     item.bankszla = txtEllenBankszla->text();
+    return item;
+}
+
+void TfrmBankrogzit::btnUjsorClick(bool append)
+{
+    if (cbxJogcim->currentData().toLongLong() <= 0) {
+        ShowError(QStringLiteral("A jogcím beállítás nem lehet üres!"));
+        return;
+    }
+    int row = currentItem();
+    if (!append && row < 0)
+        return;
+    StatementItem item = itemOfEditor();
     if (append) {
         m_items << item;
         row = m_items.size() - 1;
     } else {
+        item.kivonatid = m_items[row].kivonatid;
         m_items[row] = item;
     }
     refreshItems(row);
@@ -547,6 +588,45 @@ void TfrmBankrogzit::btnUjsorClick(bool append)
     btnUritClick();
     ShowItemInEditor();
     dateUtal->setFocus();
+}
+
+QList<std::pair<qint64, QString>> TfrmBankrogzit::titles() const
+{
+    QList<std::pair<qint64, QString>> list;
+    for (int i = 0; i < cbxJogcim->count(); ++i)
+        if (cbxJogcim->itemData(i).toLongLong() > 0)
+            list.append({cbxJogcim->itemData(i).toLongLong(), cbxJogcim->itemText(i)});
+    return list;
+}
+
+// Both splits start from the item editor, not from the grid's row, and replace the current item.
+void TfrmBankrogzit::mnuEgyediTetelBontasClick()
+{
+    const int row = currentItem();
+    if (row < 0)
+        return;
+    frmBankTetelBont->setItem(itemOfEditor(), titles());
+    if (frmBankTetelBont->exec() != 1)
+        return;
+    itemsplit::ApplySingleSplit(m_items, row, frmBankTetelBont->rows());
+    refreshItems(int(m_items.size()) - 1);
+    UpdateStatementTotal();
+}
+
+void TfrmBankrogzit::mnuCsoportosBontasClick()
+{
+    const int row = currentItem();
+    if (row < 0)
+        return;
+    const StatementItem handed = itemOfEditor();
+    frmBankTetelCsoportBont->setItem(handed, titles());
+    if (frmBankTetelCsoportBont->exec() != 1)
+        return;
+    // The remainder is measured against the amount the split window was given.
+    m_items[row].osszeg = handed.osszeg;
+    itemsplit::ApplyGroupSplit(m_items, row, frmBankTetelCsoportBont->rows());
+    refreshItems(int(m_items.size()) - 1);
+    UpdateStatementTotal();
 }
 
 void TfrmBankrogzit::btnUritClick()
@@ -635,20 +715,35 @@ void TfrmBankrogzit::btnRogzitClick()
     header.bankNumber = txtBankBsz->text();
     header.recordedOn = dateRogzit->date();
     header.statementDate = dateKivonat->date();
-    if (PostStatement(Estate(), header, m_items, basis()))
+    StatementPostingResult outcome;
+    if (PostStatement(Estate(), header, m_items, &outcome, basis())) {
         btnCancelClick();
+        return;
+    }
+    if (outcome.faultyItem >= 0 && outcome.faultyItem < m_items.size()) {
+        dbgTetelek->selectRow(outcome.faultyItem);
+        ShowItemInEditor();
+    }
+    switch (outcome.focus) {
+    case StatementPostingResult::ItemDate: dateUtal->setFocus(); break;
+    case StatementPostingResult::Number: txtBankBsz->setFocus(); break;
+    case StatementPostingResult::Unit: txtAlbetetNev->setFocus(); break;
+    case StatementPostingResult::Title: cbxJogcim->setFocus(); break;
+    case StatementPostingResult::None: break;
+    }
 }
 
 bool TfrmBankrogzit::overwriteStored()
 {
-    const auto stored = FindStoredStatement(Estate(), accountId(), txtBankBsz->text());
-    if (!stored)
+    if (!FindStoredStatement(Estate(), accountId(), txtBankBsz->text()))
         return true;
     if (!AskYesNo(QStringLiteral("Ez a bankkivonat már rögzítve lett felülírjuk?"))) {
         btnCancelClick();
         return false;
     }
-    ClearStoredStatement(Estate(), *stored);
+    // The stored statement stays in the database until the imported one is posted over it:
+    // posting replaces it in one transaction, and closing the window keeps it as it was.
+    loadStored(false);
     return true;
 }
 
@@ -683,7 +778,6 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
     try {
         if (!overwriteStored())
             return;
-        txtBankBszExit();
         const StatementReading reading = ReadRecognisedStatement(file, dateKivonat->date());
         m_lines = reading.lines;
         refreshLines();

@@ -58,8 +58,10 @@ public:
     QRadioButton *rbBeerkezett, *rbElutalt;
     QButtonGroup *rgUtalTipus;
     QLabel *Label19;
-    QPushButton *btnUjSor, *btnProdMod, *btnUrit, *btnDelete, *btnSablonRogzit;
-    QMenu *ppmnuMuveletek;
+    QPushButton *btnUjSor, *btnProdMod, *btnUrit, *btnDelete, *btnTetelSorBont, *btnSablonRogzit;
+    QMenu *ppmnuMuveletek, *ppmnuBontas;
+    class TfrmBankTetelBont *frmBankTetelBont;
+    class TfrmBankTetelCsoportBont *frmBankTetelCsoportBont;
 
     const QList<StatementItem> &items() const { return m_items; }
     const QList<StatementLine> &lines() const { return m_lines; }
@@ -79,6 +81,8 @@ public:
     void cbxBankCloseUp();
     void LearnRule(int kind);
     void btnJogcimAddClick();
+    void mnuEgyediTetelBontasClick();
+    void mnuCsoportosBontasClick();
     void ShowItemInEditor();
     void UpdateStatementTotal();
     void UpdateBalances();
@@ -100,6 +104,9 @@ private:
     int currentItem() const;
     int currentLine() const;
     bool overwriteStored();
+    StatementItem itemOfEditor() const;
+    QList<std::pair<qint64, QString>> titles() const;
+    void loadStored(bool withItems);
     std::optional<StatementBasis> basis() const;
 
     QList<StatementItem> m_items;

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfrmFizmod::TfrmFizmod(QWidget *parent)
@@ -85,6 +86,9 @@ TfrmFizmod::TfrmFizmod(QWidget *parent)
 void TfrmFizmod::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Restoring the window from minimised keeps what was typed; only opening it resets.
+    if (event->spontaneous())
+        return;
     reload(-1);
     SetEditMode(false);
     pages->setCurrentIndex(0);

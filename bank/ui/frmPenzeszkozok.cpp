@@ -136,7 +136,7 @@ TfrmPenzeszkozok::TfrmPenzeszkozok(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(suiDBGrid1);
     layout->addWidget(Panel2);
-    resize(760, 420);
+    FitWindow(this, QSize(760, 420));
 
     connect(btnUjTetel, &QPushButton::clicked, this, &TfrmPenzeszkozok::btnUjTetelClick);
     connect(btnModTetel, &QPushButton::clicked, this, &TfrmPenzeszkozok::btnModTetelClick);

@@ -1,15 +1,21 @@
 #include "bank/ui/frmPtBizonylat.h"
 
+#include "bank/CashJournal.h"
+#include "bank/CashVoucherPrint.h"
+#include "bank/ui/frmPtBszkeres.h"
+
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Db.h"
 #include "core/EstateList.h"
 #include "core/MessageBoxes.h"
+#include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QSqlQuery>
@@ -62,6 +68,8 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     cbxPenztar = new QComboBox(header);
     cbxPenztar->setObjectName(QStringLiteral("cbxPenztar"));
     txtSzlsz = Edit(header, "txtSzlsz");
+    btnSzlszKeres = MakeButton(header, "btnSzlszKeres", "...");
+    frmPtBszkeres = new TfrmPtBszkeres(this);
     dateBizDate = DateBox(header, "dateBizDate");
     txtPtPartner = Edit(header, "txtPtPartner", true);
     btnPtPartner = MakeButton(header, "btnPtPartner", "...");
@@ -77,7 +85,10 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     cashierRow->addWidget(btnPtPartner);
     auto *headerForm = new QFormLayout(header);
     headerForm->addRow(QStringLiteral("Pénztár:"), cbxPenztar);
-    headerForm->addRow(QStringLiteral("Pt. bizonylatszám:"), txtSzlsz);
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(txtSzlsz);
+    numberRow->addWidget(btnSzlszKeres);
+    headerForm->addRow(QStringLiteral("Pt. bizonylatszám:"), numberRow);
     headerForm->addRow(QStringLiteral("Dátum:"), dateBizDate);
     headerForm->addRow(QStringLiteral("Pénztáros:"), cashierRow);
 
@@ -86,7 +97,7 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     btnSzlaCancel = MakeButton(this, "btnSzlaCancel", "Új bizonylat");
     btnSzlaPrint = MakeButton(this, "btnSzlaPrint", "Bizonylat nyomtatása");
     btnClose = MakeButton(this, "btnClose", "Ablak bezárása");
-    auto *headerButtons = new QHBoxLayout;
+    auto *headerButtons = new QVBoxLayout;
     for (QPushButton *b : {btnRogzit, btnStorno, btnSzlaCancel, btnSzlaPrint, btnClose})
         headerButtons->addWidget(b);
 
@@ -110,13 +121,22 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     auto *unitRow = new QHBoxLayout;
     unitRow->addWidget(txtAlbetetNev);
     unitRow->addWidget(btnAlbetetNev);
-    auto *lineForm = new QFormLayout;
-    lineForm->addRow(QStringLiteral("Dátum:"), dateTetelDate);
-    lineForm->addRow(QStringLiteral("Partner:"), partnerRow);
-    lineForm->addRow(QStringLiteral("Albetét:"), unitRow);
-    lineForm->addRow(QStringLiteral("Jogcím:"), cbxJogcim);
-    lineForm->addRow(QStringLiteral("Összeg:"), txtOsszeg);
-    lineForm->addRow(QStringLiteral("Szöveg:"), mmoTetelMegjegyzes);
+    // Two columns, so that the grid below keeps its rows.
+    auto *lineForm = new QGridLayout;
+    lineForm->addWidget(MakeLabel(linePanel, "Dátum:"), 0, 0);
+    lineForm->addWidget(dateTetelDate, 0, 1);
+    lineForm->addWidget(MakeLabel(linePanel, "Jogcím:"), 0, 2);
+    lineForm->addWidget(cbxJogcim, 0, 3);
+    lineForm->addWidget(MakeLabel(linePanel, "Partner:"), 1, 0);
+    lineForm->addLayout(partnerRow, 1, 1);
+    lineForm->addWidget(MakeLabel(linePanel, "Összeg:"), 1, 2);
+    lineForm->addWidget(txtOsszeg, 1, 3);
+    lineForm->addWidget(MakeLabel(linePanel, "Albetét:"), 2, 0);
+    lineForm->addLayout(unitRow, 2, 1);
+    lineForm->addWidget(MakeLabel(linePanel, "Szöveg:"), 3, 0);
+    lineForm->addWidget(mmoTetelMegjegyzes, 3, 1, 1, 3);
+    lineForm->setColumnStretch(1, 1);
+    lineForm->setColumnStretch(3, 1);
     btnUjSor = MakeButton(linePanel, "btnUjSor", "Rögzítés új tételként");
     btnProdMod = MakeButton(linePanel, "btnProdMod", "Aktuális sor felülírása");
     btnTetelUrit = MakeButton(linePanel, "btnTetelUrit", "Mezők kiűrítése");
@@ -148,11 +168,14 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pnlTopFejlec);
-    layout->addWidget(header);
-    layout->addLayout(headerButtons);
+    auto *headerRow = new QHBoxLayout;
+    headerRow->addWidget(header, 1);
+    headerRow->addLayout(headerButtons);
+    layout->addLayout(headerRow);
     layout->addWidget(suiPanel1);
     layout->addWidget(dbgPtTetel, 1);
     layout->addLayout(footer);
+    FitWindow(this, QSize(900, 700));
 
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmPtBizonylat::btnRogzitClick);
     connect(btnStorno, &QPushButton::clicked, this, &TfrmPtBizonylat::btnStornoClick);
@@ -166,6 +189,8 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     connect(btnPartnernev, &QPushButton::clicked, this, [this] { txtPtPartnerButtonClick(false); });
     connect(btnAlbetetNev, &QPushButton::clicked, this, &TfrmPtBizonylat::txtAlbetetNevButtonClick);
     connect(txtSzlsz, &QLineEdit::editingFinished, this, &TfrmPtBizonylat::txtSzlszExit);
+    connect(btnSzlszKeres, &QPushButton::clicked, this, &TfrmPtBizonylat::txtSzlszButtonClick);
+    connect(btnSzlaPrint, &QPushButton::clicked, this, &TfrmPtBizonylat::btnSzlaPrintClick);
     connect(dateBizDate, &QDateEdit::dateChanged, dateTetelDate, &QDateEdit::setDate);
     connect(cbxPenztar, &QComboBox::currentIndexChanged, this, [this] { UpdateBalances(); });
     connect(cbxJogcim, &QComboBox::activated, this,
@@ -427,6 +452,7 @@ void TfrmPtBizonylat::btnRogzitClick()
     txtFejid->setText(QString::number(result.id));
     if (result.feeCount > 0)
         ShowInfo(cashtexts::kFeesWritten);
+    printVoucher(result.id);
     btnSzlaCancelClick();
 }
 
@@ -435,7 +461,9 @@ void TfrmPtBizonylat::txtSzlszExit()
     const QString number = txtSzlsz->text();
     if (number.isEmpty() || (!txtFejid->text().isEmpty() && number == m_loadedNumber))
         return;
-    const qint64 id = FindCashVoucher(Estate(), accountId(), kind(), number);
+    // A voucher chosen in the search dialog is loaded without the number check.
+    const qint64 id = m_pickedId > 0 ? m_pickedId : FindCashVoucher(Estate(), accountId(), kind(), number);
+    m_pickedId = -1;
     const auto voucher = id > 0 ? LoadCashVoucher(Estate(), id) : std::nullopt;
     if (!voucher) {
         ShowError(cashtexts::kUnknownNumber);
@@ -473,5 +501,51 @@ void TfrmPtBizonylat::btnStornoClick()
         ShowWarning(cashtexts::kMirrorStorno);
         return;
     }
+    printVoucher(id); // with the cancelled title
     btnSzlaCancelClick();
+}
+
+void TfrmPtBizonylat::txtSzlszButtonClick()
+{
+    frmPtBszkeres->setSource(accountId(), kind());
+    if (frmPtBszkeres->exec() != 1)
+        return;
+    const auto row = frmPtBszkeres->chosen();
+    if (!row)
+        return;
+    btnSzlaCancelClick();
+    txtSzlsz->setText(row->number);
+    m_pickedId = row->id;
+    txtPtPartner->setFocus();
+    txtSzlszExit();
+}
+
+std::optional<report::Document> TfrmPtBizonylat::voucherDocument(qint64 id) const
+{
+    const auto voucher = LoadCashVoucher(Estate(), id);
+    if (!voucher)
+        return std::nullopt;
+    const CurrentEstateValues &estate = dmPartner->currentEstate;
+    CashVoucherPrintHeading heading;
+    heading.estateName = estate.name;
+    heading.estateAddress = EstateAddressLine(estate.zip, estate.city, estate.address);
+    heading.cashierText = CashDeskUserId();
+    return BuildCashVoucherPrint(*voucher, heading);
+}
+
+void TfrmPtBizonylat::printVoucher(qint64 id)
+{
+    try {
+        if (const auto doc = voucherDocument(id))
+            PreviewReport(*doc, this);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmPtBizonylat::btnSzlaPrintClick()
+{
+    const qint64 id = txtFejid->text().toLongLong();
+    if (id > 0)
+        printVoucher(id);
 }

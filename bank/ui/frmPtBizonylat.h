@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/CashVouchers.h"
+#include "core/report/ReportModel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,6 +12,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QWidget>
+
+#include <optional>
 
 // "Pénztárbizonylat": issues, loads and cancels the cash vouchers of a cash account. The
 // kind ("K" expense, "L" income) comes in the hidden edit txtSzlatip before it is shown.
@@ -28,7 +31,8 @@ public:
     QPlainTextEdit *mmoTetelMegjegyzes;
     QPushButton *btnRogzit, *btnStorno, *btnSzlaCancel, *btnSzlaPrint, *btnClose;
     QPushButton *btnUjSor, *btnProdMod, *btnTetelUrit, *btnTetelTorol;
-    QPushButton *btnPtPartner, *btnPartnernev, *btnAlbetetNev;
+    QPushButton *btnPtPartner, *btnPartnernev, *btnAlbetetNev, *btnSzlszKeres;
+    class TfrmPtBszkeres *frmPtBszkeres;
     QWidget *suiPanel1;
     QTableView *dbgPtTetel;
     QStandardItemModel *mtPenzTet;
@@ -43,6 +47,10 @@ public:
     void btnTetelUritClick();
     void btnTetelTorolClick();
     void txtSzlszExit();
+    void txtSzlszButtonClick();
+    void btnSzlaPrintClick();
+    // The printed voucher of a stored voucher (nothing when it is gone).
+    std::optional<report::Document> voucherDocument(qint64 id) const;
     void txtPtPartnerButtonClick(bool cashierBox);
     void txtAlbetetNevButtonClick();
     void UpdateBalances();
@@ -57,6 +65,7 @@ private:
     void applyLineDefaults(qint64 partnerId, qint64 jogcimId, int partnerType);
     void setLocked(bool locked);
     void showTitle(bool cancelled);
+    void printVoucher(qint64 id);
     qint64 accountId() const;
 
     QList<CashVoucherLine> m_lines;
@@ -64,5 +73,6 @@ private:
     bool m_cancelled = false;
     std::optional<qint64> m_ref;
     QString m_loadedNumber;
+    qint64 m_pickedId = -1; // chosen in the search dialog
     bool m_shown = false;
 };

@@ -79,7 +79,12 @@ void RegisterCoreMenuActions()
     RegisterMenuAction(QStringLiteral("sszesalbettwebexport1"), [](TfrmMain &main) {
         if (!dmPartner)
             return;
-        ExportAllEstatesFromMenu(*dmPartner);
+        try {
+            ExportAllEstatesFromMenu(*dmPartner);
+        } catch (const ProgramEnd &) {
+            QApplication::exit(0);
+            return;
+        }
         main.ShowEstateName(dmPartner->CurrentEstateName);
     });
     TfrmHazValt::openManagement = SelectEstate;

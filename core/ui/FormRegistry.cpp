@@ -1,5 +1,7 @@
 #include "core/ui/FormRegistry.h"
 
+#include "core/ui/WindowParts.h"
+
 #include <QMap>
 
 namespace FormRegistry {
@@ -24,6 +26,11 @@ bool Has(const QString &className)
     return Creators().contains(className);
 }
 
+QStringList ClassNames()
+{
+    return Creators().keys();
+}
+
 QWidget *Create(const QString &className, QWidget *parent)
 {
     const auto it = Creators().constFind(className);
@@ -32,6 +39,10 @@ QWidget *Create(const QString &className, QWidget *parent)
     QWidget *form = (*it)(parent);
     if (form && form->objectName().isEmpty())
         form->setObjectName(ComponentName(className));
+    // Every window opens over the main window at a size that fits the small screen; one
+    // that chose no size of its own takes what its controls ask for.
+    if (form && form->isWindow())
+        FitWindow(form, form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint());
     return form;
 }
 

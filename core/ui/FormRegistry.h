@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +14,8 @@ using Creator = std::function<QWidget *(QWidget *parent)>;
 
 void Register(const QString &className, Creator creator);
 bool Has(const QString &className);
+// The class names of every registered window.
+QStringList ClassNames();
 // A new window of that class, or nullptr when none is registered.
 QWidget *Create(const QString &className, QWidget *parent);
 

@@ -1,14 +1,56 @@
 #pragma once
 
+#include "core/Decimal.h"
+
 #include <QAbstractItemModel>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
+#include <QSqlDatabase>
 #include <QTableView>
 #include <QWidget>
 
-// Small pieces every window builds alike.
+#include <functional>
+#include <optional>
+
+// The window kit: the pieces every window builds alike. Controls carry their component
+// names as objectName.
 
 // A push button with its component name.
 QPushButton *MakeButton(QWidget *parent, const char *name, const char *caption);
 
 // A read-only grid over a model that selects whole rows one at a time, without row headers.
 QTableView *MakeRowGrid(QWidget *parent, const char *name, QAbstractItemModel *model);
+
+// An edit box.
+QLineEdit *MakeEdit(QWidget *parent, const char *name, bool readOnly = false);
+
+// A date box written "yyyy.MM.dd." with a calendar to pick from.
+QDateEdit *MakeDateBox(QWidget *parent, const char *name);
+
+// A right-aligned box for an amount: an optional minus sign, digits, and at most
+// `decimals` decimals after "," or ".".
+QLineEdit *MakeNumberBox(QWidget *parent, const char *name, int decimals = 2);
+// The amount in a number box; nothing for an empty box or a text that is not a number.
+std::optional<Decimal> NumberBoxValue(const QLineEdit *box);
+
+// A label; `name` gives it a component name.
+QLabel *MakeLabel(QWidget *parent, const char *caption, const char *name = nullptr);
+
+// The open condominium's connection.
+QSqlDatabase EstateConnection();
+
+// Search as you type: each change of the box selects the first row of the grid whose
+// text in column() starts with the typed text. An empty box leaves the selection.
+void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> column,
+                     Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive);
+
+// The largest default size a window may take: it must fit a 1366×768 screen with its
+// frame and the desktop's panel.
+inline constexpr QSize kLargestWindowSize{1340, 700};
+
+// Gives a window its default size, kept within kLargestWindowSize, and places it over
+// the main window (over its parent window when it has one), inside the screen.
+void FitWindow(QWidget *window, QSize wanted);

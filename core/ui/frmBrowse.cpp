@@ -3,6 +3,7 @@
 #include "core/ui/ListTableModel.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmFrmUtils.h"
+#include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +14,7 @@ TfrmBrowse::TfrmBrowse(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmBrowse"));
     setWindowTitle(QStringLiteral("Megtekintés"));
-    resize(900, 600);
+    FitWindow(this, QSize(900, 600));
 
     Utils = new TfrmFrmUtils(this);
     Utils->Browse = this;

@@ -1,5 +1,7 @@
 #include "core/ui/frmFrmUtils.h"
 
+#include "core/SpreadsheetFiles.h"
+
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
@@ -59,21 +61,12 @@ void TfrmFrmUtils::btnDbExcelClick()
 
 QString TfrmFrmUtils::newExportFile(const QString &sheetName) const
 {
-    QString folder = exportFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/Omnar");
-    QDir().mkpath(folder);
     QString name = sheetName;
     for (QChar &c : name) {
         if (!c.isLetterOrNumber())
             c = u'_';
     }
-    const QString stem = folder + QLatin1Char('/') + name + QLatin1Char('_')
-        + Now().toString(QStringLiteral("yyyyMMdd_hhmmss"));
-    QString fileName = stem + QStringLiteral(".xlsx");
-    for (int i = 2; QFileInfo::exists(fileName); ++i)
-        fileName = stem + QStringLiteral("_%1.xlsx").arg(i);
-    return fileName;
+    return NewSpreadsheetFile(SpreadsheetFolder(exportFolder), name);
 }
 
 QString TfrmFrmUtils::ExportToExcel(const QString &sheetName)
@@ -85,9 +78,7 @@ QString TfrmFrmUtils::ExportToExcel(const QString &sheetName)
         ShowError(kExcelMissing);
         return {};
     }
-    if (!openDocument || !openDocument(fileName)) {
-        ShowError(kExcelMissing);
-        return {};
-    }
+    if (!openDocument || !openDocument(fileName))
+        ShowError(SpreadsheetNotOpenedMessage(fileName));
     return fileName;
 }

@@ -1,5 +1,7 @@
 #include "core/ui/frmHazAdatok.h"
 
+#include "core/ui/WindowParts.h"
+
 #include "core/MessageBoxes.h"
 
 #include <QFormLayout>
@@ -56,6 +58,7 @@ TfrmHazAdatok::TfrmHazAdatok(QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(rgpHazTip);
     layout->addLayout(buttons);
+    FitWindow(this, QSize(480, sizeHint().height()));
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmHazAdatok::btnRogzitClick);
     connect(btnMegse, &QPushButton::clicked, this, &QDialog::reject);
 }

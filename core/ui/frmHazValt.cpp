@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/EstateChoice.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgramEnd.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -100,6 +101,11 @@ void TfrmHazValt::btnKivalasztClick()
     const QString section = suiDBLookupComboBox1->currentData().toString();
     try {
         ChooseEstate(*dmPartner, section);
+    } catch (const ProgramEnd &) {
+        // The upgrade has told the user why (a newer or unreadable database): no second box.
+        m_failed = true;
+        reject();
+        return;
     } catch (const std::exception &e) {
         ShowError(EstateChoiceErrorText(*dmPartner, QString::fromUtf8(e.what())));
         m_failed = true;

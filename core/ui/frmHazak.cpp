@@ -96,7 +96,7 @@ TfrmHazak::TfrmHazak(QWidget *parent)
     layout->addLayout(buttons);
     layout->addLayout(boxes);
     layout->addWidget(dbgHazak);
-    resize(910, 520);
+    FitWindow(this, QSize(910, 520));
 
     connect(btnKeresOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnKeresCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -317,7 +317,10 @@ void TfrmHazak::btnPrintClick()
         for (int i = 0; i < visible.size(); ++i)
             list->Utils->mtTemp.SetValue(row, i, rows->item(r, visible[i])->text());
     }
+    // The list is about all condominiums, not the open one: no condominium heading.
+    list->Utils->PrintEstateHeader = false;
     list->Utils->qrldbCim = QStringLiteral("Társasházak");
+    list->Utils->ExcelHeaderText = QStringLiteral("Társasházak");
     list->setWindowTitle(QStringLiteral("Társasházak"));
     list->lblListafej->setText(QStringLiteral("Társasházak"));
     list->ShowList();

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,6 +129,9 @@ TfrmParameterek::TfrmParameterek(QWidget *parent)
 void TfrmParameterek::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Restoring the window from minimised keeps what was typed; only opening it resets.
+    if (event->spontaneous())
+        return;
     FormShow();
 }
 

@@ -8,6 +8,8 @@ namespace obligation_windows {
 
 inline const QString kPeriodsForm = QStringLiteral("frmKktgKotFelv");
 inline const QString kBulkForm = QStringLiteral("frmTomKarb");
+// The units list shows the current common cost of each unit.
+inline const QString kUnitsForm = QStringLiteral("frmAlbetetek");
 inline constexpr const char *kRefreshMethod = "RefreshData";
 
 // Reloads the named window when it is open.

@@ -44,13 +44,14 @@ void RegisterRegisterForms()
                            [](QWidget *parent) -> QWidget * { return new TfrmAlbetetMeghatalmazott(parent); });
     FormRegistry::Register(QStringLiteral("TfrmJelenletiIv"), [](QWidget *parent) -> QWidget * { return new TfrmJelenletiIv(parent); });
 
-    // Windows that show obligation periods reload when an allocation records new ones.
+    // Windows that show obligation periods or their amounts reload when an allocation records new ones.
     static bool connected = false;
     if (!connected) {
         connected = true;
         QObject::connect(&ObligationEvents::instance(), &ObligationEvents::periodsChanged, [] {
             obligation_windows::RefreshOpenForm(obligation_windows::kPeriodsForm);
             obligation_windows::RefreshOpenForm(obligation_windows::kBulkForm);
+            obligation_windows::RefreshOpenForm(obligation_windows::kUnitsForm);
         });
     }
 }

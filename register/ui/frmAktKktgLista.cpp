@@ -6,6 +6,7 @@
 #include "register/AllocationTexts.h"
 #include "register/CurrentObligations.h"
 #include "register/ui/frmKktgLeosztBrowse.h"
+#include "core/ui/WindowParts.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ TfrmAktKktgLista::TfrmAktKktgLista(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(date);
     layout->addLayout(buttons);
-    resize(420, 120);
+    FitWindow(this, QSize(420, 120));
 
     connect(btnMegtekint, &QPushButton::clicked, this, &TfrmAktKktgLista::btnMegtekintClick);
     connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);

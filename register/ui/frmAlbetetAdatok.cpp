@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/ShadingDelegate.h"
+#include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -121,7 +122,7 @@ TfrmAlbetetAdatok::TfrmAlbetetAdatok(QWidget *parent)
     layout->addWidget(txtAlbetetid);
     layout->addWidget(suiDBGrid1);
     layout->addLayout(buttons);
-    resize(520, 560);
+    FitWindow(this, QSize(520, 560));
 
     connect(btnDetailDataPost, &QPushButton::clicked, this, &TfrmAlbetetAdatok::btnDetailDataPostClick);
     connect(btnOKNext, &QPushButton::clicked, this, &TfrmAlbetetAdatok::btnOKNextClick);

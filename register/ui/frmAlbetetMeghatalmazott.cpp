@@ -68,7 +68,7 @@ TfrmAlbetetMeghatalmazott::TfrmAlbetetMeghatalmazott(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(dbgMeghatalmazott, 1);
     layout->addWidget(pnlErv);
-    resize(460, 360);
+    FitWindow(this, QSize(460, 360));
 
     dialog = new TfrmUjMeghatalmazott(this);
 

@@ -68,7 +68,7 @@ TfrmAlbetetTulaj::TfrmAlbetetTulaj(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(dbgAlbetetTulaj, 1);
     layout->addWidget(pnlErv);
-    resize(600, 360);
+    FitWindow(this, QSize(600, 360));
 
     dialog = new TfrmUjTulaj(this);
 

@@ -14,6 +14,7 @@
 #include "register/ui/UnitGridDelegate.h"
 #include "register/ui/UnitListModel.h"
 #include "register/ui/frmAlbetetAdatok.h"
+#include "core/ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -135,7 +136,7 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     layout->addWidget(dbgAlbetet, 1);
     layout->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this));
     layout->addWidget(suiDBMemo1);
-    resize(900, 560);
+    FitWindow(this, QSize(900, 560));
 
     connect(btnUjAlbetet, &QPushButton::clicked, this, &TfrmAlbetetek::btnUjAlbetetClick);
     connect(btnModAlbetet, &QPushButton::clicked, this, &TfrmAlbetetek::btnModAlbetetClick);
@@ -207,6 +208,14 @@ void TfrmAlbetetek::reloadKeepingRow()
     setButtons();
 }
 
+void TfrmAlbetetek::RefreshData()
+{
+    if (!m_shown)
+        return;
+    saveNote();
+    reloadKeepingRow();
+}
+
 void TfrmAlbetetek::applyColumns()
 {
     const UnitList &units = list();
@@ -267,7 +276,9 @@ void TfrmAlbetetek::saveNote()
         return;
     try {
         units::SaveUnitNote(Estate(), m_noteUnit, note);
-        m_model->list().rows[row].texts[field] = note;
+        for (UnitListRow &unitRow : m_model->list().rows)
+            if (unitRow.id == m_noteUnit)
+                unitRow.texts[field] = note;
     } catch (const std::exception &e) {
         ShowFailure(e);
     }

@@ -62,6 +62,9 @@ public:
     void txtKeresChange();
     // Width of the visible columns plus the frame, between 900 and the screen's width.
     void FitWidth();
+    // Reloads the list of a shown window, keeping the row (another window changed what it
+    // shows, such as the common cost after an allocation).
+    Q_INVOKABLE void RefreshData();
 
 protected:
     void showEvent(QShowEvent *event) override;

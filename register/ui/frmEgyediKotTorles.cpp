@@ -8,6 +8,7 @@
 #include "core/ui/frmMain.h"
 #include "register/SingleCharges.h"
 #include "register/ui/ObligationWindows.h"
+#include "core/ui/WindowParts.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -66,7 +67,7 @@ TfrmEgyediKotTorles::TfrmEgyediKotTorles(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    resize(480, 140);
+    FitWindow(this, QSize(480, 140));
 
     connect(btnTorles, &QPushButton::clicked, this, &TfrmEgyediKotTorles::btnTorlesClick);
     connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);

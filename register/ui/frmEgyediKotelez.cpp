@@ -5,6 +5,7 @@
 #include "core/ListTable.h"
 #include "core/MessageBoxes.h"
 #include "register/SingleCharges.h"
+#include "core/ui/WindowParts.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -59,7 +60,7 @@ TfrmEgyediKotelez::TfrmEgyediKotelez(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(520, 200);
+    FitWindow(this, QSize(520, 200));
 
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmEgyediKotelez::btnRogzitClick);
     connect(btnTorles, &QPushButton::clicked, this, &TfrmEgyediKotelez::btnTorlesClick);

@@ -3,10 +3,12 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
+#include "core/SpreadsheetFiles.h"
 #include "core/XlsxTextSheet.h"
 #include "core/ui/frmFrmUtils.h"
 #include "register/Units.h"
 #include "register/ui/ChargeGridModel.h"
+#include "core/ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -97,7 +99,7 @@ TfrmFogyKot::TfrmFogyKot(QWidget *parent)
     layout->addWidget(dbgFogy, 1);
     layout->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this));
     layout->addWidget(txtMegjegyzes);
-    resize(990, 600);
+    FitWindow(this, QSize(990, 600));
 
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmFogyKot::btnRogzitClick);
     connect(btnExcel, &QPushButton::clicked, this, &TfrmFogyKot::btnExcelClick);
@@ -300,15 +302,8 @@ QString TfrmFogyKot::btnExcelClick()
     layout.sizedColumns = 8;
     layout.columnWidth = 15;
 
-    QString folder = exportFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/Omnar");
-    QDir().mkpath(folder);
-    const QString stem = folder + QLatin1Char('/') + (m_type == charges::kLegalType ? QStringLiteral("jogi") : QStringLiteral("fogyasztasfuggo"))
-        + QStringLiteral("_kotelezettsegek_") + Now().toString(QStringLiteral("yyyyMMdd_hhmmss"));
-    QString fileName = stem + QStringLiteral(".xlsx");
-    for (int i = 2; QFileInfo::exists(fileName); ++i)
-        fileName = stem + QStringLiteral("_%1.xlsx").arg(i);
+    const QString fileName = NewSpreadsheetFile(SpreadsheetFolder(exportFolder),
+        (m_type == charges::kLegalType ? QStringLiteral("jogi") : QStringLiteral("fogyasztasfuggo")) + QStringLiteral("_kotelezettsegek"));
 
     QString error;
     if (!WriteTextSheetXlsx(text, layout, fileName, &error)) {
@@ -316,9 +311,7 @@ QString TfrmFogyKot::btnExcelClick()
         ShowError(TfrmFrmUtils::kExcelMissing);
         return {};
     }
-    if (!openDocument || !openDocument(fileName)) {
-        ShowError(TfrmFrmUtils::kExcelMissing);
-        return {};
-    }
+    if (!openDocument || !openDocument(fileName))
+        ShowError(SpreadsheetNotOpenedMessage(fileName));
     return fileName;
 }

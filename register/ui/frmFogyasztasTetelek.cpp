@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/ui/frmUjFogyasztasTetel.h"
+#include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -71,7 +72,7 @@ TfrmFogyasztasTetelek::TfrmFogyasztasTetelek(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(dbgTetelek, 1);
     layout->addWidget(lblOsszesen);
-    resize(560, 400);
+    FitWindow(this, QSize(560, 400));
 
     connect(btnUj, &QPushButton::clicked, this, &TfrmFogyasztasTetelek::btnUjClick);
     connect(btnModositas, &QPushButton::clicked, this, &TfrmFogyasztasTetelek::btnModositasClick);

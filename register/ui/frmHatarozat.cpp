@@ -7,6 +7,7 @@
 #include "core/ui/ShadingDelegate.h"
 #include "register/ResolutionReports.h"
 #include "register/ui/frmUjHatarozat.h"
+#include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -69,7 +70,7 @@ TfrmHatarozat::TfrmHatarozat(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(suiDBGrid1);
     layout->addWidget(Panel2);
-    resize(900, 480);
+    FitWindow(this, QSize(900, 480));
 
     connect(btnUjTetel, &QPushButton::clicked, this, &TfrmHatarozat::btnUjTetelClick);
     connect(btnModTetel, &QPushButton::clicked, this, &TfrmHatarozat::btnModTetelClick);

@@ -38,7 +38,7 @@ TfrmJelenletiIv::TfrmJelenletiIv(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(420, 240);
+    FitWindow(this, QSize(420, 240));
 
     connect(btnLegyujt, &QPushButton::clicked, this, &TfrmJelenletiIv::btnLegyujtClick);
     connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
@@ -53,6 +53,9 @@ QString &TfrmJelenletiIv::RememberedMessage()
 void TfrmJelenletiIv::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring the window from minimised keeps what was typed; only opening it resets.
+    if (event->spontaneous())
+        return;
     datTol->setDate(Now().date());
     txtKozl->setPlainText(RememberedMessage());
 }

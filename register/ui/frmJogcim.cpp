@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QSet>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -194,6 +195,9 @@ void TfrmJogcim::selectTitle(qint64 id)
 void TfrmJogcim::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Restoring the window from minimised keeps what was typed; only opening it resets.
+    if (event->spontaneous())
+        return;
     guarded([this] { reload(0); });
 }
 

@@ -9,6 +9,7 @@
 #include "register/ObligationEvents.h"
 #include "register/ui/AmountField.h"
 #include "register/ui/frmKktgLeosztBrowse.h"
+#include "core/ui/WindowParts.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -103,7 +104,7 @@ TfrmKKtgLeosztas::TfrmKKtgLeosztas(QWidget *parent)
     layout->addLayout(groups);
     layout->addLayout(sums);
     layout->addLayout(bottom);
-    resize(900, 420);
+    FitWindow(this, QSize(900, 420));
 
     connect(rgTetel, &QButtonGroup::idClicked, this, &TfrmKKtgLeosztas::selectItem);
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmKKtgLeosztas::btnRogzitClick);

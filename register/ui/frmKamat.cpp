@@ -5,6 +5,7 @@
 #include "core/DueDateSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/NumberText.h"
+#include "core/ui/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -100,6 +101,8 @@ TfrmKamat::TfrmKamat(QWidget *parent)
     layout->addWidget(dbgKamat);
     layout->addWidget(pnlUj);
     layout->addLayout(buttons);
+    dbgKamat->horizontalHeader()->setStretchLastSection(true);
+    FitWindow(this, QSize(460, 520));
 
     connect(btnUj, &QPushButton::clicked, this, &TfrmKamat::btnUjClick);
     connect(btnTorol, &QPushButton::clicked, this, &TfrmKamat::btnTorolClick);

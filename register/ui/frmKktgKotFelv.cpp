@@ -10,6 +10,7 @@
 #include "core/ui/frmMain.h"
 #include "register/ui/ObligationWindows.h"
 #include "register/ui/frmEgyediKotTorles.h"
+#include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -114,7 +115,7 @@ TfrmKktgKotFelv::TfrmKktgKotFelv(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(body);
-    resize(1000, 520);
+    FitWindow(this, QSize(1000, 520));
 
     connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
     connect(btnTomegesTorles, &QPushButton::clicked, this, &TfrmKktgKotFelv::btnTomegesTorlesClick);

@@ -45,7 +45,7 @@ TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(suiDBGrid1);
     layout->addWidget(lblOsszesen);
-    resize(660, 400);
+    FitWindow(this, QSize(660, 400));
 
     connect(btnUjTetel, &QPushButton::clicked, this, &TfrmKktgTetelek::btnUjTetelClick);
     connect(btnModTetel, &QPushButton::clicked, this, &TfrmKktgTetelek::btnModTetelClick);

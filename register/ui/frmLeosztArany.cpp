@@ -5,6 +5,7 @@
 #include "core/ui/ShadingDelegate.h"
 #include "register/AllocationRatios.h"
 #include "register/ui/frmUjLeosztArany.h"
+#include "core/ui/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -98,7 +99,7 @@ TfrmLeosztArany::TfrmLeosztArany(QWidget *parent)
     layout->addWidget(lblOsszesen);
     layout->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this));
     layout->addWidget(suiDBMemo1);
-    resize(680, 420);
+    FitWindow(this, QSize(680, 420));
 
     connect(btnUjTetel, &QPushButton::clicked, this, &TfrmLeosztArany::btnUjTetelClick);
     connect(btnModositas, &QPushButton::clicked, this, &TfrmLeosztArany::btnModositasClick);

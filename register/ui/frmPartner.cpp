@@ -11,6 +11,7 @@
 #include "register/Partners.h"
 #include "register/ui/frmPartnerAdatok.h"
 #include "register/ui/frmPartnerDetails.h"
+#include "core/ui/WindowParts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -149,7 +150,7 @@ TfrmPartner::TfrmPartner(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(types);
     layout->addLayout(right, 1);
-    resize(1220, 560);
+    FitWindow(this, QSize(1220, 560));
 
     connect(btnPartnerSzur, &QPushButton::clicked, this, &TfrmPartner::btnPartnerSzurClick);
     connect(btnUjPartner, &QPushButton::clicked, this, &TfrmPartner::btnUjPartnerClick);

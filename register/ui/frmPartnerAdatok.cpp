@@ -2,6 +2,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -75,7 +76,7 @@ TfrmPartnerAdatok::TfrmPartnerAdatok(QWidget *parent)
     layout->addLayout(form);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(420, 310);
+    FitWindow(this, QSize(420, 310));
 
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmPartnerAdatok::btnRogzitClick);
     connect(btnMegse, &QPushButton::clicked, this, [this] { done(2); });

@@ -6,6 +6,7 @@
 #include "core/ui/ShadingDelegate.h"
 #include "register/JogcimChoices.h"
 #include "register/ui/frmPartnerDetailsEdit.h"
+#include "core/ui/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -119,7 +120,7 @@ TfrmPartnerDetails::TfrmPartnerDetails(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pgDetails);
     layout->addLayout(buttons);
-    resize(760, 420);
+    FitWindow(this, QSize(760, 420));
 
     connect(btnUjAdat, &QPushButton::clicked, this, &TfrmPartnerDetails::btnUjAdatClick);
     connect(btnAdatMod, &QPushButton::clicked, this, &TfrmPartnerDetails::btnAdatModClick);

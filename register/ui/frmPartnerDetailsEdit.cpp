@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"
+#include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -111,7 +112,7 @@ TfrmPartnerDetailsEdit::TfrmPartnerDetailsEdit(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addLayout(buttons);
-    resize(460, 300);
+    FitWindow(this, QSize(460, 300));
 
     connect(btnDetailDataPost, &QPushButton::clicked, this, &TfrmPartnerDetailsEdit::btnDetailDataPostClick);
     connect(btnDetailDataCancel, &QPushButton::clicked, this, [this] { done(2); });

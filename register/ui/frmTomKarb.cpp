@@ -3,10 +3,12 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
+#include "core/SpreadsheetFiles.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmFrmUtils.h"
 #include "register/Units.h"
 #include "register/ui/ObligationWindows.h"
+#include "core/ui/WindowParts.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -83,7 +85,7 @@ TfrmTomKarb::TfrmTomKarb(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(dbgFogy, 1);
     layout->addLayout(bottom);
-    resize(1200, 640);
+    FitWindow(this, QSize(1200, 640));
 
     connect(cbxTetel, &QComboBox::currentIndexChanged, this, [this] { model->setItem(selectedItem()); });
     connect(dbgFogy->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showNote(); });
@@ -232,15 +234,7 @@ void TfrmTomKarb::btnRogzitClick()
 
 QString TfrmTomKarb::newExportFile() const
 {
-    QString folder = exportFolder;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/Omnar");
-    QDir().mkpath(folder);
-    const QString stem = folder + QStringLiteral("/Kktg_tetelek_") + Now().toString(QStringLiteral("yyyyMMdd_hhmmss"));
-    QString fileName = stem + QStringLiteral(".xlsx");
-    for (int i = 2; QFileInfo::exists(fileName); ++i)
-        fileName = stem + QStringLiteral("_%1.xlsx").arg(i);
-    return fileName;
+    return NewSpreadsheetFile(SpreadsheetFolder(exportFolder), QStringLiteral("Kktg_tetelek"));
 }
 
 QString TfrmTomKarb::btnExcelClick()
@@ -253,9 +247,7 @@ QString TfrmTomKarb::btnExcelClick()
         ShowError(error);
         return {};
     }
-    if (!openDocument || !openDocument(fileName)) {
-        ShowError(TfrmFrmUtils::kExcelMissing);
-        return {};
-    }
+    if (!openDocument || !openDocument(fileName))
+        ShowError(SpreadsheetNotOpenedMessage(fileName));
     return fileName;
 }

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ TfrmUjFogyasztasTetel::TfrmUjFogyasztasTetel(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    resize(420, 220);
+    FitWindow(this, QSize(420, 220));
 
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmUjFogyasztasTetel::btnRogzitClick);
     connect(btnRogzitNext, &QPushButton::clicked, this, &TfrmUjFogyasztasTetel::btnRogzitNextClick);

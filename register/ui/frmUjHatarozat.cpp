@@ -5,6 +5,7 @@
 #include "core/ui/FormTag.h"
 #include "core/ui/ReportPrinter.h"
 #include "register/ResolutionReports.h"
+#include "core/ui/WindowParts.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -127,7 +128,7 @@ TfrmUjHatarozat::TfrmUjHatarozat(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    resize(620, 560);
+    FitWindow(this, QSize(620, 560));
 
     connect(btnOK, &QPushButton::clicked, this, [this] { save(1); });
     connect(btnOKNext, &QPushButton::clicked, this, [this] { save(4); });

@@ -182,6 +182,7 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
     layout->addLayout(buttons);
     for (QPushButton *b : {btnSzlaPost, btnSzlaCancel, btnSzlaPrint, btnStorno, btnClose})
         buttons->addWidget(b);
+    FitWindow(this, QSize(1180, 680));
 
     connect(cbxSzlatip, &QComboBox::activated, this, &TfrmBejovoSzla::typeChanged);
     connect(cbxAfa, &QComboBox::activated, this, &TfrmBejovoSzla::vatCodeChanged);
@@ -465,12 +466,12 @@ void TfrmBejovoSzla::post()
     }
     try {
         if (h.number.isEmpty()) {
-            const QString number = PostInvoice(Estate(), h, m_lines, QVariant());
+            const QString number = PostInvoice(Estate(), h, m_lines, InvoiceUserId());
             txtSzlsz->setText(number);
             if (h.type == QLatin1String("C"))
                 print(number);
         } else {
-            UpdateInvoice(Estate(), h, m_lines, QVariant());
+            UpdateInvoice(Estate(), h, m_lines, InvoiceUserId());
         }
     } catch (const InvoiceError &e) {
         ShowPlainMessage(e.message());
@@ -488,7 +489,7 @@ void TfrmBejovoSzla::storno()
     if (number.isEmpty())
         return;
     try {
-        const QString stornoNumber = StornoInvoice(Estate(), number, Now().date(), QVariant());
+        const QString stornoNumber = StornoInvoice(Estate(), number, Now().date(), InvoiceUserId());
         txtSzlsz->setText(stornoNumber);
         if (txtSzlatip->text() == QLatin1String("C"))
             print(stornoNumber);

@@ -8,6 +8,7 @@
 #include "register/ui/PartnerPicker.h"
 #include "reports/MoneyJournal.h"
 #include "reports/PartnerAccount.h"
+#include "core/ui/WindowParts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,13 +60,11 @@ TfrmFolyoszla::TfrmFolyoszla(QWidget *parent)
     layout->addWidget(datFolyoig);
     layout->addWidget(btnLegyujt);
     layout->addWidget(btnClose);
-    resize(760, 60);
+    FitWindow(this, QSize(760, 60));
 
     connect(pick, &QAction::triggered, this, &TfrmFolyoszla::txtPartnerNevButtonClick);
-    connect(txtPartnerNev, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text.isEmpty())
-            txtPartnerid->clear();
-    });
+    // A name typed over the picked one is looked up again when the list is built.
+    connect(txtPartnerNev, &QLineEdit::textEdited, txtPartnerid, &QLineEdit::clear);
     connect(btnLegyujt, &QPushButton::clicked, this, &TfrmFolyoszla::btnLegyujtClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -117,10 +116,23 @@ void TfrmFolyoszla::btnLegyujtClick()
     if (!m_run)
         return;
     std::optional<qint64> partner;
-    if (!txtPartnerNev->text().isEmpty())
-        partner = txtPartnerid->text().toLongLong();
     partneraccount::PartnerAccount account;
     try {
+        if (!txtPartnerNev->text().trimmed().isEmpty()) {
+            bool known = false;
+            partner = txtPartnerid->text().toLongLong(&known);
+            if (!known) {
+                const partneraccount::PartnerByName found =
+                    partneraccount::FindPartnerByName(dmPartner->connection(TdmPartner::dbEstate), txtPartnerNev->text());
+                if (!found.id) {
+                    ShowWarning(found.problem);
+                    txtPartnerNev->setFocus();
+                    return;
+                }
+                partner = found.id;
+                txtPartnerid->setText(QString::number(*found.id));
+            }
+        }
         account = partneraccount::LoadPartnerAccount(dmPartner->connection(TdmPartner::dbEstate), partner,
                                                      datFolyotol->date(), datFolyoig->date());
     } catch (const std::exception &e) {

@@ -8,7 +8,11 @@
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
 
+#include "tests/support/WhenModal.h"
+
 #include <gtest/gtest.h>
+
+#include <QPrintPreviewDialog>
 
 namespace {
 
@@ -33,6 +37,11 @@ CashVoucherLine Line(qint64 title, const char *amount, qint64 partner = -1, qint
     line.text = QStringLiteral("sor");
     line.date = QDate(2026, 2, 28);
     return line;
+}
+
+void ClosePreview()
+{
+    WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog &preview) { preview.reject(); });
 }
 
 struct CashFixture {
@@ -294,6 +303,7 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
     boxes.clear();
     boxes.answer(DlgButton::Yes);
     window->btnTetelTorol->click(); // the faulty line is the current one
+    ClosePreview();                 // recording prints the voucher
     window->btnRogzit->click();
     EXPECT_EQ(boxes.texts(), QStringList({cashtexts::kDeleteLineQuestion}));
     EXPECT_EQ(f.count("pforgfej"), 1);
@@ -309,6 +319,7 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
     EXPECT_EQ(window->txtNyito->text(), "1000.00");
     boxes.clear();
     boxes.answer(DlgButton::Yes);
+    ClosePreview(); // the storno prints it as cancelled
     window->btnStorno->click();
     EXPECT_EQ(boxes.texts(), QStringList({cashtexts::kStornoQuestion}));
     EXPECT_EQ(window->txtNyito->text(), "1000.00");

@@ -58,8 +58,9 @@ TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
     EXPECT_EQ(boxes.texts(), QStringList{"Ez a bankkivonat már rögzítve lett felülírjuk?"});
     EXPECT_EQ(window->accountId(), 3);
     EXPECT_EQ(window->txtBankBsz->text(), "12");
-    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id = 20").toInt(), 0);
-    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM kozoskoltseg").toInt(), 0);
+    // The stored statement is replaced only when the import is posted.
+    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id = 20").toInt(), 1);
+    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM kozoskoltseg").toInt(), 1);
     ASSERT_EQ(window->items().size(), 2);
     EXPECT_EQ(window->items()[0].partnernev, "Víz Zrt.");
     EXPECT_EQ(window->items()[0].jogcimid, 8);

@@ -48,7 +48,8 @@ TEST(Matching, ItemsFromRules)
     estate.exec("INSERT INTO partner_bankszla (partner_bankszla_partner_id, partner_bankszla_bankszlsz, partner_bankszla_trtipus, "
                 "partner_bankszla_jogcim_id, partner_bankszla_torolve) VALUES "
                 "(4, '1177301600000001', 'M', NULL, NULL), (3, '1177301600000002', 'B', 11, NULL), "
-                "(3, '1177301600000003', 'M', NULL, '2023-01-01 00:00:00'), (5, '1177301600000004', 'M', NULL, NULL)");
+                "(3, '1177301600000003', 'M', NULL, '2023-01-01 00:00:00'), (5, '1177301600000004', 'M', NULL, NULL), "
+                "(4, '11773016-00000005', 'M', NULL, NULL)");
     estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus, partner_megj_jogcim_id) "
                 "VALUES (3, 'KOZOS KTG', 'B', NULL), (4, 'VIZDIJ', 'E', NULL), (99, 'ISMERETLEN', 'M', NULL), "
                 "(3, 'HIANYZO JOGCIM', 'M', 999)");
@@ -67,7 +68,9 @@ TEST(Matching, ItemsFromRules)
         qint64 unit;
     } cases[] = {
         {"account without title: partner's default", Line("-100", " 1177301600000001 ", ""), 4, "Víz Zrt.", 8, -1},
-        {"account written with dashes", Line("-100", "11773016-00000001", ""), 4, "Víz Zrt.", 8, -1},
+        {"account written with dashes, stored without", Line("-100", "11773016-00000001", ""), -1, "???", -1, -1},
+        {"account stored with dashes", Line("100", "11773016-00000005", ""), 4, "Víz Zrt.", 8, -1},
+        {"account stored with dashes, written without", Line("100", "1177301600000005", ""), -1, "???", -1, -1},
         {"account rule's own title, owner's first live unit", Line("100", "1177301600000002", "kozos ktg"), 3, "Kiss Anna", 11, 1},
         {"account rule of a direction that does not fit", Line("-100", "1177301600000002", ""), -1, "???", -1, -1},
         {"retired account rule, then remark in small letters", Line("100", "1177301600000003", "márc. kozos ktg"), 3, "Kiss Anna", 4, 1},
@@ -79,6 +82,7 @@ TEST(Matching, ItemsFromRules)
         {"transaction rule of the other direction", Line("100", "", "", "", "szamladij jovairas"), 4, "Víz Zrt.", 8, -1},
         {"transaction rule whose title is missing", Line("100", "", "", "", "KAMAT"), 3, "???", -1, -1},
         {"owner's units ended before the date", Line("100", "", "KOZOS KTG", "", "", QDate(2019, 6, 1)), 3, "Kiss Anna", 4, 4},
+        {"line on the day the ownership starts", Line("100", "", "KOZOS KTG", "", "", QDate(2020, 1, 1)), 3, "Kiss Anna", 4, 1},
         {"nothing matches", Line("100", "", "x", "y", "z"), -1, "???", -1, -1},
     };
     for (const auto &c : cases) {

@@ -52,6 +52,11 @@ TEST(frmFizmod, AddEditAndDeleteThroughTheWindow)
     EXPECT_FALSE(window->pages->isTabVisible(1));
     window->suiDBEdit1->setText("PP");
     window->suiDBEdit2->setText("PayPal");
+    // Minimised and restored, the window keeps the entry in progress.
+    window->setWindowState(Qt::WindowMinimized);
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(window->btnOK->isEnabled());
+    EXPECT_EQ(window->suiDBEdit2->text(), "PayPal");
     window->btnOKClick();
     EXPECT_EQ(window->rows->rowCount(), 4);
     EXPECT_EQ(window->suiDBEdit2->text(), "PayPal");

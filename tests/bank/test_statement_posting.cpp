@@ -199,10 +199,13 @@ TEST(StatementPosting, RefusalsWriteNothing)
 TEST(StatementPosting, ToleranceAndMissingCashDesk)
 {
     PostingFixture f;
-    // Items outside both trees pass up to 0.50 in all.
+    // Items outside both trees pass up to 0.50 in all, on the credit side and on the debit side.
     const StatementPostingResult tolerated = PostStatementItems(
         f.estate.db(), f.header(), {Item(kOutsideTitle, "0.25", 1), Item(kOutsideTitle, "0.25", 1), Item(kExpenseTitle, "7", -1)});
     EXPECT_TRUE(tolerated.posted) << tolerated.error.toStdString();
+    const StatementPostingResult paidOut =
+        PostStatementItems(f.estate.db(), f.header("2026/6"), {Item(kOutsideTitle, "0.25", -1), Item(kOutsideTitle, "0.25", -1)});
+    EXPECT_TRUE(paidOut.posted) << paidOut.error.toStdString();
 
     // Without a cash desk each cash item warns and the statement goes in without its cash side.
     f.estate.exec("DELETE FROM penzeszkozok WHERE penzeszkoz_id<>1");

@@ -27,8 +27,10 @@ TEST(CoreMenuActions, FinancialCheckItem)
     QAction *item = main.suiMainMenu1->findChild<QAction *>("Pnzgyittelekellenrzse1");
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
+    // The check starts on 1 January of last year by the program's clock.
+    estate.clock().set(QDateTime(QDate(2031, 3, 1), QTime(9, 0)));
     item->trigger();
-    EXPECT_EQ(boxes.texts(), QStringList({QString::fromUtf8("2025.01.01-től számítva az ellenőrzés nem talált hibát!")}));
+    EXPECT_EQ(boxes.texts(), QStringList({QString::fromUtf8("2030.01.01-től számítva az ellenőrzés nem talált hibát!")}));
 
     // A database error reaches the user in an error box.
     boxes.clear();

@@ -280,6 +280,62 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
 }
 
+// A crafted file with a command of the load tool or a statement that writes a file is
+// refused before anything runs: no file appears, no backup is taken, the databases stay.
+TEST(DatabaseDump, CraftedFilesRunNothing)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString db1 = f.dbOf(id);
+    const QString good = f.file(QStringLiteral("jo.Omnar"));
+    ASSERT_EQ(ExportToFile(*f.dm, good), QString());
+    QFile::remove(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar")));
+    const QString text = QString::fromUtf8(ReadFile(good));
+    const auto estateBefore = f.checksums(db1);
+    const auto commonBefore = f.checksums(f.dm->CommonDbName);
+    const QString marker = f.file(QStringLiteral("marker"));
+    const qsizetype head = text.indexOf(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS"));
+    const qsizetype inEstate = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
+
+    const struct {
+        const char *what;
+        qsizetype at;
+        QString line;
+        const char *fault;
+    } cases[] = {
+        {"shell command in the head", head, "\\! touch " + marker + "\r\n", "A file kliensparancsot tartalmaz: "},
+        {"shell command in a section", inEstate, "\\! touch " + marker + "\r\n", "A file kliensparancsot tartalmaz: "},
+        {"file written by the server", inEstate, "SELECT 'x' INTO OUTFILE '" + marker + "';\r\n",
+         "A file fájlműveletet tartalmaz: "},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        for (const bool overwrite : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (overwrite ? ", replacing" : ", adding"));
+            const QString file = f.file(QStringLiteral("crafted%1.Omnar").arg(++n));
+            ASSERT_TRUE(WriteFile(file, QString(text).insert(c.at, c.line).toUtf8()));
+            boxes.clear();
+            boxes.answer(DlgButton::Yes);
+            EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{overwrite, QString()}, [](QList<DumpEstate> &) { return true; }),
+                      ImportOutcome::NotStarted);
+            ASSERT_EQ(boxes.texts().size(), 1);
+            EXPECT_TRUE(boxes.texts()[0].startsWith("Hibás adatbázis: " + file + " Hiba: " + c.fault)) << boxes.texts()[0].toStdString();
+            EXPECT_FALSE(QFile::exists(marker));
+            EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+            EXPECT_EQ(f.checksums(db1), estateBefore);
+            EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+        }
+    }
+
+    // Past the checks, the load tool itself refuses its commands that reach the file system.
+    boxes.clear();
+    EXPECT_FALSE(RestoreFromText(*f.dm, "\\! touch " + marker + "\nSELECT 1;\n", ImportOptions{false, QString()}));
+    EXPECT_FALSE(QFile::exists(marker));
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith("Kritikus hiba az adatbázis betöltése közben: ")) << boxes.texts()[0].toStdString();
+}
+
 // A dump that fails keeps the file of the same name as it was.
 TEST(DatabaseDump, FailedExportLeavesTheOldFile)
 {

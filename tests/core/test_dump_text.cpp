@@ -157,3 +157,44 @@ TEST(DumpText, FilterForAddingTakesTheChosenSectionsAndRows)
         "/*!40103 SET TIME_ZONE=@OLD_TIME_ZONE */;")));
     EXPECT_TRUE(filtered.endsWith(QStringLiteral("/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\r\n")));
 }
+
+// Only SQL passes: commands of the load tool and statements that touch files are found the
+// way the tool reads the text, and nothing inside quotes or plain comments counts.
+TEST(DumpText, ScriptFaultsAreFoundAsTheLoadToolReadsTheText)
+{
+    const struct {
+        const char *what;
+        QString text;
+        QString fault; // "" for plain SQL, otherwise the start of the reason
+    } cases[] = {
+        {"a whole dump", MiniDump().text(), ""},
+        {"sandbox switch and version comments",
+         "/*M!999999\\- enable the sandbox mode */\n/*!40101 SET NAMES utf8mb4 */;\nUSE `x`;\n", ""},
+        {"quoted and commented look-alikes",
+         "INSERT INTO `t` VALUES ('\\\\! rm','x\\'\\\\','into outfile \\'/tmp/a\\'',\"\\\\!\",`a\\`);\n"
+         "-- \\! rm -rf\n# source /etc/x\n/* \\! system\nquit */ SELECT 1;\n",
+         ""},
+        {"a trigger with its delimiter", "DELIMITER ;;\nCREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN\nSET @a = 1;\nEND ;;\n"
+                                          "DELIMITER ;\nSELECT 1;\n",
+         ""},
+        {"a word inside a statement", "SELECT 1,\nstatus FROM x;\n", ""},
+        {"shell escape", "SELECT 1;\n\\! touch /tmp/x\n", "A file kliensparancsot tartalmaz: \\! touch /tmp/x"},
+        {"shell escape after a statement", "SELECT 1; \\! id\n", "A file kliensparancsot tartalmaz: SELECT 1; \\! id"},
+        {"shell escape in a version comment", "/*!40101 \\! id */;\n", "A file kliensparancsot tartalmaz: "},
+        {"named system command", "SELECT 1;\n  SYSTEM id\n", "A file kliensparancsot tartalmaz: SYSTEM id"},
+        {"source", "source /etc/passwd\n", "A file kliensparancsot tartalmaz: source /etc/passwd"},
+        {"quit cuts the load short", "SELECT 1;\nquit\nSELECT 2;\n", "A file kliensparancsot tartalmaz: quit"},
+        {"into outfile", "SELECT * FROM t INTO OUTFILE '/tmp/x';\n", "A file fájlműveletet tartalmaz: SELECT * FROM t INTO"},
+        {"into dumpfile in a comment of SQL", "/*!50000 SELECT 1 INTO DumpFile '/tmp/x' */;\n", "A file fájlműveletet tartalmaz: "},
+        {"load data", "LOAD DATA LOCAL INFILE '/etc/passwd' INTO TABLE t;\n", "A file fájlműveletet tartalmaz: "},
+        {"load_file", "INSERT INTO t VALUES (LOAD_FILE('/etc/passwd'));\n", "A file fájlműveletet tartalmaz: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString fault = DumpScriptFault(c.text);
+        if (c.fault.isEmpty())
+            EXPECT_EQ(fault, QString());
+        else
+            EXPECT_TRUE(fault.startsWith(c.fault)) << fault.toStdString();
+    }
+}

@@ -14,7 +14,7 @@
 
 namespace {
 
-// A folder holding a copy of the main program, its own temporary folder (where the
+// A folder holding a copy of the main program, runtime folders of two users (where the
 // single-instance lock lives) and a parameter file that points at no server.
 class ProgramFolder {
 public:
@@ -23,7 +23,10 @@ public:
         // The test programs are built beside the programs.
         const QString built = QDir(QCoreApplication::applicationDirPath()).filePath("Omnar");
         EXPECT_TRUE(QFile::copy(built, program())) << built.toStdString();
-        QDir(m_dir.path()).mkdir("tmp");
+        for (const char *user : {"run", "run2"}) {
+            QDir(m_dir.path()).mkdir(user);
+            QFile::setPermissions(file(user), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
         ProgramParameters p = LoadParameterFile(m_dir.path());
         p.kozos.port = p.estate.port = p.config.port = 1;
         WriteParameterFile(QDir(m_dir.path()).filePath("Omnar_param.ini"), p);
@@ -43,10 +46,11 @@ public:
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
 
-    void start(QProcess &process, const QStringList &arguments) const
+    // Started as the user whose runtime folder is runtime.
+    void start(QProcess &process, const QStringList &arguments, const QString &runtime = QStringLiteral("run")) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TMPDIR", file("tmp"));
+        env.insert("XDG_RUNTIME_DIR", file(runtime));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
@@ -88,7 +92,7 @@ TEST(ProgramEntry, ASecondCopyEndsAtOnceWhileTheFirstRuns)
     ProgramFolder folder;
     QProcess first;
     folder.start(first, {"-noupdate"});
-    ASSERT_TRUE(folder.waitForFile("tmp/Omnar.lock"));
+    ASSERT_TRUE(folder.waitForFile("run/Omnar.lock"));
 
     QProcess second;
     folder.start(second, {"-noupdate"});
@@ -96,6 +100,13 @@ TEST(ProgramEntry, ASecondCopyEndsAtOnceWhileTheFirstRuns)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
+
+    // Another user's copy is not stopped by the first user's.
+    QProcess otherUser;
+    folder.start(otherUser, {"-noupdate"}, QStringLiteral("run2"));
+    ASSERT_TRUE(folder.waitForFile("run2/Omnar.lock"));
+    EXPECT_FALSE(otherUser.waitForFinished(2000));
+    Stop(otherUser);
     Stop(first);
 }
 
@@ -127,7 +138,7 @@ TEST(ProgramEntry, NoUpdateStartsNormallyWithoutTheUpdater)
     folder.addRecordingUpdater();
     QProcess program;
     folder.start(program, {"-noupdate", "thkozos2"});
-    ASSERT_TRUE(folder.waitForFile("tmp/Omnar.lock"));
+    ASSERT_TRUE(folder.waitForFile("run/Omnar.lock"));
     EXPECT_FALSE(program.waitForFinished(2000)); // still running: the window is up
     EXPECT_FALSE(QFile::exists(folder.file("updater-args")));
     Stop(program);

@@ -1,5 +1,6 @@
 #include "core/FileUtils.h"
 
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 TEST(FileUtils, GetFileSize64)
 {
@@ -95,4 +98,53 @@ TEST(FileUtils, DeleteFilesByPrefix)
 
     EXPECT_EQ(DeleteFilesByPrefix(dir.path() + "/", "other", "sql"), 1);
     EXPECT_FALSE(QFile::exists(dir.filePath("other_auto_5.sql")));
+}
+
+// The runtime folder is the user's alone: a folder others may enter is never taken.
+TEST(FileUtils, UserRuntimeDir)
+{
+    QTemporaryDir dir;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QString mine = dir.filePath("mine");
+    const QString open = dir.filePath("open");
+    const QString temp = dir.filePath("tmp");
+    for (const QString &folder : {mine, open, temp})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    ::chmod(QFile::encodeName(mine).constData(), 0700);
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const QString fallback = temp + "/omnar-" + QString::number(::geteuid());
+
+    const struct {
+        const char *what;
+        QString runtime; // "" unsets XDG_RUNTIME_DIR
+        QString expected;
+    } cases[] = {
+        {"the user's runtime folder", mine, mine},
+        {"unset", "", fallback},
+        {"a folder others may enter", open, fallback},
+        {"a relative path", "mine", fallback},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtime));
+        EXPECT_EQ(UserRuntimeDir(), c.expected);
+    }
+    EXPECT_EQ(FileMode(fallback), 0700);
+
+    // A fallback folder that others may enter is not used.
+    ::chmod(QFile::encodeName(fallback).constData(), 0777);
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(UserRuntimeDir(), QString());
+
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    if (oldRuntime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", oldTemp);
+    if (oldTemp.isNull())
+        qunsetenv("TMPDIR");
 }

@@ -93,7 +93,8 @@ TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
     EXPECT_TRUE(printed.contains("Partnerek"));
     EXPECT_TRUE(printed.contains("2 000"));
 
-    // The spreadsheet: the error box when it cannot be opened, else the file is opened.
+    // The spreadsheet: when no program opens it, the error box says where the file is kept;
+    // else the file is opened.
     browse.Utils->exportFolder = dir.path();
     QString opened;
     browse.Utils->openDocument = [&](const QString &file) {
@@ -102,9 +103,11 @@ TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
     };
     browse.btnExcel->click();
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown().first().text, "Nem lehet megnyitni a külső Excel programot! Lehet hogy nincs installálva");
+    EXPECT_EQ(boxes.shown().first().text, "Nem lehet megnyitni a külső Excel programot! Lehet hogy nincs installálva\r\n"
+                                          "A fájl helye: " + opened);
     EXPECT_EQ(boxes.shown().first().kind, mkError);
     EXPECT_EQ(QFileInfo(opened).fileName(), "Export_20260115_100000.xlsx");
+    EXPECT_TRUE(QFileInfo(opened).size() > 0);
     browse.Utils->openDocument = [&](const QString &file) {
         opened = file;
         return true;

@@ -75,4 +75,18 @@ TEST(frmHazValt, ChoosingOpensTheCondominiumOrEndsOnFailure)
         EXPECT_TRUE(boxes.shown()[0].text.startsWith("Kritikus hiba az adatbázis kiválasztása során!\rHost: "));
         EXPECT_TRUE(boxes.shown()[0].text.contains("\rdatabase: missing_db\rhibaüzenet: "));
     }
+    {
+        // A database written by a newer program: the upgrade's box alone, then the end.
+        db::Exec(scratch.server(), "UPDATE " + db::QuoteName(estate)
+                                       + ".estate_param SET bucket_value = '1.4.0.0' WHERE bucket_name = 'Omnar_database_version'");
+        MessageRecorder boxes;
+        TfrmHazValt chooser;
+        QTimer::singleShot(0, &chooser, [&] {
+            chooser.suiDBLookupComboBox1->setCurrentIndex(1);
+            chooser.btnKivalaszt->click();
+        });
+        EXPECT_EQ(chooser.exec(), QDialog::Rejected);
+        EXPECT_TRUE(chooser.programMustEnd());
+        EXPECT_EQ(boxes.texts(), QStringList({"A ház adatbázis a Omnar egy újabb verziójával (1.4.0.0) készült. Kérem frissítse a programot!"}));
+    }
 }

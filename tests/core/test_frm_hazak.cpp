@@ -73,7 +73,10 @@ TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
     window->btnEditClick();
     EXPECT_EQ(Names(*window), QStringList({"Tisza utca 5/B"}));
 
-    // The list shows the visible columns; the address boxes off hide three columns.
+    // The list shows the visible columns; the address boxes off hide three columns. It is
+    // about every condominium: its print has no heading of the open one.
+    dm->currentEstate.name = "Nyitott ház";
+    dm->currentEstate.city = "Makó";
     window->cbxCim->setChecked(false);
     EXPECT_TRUE(window->dbgHazak->isColumnHidden(2));
     window->btnPrintClick();
@@ -82,6 +85,14 @@ TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
     EXPECT_EQ(list.columnCount(), 5);
     EXPECT_EQ(list.text(0, 0), "Tisza utca 5/B");
     EXPECT_EQ(window->lastList()->windowTitle(), "Társasházak");
+    EXPECT_EQ(window->lastList()->Utils->ExcelHeaderText, "Társasházak");
+    const report::Document print = window->lastList()->Utils->BuildPrint();
+    ASSERT_FALSE(print.pages.isEmpty());
+    const QStringList printed = print.pages.first().texts();
+    EXPECT_TRUE(printed.contains("Társasházak"));
+    EXPECT_TRUE(printed.contains("Tisza utca 5/B"));
+    EXPECT_FALSE(printed.contains("Nyitott ház")) << printed.join('|').toStdString();
+    EXPECT_FALSE(printed.join('|').contains("Makó"));
     window->lastList()->close();
 
     boxes.clear();

@@ -76,6 +76,11 @@ TEST(frmParameterek, ShowsTheSettingsAndTheSwitchesLastOnlyForTheRun)
 
     window->CheckBox5->setChecked(false);
     window->txtKKName->setText("Nagy Béla");
+    // Minimised and restored, the window keeps what was typed.
+    window->setWindowState(Qt::WindowMinimized);
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(window->txtKKName->text(), "Nagy Béla");
+    EXPECT_FALSE(window->CheckBox5->isChecked());
     window->btnSaveClick();
     EXPECT_FALSE(dm->webExport.autoExport);
     EXPECT_EQ(Param(estate, "estate_agent"), "Nagy Béla");

@@ -42,3 +42,22 @@ TEST(IniFile, MissingFileReadsAsEmptyAndIsCreatedOnSave)
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(QString::fromUtf8(ReadFile(path)), "[a]\nflag=0\n");
 }
+
+// The files hold passwords: whether new or readable by others before, after a save only
+// their owner may read them.
+TEST(IniFile, ASavedFileIsReadableByItsOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath("new.ini");
+    const QString open = dir.filePath("open.ini");
+    WriteFile(open, "[a]\nb=1\n");
+    QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                    | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    for (const QString &path : {fresh, open}) {
+        SCOPED_TRACE(path.toStdString());
+        IniFile ini(path);
+        ini.writeString("a", "Password", "x");
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(FileMode(path), 0600);
+    }
+}

@@ -43,6 +43,25 @@ TEST(Scrambler, RoundTripsTextsIncludingAccentedBytesAndTheEmptyText)
     EXPECT_TRUE(KeySymbolsOnly(empty).isEmpty());
 }
 
+// The symbols of known texts under the system's key: every symbol is taken from the working
+// key rotated once more (last character to the front), low nibble first. Passwords written
+// by earlier builds stay readable only while this holds.
+TEST(Scrambler, KnownTextsGiveTheKeysSymbols)
+{
+    const struct {
+        QByteArray text;
+        QByteArray symbols;
+    } cases[] = {
+        {"A", "7Z"},   // 0x41: key[1]; then the rotated key "vQ7mZ..." at 4
+        {"AB", "7ZQ7"}, // 0x42 after two rotations ("8vQ7mZ..."): at 2, then rotated again at 4
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(KeySymbolsOnly(Scramble(c.text)), c.symbols);
+        EXPECT_EQ(Unscramble("-" + c.symbols.left(1) + "ab" + c.symbols.mid(1)), c.text); // with noise around
+    }
+}
+
 TEST(Scrambler, SameTextScramblesDifferentlyAndNoiseDoesNotMatter)
 {
     bool differed = false;

@@ -163,7 +163,8 @@ TEST(ConfigUpgrade, StepsRunInOrderToEachTargetAndLeaveTheUpdateServersInZirozaz
     // Step 1.3.9.2 fetches the updater from the servers that step 1.3.7.6 names.
     LocalFtpServer updateServer(QStringLiteral("omnarftp"), QStringLiteral("Tomb4429"));
     ASSERT_TRUE(updateServer.isRunning());
-    updateServer.put(QStringLiteral("zirozaz"), "the updater");
+    const QByteArray updater = StandInProgram();
+    updateServer.put(QStringLiteral("zirozaz"), updater);
     FtpRoutes routes({updateServer.routeFrom(QStringLiteral("ftp4.omnar.example.org")),
                       updateServer.routeFrom(QStringLiteral("ftp3.omnar.example.org"))});
 
@@ -200,7 +201,7 @@ TEST(ConfigUpgrade, StepsRunInOrderToEachTargetAndLeaveTheUpdateServersInZirozaz
             }
         }
     }
-    EXPECT_EQ(ReadFile(QDir(work.path()).filePath(QStringLiteral("zirozaz"))), "the updater");
+    EXPECT_EQ(ReadFile(QDir(work.path()).filePath(QStringLiteral("zirozaz"))), updater);
     EXPECT_EQ(config.param("config_param", "Omnar_id"), QString::number(dm->InstallationId));
     EXPECT_GT(dm->InstallationId, 0);
     EXPECT_EQ(config.rows("SELECT UserName, Master FROM users ORDER BY user_id"), QStringList({"admin|N", "anna|N"}));

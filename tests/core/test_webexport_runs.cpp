@@ -1,5 +1,6 @@
 #include "core/DataModule.h"
 #include "core/DatabaseSetup.h"
+#include "core/ProgramEnd.h"
 #include "core/WebExportRuns.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MessageRecorder.h"
@@ -116,4 +117,22 @@ TEST(WebExportRuns, MenuRunsReportAndReopenTheCondominium)
     f.dm->webExport.enabled = false;
     ExportCurrentEstateFromMenu(*f.dm);
     EXPECT_EQ(boxes.texts(), QStringList({"Webexport hiba: A webexport nem engedélyezett!"}));
+}
+
+// A condominium written by a newer program: its upgrade's box, then the program ends; the
+// run neither goes on with the next condominium nor reopens the one that was open.
+TEST(WebExportRuns, NewerDatabaseEndsTheAllCondominiumRun)
+{
+    RunFixture f;
+    MessageRecorder boxes;
+    db::Exec(f.scratch.server(), "UPDATE " + db::QuoteName(f.scratch.name("e1"))
+                                     + ".estate_param SET bucket_value = '1.4.0.0' WHERE bucket_name = 'Omnar_database_version'");
+    f.dm->OpenEstateDatabase("100002", "Ház 2", f.scratch.name("e2"));
+    f.dm->StartCurrentEstateDatabase();
+
+    EXPECT_THROW(ExportAllEstatesFromMenu(*f.dm), ProgramEnd);
+    EXPECT_EQ(boxes.texts(), QStringList({"A ház adatbázis a Omnar egy újabb verziójával (1.4.0.0) készült. Kérem frissítse a programot!"}));
+    EXPECT_TRUE(f.lastExport(2).isNull());
+    EXPECT_TRUE(f.lastExport(3).isNull());
+    EXPECT_NE(f.dm->CurrentEstateDb, f.scratch.name("e2"));
 }

@@ -107,26 +107,28 @@ TEST(ConsumptionCharges, CatalogueOfEachFamilyAndTheNameCheck)
         EXPECT_EQ(CheckChargeItem(estate.db(), QString::fromUtf8(c.name), c.isNew, QString::fromUtf8(c.shown)), c.fault) << c.name;
 }
 
-TEST(ConsumptionCharges, EveryLiveUnitIsListedWithItsCurrentOwners)
+TEST(ConsumptionCharges, UnitsWithACurrentOwnerOrWithoutOwnersAreListed)
 {
     ScratchEstate estate; // now: 2026-01-15 10:00
     estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_megjegyzes, albetet_torolve) VALUES "
-                "(1, 'A1', 'kulcs a portán', NULL), (2, 'A2', NULL, NULL), (3, 'A3', NULL, NULL), (4, 'Törölt', NULL, NOW())");
+                "(1, 'A1', 'kulcs a portán', NULL), (2, 'A2', NULL, NULL), (3, 'A3', NULL, NULL), (4, 'Törölt', NULL, NOW()), "
+                "(5, 'A5', NULL, NULL)");
     estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (101, 'Kis Anna'), (102, 'Nagy Béla'), (103, 'Volt Vera'), "
                 "(104, 'Jövő János'), (105, 'Törölt Tamás')");
     estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
                 "partner_albetet_ervkezd, partner_albetet_ervvege, partner_albetet_torolve) VALUES "
                 "(101, 1, 25, '2020-01-01', NULL, NULL), (102, 1, 75, NULL, '2026-12-31', NULL), "
                 "(103, 2, 100, '2020-01-01', '2025-12-31', NULL), (104, 2, 100, '2026-02-01', NULL, NULL), "
-                "(105, 1, 100, NULL, NULL, NOW())");
+                "(105, 1, 100, NULL, NULL, NOW()), (105, 5, 100, NULL, NULL, NOW())");
     const QList<ChargeUnit> units = LoadChargeUnits(estate.db(), estate.clock().now());
-    ASSERT_EQ(units.size(), 3);
+    // A2 (its owner's link ended, the next one not begun) and A5 (its only link deleted)
+    // have no current owner; A3 has never had one.
+    ASSERT_EQ(units.size(), 2);
     EXPECT_EQ(units[0].name, "A1");
     EXPECT_EQ(units[0].owners, "Nagy Béla,Kis Anna");
     EXPECT_EQ(units[0].note, "kulcs a portán");
-    EXPECT_EQ(units[1].name, "A2"); // its owner's link ended: still listed, without owners
+    EXPECT_EQ(units[1].name, "A3");
     EXPECT_EQ(units[1].owners, "");
-    EXPECT_EQ(units[2].owners, "");
 }
 
 TEST(ConsumptionCharges, RecordingWritesEveryCellOrNothing)

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFont>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -247,6 +248,38 @@ TEST(frmAlbetetek, OwnersWindowGetsTheCurrentUnit)
     EXPECT_EQ(window->currentRow(), 1);
     EXPECT_EQ(window->list().text(1, "tulajok"), "Kovács Anna");
     EXPECT_EQ(window->list().text(1, "befiz"), "Utalás");
+    window->close();
+    DeleteClosedWindows();
+}
+
+// A unit with two current proxies is listed twice; its note, changed on one row, is the note of both.
+TEST(frmAlbetetek, AUnitWithTwoProxiesHasTwoRowsSharingItsNote)
+{
+    OpenCondominium c;
+    const qint64 a1 = AddUnit(c, "A1");
+    AddUnit(c, "A2");
+    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kovács Anna'), (11, 'Nagy Béla')");
+    c.estate.exec("INSERT INTO meghatalmazott (meghatalmazott_partner_id, meghatalmazott_albetet_id, meghatalmazott_tulajhanyad) "
+                  "VALUES (10, ?, 100), (11, ?, 100)",
+                  {a1, a1});
+    RegisterRegisterForms();
+    TfrmMain main;
+    BuildMainMenu(main);
+    main.suiMainMenu1->findChild<QAction *>("MNU101")->trigger();
+    auto *window = qobject_cast<TfrmAlbetetek *>(TfrmMain::FindForm("frmAlbetetek"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Names(*window), QStringList({"A1", "A1", "A2"}));
+    EXPECT_EQ(window->list().text(0, "meghatalmazott"), "Kovács Anna");
+    EXPECT_EQ(window->list().text(1, "meghatalmazott"), "Nagy Béla");
+
+    window->selectRow(0);
+    window->suiDBMemo1->setPlainText("kulcs a portán");
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(window->suiDBMemo1, &leave);
+    window->selectRow(1);
+    EXPECT_EQ(window->suiDBMemo1->toPlainText(), "kulcs a portán");
+    EXPECT_EQ(db::Scalar(c.estate.db(), "SELECT albetet_megjegyzes FROM albetetek WHERE albetet_id = ?", {a1}).toString(),
+              "kulcs a portán");
     window->close();
     DeleteClosedWindows();
 }

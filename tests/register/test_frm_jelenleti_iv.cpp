@@ -25,6 +25,13 @@ TEST(frmJelenletiIv, PreviewsTheSheetAndKeepsTheMessage)
     EXPECT_EQ(window->datTol->date(), QDate(2026, 1, 15));
     EXPECT_EQ(window->txtKozl->toPlainText(), "");
     window->txtKozl->setPlainText("Rendes közgyűlés");
+    // Minimised and restored, the window keeps what was typed.
+    window->datTol->setDate(QDate(2026, 2, 20));
+    window->setWindowState(Qt::WindowMinimized);
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(window->datTol->date(), QDate(2026, 2, 20));
+    EXPECT_EQ(window->txtKozl->toPlainText(), "Rendes közgyűlés");
+    window->datTol->setDate(QDate(2026, 1, 15));
     const QStringList texts = window->sheet().pages.at(0).texts();
     for (const char *expected : {"Tisza utca 5.", "2026.01.15.", "Rendes közgyűlés", "Tul. hányad (/ 10000)", "A1", "250",
                                  "Kiss Anna", "Szeged, 2026.01.15.", "Kelemen Kata", "Közös Képviselő"})

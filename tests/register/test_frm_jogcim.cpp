@@ -65,6 +65,15 @@ TEST(frmJogcim, AddRenameMoveDeleteAndCopyThroughTheWindow)
     EXPECT_EQ(window->txtAcsid->text(), "3");
     EXPECT_FALSE(window->txtCsekkdij_1->isEnabled());
 
+    // Minimised and restored, the panel keeps what was typed.
+    const QString name = window->txtAcsopNev->text();
+    window->txtAcsopNev->setText("Félig beírt név");
+    window->setWindowState(Qt::WindowMinimized);
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(window->txtAcsid->text(), "3");
+    EXPECT_EQ(window->txtAcsopNev->text(), "Félig beírt név");
+    window->txtAcsopNev->setText(name);
+
     WhenModal<TfrmUjJogcim>([](TfrmUjJogcim &dialog) {
         EXPECT_TRUE(dialog.txtUjJogcimNev->text().isEmpty());
         dialog.txtUjJogcimNev->setText("Parkolási díj");

@@ -8,6 +8,7 @@
 #include "register/ui/AmountField.h"
 #include "register/ui/RegisterForms.h"
 #include "register/ui/frmAktKktgLista.h"
+#include "register/ui/frmAlbetetek.h"
 #include "register/ui/frmKKtgLeosztas.h"
 #include "register/ui/frmKktgLeosztBrowse.h"
 #include "tests/register/AllocationFixture.h"
@@ -143,6 +144,38 @@ TEST(frmKKtgLeosztas, PricesViewAndRecordThroughTheWindow)
     EXPECT_EQ(window->edtEgysegar[1]->text(), "0,50 Ft / 1 th.");
     EXPECT_EQ(window->lblOsszesKktgOsszeg->text(), "3742 Ft");
     window->close();
+}
+
+// A units list that is open while an allocation is recorded shows the new common cost at once.
+TEST(frmKKtgLeosztas, AnOpenUnitsListShowsTheRecordedCommonCost)
+{
+    OpenCondominium c;
+    AddUnits(c.estate.db());
+    RegisterRegisterForms();
+    TfrmMain main;
+    BuildMainMenu(main);
+
+    MenuItem(main, "MNU101")->trigger();
+    auto *units = qobject_cast<TfrmAlbetetek *>(TfrmMain::FindForm("frmAlbetetek"));
+    ASSERT_NE(units, nullptr);
+    auto sums = [units] {
+        QStringList texts;
+        for (int row = 0; row < units->list().rows.size(); ++row)
+            texts << units->list().text(row, "kktg_tetel_sum");
+        return texts;
+    };
+    EXPECT_EQ(sums(), QStringList({"0 Ft", "0 Ft", "0 Ft"}));
+
+    MenuItem(main, "MNU505")->trigger();
+    auto *window = qobject_cast<TfrmKKtgLeosztas *>(TfrmMain::FindForm("frmKKtgLeosztas"));
+    ASSERT_NE(window, nullptr);
+    Type(window->edtEgysegar[2], "100");
+    window->datErvKezd->setDate(QDate(2026, 1, 15)); // today
+    c.boxes.answer(DlgButton::Yes);
+    window->btnRogzit->click();
+    EXPECT_EQ(sums(), QStringList({"1050 Ft", "2025 Ft", "0 Ft"}));
+    window->close();
+    units->close();
 }
 
 TEST(frmAktKktgLista, ListsTheObligationsOfADay)

@@ -40,8 +40,8 @@ TEST(Partners, DialogChecksInOrderWithTheirMessages)
         {{"Kiss Anna", "", "", tooLong16, 4, 1}, PartnerField::TaxNumber, "Az adószám maximum 16 karakterből állhat!"},
         {{"Kiss Anna", "", "", "", 4, 0}, PartnerField::Type, "A partner típusát kötelező megadni!"},
         {{"Kiss Anna", "", "", "", 0, 1}, PartnerField::Jogcim, "A partnerhez tartozó jogcímet kötelező megadni!"},
-        // A second partner may not take a built-in partner's name, in any letter case.
-        {{"postai CSEKKbefizetések", "", "", "", 4, 2}, PartnerField::Name, "Ez a név a beépített partneré, más partner nem kaphatja meg!"},
+        // A built-in partner's name may be given to another partner.
+        {{"Postai csekkbefizetések", "", "", "", 4, 2}, PartnerField::Name, ""},
         // Limits are characters, not bytes; names need not be unique.
         {{QString(64, u'ő'), QString(16, u'é'), QString(64, 'e'), QString(16, '9'), 4, 1}, PartnerField::Name, ""},
     };
@@ -81,6 +81,13 @@ TEST(Partners, AddAndChangeStoreTheValuesAsTyped)
     // The built-in partners are never changed.
     EXPECT_FALSE(UpdatePartner(estate.db(), 1, data));
     EXPECT_EQ(LoadPartner(estate.db(), 1)->name, "Postai csekkbefizetések");
+
+    // A partner created with a built-in partner's exact name counts as built in from then on.
+    const qint64 namesake = AddPartner(estate.db(), Supplier(kPostalChequePartner));
+    EXPECT_EQ(LoadPartner(estate.db(), namesake)->name, kPostalChequePartner);
+    EXPECT_FALSE(UpdatePartner(estate.db(), namesake, data));
+    EXPECT_EQ(PartnerDeleteRefusal(estate.db(), namesake, estate.clock().now().date()),
+              std::optional<QString>("Ez egy beépített partner, nem törölhető!"));
 }
 
 TEST(Partners, APartnerWithItsDetailsIsStoredWhole)

@@ -106,17 +106,20 @@ TEST(UnitList, LoadsOwnersProxiesPaymentRatiosAndAmounts)
     EXPECT_EQ(list.fields[16].caption, "Fűtés");
     EXPECT_EQ(list.fields[17].caption, "Közös költség");
 
-    EXPECT_EQ(Names(list), QStringList({"A1", "A2", "A3"}));
+    // A1 has two current proxies: it is listed once with each.
+    EXPECT_EQ(Names(list), QStringList({"A1", "A1", "A2", "A3"}));
     EXPECT_EQ(list.rows[0].id, a1);
-    EXPECT_EQ(Column(list, "tulajok"), QStringList({"Kovács Anna,Nagy Béla", "", ""}));
-    EXPECT_EQ(Column(list, "meghatalmazott"), QStringList({"Kovács Anna,Szabó Cecília", "", ""}));
-    EXPECT_EQ(Column(list, "befiz"), QStringList({"Csekk", "KP", "?"}));
-    EXPECT_EQ(Column(list, "albetet_leoszt_1"), QStringList({"1 db", "1 db", "1 db"}));
-    EXPECT_EQ(Column(list, "albetet_leoszt_3"), QStringList({"52,5 m2", "", ""}));
-    EXPECT_EQ(Column(list, "kktg_tetel_1"), QStringList({"12000 Ft", "", ""}));
-    EXPECT_EQ(Column(list, "kktg_tetel_3"), QStringList({"3000,5 Ft", "", ""}));
-    EXPECT_EQ(Column(list, "kktg_tetel_sum"), QStringList({"15000,5 Ft", "0 Ft", "0 Ft"}));
-    EXPECT_EQ(list.rows[0].numbers[17], *Decimal::parse(QStringLiteral("15000.5")));
+    EXPECT_EQ(list.rows[1].id, a1);
+    EXPECT_EQ(list.rowOf(a2), 2);
+    EXPECT_EQ(Column(list, "tulajok"), QStringList({"Kovács Anna,Nagy Béla", "Kovács Anna,Nagy Béla", "", ""}));
+    EXPECT_EQ(Column(list, "meghatalmazott"), QStringList({"Kovács Anna", "Szabó Cecília", "", ""}));
+    EXPECT_EQ(Column(list, "befiz"), QStringList({"Csekk", "Csekk", "KP", "?"}));
+    EXPECT_EQ(Column(list, "albetet_leoszt_1"), QStringList({"1 db", "1 db", "1 db", "1 db"}));
+    EXPECT_EQ(Column(list, "albetet_leoszt_3"), QStringList({"52,5 m2", "52,5 m2", "", ""}));
+    EXPECT_EQ(Column(list, "kktg_tetel_1"), QStringList({"12000 Ft", "12000 Ft", "", ""}));
+    EXPECT_EQ(Column(list, "kktg_tetel_3"), QStringList({"3000,5 Ft", "3000,5 Ft", "", ""}));
+    EXPECT_EQ(Column(list, "kktg_tetel_sum"), QStringList({"15000,5 Ft", "15000,5 Ft", "0 Ft", "0 Ft"}));
+    EXPECT_EQ(list.rows[1].numbers[17], *Decimal::parse(QStringLiteral("15000.5")));
 
     // Grid columns and widths: 9 pixels per character of caption or longest text.
     const QList<int> grid = list.gridFields();

@@ -118,6 +118,16 @@ TEST(BalanceRun, MonthPaidLateBooksInterestAtTheDeadlinesMonthEnd)
     EXPECT_EQ(ComputeUnitBalance(7, LatePayer(), Settings(false), Day(2024, 4, 1), Day(2024, 4, 30)).opening, Decimal(0));
 }
 
+// A charge due on the from-date belongs to the period, not to the opening balance.
+TEST(BalanceRun, ChargeDueOnTheFromDateIsARowOfThePeriod)
+{
+    UnitLedger ledger;
+    ledger.periods = {{Day(2024, 1, 1), QDate(), Decimal(10000)}};
+    const UnitBalance b = ComputeUnitBalance(7, ledger, Settings(false), Day(2024, 2, 10), Day(2024, 2, 29));
+    EXPECT_EQ(b.opening, Decimal(-10000));
+    ExpectRows(b, {{Day(2024, 2, 10), kMonthlyChargeTitle, Decimal(-10000), Decimal(-20000)}});
+}
+
 TEST(BalanceRun, HistoryRowsOfTheWebExport)
 {
     const UnitBalance b = ComputeUnitBalance(7, LatePayer(), Settings(), Day(2024, 2, 1), Day(2024, 2, 29));
@@ -381,6 +391,5 @@ TEST(BalanceRun, SettingsOfTheOpenCondominium)
     const BalanceSettings settings = LoadBalanceSettings(*dm);
     EXPECT_TRUE(settings.lateInterest);
     EXPECT_EQ(settings.rules.commonExpenseMoratorium, 15);
-    EXPECT_FALSE(settings.rules.holidays.isEmpty());
     EXPECT_EQ(settings.rates, (QList<RateChange>{{Day(2000, 1, 1), Decimal(0)}, {Day(2024, 1, 1), D("12.25")}}));
 }

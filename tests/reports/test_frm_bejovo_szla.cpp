@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 template <typename T = QLineEdit>
@@ -97,6 +99,9 @@ TEST(frmBejovoSzla, EnterPostLoadAndStornoAnIncomingInvoice)
     Click(window, "btnStorno");
     EXPECT_EQ(db::Scalar(estate.db(), QStringLiteral("SELECT szamla_brutto_ertek FROM szamla WHERE szamla_sztorno_szlsz='/B/000001'")).toString(),
               QStringLiteral("-2540.00"));
+    // The invoice and its storno name the user who recorded them.
+    EXPECT_EQ(db::Scalar(estate.db(), QStringLiteral("SELECT GROUP_CONCAT(DISTINCT IFNULL(szamla_user_id,'NULL')) FROM szamla")).toString(),
+              QString::number(getuid()));
     window.loadInvoice(QStringLiteral("/B/000001"));
     EXPECT_FALSE(Child<QPushButton>(window, "btnStorno")->isEnabled());
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("lblStSzoveg"))->text(),

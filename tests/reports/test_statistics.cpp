@@ -109,6 +109,27 @@ TEST(TitleStatistics, LevelTwoBreaksDownAndStillChecksTheTransfers)
     EXPECT_EQ(r.check.warning().right(11), QStringLiteral(": 99999 Ft."));
 }
 
+TEST(TitleStatistics, SiblingsOfEqualOrderKeepTheirItemsTogether)
+{
+    ScratchEstate e;
+    e.exec(QStringLiteral("insert into pforgfej (pforgfej_id, pforgfej_bsz) values (1, 'B-1')"));
+    // Közművek takes the order of Pénzeszközök átvezetése; their titles' orders interleave.
+    e.exec(QStringLiteral("update jogcim set jogcim_sorrend=10 where jogcim_id=8"));
+    Item(e, 1, 17, Day(1, 5), "100", -1); // Vízdíj, order 1, under Közművek
+    Item(e, 1, 42, Day(1, 5), "200", -1); // Készpénz felvét bankból, order 2, under the transfers
+    Item(e, 1, 16, Day(1, 5), "300", -1); // Áramdíj, order 4, under Közművek
+    Item(e, 1, 94, Day(1, 5), "400", -1); // Átvezetés másik számlára, order 7, under the transfers
+    ListTable list;
+    TitleStatistics(e.db(), 2, 2, Day(1, 1), Day(1, 31), list);
+    EXPECT_EQ(Rows(list, QStringLiteral("jogcim_nev"), QStringLiteral("osszeg")),
+              QStringList({"  Kiadások||fejlecsor", "    Közművek||fejlecsor", "      Vízdíj|100|", "      Áramdíj|300|",
+                           "    Közművek összesen|400|fsBold,SumLine,TopLine", "||",
+                           "    Pénzeszközök átvezetése||fejlecsor", "      Készpénz felvét bankból|200|",
+                           "      Átvezetés másik számlára|400|",
+                           "    Pénzeszközök átvezetése összesen|600|fsBold,SumLine,TopLine", "||",
+                           "  Kiadások összesen|1000|fsBold,SumLine,TopLine", "||"}));
+}
+
 TEST(TransferCheck, ToleratesHalfAForint)
 {
     EXPECT_TRUE((TransferCheck{D("100000"), D("99999.5")}.balanced()));
@@ -119,24 +140,25 @@ TEST(TransferCheck, ToleratesHalfAForint)
 
 TEST(ItemStatistics, ListsEveryItemUnderItsTitleWithTotals)
 {
+    // The text column holds 30 characters: longer texts are cut.
     ScratchEstate e;
     Movements(e);
     ListTable list;
     const StatisticsResult r = ItemStatistics(e.db(), 2, Day(1, 1), Day(1, 31), list);
     EXPECT_EQ(Rows(list, QStringLiteral("szoveg"), QStringLiteral("osszeg")),
               QStringList({"Bevételek||fejlecsor,BottLine", "Közös költség bevételek||fejlecsor,BottLine",
-                           "közös|30000|", "Közös költség banki utalás összesen|30000|fsBold,SumLine,TopLine", "||",
-                           "Közös költség bevételek összesen|30000|fsBold,SumLine,TopLine", "||",
+                           "közös|30000|", "Közös költség banki utalás öss|30000|fsBold,SumLine,TopLine", "||",
+                           "Közös költség bevételek összes|30000|fsBold,SumLine,TopLine", "||",
                            "Pénzeszközök átvezetése||fejlecsor,BottLine", "befizetés|99999.4|",
-                           "Készpénz befizetése bankba összesen|99999.4|fsBold,SumLine,TopLine", "||",
-                           "Pénzeszközök átvezetése összesen|99999.4|fsBold,SumLine,TopLine", "||",
+                           "Készpénz befizetése bankba öss|99999.4|fsBold,SumLine,TopLine", "||",
+                           "Pénzeszközök átvezetése összes|99999.4|fsBold,SumLine,TopLine", "||",
                            "Bevételek összesen|129999.4|fsBold,SumLine,TopLine", "||",
                            "Kiadások||fejlecsor,BottLine", "Közművek||fejlecsor,BottLine", "víz|12000|",
                            "Vízdíj összesen|12000|fsBold,SumLine,TopLine", "||",
                            "Közművek összesen|12000|fsBold,SumLine,TopLine", "||",
                            "Pénzeszközök átvezetése||fejlecsor,BottLine", "átvezetés|100000|",
-                           "Átvezetés másik számlára összesen|100000|fsBold,SumLine,TopLine", "||",
-                           "Pénzeszközök átvezetése összesen|100000|fsBold,SumLine,TopLine", "||",
+                           "Átvezetés másik számlára össze|100000|fsBold,SumLine,TopLine", "||",
+                           "Pénzeszközök átvezetése összes|100000|fsBold,SumLine,TopLine", "||",
                            "Kiadások összesen|112000|fsBold,SumLine,TopLine", "||"}));
     const int item = 2;
     EXPECT_EQ(list.text(item, list.columnOf(QStringLiteral("iktato"))), QStringLiteral("B-1"));

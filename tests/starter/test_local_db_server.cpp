@@ -6,6 +6,7 @@
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUuid>
 
 namespace {
 
@@ -61,7 +63,26 @@ TEST(LocalDbServer, StartsWithTheConfigurationAndPasswordAndSurvivesStaleFiles)
         EXPECT_EQ(db::Scalar(database, "SELECT 1").toInt(), 1);
     }
     db::Drop("lds2");
-    EXPECT_TRUE(server.stop(&error));
+    // The start-up file holds the password's hash, not the password.
+    EXPECT_FALSE(ReadFile(server.initFilePath()).contains(Password().toLatin1()));
+    EXPECT_EQ(FileMode(server.initFilePath()), 0600);
+
+    // A running server whose root password cannot be set is stopped, not left open.
+    LocalDbServer other(dir.path(), port, QStringLiteral("Masik123"));
+    EXPECT_FALSE(other.start(&error));
+    EXPECT_TRUE(error.startsWith("Nem lehet a helyi adatbázis-kiszolgálóhoz kapcsolódni")) << error.toStdString();
+    EXPECT_FALSE(server.isRunning());
+}
+
+// The test server runs with the local server's configuration: no statement reads or writes
+// files outside the server's own folder, not even root's.
+TEST(LocalDbServer, StatementsReachNoFiles)
+{
+    QSqlDatabase database = ConnectTestServer();
+    EXPECT_TRUE(db::Scalar(database, "SELECT LOAD_FILE('/etc/passwd')").isNull());
+    const QString target = QDir::tempPath() + "/omnar-outfile-" + QUuid::createUuid().toString(QUuid::Id128);
+    EXPECT_THROW(db::Exec(database, "SELECT 'x' INTO OUTFILE '" + target + "'"), db::DbError);
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST(LocalDbServer, PortTakenByAnotherProgramIsAClearError)

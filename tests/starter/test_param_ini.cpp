@@ -43,6 +43,7 @@ TEST(WriteParamIni, WritesThreeSectionsWithScrambledPasswordsAndKeepsOtherKeys)
     // Each section's password is scrambled anew.
     EXPECT_EQ(stored.removeDuplicates(), 0) << stored.join(' ').toStdString();
     EXPECT_TRUE(ReadFile(path).contains("UserName=konyvelo"));
+    EXPECT_EQ(FileMode(path), 0600);
 
     // Keys the starter does not write stay as they were.
     EXPECT_EQ(ini.readString("config", "KarvoServerName"), "https://web.example.org/omnar");

@@ -10,7 +10,14 @@
 // reads a temporary folder of its own. It stops when the object goes.
 class LocalFtpServer {
 public:
-    LocalFtpServer(QString user = QStringLiteral("frissito"), QString password = QStringLiteral("Titok42"));
+    // How the server answers SIZE: with the file's size; refused for files without an
+    // extension, the programs (their size stays unknown); or with a size larger than the file
+    // (a transfer that breaks off).
+    enum class SizeReply { True, Refused, Larger };
+
+    explicit LocalFtpServer(SizeReply sizes);
+    LocalFtpServer(QString user = QStringLiteral("frissito"), QString password = QStringLiteral("Titok42"),
+                   SizeReply sizes = SizeReply::True);
     ~LocalFtpServer();
 
     bool isRunning() const { return m_port != 0; }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QString>
+
+#include <sys/stat.h>
 
 // Writes a file of a test in one go.
 inline bool WriteFile(const QString &path, const QByteArray &bytes)
@@ -17,4 +21,19 @@ inline QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file's permission bits as the system holds them (0600, 0644, ...); -1 when it is missing.
+inline int FileMode(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+// The bytes of a real program of this platform (built beside the tests) that writes its
+// arguments, one per line, into a file named after itself + "-args" beside itself; tail is
+// appended ("STAND-IN:FAIL" makes it end at once with exit code 127).
+inline QByteArray StandInProgram(const QByteArray &tail = {})
+{
+    return ReadFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stand_in_program"))) + tail;
 }

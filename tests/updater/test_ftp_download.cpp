@@ -19,7 +19,7 @@ TEST(FtpDownload, ReplacesTheTargetWithTheCompleteFileInPassiveAndActiveMode)
 {
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
-    const QByteArray program = QByteArray(300000, 'x') + "end";
+    const QByteArray program = StandInProgram(QByteArray(300000, 'x') + "end");
     server.put("Omnar", program);
     FtpRoutes routes({server.routeFrom("upd1.example.test")});
 
@@ -77,5 +77,80 @@ TEST(FtpDownload, AFailedDownloadLeavesTheOldFileAndNoTemporaryFile)
         EXPECT_EQ(result.message.isEmpty(), c.status == FtpResult::Status::IncompleteServer) << result.message.toStdString();
         EXPECT_EQ(ReadFile(folder.file("Omnar")), "old program");
         EXPECT_EQ(folder.entries(), QStringList({"Omnar"}));
+    }
+}
+
+// Only a whole file replaces the target: the server must announce the size and all of it must
+// arrive, and a program must be an executable of this platform.
+TEST(FtpDownload, OnlyAWholeFileAndForAProgramOnlyAProgramReplacesTheTarget)
+{
+    using Size = LocalFtpServer::SizeReply;
+    const QByteArray program = StandInProgram();
+    const struct {
+        const char *what;
+        Size sizes;
+        QByteArray content;
+        bool executable;
+        const char *message; // nullptr: the download is taken
+    } cases[] = {
+        {"a program of this platform", Size::True, program, true, nullptr},
+        {"a plain file", Size::True, "1.3.9.7\r\n", false, nullptr},
+        {"cut short, no size announced", Size::Refused, program.left(program.size() / 2), true,
+         "A szerver nem közölte a(z) Omnar file méretét, a letöltés nem ellenőrizhető."},
+        {"the transfer breaks off", Size::Larger, program, true, "A(z) Omnar file letöltése hiányos: "},
+        {"a web page", Size::True, "<!DOCTYPE html>\n<html><body>404</body></html>\n", true,
+         "A letöltött Omnar file nem futtatható program."},
+        {"an empty file", Size::True, "", true, "A letöltött Omnar file nem futtatható program."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalFtpServer server(c.sizes);
+        ASSERT_TRUE(server.isRunning());
+        server.put("Omnar", c.content);
+        FtpRoutes routes({server.routeFrom("upd1.example.test")});
+        UpdaterFolder folder;
+        WriteFile(folder.file("Omnar"), "old program");
+        FtpClient client(Routed(server));
+        FtpTarget target;
+        target.keepOldAs = folder.file("Omnar_v0.exe");
+        target.executable = c.executable;
+        const FtpResult result = client.download("Omnar", folder.file("Omnar"), target);
+        if (!c.message) {
+            EXPECT_TRUE(result.ok()) << result.message.toStdString();
+            EXPECT_EQ(ReadFile(folder.file("Omnar")), c.content);
+            continue;
+        }
+        EXPECT_EQ(result.status, FtpResult::Status::Refused);
+        EXPECT_TRUE(result.message.startsWith(QString::fromUtf8(c.message))) << result.message.toStdString();
+        EXPECT_EQ(ReadFile(folder.file("Omnar")), "old program");
+        EXPECT_EQ(folder.entries(), QStringList({"Omnar"}));
+    }
+}
+
+TEST(FtpDownload, ProgramsOfThisPlatformAreRecognisedByTheirHeader)
+{
+    const QByteArray program = StandInProgram();
+    QByteArray otherMachine = program;
+    otherMachine[18] = static_cast<char>(otherMachine[18] ^ 0x7f);
+    QByteArray otherWidth = program;
+    otherWidth[4] = static_cast<char>(otherWidth[4] == 2 ? 1 : 2);
+    QByteArray library = program; // a relocatable object, not a program
+    library[16] = 1;
+    library[17] = 0;
+    const struct {
+        const char *what;
+        QByteArray head;
+        bool program;
+    } cases[] = {
+        {"this platform", program, true},
+        {"another machine", otherMachine, false},
+        {"another word width", otherWidth, false},
+        {"an object file", library, false},
+        {"a script", "#!/bin/sh\nexit 0\n", false},
+        {"the magic alone", "\x7f" "ELF", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsPlatformExecutable(c.head.left(64)), c.program);
     }
 }

@@ -50,18 +50,32 @@ TEST(UpdateDownloads, TheUpdaterComesFromServerTwoWhenServerOneFails)
 {
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
-    server.put("zirozaz", "#!/bin/sh\nexit 0\n");
-    FtpRoutes routes({server.routeFrom("upd2.example.test"),
-                      QStringLiteral("upd1.example.test:21:127.0.0.1:%1").arg(ClosedLocalPort())});
-    UpdaterFolder folder;
-    WriteServers(folder, {FtpServer{"upd1.example.test", server.user(), server.password()},
-                          FtpServer{"upd2.example.test", server.user(), server.password()}});
-    FakeClock clock;
+    const QByteArray updater = StandInProgram();
+    server.put("zirozaz", updater);
+    LocalFtpServer page; // offers a web page under the updater's name
+    ASSERT_TRUE(page.isRunning());
+    page.put("zirozaz", "<html><body>Not found</body></html>\n");
 
-    EXPECT_EQ(DownloadUpdaterInto(folder.path()), "");
-    EXPECT_EQ(ReadFile(folder.file("zirozaz")), "#!/bin/sh\nexit 0\n");
-    EXPECT_TRUE(QFile::permissions(folder.file("zirozaz")) & QFileDevice::ExeOther);
-    EXPECT_EQ(clock.pauses(), QList<int>({2000}));
+    const struct {
+        const char *what;
+        QString firstRoute;
+    } cases[] = {
+        {"server 1 unreachable", QStringLiteral("upd1.example.test:21:127.0.0.1:%1").arg(ClosedLocalPort())},
+        {"server 1 offers no program", page.routeFrom("upd1.example.test")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpRoutes routes({server.routeFrom("upd2.example.test"), c.firstRoute});
+        UpdaterFolder folder;
+        WriteServers(folder, {FtpServer{"upd1.example.test", page.user(), page.password()},
+                              FtpServer{"upd2.example.test", server.user(), server.password()}});
+        FakeClock clock;
+
+        EXPECT_EQ(DownloadUpdaterInto(folder.path()), "");
+        EXPECT_EQ(ReadFile(folder.file("zirozaz")), updater);
+        EXPECT_TRUE(QFile::permissions(folder.file("zirozaz")) & QFileDevice::ExeOther);
+        EXPECT_EQ(clock.pauses(), QList<int>({2000}));
+    }
 }
 
 TEST(UpdateDownloads, FailedServersAreReportedInOrder)

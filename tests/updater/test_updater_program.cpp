@@ -159,7 +159,8 @@ TEST(UpdaterProgram, AnUpdateInstallsTheNewProgramAndStartsIt)
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
     server.put("Omnar.ver", "1.3.9.7\r\n");
-    server.put("Omnar", UpdaterFolder::RecordingScript("Omnar"));
+    const QByteArray newProgram = StandInProgram();
+    server.put("Omnar", newProgram);
     FtpRoutes routes({server.routeFrom("upd1.example.test")});
     UpdaterFolder folder;
     WriteFile(folder.file("Omnar"), "#!/bin/sh\nexit 1\n");
@@ -173,8 +174,88 @@ TEST(UpdaterProgram, AnUpdateInstallsTheNewProgramAndStartsIt)
     EXPECT_EQ(RunUpdaterProgram({"Omnar", "thkozos2"}, folder.path()), 0);
     ASSERT_TRUE(folder.waitForFile("Omnar-args"));
     EXPECT_EQ(folder.read("Omnar-args"), "-noupdate\nthkozos2\n");
+    EXPECT_EQ(ReadFile(folder.file("Omnar")), newProgram);
     EXPECT_EQ(folder.read("Omnar_v1.3.9.6.exe"), "#!/bin/sh\nexit 1\n");
     EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.7");
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_FALSE(IsShown("frmMain"));
+}
+
+namespace {
+
+// A program folder whose installed program (version 1.3.9.6) records its start, with settings
+// that name the server.
+void PrepareInstalled(const UpdaterFolder &folder, const LocalFtpServer &server)
+{
+    folder.addRecordingProgram("Omnar");
+    UpdaterSettings stored;
+    stored.protocol = "FTP";
+    stored.servers[0] = {"upd1.example.test", server.user(), server.password()};
+    ASSERT_TRUE(SaveUpdaterSettings(folder.iniPath(), stored));
+    folder.setIni({{"Omnar", "ut_verzio", "1.3.9.6"}});
+}
+
+} // namespace
+
+// A download that is not a whole program of this platform installs nothing: the old program
+// stays, its version stays recorded, and it is started.
+TEST(UpdaterProgram, OnlyAWholeProgramIsInstalled)
+{
+    using Size = LocalFtpServer::SizeReply;
+    const QByteArray program = StandInProgram();
+    const struct {
+        const char *what;
+        Size sizes;
+        QByteArray offered;
+        const char *box;
+    } cases[] = {
+        {"cut short, no size announced", Size::Refused, program.left(program.size() / 2),
+         "A szerver nem közölte a(z) Omnar file méretét, a letöltés nem ellenőrizhető."},
+        {"a web page", Size::True, "<html><head><title>Hiba</title></head><body>Nincs ilyen file</body></html>\n",
+         "A letöltött Omnar file nem futtatható program."},
+        {"an empty file", Size::True, "", "A letöltött Omnar file nem futtatható program."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalFtpServer server(c.sizes);
+        ASSERT_TRUE(server.isRunning());
+        server.put("Omnar.ver", "1.3.9.7\r\n");
+        server.put("Omnar", c.offered);
+        FtpRoutes routes({server.routeFrom("upd1.example.test")});
+        UpdaterFolder folder;
+        PrepareInstalled(folder, server);
+        MessageRecorder boxes;
+
+        EXPECT_EQ(RunUpdaterProgram({"Omnar", "thkozos2"}, folder.path()), 0);
+        ASSERT_TRUE(folder.waitForFile("Omnar-args"));
+        EXPECT_EQ(folder.read("Omnar-args"), "-noupdate\nthkozos2\n");
+        EXPECT_EQ(ReadFile(folder.file("Omnar")), UpdaterFolder::RecordingScript("Omnar"));
+        EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.6");
+        EXPECT_EQ(folder.entries(), QStringList({"Omnar", "Omnar-args", "zirozaz.ini"}));
+        EXPECT_EQ(boxes.texts(), QStringList({QString::fromUtf8(c.box)}));
+    }
+}
+
+// A new program that does not start is taken back: the old one returns with its version and
+// is started, and the user is told.
+TEST(UpdaterProgram, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.put("Omnar.ver", "1.3.9.7\r\n");
+    server.put("Omnar", StandInProgram("STAND-IN:FAIL"));
+    FtpRoutes routes({server.routeFrom("upd1.example.test")});
+    UpdaterFolder folder;
+    PrepareInstalled(folder, server);
+    MessageRecorder boxes;
+
+    EXPECT_EQ(RunUpdaterProgram({"Omnar", "thkozos2"}, folder.path()), 0);
+    ASSERT_TRUE(folder.waitForFile("Omnar-args"));
+    EXPECT_EQ(folder.read("Omnar-args"), "-noupdate\nthkozos2\n");
+    EXPECT_EQ(ReadFile(folder.file("Omnar")), UpdaterFolder::RecordingScript("Omnar"));
+    EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.6");
+    EXPECT_EQ(folder.entries(), QStringList({"Omnar", "Omnar-args", "zirozaz.ini"}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, mkError);
+    EXPECT_EQ(boxes.shown()[0].text, "Az új programverzió (1.3.9.7) nem indult el, a korábbi verzió (1.3.9.6) visszaállt.");
 }

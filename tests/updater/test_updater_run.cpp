@@ -47,7 +47,8 @@ TEST(UpdaterRun, InstallsOnlyANewerVersion)
 {
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
-    server.put("Omnar", "new program");
+    const QByteArray newProgram = StandInProgram();
+    server.put("Omnar", newProgram);
     FtpRoutes routes({server.routeFrom(kHost1)});
 
     const struct {
@@ -72,7 +73,7 @@ TEST(UpdaterRun, InstallsOnlyANewerVersion)
         EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join('|').toStdString();
         const QString oldCopy = QStringLiteral("Omnar_v%1.exe").arg(c.installed);
         if (c.installs) {
-            EXPECT_EQ(folder.read("Omnar"), "new program");
+            EXPECT_EQ(ReadFile(folder.file("Omnar")), newProgram);
             EXPECT_TRUE(QFile::permissions(folder.file("Omnar")) & QFileDevice::ExeOwner);
             EXPECT_EQ(folder.read(oldCopy), "old program");
             EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), c.offered);
@@ -90,7 +91,8 @@ TEST(UpdaterRun, ServerTwoStandsInForAnUnreachableOrIncompleteServerOne)
     LocalFtpServer second;
     ASSERT_TRUE(second.isRunning());
     second.put("Omnar.ver", "1.3.9.7\n");
-    second.put("Omnar", "new program");
+    const QByteArray newProgram = StandInProgram();
+    second.put("Omnar", newProgram);
     LocalFtpServer first; // offers a newer version but lacks the program
     ASSERT_TRUE(first.isRunning());
     first.put("Omnar.ver", "1.3.9.8\n");
@@ -113,7 +115,7 @@ TEST(UpdaterRun, ServerTwoStandsInForAnUnreachableOrIncompleteServerOne)
         const UpdateOutcome outcome = RunUpdate(folder);
         EXPECT_EQ(outcome.server, 2);
         EXPECT_TRUE(outcome.installed);
-        EXPECT_EQ(folder.read("Omnar"), "new program");
+        EXPECT_EQ(ReadFile(folder.file("Omnar")), newProgram);
         EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.7");
         ASSERT_EQ(boxes.shown().size(), c.boxes);
         if (c.boxes) {
@@ -147,7 +149,7 @@ TEST(UpdaterRun, NoServerIsAskedWithoutFtpOrWithUpdatesSwitchedOff)
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
     server.put("Omnar.ver", "1.3.9.7\n");
-    server.put("Omnar", "new program");
+    server.put("Omnar", StandInProgram());
     FtpRoutes routes({server.routeFrom(kHost1)});
 
     const struct {

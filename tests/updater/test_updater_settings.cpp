@@ -51,6 +51,7 @@ TEST(UpdaterSettings, SavingWritesTheSectionInOrderWithScrambledAccountsAndKeeps
     settings.passive = false;
     settings.useProxy = true;
     ASSERT_TRUE(SaveUpdaterSettings(folder.iniPath(), settings));
+    EXPECT_EQ(FileMode(folder.iniPath()), 0600);
 
     QStringList keys;
     for (const QString &line : folder.read("zirozaz.ini").split('\n'))

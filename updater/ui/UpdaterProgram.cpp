@@ -26,14 +26,15 @@ int RunUpdaterProgram(const QStringList &arguments, const QString &localDir)
         return 0;
     }
 
+    UpdateOutcome outcome;
     {
         updater::TfrmMain window;
         window.show();
         QCoreApplication::processEvents();
         UpdaterRun run(folder, command.program, admin.settings());
         run.setProgress([&window](qint64 done, qint64 total) { window.sFTPProgress(done, total); });
-        run.run();
+        outcome = run.run();
     }
-    StartProgram(folder, command.program, command.handOn);
+    StartAfterUpdate(folder, command.program, command.handOn, outcome);
     return 0;
 }

@@ -1,0 +1,76 @@
+#include "bank/ui/SplitItemPanel.h"
+
+#include "core/ui/WindowParts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QStyle>
+
+SplitItemPanel::SplitItemPanel(QWidget *parent, bool readOnly)
+    : QGroupBox(QStringLiteral("Tételsor eredeti adatai"), parent)
+{
+    dateBontUtal = MakeDateBox(this, "dateBontUtal");
+    dateBontUtal->setReadOnly(readOnly);
+    txtBontPartnerNev = MakeEdit(this, "txtBontPartnerNev", readOnly);
+    txtBontPartnerid = MakeEdit(this, "txtBontPartnerid", readOnly);
+    txtBontAlbetetnev = MakeEdit(this, "txtBontAlbetetnev", readOnly);
+    txtBontAlbetetid = MakeEdit(this, "txtBontAlbetetid", readOnly);
+    txtBontOsszeg = MakeEdit(this, "txtBontOsszeg", readOnly);
+    auto *rbBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), this);
+    auto *rbElutalt = new QRadioButton(QStringLiteral("Elutalt"), this);
+    rbBeerkezett->setEnabled(!readOnly);
+    rbElutalt->setEnabled(!readOnly);
+    rgBontUtalTipus = new QButtonGroup(this);
+    rgBontUtalTipus->setObjectName(QStringLiteral("rgBontUtalTipus"));
+    rgBontUtalTipus->addButton(rbBeerkezett, 0);
+    rgBontUtalTipus->addButton(rbElutalt, 1);
+    txtBontJogcimNev = MakeEdit(this, "txtBontJogcimNev", readOnly);
+    txtBontJogcimID = MakeEdit(this, "txtBontJogcimID", readOnly);
+    txtBontTetelSzoveg = MakeEdit(this, "txtBontTetelSzoveg", readOnly);
+    txtBontMegjegyzes = MakeEdit(this, "txtBontMegjegyzes", readOnly);
+    txtBontEllenBankszla = MakeEdit(this, "txtBontEllenBankszla", readOnly);
+    btnSorMasol = MakeButton(this, "btnSorMasol", "");
+    btnSorMasol->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    for (QLineEdit *hidden : {txtBontPartnerid, txtBontAlbetetid, txtBontJogcimID})
+        hidden->hide();
+
+    auto *top = new QGridLayout(this);
+    top->addWidget(MakeLabel(this, "Dátum:"), 0, 0);
+    top->addWidget(dateBontUtal, 0, 1);
+    top->addWidget(MakeLabel(this, "Partner:"), 0, 2);
+    top->addWidget(txtBontPartnerNev, 0, 3);
+    top->addWidget(MakeLabel(this, "Albetét:"), 0, 4);
+    top->addWidget(txtBontAlbetetnev, 0, 5);
+    top->addWidget(MakeLabel(this, "Összeg:"), 1, 0);
+    top->addWidget(txtBontOsszeg, 1, 1);
+    auto *directions = new QHBoxLayout;
+    directions->addWidget(rbBeerkezett);
+    directions->addWidget(rbElutalt);
+    top->addLayout(directions, 1, 2, 1, 2);
+    top->addWidget(MakeLabel(this, "Jogcím:"), 1, 4);
+    top->addWidget(txtBontJogcimNev, 1, 5);
+    top->addWidget(MakeLabel(this, "Tranzakció:"), 2, 0);
+    top->addWidget(txtBontTetelSzoveg, 2, 1);
+    top->addWidget(MakeLabel(this, "Megjegyzés:"), 2, 2);
+    top->addWidget(txtBontMegjegyzes, 2, 3);
+    top->addWidget(MakeLabel(this, "Bankszlsz:"), 2, 4);
+    top->addWidget(txtBontEllenBankszla, 2, 5);
+    top->addWidget(btnSorMasol, 0, 6, 3, 1);
+}
+
+void SplitItemPanel::showItem(const StatementItem &item)
+{
+    dateBontUtal->setDate(item.datum);
+    txtBontPartnerid->setText(QString::number(item.partnerid));
+    txtBontPartnerNev->setText(item.partnernev);
+    txtBontAlbetetid->setText(QString::number(item.albetetid));
+    txtBontAlbetetnev->setText(item.albetetnev);
+    txtBontOsszeg->setText(item.osszeg.toString(2));
+    rgBontUtalTipus->button(item.elojel == 1 ? 0 : 1)->setChecked(true);
+    txtBontJogcimNev->setText(item.jogcimnev);
+    txtBontJogcimID->setText(QString::number(item.jogcimid));
+    txtBontTetelSzoveg->setText(item.szoveg);
+    txtBontMegjegyzes->setText(item.megjegyzes);
+    txtBontEllenBankszla->setText(item.bankszla);
+}

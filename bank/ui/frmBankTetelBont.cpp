@@ -1,0 +1,326 @@
+#include "bank/ui/frmBankTetelBont.h"
+
+#include "core/DataModule.h"
+#include "core/DateText.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/WindowParts.h"
+#include "register/ui/PartnerPicker.h"
+#include "register/ui/UnitPicker.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSqlRecord>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace itemsplit;
+
+namespace {
+
+const char *const kAccountMask = "99999999-99999999-99999999";
+
+// The counter account as kept: its digits only.
+QString AccountDigits(const QLineEdit *box)
+{
+    QString digits = box->text();
+    digits.remove(QLatin1Char('-'));
+    return digits.trimmed();
+}
+
+qint64 IdOf(const QLineEdit *box)
+{
+    return box->text().isEmpty() ? -1 : box->text().toLongLong();
+}
+
+} // namespace
+
+TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmBankTetelBont"));
+    setWindowTitle(kSingleCaption);
+
+    original = new SplitItemPanel(this, false);
+    original->txtBontEllenBankszla->setInputMask(QString::fromLatin1(kAccountMask));
+
+    auto *editor = new QGroupBox(QStringLiteral("Adatok bontása"), this);
+    datBontSorDatum = MakeDateBox(editor, "datBontSorDatum");
+    txtBontSorPartnernev = MakeEdit(editor, "txtBontSorPartnernev", true);
+    txtBontSorPartnerid = MakeEdit(editor, "txtBontSorPartnerid");
+    btnBontSorPartner = MakeButton(editor, "btnBontSorPartner", "...");
+    txtBontSorAlbetetNev = MakeEdit(editor, "txtBontSorAlbetetNev", true);
+    txtBontSorAlbetetid = MakeEdit(editor, "txtBontSorAlbetetid");
+    btnBontSorAlbetet = MakeButton(editor, "btnBontSorAlbetet", "...");
+    for (QLineEdit *hidden : {txtBontSorPartnerid, txtBontSorAlbetetid})
+        hidden->hide();
+    cbxBontSorJogcim = new QComboBox(editor);
+    cbxBontSorJogcim->setObjectName(QStringLiteral("cbxBontSorJogcim"));
+    txtBontSorOsszeg = MakeNumberBox(editor, "txtBontSorOsszeg");
+    txtBontSorBankszlsz = MakeEdit(editor, "txtBontSorBankszlsz");
+    txtBontSorBankszlsz->setInputMask(QString::fromLatin1(kAccountMask));
+    txtBontSorMegjegyzes = MakeEdit(editor, "txtBontSorMegjegyzes");
+    txtBontSorSzoveg = MakeEdit(editor, "txtBontSorSzoveg");
+    auto *rowDirections = new QGroupBox(QStringLiteral("Típus"), editor);
+    rbBontSorBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), rowDirections);
+    rbBontSorElutalt = new QRadioButton(QStringLiteral("Elutalt"), rowDirections);
+    rgBontSorTipus = new QButtonGroup(this);
+    rgBontSorTipus->setObjectName(QStringLiteral("rgBontSorTipus"));
+    rgBontSorTipus->addButton(rbBontSorBeerkezett, 0);
+    rgBontSorTipus->addButton(rbBontSorElutalt, 1);
+    auto *rowDirectionLayout = new QHBoxLayout(rowDirections);
+    rowDirectionLayout->addWidget(rbBontSorBeerkezett);
+    rowDirectionLayout->addWidget(rbBontSorElutalt);
+    auto *form = new QGridLayout(editor);
+    form->addWidget(MakeLabel(editor, "Dátum:"), 0, 0);
+    form->addWidget(datBontSorDatum, 0, 1);
+    form->addWidget(MakeLabel(editor, "Partner:"), 0, 2);
+    form->addWidget(txtBontSorPartnernev, 0, 3);
+    form->addWidget(btnBontSorPartner, 0, 4);
+    form->addWidget(MakeLabel(editor, "Albetét:"), 0, 5);
+    form->addWidget(txtBontSorAlbetetNev, 0, 6);
+    form->addWidget(btnBontSorAlbetet, 0, 7);
+    form->addWidget(MakeLabel(editor, "Jogcím:"), 1, 0);
+    form->addWidget(cbxBontSorJogcim, 1, 1, 1, 3);
+    form->addWidget(MakeLabel(editor, "Összeg:"), 1, 5);
+    form->addWidget(txtBontSorOsszeg, 1, 6);
+    form->addWidget(MakeLabel(editor, "Bankszlsz:"), 2, 0);
+    form->addWidget(txtBontSorBankszlsz, 2, 1, 1, 3);
+    form->addWidget(rowDirections, 2, 5, 1, 3);
+    form->addWidget(MakeLabel(editor, "Megjegyzés:"), 3, 0);
+    form->addWidget(txtBontSorMegjegyzes, 3, 1, 1, 3);
+    form->addWidget(MakeLabel(editor, "Tranzakció:"), 3, 5);
+    form->addWidget(txtBontSorSzoveg, 3, 6, 1, 2);
+
+    btnUjSor = MakeButton(this, "btnUjSor", "Rögzítés új tételként");
+    btnProdMod = MakeButton(this, "btnProdMod", "Aktuális sor felülírása");
+    btnUrit = MakeButton(this, "btnUrit", "Mezők kiűrítése");
+    btnDelete = MakeButton(this, "btnDelete", "Tételsor törlése");
+    btnSablonRogzit = MakeButton(this, "btnSablonRogzit", "Rögzítés partnerhez");
+    btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
+    btnMegse = MakeButton(this, "btnMegse", "Mégse");
+    auto *rowButtons = new QHBoxLayout;
+    for (QPushButton *button : {btnUjSor, btnProdMod, btnUrit, btnDelete, btnSablonRogzit})
+        rowButtons->addWidget(button);
+
+    mtBanktetbont = new QStandardItemModel(0, 13, this);
+    mtBanktetbont->setHorizontalHeaderLabels(
+        {QStringLiteral("datum"), QStringLiteral("partnerid"), QStringLiteral("partnernev"), QStringLiteral("albetetid"),
+         QStringLiteral("albetetnev"), QStringLiteral("jogcimid"), QStringLiteral("jogcimnev"), QStringLiteral("osszeg"),
+         QStringLiteral("elojel"), QStringLiteral("ertek"), QStringLiteral("megjegyzes"), QStringLiteral("szoveg"),
+         QStringLiteral("bankszlsz")});
+    dbgBontas = MakeRowGrid(this, "dbgBontas", mtBanktetbont);
+
+    txtRogzitOsszesen = MakeEdit(this, "txtRogzitOsszesen", true);
+    txtKulonbseg = MakeEdit(this, "txtKulonbseg", true);
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(MakeLabel(this, "Bontott érték összesen:"));
+    footer->addWidget(txtRogzitOsszesen);
+    footer->addWidget(MakeLabel(this, "Különbség:"));
+    footer->addWidget(txtKulonbseg);
+    footer->addStretch();
+    footer->addWidget(btnRogzit);
+    footer->addWidget(btnMegse);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(original);
+    layout->addWidget(editor);
+    layout->addLayout(rowButtons);
+    layout->addWidget(dbgBontas, 1);
+    layout->addLayout(footer);
+
+    connect(btnUjSor, &QPushButton::clicked, this, [this] { btnUjSorClick(true); });
+    connect(btnProdMod, &QPushButton::clicked, this, [this] { btnUjSorClick(false); });
+    connect(btnUrit, &QPushButton::clicked, this, &TfrmBankTetelBont::btnUritClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmBankTetelBont::btnDeleteClick);
+    connect(btnSablonRogzit, &QPushButton::clicked, this, &TfrmBankTetelBont::btnSablonRogzitClick);
+    connect(btnRogzit, &QPushButton::clicked, this, &TfrmBankTetelBont::btnRogzitClick);
+    connect(btnMegse, &QPushButton::clicked, this, [this] { done(2); });
+    connect(original->btnSorMasol, &QPushButton::clicked, this, &TfrmBankTetelBont::btnSorMasolClick);
+    connect(btnBontSorPartner, &QPushButton::clicked, this, &TfrmBankTetelBont::pickPartner);
+    connect(btnBontSorAlbetet, &QPushButton::clicked, this, &TfrmBankTetelBont::pickUnit);
+    connect(dbgBontas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &index) { rowToEditor(index.row()); });
+    FitWindow(this, QSize(1000, 700));
+}
+
+void TfrmBankTetelBont::setItem(const StatementItem &item, const QList<SplitTitle> &titles)
+{
+    m_item = item;
+    original->showItem(item);
+    const int direction = item.elojel == 1 ? 0 : 1;
+    rgBontSorTipus->button(direction)->setChecked(true);
+    cbxBontSorJogcim->clear();
+    cbxBontSorJogcim->addItem(QString(), -1);
+    for (const SplitTitle &title : titles)
+        cbxBontSorJogcim->addItem(title.second, title.first);
+    datBontSorDatum->setDate(item.datum);
+    m_rows.clear();
+    refreshRows(-1);
+    btnUritClick();
+}
+
+int TfrmBankTetelBont::currentRow() const
+{
+    const int row = dbgBontas->currentIndex().row();
+    return row >= 0 && row < m_rows.size() ? row : -1;
+}
+
+SplitRow TfrmBankTetelBont::rowOfEditor() const
+{
+    SplitRow row;
+    row.datum = datBontSorDatum->date();
+    row.partnerid = IdOf(txtBontSorPartnerid);
+    row.partnernev = txtBontSorPartnernev->text();
+    row.albetetid = IdOf(txtBontSorAlbetetid);
+    row.albetetnev = txtBontSorAlbetetNev->text();
+    row.jogcimid = cbxBontSorJogcim->currentIndex() >= 0 ? cbxBontSorJogcim->currentData().toLongLong() : -1;
+    row.jogcimnev = row.jogcimid > 0 ? cbxBontSorJogcim->currentText() : QString();
+    row.szoveg = txtBontSorSzoveg->text();
+    row.megjegyzes = txtBontSorMegjegyzes->text();
+    row.osszeg = NumberBoxValue(txtBontSorOsszeg).value_or(Decimal());
+    row.bankszlsz = AccountDigits(txtBontSorBankszlsz);
+    row.elojel = rgBontSorTipus->checkedId() == 1 ? -1 : 1;
+    row.ertek = row.osszeg * Decimal(row.elojel);
+    return row;
+}
+
+void TfrmBankTetelBont::rowToEditor(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    const SplitRow &row = m_rows[index];
+    datBontSorDatum->setDate(row.datum);
+    txtBontSorPartnerid->setText(QString::number(row.partnerid));
+    txtBontSorPartnernev->setText(row.partnernev);
+    const int title = cbxBontSorJogcim->findData(row.jogcimid);
+    cbxBontSorJogcim->setCurrentIndex(title >= 0 ? title : 0);
+    txtBontSorSzoveg->setText(row.szoveg);
+    txtBontSorMegjegyzes->setText(row.megjegyzes);
+    txtBontSorOsszeg->setText(row.osszeg.toString(2));
+    txtBontSorBankszlsz->setText(row.bankszlsz);
+    txtBontSorAlbetetid->setText(QString::number(row.albetetid));
+    txtBontSorAlbetetNev->setText(row.albetetnev);
+    rgBontSorTipus->button(row.elojel < 1 ? 1 : 0)->setChecked(true);
+}
+
+void TfrmBankTetelBont::refreshRows(int current)
+{
+    const QSignalBlocker blocker(dbgBontas->selectionModel());
+    mtBanktetbont->setRowCount(0);
+    for (const SplitRow &row : m_rows) {
+        QList<QStandardItem *> cells;
+        for (const QString &text :
+             {DateText(row.datum), QString::number(row.partnerid), row.partnernev, QString::number(row.albetetid), row.albetetnev,
+              QString::number(row.jogcimid), row.jogcimnev, row.osszeg.toString(2), QString::number(row.elojel),
+              row.ertek.toString(2), row.megjegyzes, row.szoveg, row.bankszlsz})
+            cells << new QStandardItem(text);
+        mtBanktetbont->appendRow(cells);
+    }
+    if (current >= 0 && current < m_rows.size())
+        dbgBontas->selectRow(current);
+    updateTotals();
+}
+
+void TfrmBankTetelBont::updateTotals()
+{
+    const Totals totals = SingleTotals(m_item.osszeg, m_rows);
+    txtRogzitOsszesen->setText(totals.split.toString(2));
+    txtKulonbseg->setText(totals.difference.toString(2));
+}
+
+void TfrmBankTetelBont::btnUjSorClick(bool append)
+{
+    int index = currentRow();
+    if (!append && index < 0)
+        return;
+    const SplitRow row = rowOfEditor();
+    if (append) {
+        m_rows << row;
+        index = int(m_rows.size()) - 1;
+    } else {
+        m_rows[index] = row;
+    }
+    refreshRows(index);
+    btnUritClick();
+}
+
+void TfrmBankTetelBont::btnUritClick()
+{
+    txtBontSorPartnernev->clear();
+    txtBontSorPartnerid->clear();
+    txtBontSorSzoveg->clear();
+    txtBontSorMegjegyzes->clear();
+    txtBontSorOsszeg->setText(QStringLiteral("0"));
+    txtBontSorBankszlsz->clear();
+}
+
+void TfrmBankTetelBont::btnDeleteClick()
+{
+    const int index = currentRow();
+    if (index < 0 || !AskYesNo(kDeleteRowQuestion))
+        return;
+    m_rows.removeAt(index);
+    refreshRows(qMin(index, int(m_rows.size()) - 1));
+}
+
+void TfrmBankTetelBont::btnSorMasolClick()
+{
+    datBontSorDatum->setDate(m_item.datum);
+    txtBontSorPartnernev->setText(m_item.partnernev);
+    txtBontSorPartnerid->setText(QString::number(m_item.partnerid));
+    const int title = cbxBontSorJogcim->findData(m_item.jogcimid);
+    cbxBontSorJogcim->setCurrentIndex(title >= 0 ? title : 0);
+    txtBontSorBankszlsz->setText(m_item.bankszla);
+    txtBontSorMegjegyzes->setText(m_item.megjegyzes);
+    txtBontSorSzoveg->setText(m_item.szoveg);
+    txtBontSorAlbetetNev->setText(m_item.albetetnev);
+    txtBontSorAlbetetid->setText(QString::number(m_item.albetetid));
+    rgBontSorTipus->button(m_item.elojel == 1 ? 0 : 1)->setChecked(true);
+}
+
+void TfrmBankTetelBont::btnSablonRogzitClick()
+{
+    try {
+        const QString message = TeachPartner(EstateConnection(), rowOfEditor(), txtBontSorOsszeg->text());
+        if (!message.isEmpty())
+            ShowPlainMessage(message);
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmBankTetelBont::btnRogzitClick()
+{
+    const QString message = SingleAcceptMessage(m_item.osszeg, m_rows);
+    if (!message.isEmpty()) {
+        ShowPlainMessage(message);
+        return;
+    }
+    done(1);
+}
+
+void TfrmBankTetelBont::pickPartner()
+{
+    dmPartner->OpenTables(QStringLiteral("qryPartner"));
+    if (ShowPartnerPicker(this) == 1) {
+        auto &sets = dmPartner->datasets();
+        txtBontSorPartnernev->setText(sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString());
+        txtBontSorPartnerid->setText(sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toString());
+        const QVariant title = sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_jogcim_id"));
+        const int index = cbxBontSorJogcim->findData(title.isNull() ? -1 : title.toLongLong());
+        cbxBontSorJogcim->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    dmPartner->CloseTables(QStringLiteral("qryPartner"));
+}
+
+void TfrmBankTetelBont::pickUnit()
+{
+    dmPartner->OpenTables(QStringLiteral("qryAlbetetek"));
+    if (ShowUnitPicker(this) == 1) {
+        const QSqlRecord unit = PickedUnit();
+        txtBontSorAlbetetNev->setText(unit.value(QStringLiteral("albetet_nev")).toString());
+        txtBontSorAlbetetid->setText(unit.value(QStringLiteral("albetet_id")).toString());
+    }
+    dmPartner->CloseTables(QStringLiteral("qryAlbetetek"));
+}

@@ -1,0 +1,454 @@
+#include "reports/BalanceNotices.h"
+
+#include "core/DateText.h"
+#include "core/Db.h"
+#include "core/ListColumns.h"
+#include "core/report/TextMeasure.h"
+#include "reports/UnitLedgers.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace reports {
+
+namespace {
+
+QString Text(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+void Notify(const RunProgress &progress, const QString &phase)
+{
+    if (progress.phase)
+        progress.phase(phase);
+}
+
+// ---- Page layout, in screen pixels of the designed bands ----
+
+using report::Font;
+using report::HAlign;
+using report::Page;
+using report::PixelsToMm;
+
+constexpr double kLeftMm = 10.0;
+constexpr double kWidthMm = 190.0;
+constexpr double kTopMm = 10.0;
+constexpr double kBottomMm = 287.0;
+
+// Places bands one under the other and starts a new page when a band does not fit.
+class Flow {
+public:
+    explicit Flow(report::Document &doc)
+        : m_doc(doc)
+    {
+    }
+    void newPage()
+    {
+        m_page = &m_doc.addPage();
+        m_y = kTopMm;
+    }
+    // Reserves a band `heightMm` high; returns its top in millimetres.
+    double band(double heightMm)
+    {
+        if (!m_page || (m_y + heightMm > kBottomMm && m_y > kTopMm))
+            newPage();
+        const double top = m_y;
+        m_y += heightMm;
+        return top;
+    }
+    Page &page() { return *m_page; }
+
+    void text(double top, double leftPx, double topPx, double widthPx, double heightPx, const QString &text,
+              const Font &font, HAlign align = HAlign::Left, bool wrap = false)
+    {
+        report::Text t;
+        t.rect = QRectF(kLeftMm + PixelsToMm(leftPx), top + PixelsToMm(topPx), PixelsToMm(widthPx),
+                        PixelsToMm(heightPx));
+        t.text = text;
+        t.font = font;
+        t.align = align;
+        t.wordWrap = wrap;
+        m_page->add(t);
+    }
+    void line(double y)
+    {
+        report::Line l;
+        l.from = QPointF(kLeftMm, y);
+        l.to = QPointF(kLeftMm + kWidthMm, y);
+        m_page->add(l);
+    }
+
+private:
+    report::Document &m_doc;
+    Page *m_page = nullptr;
+    double m_y = kTopMm;
+};
+
+Font F(double size, bool bold = false)
+{
+    return Font{QStringLiteral("Arial"), size, bold, false};
+}
+
+constexpr double kFullWidthPx = kWidthMm / report::kPixelMm;
+
+// Sizes of the history table by "print_font_size".
+struct HistorySizes {
+    double detailBand, field, font, headTop, titleBand;
+};
+HistorySizes HistorySizesFor(int fontSize)
+{
+    switch (fontSize) {
+    case 1:
+        return {16, 15, 8, 1, 20};
+    case 0:
+        return {12, 11, 6, 1, 16};
+    default:
+        return {20, 17, 9, 4, 26};
+    }
+}
+
+struct HistoryColumn {
+    double left, width;
+    HAlign align;
+};
+// Dátum, Jogcím, Terhelés, Jóváírás, Egyenleg, Befizető.
+const HistoryColumn kHistoryColumns[] = {{0, 78, HAlign::Left},    {80, 196, HAlign::Left},
+                                         {278, 82, HAlign::Right}, {362, 82, HAlign::Right},
+                                         {446, 82, HAlign::Right}, {536, 182, HAlign::Left}};
+
+void AddHead(Flow &flow, const NoticeTexts &t)
+{
+    // QRBand2: the address block at the right; without it the band is 155 high with the
+    // owners' label at 125; without a parcel number both move up by 24.
+    double bandPx = t.addressBlock ? 200 : 155;
+    double labelTopPx = t.addressBlock ? 172 : 125;
+    if (t.parcel.isEmpty()) {
+        bandPx -= 24;
+        labelTopPx -= 24;
+    }
+    flow.newPage();
+    const double top = flow.band(PixelsToMm(bandPx));
+    flow.text(top, 0, 4, kFullWidthPx, 26, t.title, F(14, true), HAlign::Center);
+    flow.text(top, 0, 40, 420, 20, t.estate, F(11, true));
+    flow.text(top, 0, 62, 420, 18, t.unitLine, F(10));
+    if (!t.parcel.isEmpty())
+        flow.text(top, 0, 86, 420, 18, t.parcel, F(10));
+    if (t.addressBlock) {
+        double y = 90;
+        for (const QString &line : t.address) {
+            flow.text(top, 440, y, 278, 18, line, F(10, y == 90));
+            y += 18;
+        }
+    }
+    flow.text(top, 0, labelTopPx, 200, 20, t.ownersLabel, F(10, true));
+    // QRBand3: one line an owner.
+    for (const QString &owner : t.owners) {
+        const double y = flow.band(PixelsToMm(18));
+        flow.text(y, 20, 0, 500, 18, owner, F(10));
+    }
+}
+
+void AddItems(Flow &flow, const NoticeTexts &t)
+{
+    if (!t.items)
+        return;
+    double y = flow.band(PixelsToMm(30));
+    flow.text(y, 0, 8, 400, 20, QStringLiteral("Közös költség tételek:"), F(10, true));
+    for (const NoticeItem &item : t.itemRows) {
+        y = flow.band(PixelsToMm(18));
+        flow.text(y, 20, 0, 300, 18, item.name, F(9));
+        flow.text(y, 320, 0, 100, 18, WholeAmount(item.amount) + QStringLiteral(" Ft"), F(9), HAlign::Right);
+    }
+    y = flow.band(PixelsToMm(26));
+    flow.text(y, 0, 4, 500, 20, t.itemsTotal, F(10, true));
+}
+
+void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows, int fontSize)
+{
+    if (!t.history)
+        return;
+    const HistorySizes s = HistorySizesFor(fontSize);
+    const QStringList heads = HistoryHeads();
+    double y = flow.band(PixelsToMm(s.titleBand + 6));
+    for (int c = 0; c < heads.size(); ++c)
+        flow.text(y, kHistoryColumns[c].left, s.headTop + 6, kHistoryColumns[c].width, s.field, heads[c],
+                  F(s.font, true), kHistoryColumns[c].align);
+    flow.line(y + PixelsToMm(s.titleBand + 6) - 0.2);
+    for (const BalanceRow &row : rows) {
+        y = flow.band(PixelsToMm(s.detailBand));
+        const QString amount = WholeAmount(row.amount);
+        const QString cells[] = {DateText(row.date), row.title,  row.isCredit() ? QString() : amount,
+                                 row.isCredit() ? amount : QString(), WholeAmount(row.balance), row.partner.trimmed()};
+        for (int c = 0; c < 6; ++c)
+            flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], F(s.font),
+                      kHistoryColumns[c].align);
+    }
+}
+
+// QRBand1: the memos, the representative and the place and date; a part switched off
+// leaves no gap.
+void AddClosing(Flow &flow, const NoticeTexts &t)
+{
+    const double widthMm = PixelsToMm(kFullWidthPx);
+    auto memo = [&](const QString &text, const Font &font, double gapPx) {
+        const double h = report::WrappedTextHeightMm(text, font, widthMm);
+        const double y = flow.band(h + PixelsToMm(gapPx));
+        flow.text(y, 0, gapPx, kFullWidthPx, h / report::kPixelMm + 1, text, font, HAlign::Left, true);
+    };
+    if (!t.sentence.isEmpty())
+        memo(t.sentence.join(QLatin1Char('\n')), F(10, true), 16);
+    if (!t.standardMessage.isEmpty())
+        memo(QLatin1Char('\n') + t.standardMessage, F(9), 8);
+    if (!t.footnotes.isEmpty())
+        memo(t.footnotes, F(9), 8);
+    const double y = flow.band(PixelsToMm(100));
+    flow.text(y, 440, 30, 278, 18, t.agent, F(10), HAlign::Center);
+    flow.text(y, 440, 48, 278, 18, t.agentTitle, F(10), HAlign::Center);
+    flow.text(y, 0, 76, 400, 18, t.placeAndDate, F(10));
+}
+
+} // namespace
+
+// ---- Notices ----
+
+Decimal UnitNotice::monthlyTotal() const
+{
+    Decimal sum;
+    for (const NoticeItem &item : items)
+        sum += item.amount;
+    return sum;
+}
+
+QString StandardMessage(bool housingCooperative)
+{
+    QString text = QStringLiteral(
+        "Tájékoztatjuk a Tisztelt Tulajdonosokat, hogy a Társasház közös költség egyenlegét és fő gazdálkodási "
+        "adatait az interneten, a https://egyenleg.omnar.example.org oldalon is nyomon követhetik. Az adatokhoz "
+        "való hozzáféréshez kérjük, regisztráljon az oldalon a Társasház nevének és albetétjének megadásával. "
+        "A regisztráció jóváhagyása után lakása egyenlegét ott bármikor megtekintheti.");
+    if (housingCooperative)
+        text.replace(QStringLiteral("Társasház"), QStringLiteral("Lakásszövetkezet"));
+    return text;
+}
+
+QString RepresentativeTitle(bool housingCooperative)
+{
+    return housingCooperative ? QStringLiteral("Lakásszövetkezeti Elnök") : QStringLiteral("Közös Képviselő");
+}
+
+QString WholeAmount(const Decimal &value)
+{
+    return FormatListNumber(RoundAmount(value), 30, 0);
+}
+
+QStringList BalanceSentence(const Decimal &closing, const QDate &to)
+{
+    const QString start = QStringLiteral("Közös költség egyenlege ") + DateText(to) + QStringLiteral("-i állapot szerint ");
+    const QString thanks = QStringLiteral("Köszönjük, hogy határidőn belül rendezte közös költség előírását!");
+    const QString amount = WholeAmount(closing.abs());
+    if (closing < Decimal(0))
+        return {start + amount + QStringLiteral(" Ft tartozást mutat.")};
+    if (closing > Decimal(0))
+        return {start + amount + QStringLiteral(" Ft túlfizetést mutat."), thanks};
+    return {start + QStringLiteral("0 Ft."), thanks};
+}
+
+QStringList HistoryHeads()
+{
+    return {QStringLiteral("Dátum"),    QStringLiteral("Jogcím"),  QStringLiteral("Terhelés"),
+            QStringLiteral("Jóváírás"), QStringLiteral("Egyenleg"), QStringLiteral("Befizető")};
+}
+
+NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settings)
+{
+    NoticeTexts t;
+    t.estate = settings.estateName;
+    t.unitLine = QStringList{notice.name, notice.zip, notice.city, notice.address}.join(QLatin1Char(' '));
+    if (!notice.parcel.isEmpty())
+        t.parcel = QStringLiteral("Hrsz.: ") + notice.parcel;
+    // The address block shows the unit's address under the first owner's name, or the
+    // owner's mailing address; an owner without one switches the block off.
+    t.addressBlock = true;
+    QString name, city = notice.city, street = notice.address, zip = notice.zip;
+    if (!notice.owners.isEmpty()) {
+        const NoticeOwner &first = notice.owners.first();
+        name = first.name;
+        if (first.hasMailingAddress) {
+            city = first.city;
+            street = first.street;
+            zip = first.zip;
+        } else {
+            t.addressBlock = false;
+        }
+    }
+    if (t.addressBlock)
+        t.address = {name, city, street, zip};
+    t.ownersLabel = notice.owners.size() > 1 ? QStringLiteral("Tulajdonosok:") : QStringLiteral("Tulajdonos:");
+    for (const NoticeOwner &owner : notice.owners)
+        t.owners << owner.name;
+    if (t.owners.isEmpty())
+        t.owners << QString();
+    t.items = settings.parts.items;
+    if (t.items) {
+        t.itemRows = notice.items;
+        t.itemsTotal = QStringLiteral("Összes havonta fizetendő közös költség: ") + WholeAmount(notice.monthlyTotal())
+                       + QStringLiteral(" Ft");
+    }
+    t.history = settings.parts.history;
+    if (settings.parts.sentence)
+        t.sentence = BalanceSentence(notice.balance.closing(), notice.balance.to);
+    if (settings.printStandardMessage)
+        t.standardMessage = StandardMessage(settings.housingCooperative);
+    if (settings.parts.footnotes)
+        t.footnotes = settings.footnotes;
+    t.agent = settings.agent;
+    t.agentTitle = RepresentativeTitle(settings.housingCooperative);
+    t.placeAndDate = settings.estateCity + QStringLiteral(", ") + DateText(settings.printDate);
+    return t;
+}
+
+report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontSize)
+{
+    report::Document doc;
+    doc.title = QStringLiteral("Közös költség egyenleg értesítő");
+    Flow flow(doc);
+    for (const NoticePage &notice : notices) {
+        AddHead(flow, notice.texts);
+        AddItems(flow, notice.texts);
+        AddHistory(flow, notice.texts, notice.rows, fontSize);
+        AddClosing(flow, notice.texts);
+    }
+    return doc;
+}
+
+report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSettings &settings)
+{
+    QList<NoticePage> pages;
+    for (const UnitNotice &notice : notices)
+        pages << NoticePage{NoticeTextsOf(notice, settings), notice.balance.rows};
+    return BuildNoticeDocument(pages, settings.fontSize);
+}
+
+QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
+                                  const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
+{
+    const QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
+    Notify(progress, kPhaseMerge);
+
+    QHash<qint64, UnitNotice> byUnit;
+    QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, "
+                                                      "albetet_cim, albetet_hrsz FROM albetetek "
+                                                      "WHERE albetet_torolve IS NULL"));
+    while (units.next()) {
+        UnitNotice n;
+        n.unitId = units.value(0).toLongLong();
+        n.name = Text(units.value(1));
+        n.zip = Text(units.value(2));
+        n.city = Text(units.value(3));
+        n.address = Text(units.value(4));
+        n.parcel = Text(units.value(5));
+        byUnit.insert(n.unitId, n);
+    }
+    for (const CommonCostItemRow &item : CommonCostItemRowsOf(estate, to))
+        if (byUnit.contains(item.unitId))
+            byUnit[item.unitId].items << NoticeItem{item.name, item.amount};
+    QSqlQuery owners = db::Exec(
+        estate,
+        QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, C.partner_cimek_partner_id IS NOT NULL, "
+                       "C.partner_cimek_irsz, C.partner_cimek_varos, C.partner_cimek_cim FROM partner "
+                       "LEFT JOIN (SELECT * FROM partner_cimek WHERE partner_cimek_default = 1 AND "
+                       "partner_cimek_cimtip_id = 2 AND partner_cimek_torolve IS NULL) AS C "
+                       "ON C.partner_cimek_partner_id = partner_id "
+                       "JOIN partner_albetet ON partner_id = partner_albetet_partner_id "
+                       "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
+                       "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
+                       "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
+                       "ORDER BY partner_albetet_albetet_id, partner_albetet.id"),
+        {to, to});
+    while (owners.next()) {
+        const qint64 unit = owners.value(0).toLongLong();
+        if (!byUnit.contains(unit))
+            continue;
+        byUnit[unit].owners << NoticeOwner{Text(owners.value(1)), owners.value(2).toBool(), Text(owners.value(3)),
+                                           Text(owners.value(4)), Text(owners.value(5))};
+    }
+    QList<UnitNotice> notices;
+    for (const UnitBalance &balance : balances) {
+        UnitNotice n = byUnit.value(balance.unitId);
+        n.balance = balance;
+        notices << n;
+    }
+    return notices;
+}
+
+// ---- Summary of balances ----
+
+QList<TsGridColProp> SummaryColumns()
+{
+    return {TextColumn(QStringLiteral("albetet_nev"), QStringLiteral("Albetét"), 18),
+            TextColumn(QStringLiteral("tulaj"), QStringLiteral("Tulajdonosok, közös költség fizetők"), 72),
+            NumberColumn(QStringLiteral("nyito_egyenleg"), QStringLiteral("Nyitó egyenleg"), 18),
+            NumberColumn(QStringLiteral("osszes_terheles"), QStringLiteral("Összes terhelés"), 18),
+            NumberColumn(QStringLiteral("osszes_jovairas"), QStringLiteral("Összes jóváírás"), 18),
+            NumberColumn(QStringLiteral("egyenleg"), QStringLiteral("Egyenleg"), 18)};
+}
+
+QString SummaryHeaderLine(const QDate &from, const QDate &to)
+{
+    if (DateText(from) > QStringLiteral("2010.01.01"))
+        return QStringLiteral("Időszak: ") + DateText(from) + QLatin1Char('-') + DateText(to);
+    return QStringLiteral("Dátum: ") + DateText(to);
+}
+
+void AppendSummary(ListTable &list, const QList<SummaryLine> &lines)
+{
+    auto amount = [](const Decimal &d) { return QVariant::fromValue(d); };
+    UnitSummary all;
+    Decimal openingPositive, openingOther, closingPositive, closingOther;
+    for (const SummaryLine &line : lines) {
+        const int row = list.Append();
+        list.SetValue(row, QStringLiteral("albetet_nev"), line.unitName);
+        list.SetValue(row, QStringLiteral("tulaj"), line.owners);
+        list.SetValue(row, QStringLiteral("nyito_egyenleg"), amount(line.sums.opening));
+        list.SetValue(row, QStringLiteral("osszes_terheles"), amount(line.sums.charges));
+        list.SetValue(row, QStringLiteral("osszes_jovairas"), amount(line.sums.credits));
+        list.SetValue(row, QStringLiteral("egyenleg"), amount(line.sums.closing));
+        list.SetProp(row, QStringLiteral("BottLine"));
+        all.opening += line.sums.opening;
+        all.charges += line.sums.charges;
+        all.credits += line.sums.credits;
+        all.closing += line.sums.closing;
+        (line.sums.opening > Decimal(0) ? openingPositive : openingOther) += line.sums.opening;
+        (line.sums.closing > Decimal(0) ? closingPositive : closingOther) += line.sums.closing;
+    }
+    auto closingRow = [&](const QString &text, const Decimal &opening, const std::optional<Decimal> &charges,
+                          const std::optional<Decimal> &credits, const Decimal &closing) {
+        const int row = list.Append();
+        list.SetValue(row, QStringLiteral("albetet_nev"), text);
+        list.SetValue(row, QStringLiteral("nyito_egyenleg"), amount(opening));
+        if (charges)
+            list.SetValue(row, QStringLiteral("osszes_terheles"), amount(*charges));
+        if (credits)
+            list.SetValue(row, QStringLiteral("osszes_jovairas"), amount(*credits));
+        list.SetValue(row, QStringLiteral("egyenleg"), amount(closing));
+        list.SetProp(row, QStringLiteral("fsBold"));
+    };
+    closingRow(QStringLiteral("Összes hátralék"), openingOther, std::nullopt, std::nullopt, closingOther);
+    closingRow(QStringLiteral("Összes túlfizetés"), openingPositive, std::nullopt, std::nullopt, closingPositive);
+    closingRow(QStringLiteral("Összesen"), all.opening, all.charges, all.credits, all.closing);
+}
+
+QList<SummaryLine> LoadSummary(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
+                               const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
+{
+    const QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
+    Notify(progress, kPhaseMerge);
+    const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
+    QList<SummaryLine> lines;
+    for (const UnitBalance &balance : balances)
+        lines << SummaryLine{balance.unitName, owners.value(balance.unitId), SummaryOf(balance)};
+    return lines;
+}
+
+} // namespace reports

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reports/BalanceRun.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The balance run over the units that are not deleted, telling a window how far it got.
+namespace reports {
+
+// What a long run tells the window between its steps.
+struct RunProgress {
+    std::function<void(const QString &phase)> phase;                       // the run's phase
+    std::function<void(int done, int total)> rows;                         // rows of the phase done
+    std::function<void(const QString &unit, int done, int total)> unit;    // the unit in work, units done
+};
+
+inline const QString kPhaseCharges = QStringLiteral("Kötelezettségek felgyűjtése...");
+inline const QString kPhaseInterest = QStringLiteral("Késedelmi kamatok számítása...");
+inline const QString kPhaseMerge = QStringLiteral("Adatok összefűzése...");
+
+// The balances of the units that are not deleted (or of `unitId` alone, when it is not
+// deleted), by identifier, for `from` .. `to`; the ledgers are read in bulk.
+QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
+                                   const QDate &to, std::optional<qint64> unitId, const RunProgress &progress = {});
+
+} // namespace reports

@@ -1,0 +1,22 @@
+#include "reports/ui/StatisticsList.h"
+
+#include "core/MessageBoxes.h"
+#include "core/ui/frmBrowse.h"
+#include "core/ui/frmFrmUtils.h"
+
+void ShowStatisticsList(TfrmBrowse *browse, const reports::StatisticsRun &run, const QDate &from, const QDate &to)
+{
+    // The table was rebuilt with its own columns: the grid follows before any box is shown.
+    browse->ColumnsChanged();
+    if (run.check && !run.check->balanced())
+        ShowWarning(run.check->warning());
+    const QString period = reports::PeriodLine(from, to);
+    TfrmFrmUtils *utils = browse->Utils;
+    utils->qrldbCim = run.title;
+    utils->mmodbFej = QStringList{period};
+    utils->ExcelHeaderText = run.title + QLatin1Char('\n') + period;
+    browse->setWindowTitle(run.title);
+    browse->lblListafej->setText(run.title);
+    browse->mmoBrowseDet->setPlainText(period);
+    browse->ShowList();
+}

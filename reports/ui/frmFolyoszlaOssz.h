@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QButtonGroup;
+class QPushButton;
+class TfrmBrowse;
+
+// "Partner folyószámla összesítő": per partner with invoices, what is owed and receivable
+// less the partner's payments, with the overdue parts and a grand total, in the window's
+// own list window. Freed on close.
+class TfrmFolyoszlaOssz : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmFolyoszlaOssz(QWidget *parent = nullptr);
+
+    QButtonGroup *rgEgyenlegtip; // the items of partnersummary::BalanceFilterItems()
+    QPushButton *btnLegyujt, *btnClose;
+    TfrmBrowse *browse;
+
+    void BuildList();
+};

@@ -1,0 +1,380 @@
+#include "reports/ui/frmKozosKtgStat.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/MessageBoxes.h"
+#include "core/ui/ReportPrinter.h"
+#include "core/ui/WindowParts.h"
+#include "core/ui/frmBrowse.h"
+#include "core/ui/frmFrmUtils.h"
+#include "register/ui/PartnerPicker.h"
+#include "register/ui/UnitPicker.h"
+#include "reports/BalanceNotices.h"
+#include "reports/LateInterestSummary.h"
+#include "reports/OwnerBalances.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSqlRecord>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDate Today()
+{
+    return Now().date();
+}
+
+QDate FirstOfYear()
+{
+    return QDate(Today().year(), 1, 1);
+}
+
+} // namespace
+
+TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmKozosKtgStat"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Közös költség statisztika"));
+
+    auto pickButton = [this](const char *name) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QStringLiteral("..."));
+        return b;
+    };
+    auto check = [this](const char *name, const QString &caption) {
+        auto *c = new QCheckBox(caption, this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setChecked(true);
+        return c;
+    };
+    auto bar = [this](const char *name) {
+        auto *b = new QProgressBar(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setValue(0);
+        return b;
+    };
+
+    Label1 = MakeLabel(this, "Albetét:", "Label1");
+    txtAlbetet = MakeEdit(this, "txtAlbetet", true);
+    txtAlbetet->setText(kAllUnits);
+    txtAlbetetButton = pickButton("txtAlbetetButton");
+    txtTulaj = MakeEdit(this, "txtTulaj", true);
+    txtTulaj->setText(kAllOwners);
+    txtTulajButton = pickButton("txtTulajButton");
+    txtAlbetetid = MakeEdit(this, "txtAlbetetid");
+    txtAlbetetid->hide();
+    datTol = MakeDateBox(this, "datTol");
+    datIg = MakeDateBox(this, "datIg");
+    Label5 = MakeLabel(this, "Megjelenítés:", "Label5");
+    suiCheckBox1 = check("suiCheckBox1", QStringLiteral("Közös költség tételek"));
+    suiCheckBox2 = check("suiCheckBox2", QStringLiteral("Egyenlegtörténet"));
+    suiCheckBox3 = check("suiCheckBox3", QStringLiteral("Szöveges egyenlegközlő"));
+    suiCheckBox4 = check("suiCheckBox4", QStringLiteral("Tájékoztató szöveg"));
+    lblAktAlbetet = MakeLabel(this, "Albetétek..", "lblAktAlbetet");
+    pb1 = bar("pb1");
+    lblFazis2 = MakeLabel(this, "2. fázis..", "lblFazis2");
+    pb2 = bar("pb2");
+    btnLegyujt = MakeButton(this, "btnLegyujt", "Legyűjt");
+    btnBezar = MakeButton(this, "btnBezar", "Bezár");
+    cbWebExport = new QCheckBox(QStringLiteral("WebExport"), this);
+    cbWebExport->setObjectName(QStringLiteral("cbWebExport"));
+    cbWebExport->hide();
+    browse = new TfrmBrowse(this);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *who = new QHBoxLayout;
+    who->addWidget(Label1);
+    who->addWidget(txtAlbetet, 1);
+    who->addWidget(txtAlbetetButton);
+    who->addWidget(txtTulaj, 1);
+    who->addWidget(txtTulajButton);
+    layout->addLayout(who);
+    auto *period = new QHBoxLayout;
+    period->addWidget(MakeLabel(this, "Időszak:"));
+    period->addWidget(datTol);
+    period->addWidget(MakeLabel(this, "-tól"));
+    period->addWidget(datIg);
+    period->addWidget(MakeLabel(this, "-ig"));
+    period->addStretch();
+    layout->addLayout(period);
+    auto *parts = new QGridLayout;
+    parts->addWidget(Label5, 0, 0);
+    parts->addWidget(suiCheckBox1, 0, 1);
+    parts->addWidget(suiCheckBox2, 0, 2);
+    parts->addWidget(suiCheckBox3, 1, 1);
+    parts->addWidget(suiCheckBox4, 1, 2);
+    layout->addLayout(parts);
+    layout->addWidget(lblAktAlbetet);
+    layout->addWidget(pb1);
+    layout->addWidget(lblFazis2);
+    layout->addWidget(pb2);
+    layout->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cbWebExport);
+    buttons->addStretch();
+    buttons->addWidget(btnLegyujt);
+    buttons->addWidget(btnBezar);
+    layout->addLayout(buttons);
+    FitWindow(this, QSize(520, 380));
+
+    connect(txtAlbetetButton, &QToolButton::clicked, this, &TfrmKozosKtgStat::txtAlbetetButtonClick);
+    connect(txtTulajButton, &QToolButton::clicked, this, &TfrmKozosKtgStat::txtTulajButtonClick);
+    connect(btnLegyujt, &QPushButton::clicked, this, &TfrmKozosKtgStat::runLegyujt);
+    connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
+    applyMode();
+}
+
+void TfrmKozosKtgStat::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TfrmKozosKtgStat::applyMode()
+{
+    const QString caption = windowTitle();
+    if (caption == kCaptionSummary || caption == kCaptionSummaryExport)
+        m_mode = Mode::Summary;
+    else if (caption == kCaptionOwners)
+        m_mode = Mode::Owners;
+    else if (caption == kCaptionUnitsExport || m_lateInterest)
+        m_mode = Mode::UnitsExport;
+    else
+        m_mode = Mode::Units;
+
+    const bool owners = m_mode == Mode::Owners;
+    txtAlbetet->setVisible(!owners);
+    txtAlbetetButton->setVisible(!owners);
+    txtTulaj->setVisible(owners);
+    txtTulajButton->setVisible(owners);
+    Label1->setText(owners ? QStringLiteral("Tulajdonos:") : QStringLiteral("Albetét:"));
+    lblAktAlbetet->setText(owners ? QStringLiteral("Tulajdonosok...") : QStringLiteral("Albetétek..."));
+    if (owners)
+        txtTulaj->setText(kAllOwners);
+    else
+        txtAlbetet->setText(kAllUnits);
+    if (m_mode == Mode::UnitsExport)
+        cbWebExport->setChecked(true);
+    const bool summary = m_mode == Mode::Summary;
+    for (QWidget *w : {static_cast<QWidget *>(Label5), static_cast<QWidget *>(suiCheckBox1),
+                       static_cast<QWidget *>(suiCheckBox2), static_cast<QWidget *>(suiCheckBox3),
+                       static_cast<QWidget *>(suiCheckBox4)})
+        w->setVisible(!summary);
+}
+
+void TfrmKozosKtgStat::FormShow()
+{
+    applyMode();
+    txtAlbetetid->clear();
+    if (m_mode == Mode::Summary) {
+        datTol->setDate(FirstOfYear());
+        datIg->setDate(Today());
+        resize(width(), 310);
+    } else if (m_mode != Mode::UnitsExport) {
+        datTol->setDate(FirstOfYear());
+        datIg->setDate(Today());
+    }
+}
+
+std::optional<qint64> TfrmKozosKtgStat::chosenUnit() const
+{
+    bool ok = false;
+    const qint64 id = txtAlbetetid->text().toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+void TfrmKozosKtgStat::runLegyujt()
+{
+    // The run lets the window system work between units; no second run may start meanwhile.
+    btnLegyujt->setEnabled(false);
+    QPointer<QPushButton> button(btnLegyujt);
+    try {
+        switch (m_mode) {
+        case Mode::Summary:
+            OsszesitettKozosKtgEgyenleg();
+            break;
+        case Mode::Owners:
+            OwnerNotices();
+            break;
+        default:
+            KozosKtgEgyenleg();
+            break;
+        }
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    if (button)
+        button->setEnabled(true);
+}
+
+void TfrmKozosKtgStat::KozosKtgEgyenleg()
+{
+    TdmPartner &dm = *dmPartner;
+    const QSqlDatabase estate = EstateConnection();
+    const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
+    const reports::RunProgress progress = this->progress();
+    const QDate from = datTol->date();
+    const QDate to = datIg->date();
+
+    if (m_lateInterest) {
+        if (m_lateInterestTarget)
+            reports::LateInterestSummary(estate, settings, m_lateInterestLevel, from, to, *m_lateInterestTarget,
+                                         progress);
+        return;
+    }
+    if (cbWebExport->isChecked()) {
+        reports::ExportUnitBalanceDocuments(dm, settings, from, to, progress);
+        return;
+    }
+    const QList<reports::UnitNotice> notices =
+        reports::LoadUnitNotices(estate, settings, from, to, chosenUnit(), progress);
+    PreviewReport(reports::BuildNotices(notices, noticeSettings()), this);
+}
+
+reports::NoticeSettings TfrmKozosKtgStat::noticeSettings() const
+{
+    const TdmPartner &dm = *dmPartner;
+    reports::NoticeSettings ns;
+    ns.estateName = dm.currentEstate.name;
+    ns.estateCity = dm.currentEstate.city;
+    ns.housingCooperative = dm.currentEstate.isHousingCooperative;
+    ns.agent = dm.estateSettings.estateAgent;
+    ns.footnotes = dm.estateSettings.footnote;
+    ns.printStandardMessage = dm.estateSettings.printStandardReportMessage;
+    ns.fontSize = dm.estateSettings.printFontSize;
+    ns.printDate = dm.StartTime.isValid() ? dm.StartTime.date() : Today();
+    ns.parts = {suiCheckBox1->isChecked(), suiCheckBox2->isChecked(), suiCheckBox3->isChecked(),
+                suiCheckBox4->isChecked()};
+    return ns;
+}
+
+void TfrmKozosKtgStat::OwnerNotices()
+{
+    const QList<reports::OwnerNotice> notices = reports::LoadOwnerNotices(
+        EstateConnection(), reports::LoadBalanceSettings(*dmPartner), datTol->date(), datIg->date(), chosenUnit(),
+        progress());
+    PreviewReport(reports::BuildOwnerNotices(notices, noticeSettings()), this);
+}
+
+void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
+{
+    TdmPartner &dm = *dmPartner;
+    const QSqlDatabase estate = EstateConnection();
+    const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
+    if (cbWebExport->isChecked()) {
+        reports::ExportSummaryDocument(dm, settings, Today(), m_firstYearOffset);
+        return;
+    }
+    const reports::RunProgress progress = this->progress();
+    const QDate from = datTol->date();
+    const QDate to = datIg->date();
+    const QList<reports::SummaryLine> lines = reports::LoadSummary(estate, settings, from, to, chosenUnit(), progress);
+
+    TfrmFrmUtils *utils = browse->Utils;
+    utils->SetupBrowse(reports::SummaryColumns());
+    reports::AppendSummary(utils->mtTemp, lines);
+    const QString header = reports::SummaryHeaderLine(from, to);
+    utils->qrldbCim = reports::kSummaryTitle;
+    utils->mmodbFej = QStringList{header};
+    utils->ExcelHeaderText = reports::kSummaryTitle + QLatin1Char('\n') + header;
+    browse->setWindowTitle(reports::kSummaryTitle);
+    browse->lblListafej->setText(reports::kSummaryTitle);
+    browse->mmoBrowseDet->setPlainText(header);
+    browse->ShowList();
+}
+
+reports::RunProgress TfrmKozosKtgStat::progress()
+{
+    reports::RunProgress progress;
+    progress.phase = [this](const QString &phase) {
+        lblFazis2->setText(phase);
+        pb2->setValue(0);
+        QCoreApplication::processEvents();
+    };
+    progress.rows = [this](int done, int total) {
+        pb2->setMaximum(std::max(total, 1));
+        pb2->setValue(done);
+    };
+    progress.unit = [this](const QString &unit, int done, int total) {
+        if (!unit.isEmpty())
+            lblAktAlbetet->setText(unit);
+        pb1->setMaximum(std::max(total, 1));
+        pb1->setValue(done);
+        QCoreApplication::processEvents();
+    };
+    return progress;
+}
+
+void TfrmKozosKtgStat::SetUpForLateInterestReport(int level, ListTable *target, const QDate &from, const QDate &to)
+{
+    setWindowTitle(kCaptionUnitsExport);
+    m_lateInterest = true;
+    m_lateInterestLevel = level;
+    m_lateInterestTarget = target;
+    applyMode();
+    cbWebExport->setChecked(true);
+    txtAlbetetid->clear();
+    datTol->setDate(from);
+    datIg->setDate(to);
+}
+
+void TfrmKozosKtgStat::SetupForWebExport()
+{
+    setWindowTitle(kCaptionUnitsExport);
+    applyMode();
+    Label1->setText(QStringLiteral("Albetét:"));
+    lblAktAlbetet->setText(QStringLiteral("Albetétek..."));
+    cbWebExport->setChecked(true);
+    txtAlbetetid->clear();
+    datTol->setDate(QDate(Today().year() - 1, 1, 1));
+    datIg->setDate(Today());
+}
+
+void TfrmKozosKtgStat::SetUpForSumWebExport(int firstYearOffset)
+{
+    SetupForWebExport();
+    setWindowTitle(kCaptionSummaryExport);
+    applyMode();
+    cbWebExport->setChecked(true);
+    m_firstYearOffset = firstYearOffset;
+    datTol->setDate(FirstOfYear());
+    datIg->setDate(Today());
+}
+
+void TfrmKozosKtgStat::txtAlbetetButtonClick()
+{
+    dmPartner->OpenTables(QStringLiteral("qryAlbetetek"));
+    if (ShowUnitPicker(this) == 1) {
+        const QSqlRecord unit = PickedUnit();
+        txtAlbetet->setText(unit.value(QStringLiteral("albetet_nev")).toString());
+        txtAlbetetid->setText(unit.value(QStringLiteral("albetet_id")).toString());
+    }
+    dmPartner->CloseTables(QStringLiteral("qryAlbetetek"));
+}
+
+void TfrmKozosKtgStat::txtTulajButtonClick()
+{
+    dmPartner->OpenTables(QStringLiteral("qryPartner"));
+    if (ShowPartnerPicker(this) == 1) {
+        txtTulaj->setText(dmPartner->datasets().currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString());
+        txtAlbetetid->setText(
+            dmPartner->datasets().currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toString());
+    }
+}

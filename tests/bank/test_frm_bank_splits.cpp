@@ -1,0 +1,292 @@
+#include "bank/ItemSplit.h"
+#include "bank/StatementFileImport.h"
+#include "bank/ui/BankForms.h"
+#include "bank/ui/frmBankTetelBont.h"
+#include "bank/ui/frmBankTetelCsoportBont.h"
+#include "bank/ui/frmBankrogzit.h"
+#include "core/ui/MainMenu.h"
+#include "core/ui/WindowParts.h"
+#include "core/ui/frmMain.h"
+#include "tests/register/RegisterFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/WhenModal.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+
+using namespace itemsplit;
+
+namespace {
+
+constexpr qint64 kIncomeTitle = 6;
+
+Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
+
+QByteArray Camt053(const QByteArray &extra = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><Stmt>"
+           "<Id>12</Id><FrToDt><ToDtTm>2024-01-31T23:59:59</ToDtTm></FrToDt>"
+           "<Acct><Id><Othr><Id>1177301612345678</Id></Othr></Id></Acct>"
+           "<Ntry><Amt Ccy=\"HUF\">1500.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><ValDt><Dt>2024-01-08</Dt></ValDt></Ntry>"
+           "<Ntry><Amt Ccy=\"HUF\">20000</Amt><CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-01-09</Dt></ValDt>" +
+           extra + "</Ntry></Stmt></BkToCstmrStmt></Document>\n";
+}
+
+// A condominium with two owners of one unit each, the main menu and bank account 3 whose
+// statement "12" is stored with one item and the fee it charged.
+struct BankDesk : OpenCondominium {
+    TfrmMain main;
+    QTemporaryDir dir;
+
+    BankDesk()
+    {
+        RegisterBankForms();
+        BuildMainMenu(main);
+        estate.clock().set(QDateTime(QDate(2024, 2, 10), QTime(9, 0)));
+        estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (3, 'Kiss Anna', 1), (5, 'Bodnár Béla', 1)");
+        estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1'), (2, 'A/2')");
+        estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_ervkezd) "
+                    "VALUES (3, 1, '2020-01-01'), (5, 2, '2020-01-01')");
+        estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '11773016-12345678' WHERE penzeszkoz_id = 3");
+        estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, "
+                    "pforgfej_tdatum) VALUES (20, 3, 'B', '12', '2024-02-01', '2024-01-31')");
+        estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) "
+                    "VALUES (20, '2024-01-05', 7, 1)");
+        estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_osszeg, kozoskoltseg_kottipus, "
+                    "kozoskoltseg_ref) VALUES (1, 150, 2, 20)");
+    }
+
+    TfrmBankrogzit *open()
+    {
+        main.suiMainMenu1->findChild<QAction *>("MNU301")->trigger();
+        return qobject_cast<TfrmBankrogzit *>(TfrmMain::FindForm("frmBankrogzit"));
+    }
+
+    // Items, fees and dates of stored statement 20.
+    QString stored() const
+    {
+        return db::Scalar(estate.db(), "SELECT CONCAT(COUNT(*), '/', (SELECT COUNT(*) FROM kozoskoltseg WHERE kozoskoltseg_ref = 20)) "
+                                       "FROM pforgtet WHERE pforgtet_pforgfej_id = 20")
+            .toString();
+    }
+
+    QString file(const char *name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WriteFile(path, bytes));
+        return path;
+    }
+};
+
+// Types an item into the statement window's editor and appends it.
+void TypeItem(TfrmBankrogzit &window, const char *amount, qint64 title = kIncomeTitle)
+{
+    window.btnUritClick();
+    window.cbxJogcim->setCurrentIndex(window.cbxJogcim->findData(title));
+    window.rbBeerkezett->setChecked(true);
+    window.txtOsszeg->setText(QString::fromLatin1(amount));
+    window.txtTetelSzoveg->setText("Jóváírás");
+    window.btnUjSor->click();
+}
+
+void PressKeys(QWidget *target, const QKeySequence &keys)
+{
+    QKeyEvent press(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers());
+    QApplication::sendEvent(target, &press);
+}
+
+} // namespace
+
+TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
+    // Big enough for eight item rows, yet within a small screen.
+    EXPECT_LE(window->width(), kLargestWindowSize.width());
+    EXPECT_LE(window->height(), kLargestWindowSize.height());
+    EXPECT_GE(window->dbgTetelek->viewport()->height(), 8 * window->dbgTetelek->verticalHeader()->defaultSectionSize());
+
+    // An import over the stored statement asks, but the stored one stays until posting.
+    c.boxes.answer(DlgButton::Yes);
+    window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
+    EXPECT_EQ(c.boxes.texts(), QStringList{"Ez a bankkivonat már rögzítve lett felülírjuk?"});
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(c.stored(), "1/1");
+
+    // Leaving the statement date does not touch the item date.
+    window->dbgTetelek->selectRow(0);
+    EXPECT_EQ(window->dateUtal->date(), QDate(2024, 1, 8));
+    emit window->dateKivonat->editingFinished();
+    EXPECT_EQ(window->dateUtal->date(), QDate(2024, 1, 8));
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(16));
+    window->btnProdMod->click();
+    EXPECT_EQ(window->items()[0].datum, QDate(2024, 1, 8));
+
+    // A refused posting shows the faulty item: the second is dated after the statement.
+    c.boxes.clear();
+    window->dateKivonat->setDate(QDate(2024, 1, 8));
+    window->dbgTetelek->selectRow(0);
+    window->btnRogzit->click();
+    EXPECT_EQ(c.boxes.texts(), QStringList{"A tétel dátuma nem lehet későbbi mint a kivonat dátuma!"});
+    EXPECT_EQ(window->dbgTetelek->currentIndex().row(), 1);
+    EXPECT_EQ(window->dateUtal->date(), QDate(2024, 1, 9));
+    EXPECT_EQ(window->focusWidget(), window->dateUtal);
+    EXPECT_EQ(c.stored(), "1/1");
+
+    // Closing frees the window with its unposted import; the stored statement is intact.
+    QPointer<TfrmBankrogzit> guard(window);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(c.stored(), "1/1");
+    window = c.open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->items().isEmpty());
+    EXPECT_TRUE(window->lines().isEmpty());
+    EXPECT_EQ(window->txtBankBsz->text(), "");
+
+    // A file nested far too deep ends in the error box, not in a crash; nothing is lost.
+    c.boxes.clear();
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</x>";
+    window->ImportStatementFile(c.file("mely.xml", Camt053("<NtryDtls><TxDtls><RmtInf><Ustrd>" + deep + "</Ustrd></RmtInf></TxDtls></NtryDtls>")));
+    EXPECT_EQ(c.boxes.texts(), QStringList{UnrecognisedStatementFileMessage()});
+    EXPECT_TRUE(window->items().isEmpty());
+    EXPECT_EQ(c.stored(), "1/1");
+    window->close();
+}
+
+TEST(frmBankrogzit, SingleSplitReplacesTheItemAndTeachesThePartner)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
+    TypeItem(*window, "1000");
+    TypeItem(*window, "10000");
+    window->dbgTetelek->selectRow(1);
+
+    WhenModal<TfrmBankTetelBont>([&c](TfrmBankTetelBont &split) {
+        EXPECT_EQ(split.windowTitle(), kSingleCaption);
+        EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
+        EXPECT_EQ(split.original->txtBontOsszeg->text(), "10000.00");
+        EXPECT_EQ(split.rgBontSorTipus->checkedId(), 0);
+        const auto row = [&split](const char *amount, qint64 partner, const char *name, const char *account) {
+            split.txtBontSorPartnerid->setText(partner > 0 ? QString::number(partner) : QString());
+            split.txtBontSorPartnernev->setText(QString::fromUtf8(name));
+            split.cbxBontSorJogcim->setCurrentIndex(split.cbxBontSorJogcim->findData(kIncomeTitle));
+            split.txtBontSorOsszeg->setText(QString::fromLatin1(amount));
+            split.txtBontSorBankszlsz->setText(QString::fromLatin1(account));
+        };
+        // "Rögzítés partnerhez" teaches the account once and the title and amount every time.
+        row("6000", -1, "", "");
+        split.btnSablonRogzit->click();
+        row("6000", 3, "Kiss Anna", "117730160000000100000000");
+        split.btnSablonRogzit->click();
+        split.btnSablonRogzit->click();
+        EXPECT_EQ(c.boxes.texts(), QStringList({kNoPartner, kAccountOfThisPartner}));
+        EXPECT_EQ(db::Scalar(c.estate.db(), "SELECT COUNT(*) FROM partner_bankszla WHERE partner_bankszla_partner_id = 3 "
+                                            "AND partner_bankszla_bankszlsz = '117730160000000100000000'")
+                      .toInt(),
+                  1);
+        EXPECT_EQ(db::Scalar(c.estate.db(), "SELECT CONCAT(partner_jogcim_id, '/', partner_utolso_utal) FROM partner "
+                                            "WHERE partner_id = 3")
+                      .toString()
+                      .left(6),
+                  "6/6000");
+
+        split.btnUjSor->click();
+        row("3000", 5, "Bodnár Béla", "");
+        split.btnUjSor->click();
+        EXPECT_EQ(split.txtKulonbseg->text(), "1000.00");
+        c.boxes.clear();
+        split.btnRogzit->click();
+        EXPECT_EQ(c.boxes.texts(), QStringList{kNotFullySplit + "1000.00"});
+        EXPECT_TRUE(split.isVisible());
+        row("1000", -1, "", "");
+        split.btnUjSor->click();
+        split.btnRogzit->click();
+    });
+    window->ppmnuBontas->findChild<QAction *>("MenuItem1")->trigger();
+
+    ASSERT_EQ(window->items().size(), 4);
+    EXPECT_EQ(window->items()[0].osszeg, D("1000"));
+    EXPECT_EQ(window->items()[1].osszeg, D("6000"));
+    EXPECT_EQ(window->items()[1].partnernev, "Kiss Anna");
+    EXPECT_EQ(window->items()[2].partnerid, 5);
+    EXPECT_EQ(window->items()[3].osszeg, D("1000"));
+    EXPECT_EQ(window->txtUtal->text(), "11000.00");
+    window->close();
+}
+
+TEST(frmBankrogzit, GroupSplitOverTheOwners)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
+    TypeItem(*window, "10000");
+
+    // Pasted amounts: "9 500 Ft" for the first owner, a word for the second; 5 % stays on the item.
+    QGuiApplication::clipboard()->setText("9 500 Ft\r\nalma\r\n");
+    WhenModal<TfrmBankTetelCsoportBont>([&c](TfrmBankTetelCsoportBont &split) {
+        EXPECT_EQ(split.windowTitle(), kGroupCaption);
+        EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
+        ASSERT_EQ(split.mtBanktetbont->rowCount(), 2);
+        EXPECT_EQ(split.mtBanktetbont->item(0, 1)->text(), "Bodnár Béla");
+        EXPECT_EQ(split.mtBanktetbont->item(0, 2)->text(), "A/2");
+        EXPECT_EQ(split.txtBontSorSzoveg->text(), "Jóváírás");
+        split.dbgBontas->setCurrentIndex(split.mtBanktetbont->index(0, 3));
+        PressKeys(split.dbgBontas, QKeySequence::Paste);
+        EXPECT_EQ(split.mtBanktetbont->item(0, 3)->text(), "9 500 Ft");
+        EXPECT_EQ(split.mtBanktetbont->item(1, 3)->text(), "");
+        EXPECT_EQ(split.txtKulonbseg->text(), "500 Ft");
+        PressKeys(split.dbgBontas, QKeySequence::Copy);
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("1\tBodnár Béla\tA/2\t9500\t"));
+        split.txtBontSorMegjegyzes->setText("január");
+        split.btnLeosztas->click();
+        EXPECT_TRUE(c.boxes.texts().isEmpty());
+    });
+    window->dbgTetelek->selectRow(0);
+    window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(window->items()[0].osszeg, D("500"));
+    EXPECT_TRUE(window->items()[0].megjegyzes.endsWith(kSplitRemark));
+    EXPECT_EQ(window->items()[1].osszeg, D("9500"));
+    EXPECT_EQ(window->items()[1].albetetid, 2);
+    EXPECT_EQ(window->items()[1].megjegyzes, "január");
+    EXPECT_EQ(window->items()[1].jogcimid, kIncomeTitle);
+
+    // Too much is refused; far too little asks first, and "Nem" keeps the window.
+    TypeItem(*window, "10000");
+    window->dbgTetelek->selectRow(2);
+    WhenModal<TfrmBankTetelCsoportBont>([&c](TfrmBankTetelCsoportBont &split) {
+        c.boxes.clear();
+        split.mtBanktetbont->item(0, 3)->setText("12000");
+        split.btnLeosztas->click();
+        split.mtBanktetbont->item(0, 3)->setText("8000");
+        c.boxes.answer(DlgButton::No);
+        split.btnLeosztas->click();
+        EXPECT_TRUE(split.isVisible());
+        c.boxes.answer(DlgButton::Yes);
+        split.btnLeosztas->click();
+        EXPECT_EQ(c.boxes.texts(), QStringList({kOverDistributed, kFarFromItem, kFarFromItem}));
+    });
+    window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
+    ASSERT_EQ(window->items().size(), 4);
+    EXPECT_EQ(window->items()[2].osszeg, D("2000"));
+    EXPECT_EQ(window->items()[3].osszeg, D("8000"));
+    window->close();
+}

@@ -1,0 +1,114 @@
+#include "core/DateText.h"
+#include "core/ListColumns.h"
+#include "core/ui/PickDialog.h"
+#include "core/ui/QtTranslations.h"
+#include "core/ui/WindowParts.h"
+#include "tests/support/WhenModal.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QItemSelectionModel>
+#include <QTranslator>
+#include <QStandardItemModel>
+
+TEST(WindowKit, DateTextAndColumns)
+{
+    EXPECT_EQ(DateText(QDate(2024, 3, 5)), "2024.03.05.");
+    EXPECT_EQ(DateText(QDate()), "");
+    const TsGridColProp text = TextColumn("nev", "Név", 30);
+    const TsGridColProp number = NumberColumn("osszeg", "Összeg", 14, 2);
+    EXPECT_FALSE(text.isNumber());
+    EXPECT_EQ(text.Width, 30);
+    EXPECT_TRUE(number.isNumber());
+    EXPECT_EQ(number.Decimals, 2);
+    EXPECT_EQ(number.Caption, "Összeg");
+}
+
+TEST(WindowKit, NumberBoxAcceptsAmountsOnly)
+{
+    QWidget parent;
+    QLineEdit *box = MakeNumberBox(&parent, "txtOsszeg", 2);
+    EXPECT_EQ(box->objectName(), "txtOsszeg");
+    const struct {
+        const char *typed;
+        bool accepted;
+        const char *value; // "" for no value
+    } cases[] = {
+        {"1234,5", true, "1234.50"}, {"-12.25", true, "-12.25"}, {"", true, ""},
+        {"1,234", false, ""},        {"12a", false, ""},         {"1 000", false, ""},
+    };
+    for (const auto &c : cases) {
+        QString text = QString::fromUtf8(c.typed);
+        int position = 0;
+        const bool accepted = box->validator()->validate(text, position) == QValidator::Acceptable || text.isEmpty();
+        EXPECT_EQ(accepted, c.accepted) << c.typed;
+        if (!c.accepted)
+            continue;
+        box->setText(text);
+        const std::optional<Decimal> value = NumberBoxValue(box);
+        EXPECT_EQ(value ? value->toString(2) : QString(), QString::fromUtf8(c.value)) << c.typed;
+    }
+}
+
+TEST(WindowKit, TypeAheadSelectsTheFirstMatchingRow)
+{
+    QWidget parent;
+    QStandardItemModel model;
+    for (const char *name : {"Alma", "Barack", "Banán", "Citrom"})
+        model.appendRow(new QStandardItem(QString::fromUtf8(name)));
+    QTableView *grid = MakeRowGrid(&parent, "grid", &model);
+    QLineEdit *box = MakeEdit(&parent, "txtKeres");
+    AttachTypeAhead(box, grid, [] { return 0; });
+    box->setText("ban");
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    box->setText("x");
+    EXPECT_EQ(grid->currentIndex().row(), 2) << "no match keeps the selection";
+    box->setText("C");
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+}
+
+TEST(WindowKit, PickListSortsSearchesAndReturnsTheGivenRow)
+{
+    const QList<PickColumn> columns = {{"Szám", 80, false}, {"Összeg", 100, true}};
+    const QList<QStringList> rows = {{"K/3", "1 200,00"}, {"K/1", "-5,00"}, {"B/2", "30,00"}};
+    TfrmPickList list(nullptr, "frmProba", "Próba", columns, rows);
+    EXPECT_EQ(list.objectName(), "frmProba");
+    EXPECT_EQ(list.grid->model()->index(0, 0).data().toString(), "B/2");
+    EXPECT_EQ(list.chosenRow(), 2);
+    list.txtKeres->setText("k/3");
+    EXPECT_EQ(list.chosenRow(), 0);
+    list.sortBy(1);
+    EXPECT_EQ(list.grid->model()->index(0, 0).data().toString(), "K/1") << "numbers sort by value";
+    EXPECT_EQ(list.grid->model()->index(2, 0).data().toString(), "K/3");
+    EXPECT_EQ(list.chosenRow(), 1);
+
+    WhenModal<TfrmPickList>([](TfrmPickList &dialog) {
+        dialog.txtKeres->setText("K/1");
+        dialog.btnOK->click();
+    });
+    EXPECT_EQ(PickFromList(nullptr, "frmProba", "Próba", columns, rows), 1);
+    WhenModal<TfrmPickList>([](TfrmPickList &dialog) { dialog.btnMegse->click(); });
+    EXPECT_EQ(PickFromList(nullptr, "frmProba", "Próba", columns, rows), std::nullopt);
+}
+
+TEST(WindowKit, FitWindowKeepsTheDefaultSizeWithinTheSmallScreen)
+{
+    QWidget window;
+    FitWindow(&window, QSize(2000, 1200));
+    EXPECT_LE(window.width(), 1366);
+    EXPECT_LE(window.height(), 768);
+    FitWindow(&window, QSize(640, 480));
+    EXPECT_EQ(window.size(), QSize(640, 480));
+}
+
+TEST(WindowKit, QtDialogsSpeakHungarian)
+{
+    QTranslator *translator = InstallQtHungarian(*QApplication::instance());
+    ASSERT_NE(translator, nullptr) << "Qt's Hungarian translation is installed with the program's packages";
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Mégse");
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}

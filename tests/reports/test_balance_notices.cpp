@@ -1,0 +1,254 @@
+#include "core/ListTable.h"
+#include "reports/BalanceNotices.h"
+#include "reports/OwnerBalances.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+Decimal D(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+QDate Day(int y, int m, int d)
+{
+    return QDate(y, m, d);
+}
+
+// Unit 1 (parcel number, address) has two owners on the to-date, the first with a mailing
+// address, a past owner and one with a zero share; 10 000 a month from 2025 in two items.
+// Unit 2 has one owner without mailing address and no parcel number; unit 3 no owner; unit
+// 4 is deleted.
+class NoticeFixture : public ::testing::Test {
+protected:
+    ScratchEstate estate;
+
+    void SetUp() override
+    {
+        for (const char *table : {"albetetek", "kktg_tetelek", "tulajkktg", "tulajkktg_tetel", "partner",
+                                  "partner_cimek", "partner_albetet", "pforgtet", "kozoskoltseg"})
+            estate.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
+                    "albetet_hrsz, albetet_torolve) VALUES "
+                    "(1, 'A/1', '6720', 'Szeged', 'Tisza u. 5. 1/1', '1234/A/1', NULL), "
+                    "(2, 'A/2', '6720', 'Szeged', 'Tisza u. 5. 1/2', NULL, NULL), "
+                    "(3, 'A/3', '6720', 'Szeged', 'Tisza u. 5. 1/3', '', NULL), "
+                    "(4, 'A/4', NULL, NULL, NULL, NULL, '2025-01-01 00:00:00')");
+        estate.exec("INSERT INTO kktg_tetelek (kktg_tetelek_id, kktg_tetelek_nev) VALUES "
+                    "(1, 'Közös költség'), (2, 'Felújítási alap')");
+        estate.exec("INSERT INTO tulajkktg (id, tulajkktg_albetet_id, dattol, datig) VALUES "
+                    "(1, 1, '2025-01-01', NULL), (2, 4, '2025-01-01', NULL)");
+        estate.exec("INSERT INTO tulajkktg_tetel (tulajkktg_id, tulajkktg_tetel_tetel_id, osszeg) VALUES "
+                    "(1, 1, 8000), (1, 2, 2000), (2, 1, 500)");
+        estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (11, 'Nagy Éva', 1), "
+                    "(12, 'Kiss Ödön', 1), (13, 'Régi Rita', 1), (14, 'Zéró Zoltán', 1), (15, 'Tóth Tas', 1)");
+        estate.exec("INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, "
+                    "partner_cimek_cim, partner_cimek_cimtip_id, partner_cimek_default) VALUES "
+                    "(11, '1011', 'Budapest', 'Fő u. 1.', 2, 1), (15, '6000', 'Kecskemét', 'Kör u. 3.', 1, 1)");
+        estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, "
+                    "partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
+                    "partner_albetet_ervvege) VALUES (11, 1, 50, 50, '2024-01-01', NULL), "
+                    "(12, 1, 50, 50, NULL, NULL), (13, 1, 100, 100, NULL, '2024-12-31'), (14, 1, 0, 0, NULL, NULL), "
+                    "(15, 2, 100, 100, NULL, NULL)");
+        estate.exec("INSERT INTO pforgtet (pforgtet_albetet_id, pforgtet_partner_id, pforgtet_datum, pforgtet_osszeg, "
+                    "pforgtet_szorzo, pforgtet_jogcim_id) VALUES (1, 11, '2025-01-15', 10000, 1, 4), "
+                    "(1, 11, '2025-02-12', 5000, 1, 4)");
+    }
+
+    BalanceSettings settings() const
+    {
+        BalanceSettings s;
+        s.rules.commonExpenseDay = 10;
+        return s;
+    }
+};
+
+NoticeSettings Settings()
+{
+    NoticeSettings s;
+    s.estateName = QStringLiteral("Tisza Társasház");
+    s.estateCity = QStringLiteral("Szeged");
+    s.agent = QStringLiteral("Gazda Géza");
+    s.footnotes = QStringLiteral("Számlaszámunk: 11111111-22222222");
+    s.printDate = Day(2025, 3, 5);
+    return s;
+}
+
+} // namespace
+
+TEST_F(NoticeFixture, NoticesOfTheLiveUnitsOnTheToDate)
+{
+    const QList<UnitNotice> notices =
+        LoadUnitNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt);
+    ASSERT_EQ(notices.size(), 3);
+    const NoticeSettings s = Settings();
+
+    const NoticeTexts one = NoticeTextsOf(notices[0], s);
+    EXPECT_EQ(one.unitLine, "A/1 6720 Szeged Tisza u. 5. 1/1");
+    EXPECT_EQ(one.parcel, "Hrsz.: 1234/A/1");
+    EXPECT_TRUE(one.addressBlock);
+    EXPECT_EQ(one.address, QStringList({"Nagy Éva", "Budapest", "Fő u. 1.", "1011"}));
+    EXPECT_EQ(one.ownersLabel, "Tulajdonosok:");
+    EXPECT_EQ(one.owners, QStringList({"Nagy Éva", "Kiss Ödön"})); // past and zero-share owners left out
+    ASSERT_EQ(one.itemRows.size(), 2);
+    EXPECT_EQ(one.itemRows[1].name, "Felújítási alap");
+    EXPECT_EQ(one.itemsTotal, "Összes havonta fizetendő közös költség: 10 000 Ft");
+    // Two months charged, 15 000 paid.
+    EXPECT_EQ(notices[0].balance.closing(), Decimal(-5000));
+    EXPECT_EQ(one.sentence, QStringList{"Közös költség egyenlege 2025.02.28.-i állapot szerint 5 000 Ft tartozást mutat."});
+    EXPECT_EQ(one.placeAndDate, "Szeged, 2025.03.05.");
+    EXPECT_EQ(one.agentTitle, "Közös Képviselő");
+
+    const NoticeTexts two = NoticeTextsOf(notices[1], s);
+    EXPECT_TRUE(two.parcel.isEmpty());
+    EXPECT_FALSE(two.addressBlock); // the owner has no mailing address
+    EXPECT_EQ(two.ownersLabel, "Tulajdonos:");
+    EXPECT_EQ(two.owners, QStringList{"Tóth Tas"});
+
+    const NoticeTexts three = NoticeTextsOf(notices[2], s);
+    EXPECT_TRUE(three.parcel.isEmpty());
+    EXPECT_TRUE(three.addressBlock); // no owner: an empty name above the unit's address
+    EXPECT_EQ(three.address, QStringList({"", "Szeged", "Tisza u. 5. 1/3", "6720"}));
+    EXPECT_EQ(three.owners, QStringList{""});
+
+    const QList<UnitNotice> chosen = LoadUnitNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), 2);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].name, "A/2");
+    EXPECT_TRUE(LoadUnitNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), 4).isEmpty());
+}
+
+TEST(BalanceNotices, TextsByBalanceAndSettings)
+{
+    UnitNotice unit;
+    unit.name = QStringLiteral("B/7");
+    unit.parcel = QStringLiteral("99");
+    unit.owners = {{QStringLiteral("Kovács Kata"), true, QStringLiteral("1111"), QStringLiteral("Pécs"), QStringLiteral("Ág u. 2.")}};
+    unit.items = {{QStringLiteral("Közös költség"), Decimal(12345)}};
+    unit.balance.to = Day(2025, 6, 30);
+    auto withClosing = [&](const char *closing) {
+        UnitNotice n = unit;
+        n.balance.opening = D(closing);
+        return n;
+    };
+    const QString thanks = QStringLiteral("Köszönjük, hogy határidőn belül rendezte közös költség előírását!");
+    const QString start = QStringLiteral("Közös költség egyenlege 2025.06.30.-i állapot szerint ");
+    NoticeSettings off = Settings();
+    off.parts = {false, false, false, false};
+    NoticeSettings coop = Settings();
+    coop.housingCooperative = true;
+    NoticeSettings noMessage = Settings();
+    noMessage.printStandardMessage = false;
+
+    const struct {
+        const char *name;
+        NoticeTexts texts;
+        QStringList sentence;
+        bool items, history, footnotes, message;
+        QString title;
+    } cases[] = {
+        {"debt", NoticeTextsOf(withClosing("-1234567.4"), Settings()), {start + "1 234 567 Ft tartozást mutat."},
+         true, true, true, true, "Közös Képviselő"},
+        {"overpaid", NoticeTextsOf(withClosing("2500"), Settings()), {start + "2 500 Ft túlfizetést mutat.", thanks},
+         true, true, true, true, "Közös Képviselő"},
+        {"zero", NoticeTextsOf(withClosing("0"), Settings()), {start + "0 Ft.", thanks}, true, true, true, true,
+         "Közös Képviselő"},
+        {"all boxes off", NoticeTextsOf(withClosing("-10"), off), {}, false, false, false, true, "Közös Képviselő"},
+        {"cooperative", NoticeTextsOf(withClosing("0"), coop), {start + "0 Ft.", thanks}, true, true, true, true,
+         "Lakásszövetkezeti Elnök"},
+        {"no standard message", NoticeTextsOf(withClosing("0"), noMessage), {start + "0 Ft.", thanks}, true, true,
+         true, false, "Közös Képviselő"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.texts.sentence, c.sentence);
+        EXPECT_EQ(c.texts.items, c.items);
+        EXPECT_EQ(c.texts.history, c.history);
+        EXPECT_EQ(c.texts.footnotes.isEmpty(), !c.footnotes);
+        EXPECT_EQ(c.texts.standardMessage.isEmpty(), !c.message);
+        EXPECT_EQ(c.texts.agentTitle, c.title);
+        // The closing part stays in every case.
+        EXPECT_EQ(c.texts.agent, "Gazda Géza");
+        EXPECT_EQ(c.texts.placeAndDate, "Szeged, 2025.03.05.");
+    }
+    EXPECT_TRUE(StandardMessage(false).contains("Társasház"));
+    EXPECT_FALSE(StandardMessage(true).contains("Társasház"));
+    EXPECT_TRUE(StandardMessage(true).contains("Lakásszövetkezet"));
+}
+
+TEST(SummaryOfBalances, ClosingRowsAndHeaderLine)
+{
+    const QList<SummaryLine> lines = {
+        {QStringLiteral("A/1"), QStringLiteral("Egy"), {D("-1000"), D("12000"), D("10000"), D("-3000")}},
+        {QStringLiteral("A/2"), QStringLiteral("Kettő"), {D("500"), D("12000"), D("14000"), D("2500")}},
+        {QStringLiteral("A/3"), QString(), {D("0"), D("0"), D("0"), D("0")}},
+    };
+    ListTable list;
+    list.SetupBrowse(SummaryColumns());
+    AppendSummary(list, lines);
+    QStringList rows;
+    for (int r = 0; r < list.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list.columnCount(); ++c) {
+            const auto n = list.column(c).isNumber() ? list.number(r, c) : std::nullopt;
+            cells << (list.column(c).isNumber() ? (n ? n->toString() : QString()) : list.text(r, c));
+        }
+        rows << cells.join(QLatin1Char('|')) + QLatin1Char('|') + list.Prop(r);
+    }
+    EXPECT_EQ(rows, QStringList({"A/1|Egy|-1000|12000|10000|-3000|BottLine", "A/2|Kettő|500|12000|14000|2500|BottLine",
+                                 "A/3||0|0|0|0|BottLine", "Összes hátralék||-1000|||-3000|fsBold",
+                                 "Összes túlfizetés||500|||2500|fsBold", "Összesen||-500|24000|24000|-500|fsBold"}));
+
+    EXPECT_EQ(SummaryHeaderLine(Day(2009, 1, 1), Day(2009, 12, 31)), "Dátum: 2009.12.31.");
+    EXPECT_EQ(SummaryHeaderLine(Day(2011, 1, 1), Day(2011, 6, 30)), "Időszak: 2011.01.01.-2011.06.30.");
+}
+
+TEST_F(NoticeFixture, OwnerNoticesWeighTheUnitsByTheOwnersShare)
+{
+    const QList<OwnerNotice> notices =
+        LoadOwnerNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt);
+    ASSERT_EQ(notices.size(), 5);
+    const struct {
+        const char *name;
+        const char *closing;
+        int rows;
+        QStringList sentence;
+    } expected[] = {
+        // Half of 10 000 a month; she paid 15 000 herself.
+        {"Nagy Éva", "5000", 5,
+         {"Közös költség egyenlege 2025.02.28.-i állapot szerint 5 000 Ft. ", "Köszönjük, hogy időben fizet !"}},
+        // The other half; her co-owner's payments are not hers.
+        {"Kiss Ödön", "-10000", 3,
+         {"Közös költség egyenlege 2025.02.28.-i állapot szerint 10 000 Ft tartozást mutat, ",
+          "melyet szíveskedjen lehetőség szerint mihamarabb rendezni."}},
+        {"Régi Rita", "0", 1, {"Közös költség egyenlege 2025.02.28.-i állapot szerint 0 Ft. ", "Köszönjük, hogy időben fizet !"}},
+        {"Zéró Zoltán", "0", 1, {"Közös költség egyenlege 2025.02.28.-i állapot szerint 0 Ft. ", "Köszönjük, hogy időben fizet !"}},
+        {"Tóth Tas", "0", 1, {"Közös költség egyenlege 2025.02.28.-i állapot szerint 0 Ft. ", "Köszönjük, hogy időben fizet !"}},
+    };
+    NoticeSettings s = Settings();
+    s.footnotes = QStringLiteral("Számlaszámunk: @bankszla.");
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const OwnerNotice &n = notices[i];
+        EXPECT_EQ(n.owner.name, QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(n.balance.closing(), D(expected[i].closing));
+        EXPECT_EQ(n.balance.rows.size(), expected[i].rows);
+        EXPECT_EQ(n.balance.rows.first().titleId, kOwnerOpeningTitle);
+        const NoticeTexts t = OwnerNoticeTextsOf(n, s);
+        EXPECT_EQ(t.sentence, expected[i].sentence);
+        EXPECT_EQ(t.footnotes, "Számlaszámunk: .");
+    }
+    const QList<BalanceRow> &kiss = notices[1].balance.rows;
+    EXPECT_EQ(kiss[1].partner, "A/1");
+    EXPECT_EQ(kiss[1].amount, Decimal(-5000));
+    EXPECT_EQ(kiss[2].date, Day(2025, 2, 10));
+    EXPECT_EQ(OwnerNoticeTextsOf(notices[0], s).owners, QStringList{"A/1 6720 Szeged Tisza u. 5. 1/1 (50 %)"});
+
+    const QList<OwnerNotice> one = LoadOwnerNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), 12);
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].balance.closing(), Decimal(-10000));
+}
