@@ -1,5 +1,7 @@
 #include "bank/Matching.h"
 
+#include "bank/RuleBook.h"
+
 #include "core/Db.h"
 #include "core/InputChecks.h"
 #include "core/MessageBoxes.h"
@@ -149,8 +151,22 @@ QList<StatementItem> BuildItems(const QSqlDatabase &estate, const QList<Statemen
 {
     QList<StatementItem> items;
     items.reserve(lines.size());
-    for (const StatementLine &line : lines)
-        items << MatchedItemOf(estate, line);
+    std::optional<RuleBook> rules;
+    try {
+        rules = RuleBook::Load(estate);
+    } catch (const db::DbError &) {
+        // Rules that cannot be read recognise nothing: every line stays unrecognised.
+    }
+    for (const StatementLine &line : lines) {
+        if (rules) {
+            items << rules->itemOf(line);
+        } else {
+            StatementItem item = UnmatchedItemOf(line);
+            item.jogcimid = -1;
+            item.albetetid = -1;
+            items << item;
+        }
+    }
     return items;
 }
 

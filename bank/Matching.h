@@ -32,7 +32,8 @@ RuleMatch MatchByTransactionText(const QSqlDatabase &estate, const QString &text
 // first live unit he owns on the item's date.
 StatementItem MatchedItemOf(const QSqlDatabase &estate, const StatementLine &line);
 
-// One matched item per raw line, in the lines' order.
+// One matched item per raw line, in the lines' order: the rules are read once and every line
+// gets the item MatchedItemOf gives it (bank/RuleBook.h).
 QList<StatementItem> BuildItems(const QSqlDatabase &estate, const QList<StatementLine> &lines);
 
 // The letters a to z upper-cased, everything else as it is.

@@ -679,7 +679,7 @@ private:
     void addUnitMonth(Unit &unit, int year, int month, QList<BankLine> &bankLines, QList<BankLine> &postalLines)
     {
         Random &random = unitRandom(unit);
-        const QDate due = CommonCostDueDate(m_rules, year, month).date();
+        const QDate due = CommonCostDueDay(m_rules, year, month);
         const Decimal charge = monthlyCharge(unit, due);
 
         // The payment comes before the due date and settles what the owner owes by then.

@@ -1,7 +1,12 @@
 // omnar_bench: builds a large condominium on a private database server and measures the
 // heavy operations on it. Every figure is printed with the figure of a reference measured
 // in the same run, so that runs on different machines compare by their ratios.
+#include "bank/Matching.h"
+#include "bank/StatementFileImport.h"
 #include "bench/Generator.h"
+#include "bench/PerUnitProcedure.h"
+#include "bench/StatementFile.h"
+#include "reports/BalanceDocuments.h"
 #include "reports/BalanceNotices.h"
 #include "reports/BalanceRun.h"
 #include "reports/UnitLedgers.h"
@@ -9,6 +14,7 @@
 #include "core/DatabaseSetup.h"
 #include "core/DueDates.h"
 #include "core/EstateChoice.h"
+#include "core/EstateManagement.h"
 #include "core/ParameterFile.h"
 #include "core/ProgramValues.h"
 #include "core/ServerDefaults.h"
@@ -23,6 +29,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -31,6 +41,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -87,11 +98,13 @@ struct BenchContext {
     bench::GeneratedEstate large;
     std::unique_ptr<TdmPartner> dm; // the large condominium, open as the program opens it
     DueDateRules rules;
+    QString statementFile; // the statement of the import benchmark
     QSqlDatabase estate() const { return dm->connection(TdmPartner::dbEstate); }
+    QSqlDatabase server;   // a server-level connection
 };
 
 // The start-up road without windows: connect, prepare the configuration and common
-// databases, then open the condominium with its settings.
+// databases, then open the condominium with its settings (none when estateDb is empty).
 std::unique_ptr<TdmPartner> StartAndOpen(const QString &workDir, const QString &estateDb)
 {
     auto dm = std::make_unique<TdmPartner>(workDir, QStringList{QStringLiteral("-noupdate"), kCommonDb});
@@ -105,7 +118,9 @@ std::unique_ptr<TdmPartner> StartAndOpen(const QString &workDir, const QString &
     dm->SetupCommonDatabase(dm->CommonDbName, QString::fromLatin1(CommonDbVersion));
     dm->ConnectToCommonDatabaseOrExit();
     UpdateCommonDatabase(*dm, ProgramVersion());
-    ChooseEstate(*dm, estateDb);
+    dm->StartCommonDatabase();
+    if (!estateDb.isEmpty())
+        ChooseEstate(*dm, estateDb);
     return dm;
 }
 
@@ -211,6 +226,141 @@ qint64 NoticePdf(const BenchContext &context)
     return doc.pages.size();
 }
 
+// The old per-unit procedure; its figures must be the summary's, unit by unit.
+qint64 PerUnitSummary(const BenchContext &context)
+{
+    const QMap<qint64, bench::ProcedureSummary> old =
+        bench::PerUnitSummaries(context.estate(), InterestSettings(context), PeriodStart(context), context.large.lastDay);
+    const QList<reports::SummaryLine> summary = reports::LoadSummary(context.estate(), InterestSettings(context),
+                                                                     PeriodStart(context), context.large.lastDay, std::nullopt);
+    if (old.size() != summary.size())
+        throw std::runtime_error("the per-unit procedure and the summary list other units");
+    qsizetype i = 0;
+    for (auto unit = old.begin(); unit != old.end(); ++unit, ++i) {
+        const bench::ProcedureSummary &a = *unit;
+        const reports::SummaryLine &line = summary[i];
+        const reports::UnitSummary &b = line.sums;
+        if (!(a == bench::ProcedureSummary{b.opening, b.charges, b.credits, b.closing, line.owners}))
+            throw std::runtime_error(
+                QStringLiteral("unit %1: per-unit procedure %2 / %3 / %4 / %5 (%6), summary %7 / %8 / %9 / %10 (%11)")
+                    .arg(unit.key())
+                    .arg(a.opening.toString(), a.charges.toString(), a.credits.toString(), a.closing.toString(), a.owners,
+                         b.opening.toString(), b.charges.toString(), b.credits.toString(), b.closing.toString())
+                    .arg(line.owners)
+                    .toStdString());
+    }
+    return old.size();
+}
+
+// Reading the statement file and building its items.
+QList<StatementLine> ReadStatement(const BenchContext &context)
+{
+    const RecognisedStatementFile file = RecogniseStatementFile(context.statementFile, [](const QString &) {
+        return std::optional<qint64>();
+    });
+    if (file.format != RecognisedStatementFile::Format::Text)
+        throw std::runtime_error("the statement file was not recognised");
+    return ReadRecognisedStatement(file, context.large.lastDay).lines;
+}
+
+qint64 ImportInBulk(const BenchContext &context)
+{
+    return BuildItems(context.estate(), ReadStatement(context)).size();
+}
+
+qint64 ImportLineByLine(const BenchContext &context)
+{
+    qint64 items = 0;
+    for (const StatementLine &line : ReadStatement(context)) {
+        MatchedItemOf(context.estate(), line);
+        ++items;
+    }
+    return items;
+}
+
+// Both ways must give every line the same partner, title and unit.
+void CheckImportEquivalence(const BenchContext &context)
+{
+    const QList<StatementLine> lines = ReadStatement(context);
+    const QList<StatementItem> bulk = BuildItems(context.estate(), lines);
+    int recognised = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const StatementItem one = MatchedItemOf(context.estate(), lines[i]);
+        const StatementItem &b = bulk[i];
+        if (one.partnerid != b.partnerid || one.partnernev != b.partnernev || one.jogcimid != b.jogcimid
+            || one.jogcimnev != b.jogcimnev || one.albetetid != b.albetetid || one.albetetnev != b.albetetnev)
+            throw std::runtime_error(QStringLiteral("statement line %1: matched in bulk as %2/%3/%4, line by line as %5/%6/%7")
+                                         .arg(lines[i].id)
+                                         .arg(b.partnerid).arg(b.jogcimid).arg(b.albetetid)
+                                         .arg(one.partnerid).arg(one.jogcimid).arg(one.albetetid)
+                                         .toStdString());
+        recognised += one.partnerid >= 0;
+    }
+    std::printf("Statement of %lld lines: %d recognised, the same in bulk and line by line.\n",
+                static_cast<long long>(lines.size()), recognised);
+}
+
+// A new condominium through the program's own road, removed again.
+qint64 CreateCondominium(BenchContext &context)
+{
+    EstateData data;
+    data.name = QStringLiteral("Új társasház");
+    data.city = QStringLiteral("Budapest");
+    const std::optional<qint64> id = CreateEstate(*context.dm, data);
+    if (!id)
+        throw std::runtime_error("the condominium was not created");
+    db::Exec(context.server, QStringLiteral("DROP DATABASE ") + db::QuoteName(EstateDatabaseName(*context.dm, *id)));
+    db::Exec(context.dm->connection(TdmPartner::dbCommon), QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {*id});
+    return 1;
+}
+
+qint64 CreateEmptyDatabase(BenchContext &context)
+{
+    const QString name = QStringLiteral("bench_empty");
+    db::Exec(context.server, QStringLiteral("CREATE DATABASE %1 CHARACTER SET latin2").arg(name));
+    db::Exec(context.server, QStringLiteral("CREATE TABLE %1.t (id int PRIMARY KEY) ENGINE=InnoDB").arg(name));
+    db::Exec(context.server, QStringLiteral("DROP DATABASE %1").arg(name));
+    return 1;
+}
+
+// The program started as a user starts it, up to its condominium chooser, where it ends.
+// Its lock file lives in a folder of the bench's own, so that another copy running on the
+// machine does not end it at once.
+qint64 StartProgram(const BenchContext &context)
+{
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Omnar"));
+    if (!QFileInfo(program).isExecutable())
+        throw std::runtime_error("the program is not built beside the bench");
+    QTemporaryDir temp;
+    // The program records its version for the updater just before the chooser.
+    const QString updaterSettings = QDir(context.workDir).filePath(QStringLiteral("zirozaz.ini"));
+    QFile::remove(updaterSettings);
+    // The updater lies beside the program, as it does where the program is installed;
+    // without it the program would try to download it first.
+    const QString updater = QDir(context.workDir).filePath(QStringLiteral("zirozaz"));
+    if (!QFileInfo::exists(updater)
+        && !QFile::link(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zirozaz")), updater))
+        throw std::runtime_error("the updater could not be linked into the work folder");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    environment.insert(QStringLiteral("OMNAR_BENCH_STOP_AT_CHOOSER"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(context.workDir);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, {QStringLiteral("-noupdate"), kCommonDb});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        throw std::runtime_error("the program did not reach its chooser within a minute: "
+                                 + process.readAll().toStdString());
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFileInfo::exists(updaterSettings))
+        throw std::runtime_error("the program did not reach its chooser: " + process.readAll().toStdString());
+    return 1;
+}
+
 using Operation = std::function<qint64(BenchContext &)>;
 
 struct Benchmark {
@@ -228,6 +378,11 @@ const QStringList kExportTables = {QStringLiteral("pforgtet"), QStringLiteral("p
                                    QStringLiteral("meghatalmazott"), QStringLiteral("hatarozat")};
 const QStringList kLedgerTables = {QStringLiteral("tulajkktg"), QStringLiteral("tulajkktg_tetel"),
                                    QStringLiteral("kozoskoltseg"), QStringLiteral("pforgtet")};
+const QStringList kBalanceDocumentTables = {QStringLiteral("albetetek"), QStringLiteral("tulajkktg"),
+                                            QStringLiteral("tulajkktg_tetel"), QStringLiteral("kozoskoltseg"),
+                                            QStringLiteral("pforgtet"), QStringLiteral("kamat"), QStringLiteral("partner"),
+                                            QStringLiteral("partner_albetet"), QStringLiteral("partner_cimek"),
+                                            QStringLiteral("kktg_tetelek")};
 
 // The heavy operations of the program. The balance run over all units and the statement
 // import with its matching join this table as they are built.
@@ -235,7 +390,8 @@ std::vector<Benchmark> Benchmarks()
 {
     const std::vector<std::function<void(TdmPartner &)>> allDocuments = {
         [](TdmPartner &dm) { ExportHazakDocument(dm, true); }, ExportJogcimDocument, ExportPenzeszkozDocument,
-        ExportMeghatalmazottDocument, ExportNaploDocument, ExportHatarozatDocument, ExportUnitsDocument};
+        ExportMeghatalmazottDocument, ExportNaploDocument, ExportHatarozatDocument, ExportUnitsDocument,
+        reports::ExportBalanceDocuments};
     return {
         {QStringLiteral("startup"), QStringLiteral("start-up: open the condominium"),
          [](BenchContext &c) {
@@ -245,6 +401,13 @@ std::vector<Benchmark> Benchmarks()
          QStringLiteral("the same on a 5-unit condominium"),
          [](BenchContext &c) {
              StartAndOpen(c.workDir, c.smallDb);
+             return qint64(1);
+         }},
+        {QStringLiteral("startup-process"), QStringLiteral("start-up of the program to the chooser"),
+         [](BenchContext &c) { return StartProgram(c); },
+         QStringLiteral("the same road in-process, no windows"),
+         [](BenchContext &c) {
+             StartAndOpen(c.workDir, QString());
              return qint64(1);
          }},
         {QStringLiteral("export"), QStringLiteral("web export: all documents"),
@@ -280,6 +443,17 @@ std::vector<Benchmark> Benchmarks()
          [](BenchContext &c) { return NoticePdf(c); },
          QStringLiteral("the notices' model alone"), [](BenchContext &c) { return qint64(NoticeModel(c).pages.size()); },
          2},
+        {QStringLiteral("summary-per-unit"), QStringLiteral("summary: per-unit work tables (old)"),
+         [](BenchContext &c) { return PerUnitSummary(c); },
+         QStringLiteral("summary of balances: last year"), [](BenchContext &c) { return SummaryOfBalances(c); }, 1},
+        {QStringLiteral("balance-documents"), QStringLiteral("web export: the 4 balance documents"),
+         [](BenchContext &c) { return ExportDocuments(*c.dm, {reports::ExportBalanceDocuments}); },
+         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kBalanceDocumentTables); }},
+        {QStringLiteral("import"), QStringLiteral("statement import: read + match"),
+         [](BenchContext &c) { return ImportInBulk(c); },
+         QStringLiteral("the same matched line by line (old)"), [](BenchContext &c) { return ImportLineByLine(c); }, 1},
+        {QStringLiteral("create"), QStringLiteral("create a condominium"), CreateCondominium,
+         QStringLiteral("create and drop a one-table database"), CreateEmptyDatabase},
     };
 }
 
@@ -381,6 +555,17 @@ int Run(const QCommandLineParser &parser, const bench::GeneratorOptions &options
     context.dm->StartupDateText = context.large.lastDay.toString(QStringLiteral("yyyy.MM.dd."));
     context.dm->webExport.packetMode = 2; // queue everything, send nothing
     context.rules = DueDateRulesOf(context.dm->estateSettings);
+    context.server = root;
+    bench::AddMatchingRules(context.estate());
+    context.statementFile = QDir(work.path()).filePath(QStringLiteral("kivonat.csv"));
+    {
+        QFile file(context.statementFile);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(bench::StatementFileOf(context.estate(), 10000, context.large.lastDay.year())) < 0)
+            throw std::runtime_error("the statement file could not be written");
+    }
+    if (only.isEmpty() || only.contains(QStringLiteral("import")))
+        CheckImportEquivalence(context);
     BeginWebExport(*context.dm);
     context.dm->WebExporter->post = [](const QString &, const QByteArray &) -> QString {
         throw WebExportError(QStringLiteral("the benchmarks send nothing"));
@@ -402,6 +587,7 @@ int Run(const QCommandLineParser &parser, const bench::GeneratorOptions &options
         std::fflush(stdout);
     }
     context.dm.reset();
+    context.server = QSqlDatabase();
     root = QSqlDatabase();
     db::Drop(connectionName);
     return 0;

@@ -9,11 +9,11 @@ namespace {
 // The last moment of a day: a due date "at the end of the month" is the last day at this time.
 const QTime kEndOfDay(23, 59, 59, 999);
 
-QDateTime NextWorkday(QDateTime moment)
+QDate NextWorkday(QDate day)
 {
-    while (!IsWorkday(moment.date()))
-        moment = moment.addDays(1);
-    return moment;
+    while (!IsWorkday(day))
+        day = day.addDays(1);
+    return day;
 }
 
 } // namespace
@@ -38,7 +38,7 @@ DueDateRules LoadDueDateRules(TdmPartner &dm)
     return DueDateRulesOf(dm.estateSettings);
 }
 
-QDateTime CommonCostDueDate(const DueDateRules &rules, int year, int month)
+QDate CommonCostDueDay(const DueDateRules &rules, int year, int month)
 {
     const QDate first(year, month, 1);
     if (!first.isValid())
@@ -49,29 +49,33 @@ QDateTime CommonCostDueDate(const DueDateRules &rules, int year, int month)
         if (rules.fitToWorkdays)
             while (!IsWorkday(day))
                 day = day.addDays(-1);
-        return QDateTime(day, QTime(0, 0));
+        return day;
     }
     if (rules.commonExpenseDay < 1)
         throw std::invalid_argument(
             QStringLiteral("Érvénytelen esedékességi nap: %1").arg(rules.commonExpenseDay).toStdString());
-    QDateTime due = rules.commonExpenseDay < 29 ? QDateTime(QDate(year, month, rules.commonExpenseDay), QTime(0, 0))
-                                                : QDateTime(last, kEndOfDay);
-    if (rules.fitToWorkdays)
-        due = NextWorkday(due);
-    return due;
+    const QDate due = rules.commonExpenseDay < 29 ? QDate(year, month, rules.commonExpenseDay) : last;
+    return rules.fitToWorkdays ? NextWorkday(due) : due;
+}
+
+QDateTime CommonCostDueDate(const DueDateRules &rules, int year, int month)
+{
+    const QDate day = CommonCostDueDay(rules, year, month);
+    const bool endOfMonth = !rules.commonExpenseOnLastDay && rules.commonExpenseDay >= 29;
+    return QDateTime(day, endOfMonth ? kEndOfDay : QTime(0, 0));
 }
 
 QDateTime PaymentDeadline(const DueDateRules &rules, const QDateTime &dueDate)
 {
-    QDateTime deadline = dueDate.addDays(rules.commonExpenseMoratorium);
-    if (rules.fitToWorkdays)
-        deadline = NextWorkday(deadline);
+    QDateTime deadline = dueDate;
+    deadline.setDate(PaymentDeadline(rules, dueDate.date()));
     return deadline;
 }
 
 QDate PaymentDeadline(const DueDateRules &rules, const QDate &dueDate)
 {
-    return PaymentDeadline(rules, QDateTime(dueDate, QTime(0, 0))).date();
+    const QDate deadline = dueDate.addDays(rules.commonExpenseMoratorium);
+    return rules.fitToWorkdays ? NextWorkday(deadline) : deadline;
 }
 
 QDateTime CommonCostDueDate(TdmPartner &dm, int year, int month)

@@ -31,9 +31,11 @@ DueDateRules LoadDueDateRules(TdmPartner &dm);
 //   time; it may so fall into the next month.
 // A day below 1 throws std::invalid_argument.
 QDateTime CommonCostDueDate(const DueDateRules &rules, int year, int month);
+// The day of that due date, computed with dates alone; loops over months use it.
+QDate CommonCostDueDay(const DueDateRules &rules, int year, int month);
 
 // dueDate plus the moratorium days, moved forward to a workday when fitting. The
-// QDateTime form keeps dueDate's time of day.
+// QDateTime form keeps dueDate's time of day; the QDate form uses dates alone.
 QDateTime PaymentDeadline(const DueDateRules &rules, const QDateTime &dueDate);
 QDate PaymentDeadline(const DueDateRules &rules, const QDate &dueDate);
 

@@ -39,16 +39,29 @@ bool IsValidJsonObject(const QString &text)
 {
     if (text.contains(QLatin1Char('\t')))
         return false;
+    // Checked without building the document in memory: valid JSON whose first character
+    // after the blanks opens an object.
     const QByteArray utf8 = text.toUtf8();
-    const auto parsed = nlohmann::json::parse(utf8.cbegin(), utf8.cend(), nullptr, false);
-    return !parsed.is_discarded() && parsed.is_object();
+    if (!nlohmann::json::accept(utf8.cbegin(), utf8.cend()))
+        return false;
+    for (const char c : utf8)
+        if (c != ' ' && c != '\n' && c != '\r')
+            return c == '{';
+    return false;
 }
 
 JsonItem &JsonItem::add(const QString &key, const QString &value)
 {
-    if (!m_pairs.isEmpty())
+    // Appended piece by piece: documents hold tens of thousands of items.
+    if (m_pairs.isEmpty())
+        m_pairs.reserve(256);
+    else
         m_pairs += QLatin1String(", ");
-    m_pairs += QLatin1Char('"') + key + QLatin1String("\": \"") + value + QLatin1Char('"');
+    m_pairs += QLatin1Char('"');
+    m_pairs += key;
+    m_pairs += QLatin1String("\": \"");
+    m_pairs += value;
+    m_pairs += QLatin1Char('"');
     return *this;
 }
 

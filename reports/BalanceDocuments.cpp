@@ -135,11 +135,51 @@ UnitSummary SummaryOf(const UnitBalance &balance)
     return summary;
 }
 
+UnitSummary SummaryBetween(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                           const QList<BookedInterest> &interest, const QDate &from, const QDate &to)
+{
+    auto inPeriod = [&](const QDate &date) { return date >= from && date <= to; };
+    UnitSummary summary;
+    summary.opening = OpeningBalance(ledger, months, interest, from);
+    for (const ChargedMonth &month : months)
+        if (inPeriod(month.due))
+            summary.charges += month.amount;
+    for (const LedgerCharge &charge : ledger.charges)
+        if (inPeriod(charge.date))
+            summary.charges += charge.amount;
+    for (const BookedInterest &booked : interest)
+        if (inPeriod(booked.date))
+            summary.charges += booked.amount;
+    for (const LedgerMovement &movement : ledger.movements)
+        if (inPeriod(movement.date))
+            summary.credits += movement.amount;
+    summary.closing = summary.opening + summary.credits - summary.charges;
+    return summary;
+}
+
 QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const BalanceSettings &settings,
                                         const QDate &today, int firstOffset)
 {
     const QList<qint64> units = LiveUnits(estate);
     const UnitLedgers ledgers = ReadUnitLedgers(estate);
+    // Each unit's months and interest are computed once, up to today: the months after a
+    // year's end have their deadlines after it (with a payment period of no days or more),
+    // so the interest booked up to that end is the same as a run ending there would book.
+    const bool once = settings.rules.commonExpenseMoratorium >= 0;
+    struct UnitRun {
+        QList<ChargedMonth> months;
+        QList<BookedInterest> interest;
+    };
+    QHash<qint64, UnitRun> runs;
+    if (once) {
+        for (qint64 unitId : units) {
+            UnitRun &run = runs[unitId];
+            const UnitLedger &ledger = ledgers[unitId];
+            run.months = ChargedMonths(ledger, settings.rules, today);
+            if (settings.lateInterest)
+                run.interest = LateInterest(ledger, run.months, settings);
+        }
+    }
     QList<YearSummaryRow> rows;
     for (int k = firstOffset; k <= 0; ++k) {
         const int year = today.year() + k;
@@ -148,7 +188,8 @@ QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const Balanc
         const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
         for (qint64 unitId : units) {
             const UnitLedger ledger = ledgers.value(unitId);
-            const UnitSummary s = SummaryOf(ComputeUnitBalance(unitId, ledger, settings, from, to));
+            const UnitSummary s = once ? SummaryBetween(ledger, runs[unitId].months, runs[unitId].interest, from, to)
+                                       : SummaryOf(ComputeUnitBalance(unitId, ledger, settings, from, to));
             rows << YearSummaryRow{unitId, to, ledger.name, owners.value(unitId), s.opening, s.charges, s.credits, s.closing};
         }
     }

@@ -37,6 +37,10 @@ struct UnitSummary {
     Decimal opening, charges, credits, closing;
 };
 UnitSummary SummaryOf(const UnitBalance &balance);
+// The same figures for the period from..to out of a unit's months and booked interest
+// computed up to a later day.
+UnitSummary SummaryBetween(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                           const QList<BookedInterest> &interest, const QDate &from, const QDate &to);
 
 // The yearly blocks of the summary: for every offset from `firstOffset` to -1 the calendar
 // year that many years before `today`'s, then the current year up to `today`.

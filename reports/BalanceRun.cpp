@@ -71,7 +71,7 @@ QList<ChargedMonth> ChargedMonths(const UnitLedger &ledger, const DueDateRules &
     qsizetype cursor = 0;
     // The first month is visited only when `to` is not before the start day itself.
     for (QDate month = start; month <= to; month = QDate(month.year(), month.month(), 1).addMonths(1)) {
-        const QDate due = CommonCostDueDate(rules, month.year(), month.month()).date();
+        const QDate due = CommonCostDueDay(rules, month.year(), month.month());
         while (cursor < periods.size() && periods[cursor].to.isValid() && periods[cursor].to < due)
             ++cursor;
         Decimal amount;

@@ -6,24 +6,33 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+#include <QSqlQuery>
+
 namespace reports {
 namespace {
 
+// Amounts are read as their decimal text (CAST ... AS CHAR): the driver would otherwise
+// turn every DECIMAL into a double on the way.
+//
 // A unit's periods with their monthly totals, as the balance run reads them unit by unit.
 const QString kUnitPeriods = QStringLiteral(
-    "SELECT tulajkktg_albetet_id, dattol, datig, SUM(osszeg) FROM tulajkktg "
+    "SELECT tulajkktg_albetet_id, dattol, datig, CAST(SUM(osszeg) AS CHAR) FROM tulajkktg "
     "LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id WHERE tulajkktg_albetet_id = ? "
     "GROUP BY tulajkktg.id ORDER BY dattol, tulajkktg.id");
-// Every period and every item amount on their own: tulajkktg_tetel has no index on its
-// period, so the join above reads all items once per period. The totals are summed here.
+// Every period and every item amount on their own, one query per table; the totals are
+// summed here.
 const QString kAllPeriods = QStringLiteral(
     "SELECT tulajkktg_albetet_id, dattol, datig, id FROM tulajkktg ORDER BY tulajkktg_albetet_id, dattol, id");
-const QString kAllPeriodItems = QStringLiteral("SELECT tulajkktg_id, osszeg FROM tulajkktg_tetel");
+const QString kAllPeriodItems = QStringLiteral("SELECT tulajkktg_id, CAST(osszeg AS CHAR) FROM tulajkktg_tetel");
 const QString kCharges = QStringLiteral(
-    "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, kozoskoltseg_jogcim FROM kozoskoltseg %1 "
+    "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim "
+    "FROM kozoskoltseg %1 "
     "ORDER BY kozoskoltseg_albetet_id, kozoskoltseg_datum, id");
 const QString kMovements = QStringLiteral(
-    "SELECT pforgtet_albetet_id, pforgtet_datum, pforgtet_szorzo*pforgtet_osszeg, partner_nev, jogcim_nev, "
+    "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo*pforgtet_osszeg AS CHAR), partner_nev, jogcim_nev, "
     "pforgtet_jogcim_id FROM pforgtet "
     "LEFT JOIN partner ON partner_id = pforgtet_partner_id "
     "LEFT JOIN jogcim ON jogcim_id = pforgtet_jogcim_id "
@@ -48,6 +57,69 @@ void ReadChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, c
             ledger->movements << LedgerMovement{movements.value(1).toDate(), Decimal::fromSql(movements.value(2)),
                                                 movements.value(3).toString(), movements.value(4).toString(),
                                                 movements.value(5).toLongLong()};
+    }
+}
+
+// The bulk reads of single charges and money movements leave the order and the names to
+// the client: the rows come in the table's own order, each unit's rows are sorted here by
+// date and id as the server would sort them, and the partners' and titles' names come from
+// two small maps instead of a join on every movement.
+void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate)
+{
+    struct Row {
+        qint64 unit;
+        QDate date;
+        qint64 id;
+        qsizetype index; // into charges or movements
+    };
+    auto byUnitDateId = [](const Row &a, const Row &b) {
+        return std::tie(a.unit, a.date, a.id) < std::tie(b.unit, b.date, b.id);
+    };
+
+    std::vector<Row> chargeRows;
+    QList<LedgerCharge> charges;
+    QSqlQuery chargeQuery = db::Exec(estate, QStringLiteral(
+        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim, id "
+        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL"));
+    while (chargeQuery.next()) {
+        const QDate date = chargeQuery.value(1).toDate();
+        chargeRows.push_back({chargeQuery.value(0).toLongLong(), date, chargeQuery.value(4).toLongLong(), charges.size()});
+        charges << LedgerCharge{date, Decimal::fromSql(chargeQuery.value(2)), chargeQuery.value(3).toString()};
+    }
+    std::sort(chargeRows.begin(), chargeRows.end(), byUnitDateId);
+    for (const Row &row : chargeRows) {
+        const auto ledger = ledgers.find(row.unit);
+        if (ledger != ledgers.end())
+            ledger->charges << charges.at(row.index);
+    }
+
+    QHash<qint64, QString> partnerNames, titleNames;
+    QSqlQuery partners = db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner"));
+    while (partners.next())
+        partnerNames.insert(partners.value(0).toLongLong(), partners.value(1).toString());
+    QSqlQuery titles = db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim"));
+    while (titles.next())
+        titleNames.insert(titles.value(0).toLongLong(), titles.value(1).toString());
+    auto nameOf = [](const QHash<qint64, QString> &names, const QVariant &id) {
+        return id.isNull() ? QString() : names.value(id.toLongLong());
+    };
+    std::vector<Row> movementRows;
+    QList<LedgerMovement> movements;
+    QSqlQuery movementQuery = db::Exec(estate, QStringLiteral(
+        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo*pforgtet_osszeg AS CHAR), pforgtet_partner_id, "
+        "pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL"));
+    while (movementQuery.next()) {
+        const QDate date = movementQuery.value(1).toDate();
+        const QVariant title = movementQuery.value(4);
+        movementRows.push_back({movementQuery.value(0).toLongLong(), date, movementQuery.value(5).toLongLong(), movements.size()});
+        movements << LedgerMovement{date, Decimal::fromSql(movementQuery.value(2)), nameOf(partnerNames, movementQuery.value(3)),
+                                    nameOf(titleNames, title), title.toLongLong()};
+    }
+    std::sort(movementRows.begin(), movementRows.end(), byUnitDateId);
+    for (const Row &row : movementRows) {
+        const auto ledger = ledgers.find(row.unit);
+        if (ledger != ledgers.end())
+            ledger->movements << movements.at(row.index);
     }
 }
 
@@ -93,7 +165,7 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
             ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
                                             totals.value(periods.value(3).toLongLong())};
     }
-    ReadChargesAndMovements(ledgers, estate, QString(), QStringLiteral("pforgtet_albetet_id IS NOT NULL"), {});
+    ReadAllChargesAndMovements(ledgers, estate);
     return ledgers;
 }
 

@@ -82,6 +82,9 @@ bool RunStartupSequence(TfrmMain &main)
         if (!dm.webExport.skipAtStart)
             ExportAllEstates(dm);
 
+        // The start-up benchmark measures the road up to the chooser and ends the program here.
+        if (qEnvironmentVariableIsSet("OMNAR_BENCH_STOP_AT_CHOOSER"))
+            return false;
         const bool chosen = chooser->exec() == QDialog::Accepted && !chooser->programMustEnd();
         if (!chosen)
             return false;

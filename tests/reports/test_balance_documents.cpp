@@ -1,8 +1,10 @@
+#include "bench/Generator.h"
 #include "core/DatabaseSetup.h"
 #include "core/DataModule.h"
 #include "core/WebExport.h"
 #include "core/WebExportRuns.h"
 #include "core/WebExporter.h"
+#include "core/Db.h"
 #include "reports/BalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
@@ -163,4 +165,48 @@ TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
     EXPECT_FALSE(buffer.contains(R"("albetet_id": "3")"));
     // Six yearly blocks of two units: the last summary row is the current year to date.
     EXPECT_TRUE(buffer.contains(R"({"id": "11", "haz_id": "100001", "albetet_id": "2", "datum": "2026.01.15.", "albetet_nev": "A/2")"));
+}
+
+// A year's figures taken from months and interest computed up to a later day are the
+// figures of a run that ends with that year, for every unit, with late interest.
+TEST(BalanceSummary, YearsFromOneRunEqualRunsEndingWithEachYear)
+{
+    ScratchEstate estate;
+    const QSqlDatabase db = estate.db();
+    const bench::GeneratedEstate g =
+        bench::GenerateEstate(db, bench::GeneratorOptions{.units = 6, .years = 3, .lastYear = 2025, .seed = 5});
+    // One unit falls behind, so that interest is booked.
+    estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, '2023-11-20', 90000, 'Hátralék', 2)",
+                {g.unitBalances.firstKey()});
+    BalanceSettings settings;
+    settings.lateInterest = true;
+    settings.rates = ReadRateChanges(db);
+    const QDate today(2025, 12, 31);
+    int withInterest = 0;
+    for (const int moratorium : {30, 0}) {
+        settings.rules.commonExpenseMoratorium = moratorium;
+        const UnitLedgers ledgers = ReadUnitLedgers(db);
+        for (auto ledger = ledgers.cbegin(); ledger != ledgers.cend(); ++ledger) {
+            const QList<ChargedMonth> months = ChargedMonths(*ledger, settings.rules, today);
+            const QList<BookedInterest> interest = LateInterest(*ledger, months, settings);
+            withInterest += !interest.isEmpty();
+            for (const auto &[from, to] : {std::pair{QDate(2023, 1, 1), QDate(2023, 12, 31)},
+                                          std::pair{QDate(2024, 1, 1), QDate(2024, 12, 31)},
+                                          std::pair{QDate(2025, 1, 1), QDate(2025, 6, 15)}}) {
+                SCOPED_TRACE(QStringLiteral("unit %1, %2, moratorium %3")
+                                 .arg(ledger.key())
+                                 .arg(to.toString(Qt::ISODate))
+                                 .arg(moratorium)
+                                 .toStdString());
+                const UnitSummary one = SummaryBetween(*ledger, months, interest, from, to);
+                const UnitSummary own = SummaryOf(ComputeUnitBalance(ledger.key(), *ledger, settings, from, to));
+                EXPECT_EQ(one.opening, own.opening);
+                EXPECT_EQ(one.charges, own.charges);
+                EXPECT_EQ(one.credits, own.credits);
+                EXPECT_EQ(one.closing, own.closing);
+            }
+        }
+    }
+    EXPECT_GT(withInterest, 0);
 }
