@@ -484,6 +484,7 @@ void TfrmBankrogzit::loadStored(bool withItems)
     if (txtBankBsz->text().isEmpty())
         return;
     const auto stored = LoadStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    m_basis = LoadedBasis{accountId(), txtBankBsz->text(), stored ? StatementBasis{stored->id, stored->stamp} : StatementBasis{}};
     if (stored) {
         btnExcelImport->setEnabled(false);
         dateRogzit->setDate(stored->recordedOn);
@@ -668,6 +669,7 @@ void TfrmBankrogzit::btnCancelClick()
     DBMemo1->clear();
     txtBankiPartner->clear();
     txtBankBsz->clear();
+    m_basis.reset();
     txtBankBsz->setFocus();
     UpdateStatementTotal();
 }
@@ -687,8 +689,23 @@ void TfrmBankrogzit::btnTorolClick()
         ShowError(QStringLiteral("A bankkivonat nem üres!"));
         return;
     }
-    DeleteStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    if (const auto loaded = basis()) {
+        const QString conflict = DeleteLoadedStatement(Estate(), accountId(), txtBankBsz->text(), *loaded);
+        if (!conflict.isEmpty()) {
+            ShowError(conflict);
+            return;
+        }
+    } else {
+        DeleteStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    }
     btnCancelClick();
+}
+
+std::optional<StatementBasis> TfrmBankrogzit::basis() const
+{
+    if (m_basis && m_basis->accountId == accountId() && m_basis->number == txtBankBsz->text())
+        return m_basis->basis;
+    return std::nullopt;
 }
 
 void TfrmBankrogzit::btnRogzitClick()
@@ -699,7 +716,7 @@ void TfrmBankrogzit::btnRogzitClick()
     header.recordedOn = dateRogzit->date();
     header.statementDate = dateKivonat->date();
     StatementPostingResult outcome;
-    if (PostStatement(Estate(), header, m_items, &outcome)) {
+    if (PostStatement(Estate(), header, m_items, &outcome, basis())) {
         btnCancelClick();
         return;
     }
