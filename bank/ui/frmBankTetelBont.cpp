@@ -105,11 +105,13 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
 
     mtBanktetbont = new QStandardItemModel(0, 13, this);
     mtBanktetbont->setHorizontalHeaderLabels(
-        {QStringLiteral("datum"), QStringLiteral("partnerid"), QStringLiteral("partnernev"), QStringLiteral("albetetid"),
-         QStringLiteral("albetetnev"), QStringLiteral("jogcimid"), QStringLiteral("jogcimnev"), QStringLiteral("osszeg"),
-         QStringLiteral("elojel"), QStringLiteral("ertek"), QStringLiteral("megjegyzes"), QStringLiteral("szoveg"),
-         QStringLiteral("bankszlsz")});
+        {QStringLiteral("Dátum"), QStringLiteral("partnerid"), QStringLiteral("Partner"), QStringLiteral("albetetid"),
+         QStringLiteral("Albetét"), QStringLiteral("jogcimid"), QStringLiteral("Jogcím"), QStringLiteral("Összeg"),
+         QStringLiteral("Irány"), QStringLiteral("Érték"), QStringLiteral("Megjegyzés"), QStringLiteral("Tranzakció"),
+         QStringLiteral("Bankszlsz")});
     dbgBontas = MakeRowGrid(this, "dbgBontas", mtBanktetbont);
+    for (int idColumn : {1, 3, 5}) // the identifiers stay with the rows, out of sight
+        dbgBontas->setColumnHidden(idColumn, true);
 
     txtRogzitOsszesen = MakeEdit(this, "txtRogzitOsszesen", true);
     txtKulonbseg = MakeEdit(this, "txtKulonbseg", true);

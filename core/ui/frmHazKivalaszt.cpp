@@ -1,5 +1,6 @@
 #include "core/ui/frmHazKivalaszt.h"
 
+#include "core/ui/WindowParts.h"
 #include "core/DataModule.h"
 #include "core/EstateList.h"
 
@@ -34,4 +35,5 @@ TfrmHazKivalaszt::TfrmHazKivalaszt(QWidget *parent)
         for (const EstateListEntry &estate : ListEstates(dmPartner->connection(TdmPartner::dbCommon)))
             cbxHaz->addItem(estate.name, estate.database);
     }
+    FitWindow(this, sizeHint());
 }

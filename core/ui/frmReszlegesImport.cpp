@@ -1,5 +1,6 @@
 #include "core/ui/frmReszlegesImport.h"
 
+#include "core/ui/WindowParts.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 
@@ -38,6 +39,7 @@ TfrmReszlegesImport::TfrmReszlegesImport(QList<DumpEstate> &estates, QWidget *pa
 
     connect(btnImport, &QPushButton::clicked, this, &TfrmReszlegesImport::btnImportClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    FitWindow(this, sizeHint());
 }
 
 void TfrmReszlegesImport::btnImportClick()

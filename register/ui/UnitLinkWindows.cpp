@@ -101,8 +101,8 @@ void TfrmUnitLinks::refresh()
         if (links[i].id == keep)
             at = i;
     }
-    for (int c = 0; c < m_layout.widths.size(); ++c)
-        grid->setColumnWidth(c, m_layout.widths[c]);
+    SetColumnWidths(grid, m_layout.widths);
+    FitWindowToGrid(this, grid, width());
     if (at >= 0)
         grid->selectRow(at);
     updateButtons();

@@ -1,11 +1,13 @@
 #include "register/ui/frmUjMeghatalmazott.h"
 
+#include "core/ui/WindowParts.h"
 #include "register/Ownership.h"
 #include "register/Proxies.h"
 
 TfrmUjMeghatalmazott::TfrmUjMeghatalmazott(QWidget *parent)
     : TfrmUnitLinkDialog(parent, "frmUjMeghatalmazott", proxies::kDialogCaption, QStringLiteral("Meghatalmazott:"))
 {
+    FitWindow(this, sizeHint());
 }
 
 void TfrmUjMeghatalmazott::setEntry(qint64 partnerId, const QString &partnerName, const QDate &start)

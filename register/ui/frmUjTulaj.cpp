@@ -45,6 +45,7 @@ TfrmUjTulaj::TfrmUjTulaj(QWidget *parent)
     addFormRow(QStringLiteral("Partner státusza"), statusBox);
 
     connect(rgTulajStatusz, &QButtonGroup::idClicked, this, &TfrmUjTulaj::statusChanged);
+    FitWindow(this, sizeHint());
 }
 
 void TfrmUjTulaj::setEntry(const OwnerEntry &entry, const QString &partnerName)
