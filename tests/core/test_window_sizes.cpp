@@ -62,9 +62,10 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheSmallScreen)
             EXPECT_GE(rows, 4) << className.toStdString() << " " << grid->objectName().toStdString();
             const int columns = ColumnsWidth(grid) + grid->verticalScrollBar()->sizeHint().width() +
                                 (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0);
-            if (size.width() < kLargestWindowSize.width())
+            if (size.width() < kLargestWindowSize.width()) {
                 EXPECT_LE(columns, grid->width() - 2 * grid->frameWidth())
                     << className.toStdString() << " " << grid->objectName().toStdString();
+            }
         }
         delete window;
     }
