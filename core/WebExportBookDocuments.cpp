@@ -135,7 +135,8 @@ void ExportNaploDocument(TdmPartner &dm)
 {
     const QString id = IdText(dm);
     QSqlQuery rows = db::Exec(Estate(dm), QStringLiteral(
-        "SELECT pforgtet_jogcim_id, pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, "
+        "SELECT pforgtet_jogcim_id, pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_osszeg AS CHAR), "
+        "CAST(pforgtet_szorzo AS CHAR), "
         "pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, partner_nev, pforgtet_bankszla, albetet_nev, "
         "pforgtet_megjegyzes FROM pforgtet "
         "LEFT JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
