@@ -276,16 +276,17 @@ bool IsValidJsonObject(const QString &text)
 
 JsonItem &JsonItem::add(const QString &key, const QString &value)
 {
-    // Appended piece by piece: documents hold tens of thousands of items.
+    // Appended piece by piece, the fixed parts without conversion: documents hold tens of
+    // thousands of items.
     if (m_pairs.isEmpty())
         m_pairs.reserve(256);
     else
-        m_pairs += QLatin1String(", ");
-    m_pairs += QLatin1Char('"');
+        m_pairs += u", ";
+    m_pairs += u'"';
     m_pairs += key;
-    m_pairs += QLatin1String("\": \"");
+    m_pairs += u"\": \"";
     m_pairs += value;
-    m_pairs += QLatin1Char('"');
+    m_pairs += u'"';
     return *this;
 }
 
