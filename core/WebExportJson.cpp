@@ -276,18 +276,25 @@ bool IsValidJsonObject(const QString &text)
 
 JsonItem &JsonItem::add(const QString &key, const QString &value)
 {
-    // Appended piece by piece, the fixed parts without conversion: documents hold tens of
-    // thousands of items.
-    if (m_pairs.isEmpty())
-        m_pairs.reserve(256);
+    if (m_text.size() == 1)
+        m_text.reserve(512);
     else
-        m_pairs += u", ";
-    m_pairs += u'"';
-    m_pairs += key;
-    m_pairs += u"\": \"";
-    m_pairs += value;
-    m_pairs += u'"';
+        m_text += u", ";
+    m_text += u'"';
+    m_text.append(reinterpret_cast<const char16_t *>(key.constData()), size_t(key.size()));
+    m_text += u"\": \"";
+    m_text.append(reinterpret_cast<const char16_t *>(value.constData()), size_t(value.size()));
+    m_text += u'"';
     return *this;
+}
+
+QString JsonItem::text() const
+{
+    const qsizetype size = qsizetype(m_text.size());
+    QString text(size + 1, Qt::Uninitialized);
+    std::copy(m_text.cbegin(), m_text.cend(), reinterpret_cast<char16_t *>(text.data()));
+    text[size] = QLatin1Char('}');
+    return text;
 }
 
 QStringList DocumentLines(const QString &profileBody, const QString &arrayName, const QStringList &items)
