@@ -22,13 +22,14 @@ const QString kUnitPeriods = QStringLiteral(
     "SELECT tulajkktg_albetet_id, dattol, datig, CAST(SUM(osszeg) AS CHAR) FROM tulajkktg "
     "LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id WHERE tulajkktg_albetet_id = ? "
     "GROUP BY tulajkktg.id ORDER BY dattol, tulajkktg.id");
-// Every period and every item amount on their own, one query per table; the totals are
-// summed here. The bulk reads bind a value to a condition that always holds (kAlways): with
-// a bound value the server answers in its binary form, and numbers and dates reach the
-// client as they are instead of as texts the driver parses one by one.
+// Every period and every period's total, one query per table. The bulk reads bind a value
+// to a condition that always holds (kAlways): with a bound value the server answers in its
+// binary form, and numbers and dates reach the client as they are instead of as texts the
+// driver parses one by one.
 const QString kAllPeriods = QStringLiteral(
     "SELECT tulajkktg_albetet_id, dattol, datig, id FROM tulajkktg WHERE ? = 1 ORDER BY tulajkktg_albetet_id, dattol, id");
-const QString kAllPeriodItems = QStringLiteral("SELECT tulajkktg_id, CAST(osszeg AS CHAR) FROM tulajkktg_tetel WHERE ? = 1");
+const QString kAllPeriodItems = QStringLiteral(
+    "SELECT tulajkktg_id, CAST(SUM(osszeg) AS CHAR) FROM tulajkktg_tetel WHERE ? = 1 GROUP BY tulajkktg_id");
 const QVariantList kAlways{1};
 const QString kCharges = QStringLiteral(
     "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim "
@@ -175,7 +176,7 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
     QHash<qint64, Decimal> totals;
     QSqlQuery items = db::Exec(estate, kAllPeriodItems, kAlways);
     while (items.next())
-        totals[items.value(0).toLongLong()] += Decimal::fromSql(items.value(1));
+        totals.insert(items.value(0).toLongLong(), Decimal::fromSql(items.value(1)));
     QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
     while (periods.next()) {
         const auto ledger = ledgers.find(periods.value(0).toLongLong());
