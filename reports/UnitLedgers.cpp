@@ -64,6 +64,13 @@ void ReadChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, c
     }
 }
 
+// An identifier read in bulk: the key columns are INT, and a QVariant holding an int gives
+// it without the general conversion that toLongLong() goes through.
+qint64 IdOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Int ? *static_cast<const int *>(value.constData()) : value.toLongLong();
+}
+
 // Moves the rows, sorted by unit, into the ledgers of the units that exist.
 template <typename SortedRows, typename Items, typename List>
 void HandOut(UnitLedgers &ledgers, const SortedRows &rows, Items &items, List UnitLedger::*list)
@@ -108,7 +115,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
         "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(1).toDate();
-        chargeRows.push_back({chargeQuery.value(0).toLongLong(), date, chargeQuery.value(4).toLongLong(), charges.size()});
+        chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), charges.size()});
         charges.push_back(LedgerCharge{date, Decimal::fromSql(chargeQuery.value(2)), chargeQuery.value(3).toString()});
     }
     std::sort(chargeRows.begin(), chargeRows.end(), byUnitDateId);
@@ -122,7 +129,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     while (titles.next())
         titleNames.insert(titles.value(0).toLongLong(), titles.value(1).toString());
     auto nameOf = [](const QHash<qint64, QString> &names, const QVariant &id) {
-        return id.isNull() ? QString() : names.value(id.toLongLong());
+        return id.isNull() ? QString() : names.value(IdOf(id));
     };
     std::vector<Row> movementRows;
     std::vector<LedgerMovement> movements;
@@ -133,10 +140,10 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     while (movementQuery.next()) {
         const QDate date = movementQuery.value(1).toDate();
         const QVariant title = movementQuery.value(4);
-        movementRows.push_back({movementQuery.value(0).toLongLong(), date, movementQuery.value(5).toLongLong(), movements.size()});
+        movementRows.push_back({IdOf(movementQuery.value(0)), date, IdOf(movementQuery.value(5)), movements.size()});
         movements.push_back(LedgerMovement{date, Decimal::fromSql(movementQuery.value(2)),
                                            nameOf(partnerNames, movementQuery.value(3)), nameOf(titleNames, title),
-                                           title.toLongLong()});
+                                           IdOf(title)});
     }
     std::sort(movementRows.begin(), movementRows.end(), byUnitDateId);
     HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
@@ -176,13 +183,13 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
     QHash<qint64, Decimal> totals;
     QSqlQuery items = db::Exec(estate, kAllPeriodItems, kAlways);
     while (items.next())
-        totals.insert(items.value(0).toLongLong(), Decimal::fromSql(items.value(1)));
+        totals.insert(IdOf(items.value(0)), Decimal::fromSql(items.value(1)));
     QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
     while (periods.next()) {
-        const auto ledger = ledgers.find(periods.value(0).toLongLong());
+        const auto ledger = ledgers.find(IdOf(periods.value(0)));
         if (ledger != ledgers.end())
             ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
-                                            totals.value(periods.value(3).toLongLong())};
+                                            totals.value(IdOf(periods.value(3)))};
     }
     ReadAllChargesAndMovements(ledgers, estate);
     return ledgers;
