@@ -212,40 +212,40 @@ CashVoucherResult RecordCashVoucher(const QSqlDatabase &estate, const CashVouche
         return result;
     }
 
-    db::Transaction transaction(estate);
-    const QString shortId =
-        db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_azonosito FROM penzeszkozok WHERE penzeszkoz_id=?"),
-                   {input.accountId})
-            .toString();
-    CashVoucherResult result;
-    result.number = NextVoucherNumber(estate, shortId, input.kind);
-    QSqlQuery header = db::Exec(
-        estate,
-        QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_partner_id, "
-                       "pforgfej_rdatum, pforgfej_tdatum, pforgfej_megjegyzes, pforgfej_ruser_id) "
-                       "VALUES (?, ?, ?, ?, NOW(), ?, NULL, ?)"),
-        {input.accountId, input.kind, result.number, input.cashierId, input.date, input.userId});
-    result.id = header.lastInsertId().toLongLong();
-    if (result.id <= 0)
-        throw std::runtime_error(cashtexts::kInternalError.toStdString());
+    return db::RunTransaction(estate, [&] {
+        const QString shortId =
+            db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_azonosito FROM penzeszkozok WHERE penzeszkoz_id=?"),
+                       {input.accountId})
+                .toString();
+        CashVoucherResult result;
+        result.number = NextVoucherNumber(estate, shortId, input.kind);
+        QSqlQuery header = db::Exec(
+            estate,
+            QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_partner_id, "
+                           "pforgfej_rdatum, pforgfej_tdatum, pforgfej_megjegyzes, pforgfej_ruser_id) "
+                           "VALUES (?, ?, ?, ?, NOW(), ?, NULL, ?)"),
+            {input.accountId, input.kind, result.number, input.cashierId, input.date, input.userId});
+        result.id = header.lastInsertId().toLongLong();
+        if (result.id <= 0)
+            throw std::runtime_error(cashtexts::kInternalError.toStdString());
 
-    for (const CashVoucherLine &line : input.lines)
-        db::Exec(estate,
-                 QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
-                                "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_megjegyzes) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {result.id, IdOrNull(line.jogcimId), IdOrNull(line.partnerId), IdOrNull(line.unitId), line.date,
-                  line.amount.toString(), multiplier, line.text});
-    db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_ref=?"), {result.id});
-    for (const Fee &charge : charges)
-        db::Exec(estate,
-                 QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
-                                "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
-                 {charge.unitId, input.date.addDays(1), charge.fee, charge.name, result.id});
-    transaction.commit();
-    result.recorded = true;
-    result.feeCount = static_cast<int>(charges.size());
-    return result;
+        for (const CashVoucherLine &line : input.lines)
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
+                                    "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_megjegyzes) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {result.id, IdOrNull(line.jogcimId), IdOrNull(line.partnerId), IdOrNull(line.unitId), line.date,
+                      line.amount.toString(), multiplier, line.text});
+        db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_ref=?"), {result.id});
+        for (const Fee &charge : charges)
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
+                     {charge.unitId, input.date.addDays(1), charge.fee, charge.name, result.id});
+        result.recorded = true;
+        result.feeCount = static_cast<int>(charges.size());
+        return result;
+    });
 }
 
 std::optional<StoredCashVoucher> LoadCashVoucher(const QSqlDatabase &estate, qint64 id)
@@ -307,23 +307,23 @@ qint64 FindCashVoucher(const QSqlDatabase &estate, qint64 accountId, const QStri
 
 StornoOutcome StornoCashVoucher(const QSqlDatabase &estate, qint64 id)
 {
-    db::Transaction transaction(estate);
-    QSqlQuery header = db::Exec(
-        estate,
-        QStringLiteral("SELECT pforgfej_ref, pforgfej_storno, (SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id=?) "
-                       "FROM pforgfej WHERE pforgfej_id=? FOR UPDATE"),
-        {id, id});
-    if (!header.next())
-        return StornoOutcome::NotCancellable;
-    if (!header.value(0).isNull())
-        return StornoOutcome::Mirror;
-    if (!header.value(1).isNull() || header.value(2).toLongLong() == 0)
-        return StornoOutcome::NotCancellable;
-    db::Exec(estate, QStringLiteral("UPDATE pforgfej SET pforgfej_storno=NOW() WHERE pforgfej_id=?"), {id});
-    db::Exec(estate,
-             QStringLiteral("UPDATE pforgtet SET pforgtet_storno=NOW(), pforgtet_szorzo=0 WHERE pforgtet_pforgfej_id=?"),
-             {id});
-    db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_ref=?"), {id});
-    transaction.commit();
-    return StornoOutcome::Done;
+    return db::RunTransaction(estate, [&] {
+        QSqlQuery header = db::Exec(
+            estate,
+            QStringLiteral("SELECT pforgfej_ref, pforgfej_storno, (SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id=?) "
+                           "FROM pforgfej WHERE pforgfej_id=? FOR UPDATE"),
+            {id, id});
+        if (!header.next())
+            return StornoOutcome::NotCancellable;
+        if (!header.value(0).isNull())
+            return StornoOutcome::Mirror;
+        if (!header.value(1).isNull() || header.value(2).toLongLong() == 0)
+            return StornoOutcome::NotCancellable;
+        db::Exec(estate, QStringLiteral("UPDATE pforgfej SET pforgfej_storno=NOW() WHERE pforgfej_id=?"), {id});
+        db::Exec(estate,
+                 QStringLiteral("UPDATE pforgtet SET pforgtet_storno=NOW(), pforgtet_szorzo=0 WHERE pforgtet_pforgfej_id=?"),
+                 {id});
+        db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_ref=?"), {id});
+        return StornoOutcome::Done;
+    });
 }

@@ -60,26 +60,26 @@ QString TeachPartner(const QSqlDatabase &estate, const SplitRow &row, const QStr
 {
     if (row.partnerid <= 0)
         return kNoPartner;
-    QString message;
-    db::Transaction transaction(estate);
-    QSqlQuery known = db::Exec(estate,
-                               QStringLiteral("SELECT partner_bankszla_partner_id FROM partner_bankszla "
-                                              "WHERE partner_bankszla_bankszlsz = ? AND partner_bankszla_torolve IS NULL"),
-                               {row.bankszlsz});
-    if (!known.next()) {
-        db::Exec(estate,
-                 QStringLiteral("INSERT INTO partner_bankszla (partner_bankszla_partner_id, partner_bankszla_bankszlsz) VALUES (?, ?)"),
-                 {row.partnerid, row.bankszlsz});
-    } else if (known.value(0).toLongLong() == row.partnerid) {
-        message = kAccountOfThisPartner;
-    } else {
-        message = kAccountOfOtherPartner;
-    }
-    db::Exec(estate, QStringLiteral("UPDATE partner SET partner_jogcim_id = ?, partner_utolso_utal = ? WHERE partner_id = ?"),
-             {row.jogcimid > 0 ? QVariant(row.jogcimid) : QVariant(QMetaType(QMetaType::LongLong)),
-              CleanNumberText(amountText), row.partnerid});
-    transaction.commit();
-    return message;
+    return db::RunTransaction(estate, [&] {
+        QString message;
+        QSqlQuery known = db::Exec(estate,
+                                   QStringLiteral("SELECT partner_bankszla_partner_id FROM partner_bankszla "
+                                                  "WHERE partner_bankszla_bankszlsz = ? AND partner_bankszla_torolve IS NULL"),
+                                   {row.bankszlsz});
+        if (!known.next()) {
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO partner_bankszla (partner_bankszla_partner_id, partner_bankszla_bankszlsz) VALUES (?, ?)"),
+                     {row.partnerid, row.bankszlsz});
+        } else if (known.value(0).toLongLong() == row.partnerid) {
+            message = kAccountOfThisPartner;
+        } else {
+            message = kAccountOfOtherPartner;
+        }
+        db::Exec(estate, QStringLiteral("UPDATE partner SET partner_jogcim_id = ?, partner_utolso_utal = ? WHERE partner_id = ?"),
+                 {row.jogcimid > 0 ? QVariant(row.jogcimid) : QVariant(QMetaType(QMetaType::LongLong)),
+                  CleanNumberText(amountText), row.partnerid});
+        return message;
+    });
 }
 
 Decimal ReadWholeAmount(const QString &text)

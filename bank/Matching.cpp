@@ -315,8 +315,7 @@ LearnResult LearnRule(const QSqlDatabase &estate, const LearnRequest &request)
     }
     existing.finish();
 
-    {
-        db::Transaction transaction(estate);
+    db::RunTransaction(estate, [&] {
         if (replaced)
             db::Exec(estate, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {*replaced});
         IdentificationRule rule;
@@ -326,8 +325,7 @@ LearnResult LearnRule(const QSqlDatabase &estate, const LearnRequest &request)
         rule.direction = direction;
         rule.jogcimId = jogcim;
         AddRule(estate, rule);
-        transaction.commit();
-    }
+    });
     ShowInfo(QStringLiteral("A hozzárendelés megtörtént:\r\nHa a tranzakció típusa '") +
              (direction == QLatin1String("B") ? QStringLiteral("Jóváírás") : QStringLiteral("Terhelés")) + U(texts.piece) +
              UpperAsciiLetters(text) + QStringLiteral("',\r\nakkor a tranzakcióhoz az aktuális partner (") + request.partnerName +

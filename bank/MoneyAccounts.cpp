@@ -71,18 +71,27 @@ QList<MoneyAccount> ListCashAccounts(const QSqlDatabase &estate)
 QString NextAccountId(const QSqlDatabase &estate)
 {
     // The numeric greatest: a text maximum would propose "10" again once "10" and "9" exist.
-    const QVariant greatest = db::Scalar(estate, QStringLiteral("SELECT MAX(CAST(penzeszkoz_azonosito AS UNSIGNED)) FROM penzeszkozok "
-                                                                "WHERE penzeszkoz_azonosito REGEXP '^[0-9]+$'"));
+    // Inside a transaction a locking read, which sees what others committed meanwhile.
+    const QVariant greatest =
+        db::Scalar(estate, QStringLiteral("SELECT MAX(CAST(penzeszkoz_azonosito AS UNSIGNED)) FROM penzeszkozok "
+                                          "WHERE penzeszkoz_azonosito REGEXP '^[0-9]+$'%1")
+                               .arg(db::IsInTransaction(estate) ? QLatin1String(" LOCK IN SHARE MODE") : QLatin1String()));
     return QString::number((greatest.isNull() ? 0 : greatest.toLongLong()) + 1);
 }
 
-qint64 InsertMoneyAccount(const QSqlDatabase &estate, const MoneyAccountInput &input)
+qint64 InsertMoneyAccount(const QSqlDatabase &estate, const MoneyAccountInput &input, const QString &proposedId)
 {
-    QSqlQuery insert = db::Exec(estate,
-                                QStringLiteral("insert into penzeszkozok (penzeszkoz_nev, penzeszkoz_penzeszkoztip_id, penzeszkoz_szla, "
-                                               "penzeszkoz_azonosito, penzeszkoz_nyito) values (?, 1, ?, ?, ?)"),
-                                {input.name, input.number, input.shortId, ParseOpeningBalance(input.openingText).value().toString()});
-    return insert.lastInsertId().toLongLong();
+    return db::RunTransaction(estate, [&] {
+        db::LockSeries(estate, {QStringLiteral("penzeszkozok.penzeszkoz_azonosito")});
+        QString shortId = input.shortId;
+        if (!proposedId.isEmpty() && shortId == proposedId)
+            shortId = NextAccountId(estate);
+        QSqlQuery insert = db::Exec(estate,
+                                    QStringLiteral("insert into penzeszkozok (penzeszkoz_nev, penzeszkoz_penzeszkoztip_id, penzeszkoz_szla, "
+                                                   "penzeszkoz_azonosito, penzeszkoz_nyito) values (?, 1, ?, ?, ?)"),
+                                    {input.name, input.number, shortId, ParseOpeningBalance(input.openingText).value().toString()});
+        return insert.lastInsertId().toLongLong();
+    });
 }
 
 void UpdateMoneyAccount(const QSqlDatabase &estate, qint64 id, const MoneyAccountInput &input)

@@ -46,8 +46,10 @@ QList<MoneyAccount> ListCashAccounts(const QSqlDatabase &estate);
 // identifier stored ("1" when there is none).
 QString NextAccountId(const QSqlDatabase &estate);
 
-// A new account is always a bank account. Returns its id.
-qint64 InsertMoneyAccount(const QSqlDatabase &estate, const MoneyAccountInput &input);
+// A new account is always a bank account. Returns its id. When the short identifier is the
+// one proposed (NextAccountId) but another workstation has taken it meanwhile, the account
+// gets the next free one, so that no two accounts share the numbers of their vouchers.
+qint64 InsertMoneyAccount(const QSqlDatabase &estate, const MoneyAccountInput &input, const QString &proposedId = {});
 // Changes the account; its kind stays.
 void UpdateMoneyAccount(const QSqlDatabase &estate, qint64 id, const MoneyAccountInput &input);
 

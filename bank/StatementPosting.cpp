@@ -71,7 +71,7 @@ struct Mirror {
 } // namespace
 
 StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const StatementHeader &header,
-                                          const QList<StatementItem> &items)
+                                          const QList<StatementItem> &items, const std::optional<StatementBasis> &basis)
 {
     if (items.isEmpty())
         return Refused(pt::kNoItems, StatementPostingResult::ItemDate);
@@ -89,7 +89,7 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
     const CheckFeeTable fees = LoadCheckFees(estate, Now());
 
     // Every item is judged before anything is written.
-    StatementPostingResult result;
+    QStringList warnings; // shown whether or not the statement goes in
     Decimal debitSide, creditSide, expenseTitles, incomeTitles;
     QString faults;
     int firstFaulty = -1;
@@ -149,7 +149,7 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
 
         if (item.jogcimid == 42 || item.jogcimid == 66) {
             if (!cash.exists())
-                result.warnings << pt::kNoCashDesk;
+                warnings << pt::kNoCashDesk;
             else if (item.jogcimid == 42)
                 mirrors.append({QStringLiteral("L"), 70, i});
             else
@@ -165,88 +165,116 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
     if ((debitSide - expenseTitles).abs() > tolerance || (creditSide - incomeTitles).abs() > tolerance ||
         !faults.isEmpty()) {
         StatementPostingResult refused = Refused(pt::kBalanceCheck + faults, StatementPostingResult::None, firstFaulty);
-        refused.warnings = result.warnings;
+        refused.warnings = warnings;
         return refused;
     }
 
-    db::Transaction transaction(estate);
-    const std::optional<qint64> stored = FindStoredStatement(estate, header.accountId, header.bankNumber);
-    if (stored) {
-        result.statementId = *stored;
-        UndoStatementEffects(estate, *stored);
-        db::Exec(estate,
-                 QStringLiteral("UPDATE pforgfej SET pforgfej_penzeszkoz_id=?, pforgfej_ebsz=?, pforgfej_rdatum=?, "
-                                "pforgfej_tdatum=? WHERE pforgfej_id=?"),
-                 {header.accountId, header.bankNumber, header.recordedOn, header.statementDate, *stored});
-        db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id=?"), {*stored});
-        result.ownNumber =
-            db::Scalar(estate, QStringLiteral("SELECT pforgfej_bsz FROM pforgfej WHERE pforgfej_id=?"), {*stored}).toString();
-    } else {
+    // The statement (account and bank number) and the number series it takes from are locked
+    // first, then the stored statement is read with a locking read: two users posting the same
+    // statement, or one posting while another deletes it, come one after the other.
+    return db::RunTransaction(estate, [&] {
+        StatementPostingResult result;
+        result.warnings = warnings;
         const QString shortId =
             db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_azonosito FROM penzeszkozok WHERE penzeszkoz_id=?"),
                        {header.accountId})
                 .toString();
-        result.ownNumber = NextVoucherNumber(estate, shortId, QStringLiteral("B"));
-        QSqlQuery insert = db::Exec(
-            estate,
-            QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_biztip, pforgfej_ebsz, "
-                           "pforgfej_rdatum, pforgfej_tdatum) VALUES (?, ?, 'B', ?, ?, ?)"),
-            {header.accountId, result.ownNumber, header.bankNumber, header.recordedOn, header.statementDate});
-        result.statementId = insert.lastInsertId().toLongLong();
-        if (result.statementId <= 0)
-            throw db::DbError(QStringLiteral("the new statement got no identifier"));
-    }
+        QStringList series{StatementSeries(header.accountId, header.bankNumber), VoucherSeries(shortId, QStringLiteral("B"))};
+        if (!mirrors.isEmpty())
+            series << VoucherSeries(cash.shortId, QStringLiteral("L")) << VoucherSeries(cash.shortId, QStringLiteral("K"));
+        db::LockSeries(estate, series);
 
-    for (const StatementItem &item : items)
-        db::Exec(estate,
-                 QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg, pforgtet_szoveg, pforgtet_datum, "
-                                "pforgtet_partner_id, pforgtet_albetet_id, pforgtet_jogcim_id, pforgtet_szorzo, "
-                                "pforgtet_megjegyzes, pforgtet_bankszla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {result.statementId, item.osszeg.toString(), SingleDashes(item.szoveg), item.datum,
-                  IdOrNull(item.partnerid), IdOrNull(item.albetetid), IdOrNull(item.jogcimid),
-                  item.elojel == -1 ? -1 : 1, SingleDashes(item.megjegyzes), item.bankszla});
-
-    if (!mirrors.isEmpty()) {
-        QString income = NextVoucherNumber(estate, cash.shortId, QStringLiteral("L"));
-        QString expense = NextVoucherNumber(estate, cash.shortId, QStringLiteral("K"));
-        for (const Mirror &mirror : mirrors) {
-            const StatementItem &item = items[mirror.index];
-            QString &number = mirror.kind == QLatin1String("L") ? income : expense;
-            QSqlQuery voucher = db::Exec(
-                estate,
-                QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, "
-                               "pforgfej_partner_id, pforgfej_rdatum, pforgfej_tdatum, pforgfej_ref, pforgfej_megjegyzes, "
-                               "pforgfej_ruser_id) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, '1')"),
-                {cash.id, mirror.kind, number, IdOrNull(item.partnerid), header.recordedOn, header.statementDate,
-                 result.statementId});
-            const qint64 voucherId = voucher.lastInsertId().toLongLong();
-            db::Exec(estate,
-                     QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
-                                    "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, "
-                                    "pforgtet_megjegyzes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {voucherId, mirror.title, IdOrNull(item.partnerid), IdOrNull(item.albetetid), item.datum,
-                      item.osszeg.toString(), item.elojel == 1 ? -1 : 1, SingleDashes(item.megjegyzes)});
-            IncVoucherNumber(number);
+        const std::optional<qint64> stored = LockStoredStatement(estate, header.accountId, header.bankNumber, true);
+        if (basis) {
+            const QString conflict = StatementBasisConflict(estate, stored, *basis);
+            if (!conflict.isEmpty()) {
+                StatementPostingResult refused = Refused(conflict);
+                refused.warnings = warnings;
+                return refused;
+            }
         }
-    }
+        if (stored) {
+            result.statementId = *stored;
+            UndoStatementEffects(estate, *stored);
+            db::Exec(estate,
+                     QStringLiteral("UPDATE pforgfej SET pforgfej_penzeszkoz_id=?, pforgfej_ebsz=?, pforgfej_rdatum=?, "
+                                    "pforgfej_tdatum=? WHERE pforgfej_id=?"),
+                     {header.accountId, header.bankNumber, header.recordedOn, header.statementDate, *stored});
+            db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id=?"), {*stored});
+            result.ownNumber =
+                db::Scalar(estate, QStringLiteral("SELECT pforgfej_bsz FROM pforgfej WHERE pforgfej_id=?"), {*stored}).toString();
+        } else {
+            result.ownNumber = NextVoucherNumber(estate, shortId, QStringLiteral("B"));
+            QSqlQuery insert = db::Exec(
+                estate,
+                QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_biztip, pforgfej_ebsz, "
+                               "pforgfej_rdatum, pforgfej_tdatum) VALUES (?, ?, 'B', ?, ?, ?)"),
+                {header.accountId, result.ownNumber, header.bankNumber, header.recordedOn, header.statementDate});
+            result.statementId = insert.lastInsertId().toLongLong();
+            if (result.statementId <= 0)
+                throw db::DbError(QStringLiteral("the new statement got no identifier"));
+        }
 
-    for (const FeeCharge &charge : charges)
-        db::Exec(estate,
-                 QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
-                                "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
-                 {charge.unitId, charge.date, charge.fee, charge.name, result.statementId});
-    transaction.commit();
+        for (const StatementItem &item : items)
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg, pforgtet_szoveg, pforgtet_datum, "
+                                    "pforgtet_partner_id, pforgtet_albetet_id, pforgtet_jogcim_id, pforgtet_szorzo, "
+                                    "pforgtet_megjegyzes, pforgtet_bankszla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {result.statementId, item.osszeg.toString(), SingleDashes(item.szoveg), item.datum,
+                      IdOrNull(item.partnerid), IdOrNull(item.albetetid), IdOrNull(item.jogcimid),
+                      item.elojel == -1 ? -1 : 1, SingleDashes(item.megjegyzes), item.bankszla});
 
-    result.posted = true;
-    result.mirrorCount = static_cast<int>(mirrors.size());
-    result.feeCount = static_cast<int>(charges.size());
-    return result;
+        if (!mirrors.isEmpty()) {
+            QString income = NextVoucherNumber(estate, cash.shortId, QStringLiteral("L"));
+            QString expense = NextVoucherNumber(estate, cash.shortId, QStringLiteral("K"));
+            for (const Mirror &mirror : mirrors) {
+                const StatementItem &item = items[mirror.index];
+                QString &number = mirror.kind == QLatin1String("L") ? income : expense;
+                QSqlQuery voucher = db::Exec(
+                    estate,
+                    QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, "
+                                   "pforgfej_partner_id, pforgfej_rdatum, pforgfej_tdatum, pforgfej_ref, pforgfej_megjegyzes, "
+                                   "pforgfej_ruser_id) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, '1')"),
+                    {cash.id, mirror.kind, number, IdOrNull(item.partnerid), header.recordedOn, header.statementDate,
+                     result.statementId});
+                const qint64 voucherId = voucher.lastInsertId().toLongLong();
+                db::Exec(estate,
+                         QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
+                                        "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, "
+                                        "pforgtet_megjegyzes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {voucherId, mirror.title, IdOrNull(item.partnerid), IdOrNull(item.albetetid), item.datum,
+                          item.osszeg.toString(), item.elojel == 1 ? -1 : 1, SingleDashes(item.megjegyzes)});
+                IncVoucherNumber(number);
+            }
+        }
+
+        for (const FeeCharge &charge : charges)
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
+                     {charge.unitId, charge.date, charge.fee, charge.name, result.statementId});
+
+        result.posted = true;
+        result.mirrorCount = static_cast<int>(mirrors.size());
+        result.feeCount = static_cast<int>(charges.size());
+        return result;
+    });
 }
 
 bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items,
-                   StatementPostingResult *outcome)
+                   StatementPostingResult *outcome, const std::optional<StatementBasis> &basis)
 {
-    const StatementPostingResult result = PostStatementItems(estate, header, items);
+    StatementPostingResult result;
+    try {
+        result = PostStatementItems(estate, header, items, basis);
+    } catch (const db::DbError &error) {
+        // Other users held the rows too long even after the retries: nothing was written and
+        // the window keeps the statement for another try.
+        if (!db::IsLockConflict(error))
+            throw;
+        ShowError(error.message());
+        return false;
+    }
     if (outcome)
         *outcome = result;
     for (const QString &warning : result.warnings)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/Statement.h"
+#include "bank/StatementStore.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -30,15 +31,18 @@ struct StatementPostingResult {
 };
 
 // Checks the items and writes the statement with its fee charges and mirror vouchers in one
-// transaction. Database errors are thrown as db::DbError and leave nothing behind.
+// transaction. Database errors are thrown as db::DbError and leave nothing behind. With a
+// basis (what the window loaded) the posting is refused when another user has posted, changed
+// or deleted the statement since; without one the statement stored under the number is rewritten.
 StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const StatementHeader &header,
-                                          const QList<StatementItem> &items);
+                                          const QList<StatementItem> &items,
+                                          const std::optional<StatementBasis> &basis = std::nullopt);
 
 // Posts the statement being edited and shows the boxes of the attempt. True when it was
 // written (the window then starts a new statement). `outcome`, when given, receives the attempt's
-// result, so a refused posting can show its faulty item.
+// result, so a refused posting can show its faulty item; `basis` as for PostStatementItems.
 bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items,
-                   StatementPostingResult *outcome = nullptr);
+                   StatementPostingResult *outcome = nullptr, const std::optional<StatementBasis> &basis = std::nullopt);
 
 namespace postingtexts {
 inline const QString kNoItems = QStringLiteral("Nincs sor rögzítve a kivonathoz!");

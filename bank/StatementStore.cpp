@@ -16,6 +16,52 @@ QString NameOr(const QSqlDatabase &estate, const QString &sql, qint64 id, const 
 
 Decimal SumOrZero(const QVariant &value) { return value.isNull() ? Decimal() : Decimal::fromSql(value); }
 
+StoredStatement ReadStoredStatement(const QSqlDatabase &estate, qint64 id)
+{
+    StoredStatement statement;
+    statement.id = id;
+    QSqlQuery header = db::Exec(estate, QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ?"), {id});
+    if (header.next()) {
+        statement.recordedOn = header.value(0).toDate();
+        statement.statementDate = header.value(1).toDate();
+    }
+    QSqlQuery rows = db::Exec(estate,
+                              QStringLiteral("SELECT pforgtet_osszeg, pforgtet_datum, pforgtet_szorzo, pforgtet_szoveg, pforgtet_megjegyzes, "
+                                             "pforgtet_partner_id, pforgtet_jogcim_id, pforgtet_bankszla, pforgtet_albetet_id "
+                                             "FROM pforgtet WHERE pforgtet_pforgfej_id = ? ORDER BY pforgtet_datum, id"),
+                              {id});
+    while (rows.next()) {
+        StatementItem item;
+        item.osszeg = Decimal::fromSql(rows.value(0));
+        item.datum = rows.value(1).toDate();
+        item.elojel = rows.value(2).toInt();
+        item.ertek = item.osszeg * Decimal::fromInt(item.elojel);
+        item.szoveg = rows.value(3).toString();
+        item.megjegyzes = rows.value(4).toString();
+        item.partnerid = rows.value(5).isNull() ? 0 : rows.value(5).toLongLong();
+        item.jogcimid = rows.value(6).isNull() ? 0 : rows.value(6).toLongLong();
+        item.bankszla = rows.value(7).toString();
+        item.albetetid = rows.value(8).isNull() ? 0 : rows.value(8).toLongLong();
+        statement.items << item;
+    }
+    for (StatementItem &item : statement.items) {
+        item.partnernev = NameOr(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id = ?"), item.partnerid,
+                                 QStringLiteral("???"));
+        item.jogcimnev = NameOr(estate, QStringLiteral("SELECT jogcim_nev FROM jogcim WHERE jogcim_id = ?"), item.jogcimid,
+                                QStringLiteral("???"));
+        item.albetetnev = NameOr(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), item.albetetid, {});
+    }
+    statement.stamp = StoredStatementStamp(estate, id);
+    return statement;
+}
+
+void DeleteStatementRows(const QSqlDatabase &estate, qint64 id)
+{
+    db::Exec(estate, QStringLiteral("DELETE FROM pforgfej WHERE pforgfej_id = ?"), {id});
+    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {id});
+    UndoStatementEffects(estate, id);
+}
+
 } // namespace
 
 void UndoStatementEffects(const QSqlDatabase &estate, qint64 statementId)
@@ -45,45 +91,65 @@ std::optional<qint64> FindStoredStatement(const QSqlDatabase &estate, qint64 acc
     return id.toLongLong();
 }
 
+std::optional<qint64> LockStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number, bool forUpdate)
+{
+    if (number.isEmpty())
+        return std::nullopt;
+    const QVariant id = db::Scalar(estate,
+                                   QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_ebsz = ? "
+                                                  "AND pforgfej_biztip = 'B' ORDER BY pforgfej_tdatum DESC, pforgfej_id %1")
+                                       .arg(forUpdate ? QLatin1String("FOR UPDATE") : QLatin1String("LOCK IN SHARE MODE")),
+                                   {accountId, number});
+    if (!id.isValid())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+QString StatementSeries(qint64 accountId, const QString &number)
+{
+    return QStringLiteral("pforgfej statement %1 ").arg(accountId) + number;
+}
+
+QString StoredStatementStamp(const QSqlDatabase &estate, qint64 statementId)
+{
+    // Locking reads: they see what other transactions committed, whatever this one read before.
+    QSqlQuery header = db::Exec(estate,
+                                QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ? "
+                                               "LOCK IN SHARE MODE"),
+                                {statementId});
+    if (!header.next())
+        return {};
+    QSqlQuery items = db::Exec(estate,
+                               QStringLiteral("SELECT COUNT(*), COALESCE(MAX(id), 0) FROM pforgtet WHERE pforgtet_pforgfej_id = ? "
+                                              "LOCK IN SHARE MODE"),
+                               {statementId});
+    items.next();
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(header.value(0).toDate().toString(Qt::ISODate), header.value(1).toDate().toString(Qt::ISODate),
+             items.value(0).toString(), items.value(1).toString());
+}
+
+QString StatementBasisConflict(const QSqlDatabase &estate, const std::optional<qint64> &stored, const StatementBasis &basis)
+{
+    if (basis.id == 0)
+        return stored ? storetexts::kPostedMeanwhile : QString();
+    if (!stored || *stored != basis.id)
+        return storetexts::kDeletedMeanwhile;
+    if (StoredStatementStamp(estate, *stored) != basis.stamp)
+        return storetexts::kChangedMeanwhile;
+    return {};
+}
+
 std::optional<StoredStatement> LoadStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
 {
-    const std::optional<qint64> id = FindStoredStatement(estate, accountId, number);
-    if (!id)
-        return std::nullopt;
-    StoredStatement statement;
-    statement.id = *id;
-    QSqlQuery header = db::Exec(estate, QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ?"), {*id});
-    if (header.next()) {
-        statement.recordedOn = header.value(0).toDate();
-        statement.statementDate = header.value(1).toDate();
-    }
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT pforgtet_osszeg, pforgtet_datum, pforgtet_szorzo, pforgtet_szoveg, pforgtet_megjegyzes, "
-                                             "pforgtet_partner_id, pforgtet_jogcim_id, pforgtet_bankszla, pforgtet_albetet_id "
-                                             "FROM pforgtet WHERE pforgtet_pforgfej_id = ? ORDER BY pforgtet_datum, id"),
-                              {*id});
-    while (rows.next()) {
-        StatementItem item;
-        item.osszeg = Decimal::fromSql(rows.value(0));
-        item.datum = rows.value(1).toDate();
-        item.elojel = rows.value(2).toInt();
-        item.ertek = item.osszeg * Decimal::fromInt(item.elojel);
-        item.szoveg = rows.value(3).toString();
-        item.megjegyzes = rows.value(4).toString();
-        item.partnerid = rows.value(5).isNull() ? 0 : rows.value(5).toLongLong();
-        item.jogcimid = rows.value(6).isNull() ? 0 : rows.value(6).toLongLong();
-        item.bankszla = rows.value(7).toString();
-        item.albetetid = rows.value(8).isNull() ? 0 : rows.value(8).toLongLong();
-        statement.items << item;
-    }
-    for (StatementItem &item : statement.items) {
-        item.partnernev = NameOr(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id = ?"), item.partnerid,
-                                 QStringLiteral("???"));
-        item.jogcimnev = NameOr(estate, QStringLiteral("SELECT jogcim_nev FROM jogcim WHERE jogcim_id = ?"), item.jogcimid,
-                                QStringLiteral("???"));
-        item.albetetnev = NameOr(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), item.albetetid, {});
-    }
-    return statement;
+    // The statement is held with a shared lock while it is read, so a posting or deletion by
+    // another user is seen either wholly or not at all.
+    return db::RunTransaction(estate, [&]() -> std::optional<StoredStatement> {
+        const std::optional<qint64> id = LockStoredStatement(estate, accountId, number, false);
+        if (!id)
+            return std::nullopt;
+        return ReadStoredStatement(estate, *id);
+    });
 }
 
 QList<StoredStatementRow> ListStoredStatements(const QSqlDatabase &estate, qint64 accountId)
@@ -132,26 +198,37 @@ Decimal StatementOpeningBalance(const QSqlDatabase &estate, qint64 accountId, co
 
 void ClearStoredStatement(const QSqlDatabase &estate, qint64 statementId)
 {
-    db::Transaction transaction(estate);
-    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {statementId});
-    UndoStatementEffects(estate, statementId);
-    transaction.commit();
+    db::RunTransaction(estate, [&] {
+        db::Exec(estate, QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_id = ? FOR UPDATE"), {statementId});
+        db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {statementId});
+        UndoStatementEffects(estate, statementId);
+    });
 }
 
 bool DeleteStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
 {
     if (number.isEmpty())
         return false;
-    const QVariant id = db::Scalar(estate,
-                                   QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_ebsz = ? "
-                                                  "AND pforgfej_biztip = 'B' ORDER BY pforgfej_tdatum DESC, pforgfej_id"),
-                                   {accountId, number});
-    if (!id.isValid())
-        return false;
-    db::Transaction transaction(estate);
-    db::Exec(estate, QStringLiteral("DELETE FROM pforgfej WHERE pforgfej_id = ?"), {id});
-    db::Exec(estate, QStringLiteral("DELETE FROM pforgtet WHERE pforgtet_pforgfej_id = ?"), {id});
-    UndoStatementEffects(estate, id.toLongLong());
-    transaction.commit();
-    return true;
+    return db::RunTransaction(estate, [&] {
+        db::LockSeries(estate, {StatementSeries(accountId, number)});
+        const std::optional<qint64> id = LockStoredStatement(estate, accountId, number, true);
+        if (!id)
+            return false;
+        DeleteStatementRows(estate, *id);
+        return true;
+    });
+}
+
+QString DeleteLoadedStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number, const StatementBasis &basis)
+{
+    if (number.isEmpty())
+        return {};
+    return db::RunTransaction(estate, [&] {
+        db::LockSeries(estate, {StatementSeries(accountId, number)});
+        const std::optional<qint64> id = LockStoredStatement(estate, accountId, number, true);
+        const QString conflict = StatementBasisConflict(estate, id, basis);
+        if (conflict.isEmpty() && id)
+            DeleteStatementRows(estate, *id);
+        return conflict;
+    });
 }

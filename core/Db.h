@@ -3,9 +3,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
+#include <type_traits>
 
 // The one way the program talks to the database server.
 namespace db {
@@ -22,6 +24,19 @@ private:
 };
 
 extern const char *const kSessionSqlMode;
+
+// Server error numbers the program acts on.
+inline constexpr int kErrLockWaitTimeout = 1205;
+inline constexpr int kErrDeadlock = 1213;
+inline constexpr int kErrDuplicateEntry = 1062;
+
+// Whether the server ended a statement on a lock conflict: a deadlock (the server rolled the
+// transaction back) or a lock wait that ran out of time. The transaction can be run again as a
+// whole. Such errors carry LockConflictMessage() as their text.
+bool IsLockConflict(const DbError &error);
+
+// What the user reads when a lock conflict outlasted the retries.
+QString LockConflictMessage();
 
 struct ConnectionSettings {
     QString host = QStringLiteral("localhost");
@@ -63,7 +78,10 @@ bool DatabaseExists(const QSqlDatabase &database, const QString &name);
 // Text literal for SQL: single quotes around the value, quotes and backslashes escaped.
 QString QuoteText(const QString &value);
 
-// Begins a transaction; rolls back on destruction unless commit() was called.
+// Begins a transaction; rolls back on destruction unless commit() was called. The series
+// locks taken while it is open are released when it ends. Opened while another transaction
+// is open on the same connection it joins that one: its commit and rollback are left to the
+// outer one, whose failure undoes both.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase database);
@@ -73,8 +91,55 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
 private:
+    void end();
+
     QSqlDatabase m_database;
     bool m_open = false;
+    bool m_joined = false;
 };
+
+// Whether a transaction of ours is open on the connection.
+bool IsInTransaction(const QSqlDatabase &database);
+
+// How often RunTransaction tries a piece of work in all.
+inline constexpr int kTransactionTries = 5;
+
+// Runs work as one transaction and commits it. When work or the commit meets a lock conflict,
+// everything is rolled back and work runs again from the start (it must read afresh what it
+// decides on), up to kTransactionTries times; the last conflict is then thrown. Inside an open
+// transaction work simply runs in it, and the outer transaction is the one run again.
+template <typename Work>
+auto RunTransaction(const QSqlDatabase &database, Work &&work) -> decltype(work())
+{
+    using Result = decltype(work());
+    if (IsInTransaction(database))
+        return work();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(database);
+            if constexpr (std::is_void_v<Result>) {
+                work();
+                transaction.commit();
+                return;
+            } else {
+                Result result = work();
+                transaction.commit();
+                return result;
+            }
+        } catch (const DbError &error) {
+            if (!IsLockConflict(error) || attempt >= kTransactionTries)
+                throw;
+        }
+    }
+}
+
+// Serialises the named series (a number series, or one statement of one account) among every
+// connection of the server until the transaction open on the connection ends: a second
+// transaction asking for a name waits here until the first one has committed or rolled back.
+// Names already held by the transaction are skipped; several names are taken in sorted order.
+// Take them before the transaction reads with locks or writes rows, so that a wait for a name
+// never holds row locks. Throws std::logic_error outside a transaction, and a lock conflict
+// when a name is not free within a while.
+void LockSeries(const QSqlDatabase &database, const QStringList &names);
 
 } // namespace db

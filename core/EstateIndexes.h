@@ -18,6 +18,7 @@ struct EstateIndex {
 const QList<EstateIndex> &EstateIndexes();
 
 // Adds the indexes of EstateIndexes() that the database of the connection lacks (an index
-// of the same name on the table counts as present); a missing table is left alone. Can be
-// run any number of times. Throws db::DbError when the server refuses an index.
+// of the same name on the table counts as present); a missing table, or a table without the
+// index's columns, is left alone. Can be run any number of times. Throws db::DbError when
+// the server refuses an index.
 void EnsureEstateIndexes(const QSqlDatabase &estate);

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/Db.h"
 #include "core/DatabaseSetup.h"
 #include "core/EstateList.h"
 #include "core/MessageBoxes.h"
@@ -81,13 +82,26 @@ bool CheckEstateNames(TdmPartner &dm)
 
 std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d)
 {
-    const qint64 id = NewEstateId(dm.DemoMode);
-    const QString dbName = EstateDatabaseName(dm, id);
+    // The row claims the identifier: when another workstation made the same one from its
+    // clock at the same moment, a later identifier is taken.
+    constexpr int kIdTries = 20;
     const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
-    db::Exec(common,
-             QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_irsz, haz_varos, haz_cim, haz_adoszam, "
-                            "haz_hrsz, haz_info1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {id, d.name, dbName, d.zip, d.city, d.address, d.taxNumber, d.parcel, d.housingCooperative ? 1 : 0});
+    qint64 id = 0;
+    QString dbName;
+    for (int attempt = 1;; ++attempt) {
+        id = NewEstateId(dm.DemoMode);
+        dbName = EstateDatabaseName(dm, id);
+        try {
+            db::Exec(common,
+                     QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_irsz, haz_varos, haz_cim, "
+                                    "haz_adoszam, haz_hrsz, haz_info1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, d.name, dbName, d.zip, d.city, d.address, d.taxNumber, d.parcel, d.housingCooperative ? 1 : 0});
+            break;
+        } catch (const db::DbError &error) {
+            if (error.nativeCode() != db::kErrDuplicateEntry || attempt >= kIdTries)
+                throw;
+        }
+    }
     auto removeRow = [&] { db::Exec(common, QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {id}); };
     bool created = false;
     try {
@@ -172,7 +186,3 @@ void DeleteEstate(TdmPartner &dm, qint64 id)
     db::Exec(common, QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {id});
 }
 
-int ManagementWindowWidth(int visibleColumnsWidth, int screenWidth)
-{
-    return std::max(910, std::min(35 + visibleColumnsWidth, screenWidth));
-}

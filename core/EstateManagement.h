@@ -53,5 +53,3 @@ void DeleteEstate(TdmPartner &dm, qint64 id);
 // The question asked before deleting.
 QString DeleteEstateQuestion(const TdmPartner &dm, qint64 id);
 
-// Width of the management window: 35 + the visible columns, at most the screen, never below 910.
-int ManagementWindowWidth(int visibleColumnsWidth, int screenWidth);

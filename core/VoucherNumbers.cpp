@@ -36,10 +36,14 @@ QString NextRunningNumber(const QSqlDatabase &database, const QString &table, co
     // The running part is what follows stem + "/"; the highest counts numerically, and a
     // running part that is not digits is brought back to be reported.
     const QString part = QStringLiteral("SUBSTRING(%1, CHAR_LENGTH(?) + 2)").arg(db::QuoteName(column));
-    const QString sql = QStringLiteral("SELECT MAX(CASE WHEN %1 REGEXP '^[0-9]+$' THEN CAST(%1 AS UNSIGNED) END), "
-                                       "MIN(CASE WHEN %1 REGEXP '^[0-9]+$' THEN NULL ELSE %1 END) "
-                                       "FROM %2 WHERE %3 LIKE ?")
-                            .arg(part, db::QuoteName(table), db::QuoteName(column));
+    QString sql = QStringLiteral("SELECT MAX(CASE WHEN %1 REGEXP '^[0-9]+$' THEN CAST(%1 AS UNSIGNED) END), "
+                                 "MIN(CASE WHEN %1 REGEXP '^[0-9]+$' THEN NULL ELSE %1 END) "
+                                 "FROM %2 WHERE %3 LIKE ?")
+                      .arg(part, db::QuoteName(table), db::QuoteName(column));
+    if (db::IsInTransaction(database)) {
+        db::LockSeries(database, {NumberSeries(table, column, stem)});
+        sql += QStringLiteral(" LOCK IN SHARE MODE");
+    }
     QSqlQuery query = db::Exec(database, sql, {stem, stem, stem, stem, EscapeLikePattern(stem + QLatin1Char('/')) + '%'});
     QVariant highest;
     if (query.next()) {
@@ -50,6 +54,17 @@ QString NextRunningNumber(const QSqlDatabase &database, const QString &table, co
     if (highest.isNull())
         return stem + QLatin1Char('/') + IncPaddedNumber(QStringLiteral("0"), 1, kRunningWidth);
     return stem + QLatin1Char('/') + IncPaddedNumber(highest.toString(), 1, kRunningWidth);
+}
+
+QString NumberSeries(const QString &table, const QString &column, const QString &stem)
+{
+    return table + QLatin1Char('.') + column + QLatin1Char(' ') + stem;
+}
+
+QString VoucherSeries(const QString &shortId, const QString &kind)
+{
+    return NumberSeries(QStringLiteral("pforgfej"), QStringLiteral("pforgfej_bsz"),
+                        QLatin1Char('/') + shortId + QLatin1Char('/') + kind);
 }
 
 CashAccount FindCashAccount(const QSqlDatabase &estate)

@@ -9,6 +9,11 @@
 // stem: /1/K/000017. The next number is one more than the numerically highest stored
 // number of the stem; cancelled documents keep theirs, so numbers are never reused.
 // Past 999999 the running number grows to seven digits and counting goes on.
+//
+// Two workstations never take the same number: inside a transaction the series is locked
+// (db::LockSeries under NumberSeries()) until the transaction ends, and the highest number is
+// read with a locking read, which sees what others committed meanwhile. Outside a transaction
+// the number is only a proposal.
 
 // The text with LIKE's wildcards "%" and "_" and its escape "\" escaped by "\", so that
 // it matches only itself in a LIKE pattern (the server's default escape character).
@@ -21,6 +26,12 @@ QString EscapeLikePattern(const QString &text);
 // Database errors are thrown as db::DbError.
 QString NextRunningNumber(const QSqlDatabase &database, const QString &table, const QString &column,
                           const QString &stem);
+
+// The name under which the numbers of stem in column of table are serialised.
+QString NumberSeries(const QString &table, const QString &column, const QString &stem);
+
+// The series of the voucher numbers of a money account's short identifier and kind.
+QString VoucherSeries(const QString &shortId, const QString &kind);
 
 // The first cash account (money-account kind 2): its penzeszkoz_id, or -1 with an empty
 // shortId when there is none.

@@ -116,11 +116,11 @@ bool DeleteRatio(const QSqlDatabase &estate, qint64 id)
 {
     if (IsBuiltIn(id))
         return false;
-    db::Transaction transaction(estate);
-    db::Exec(estate, QStringLiteral("DELETE FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_leoszt_arany_id = ?"), {id});
-    db::Exec(estate, QStringLiteral("DELETE FROM kktg_leoszt_arany WHERE kktg_leoszt_arany_id = ?"), {id});
-    transaction.commit();
-    return true;
+    return db::RunTransaction(estate, [&] {
+        db::Exec(estate, QStringLiteral("DELETE FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_leoszt_arany_id = ?"), {id});
+        db::Exec(estate, QStringLiteral("DELETE FROM kktg_leoszt_arany WHERE kktg_leoszt_arany_id = ?"), {id});
+        return true;
+    });
 }
 
 } // namespace ratios

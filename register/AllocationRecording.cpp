@@ -120,16 +120,16 @@ PeriodStarts LoadPeriodStarts(const QSqlDatabase &estate)
 RecordedAllocation RecordAllocation(const QSqlDatabase &estate, const AllocationPrices &prices, const QDate &start)
 {
     RecordedAllocation recorded;
-    db::Transaction transaction(estate);
-    const PeriodStarts starts = LoadPeriodStarts(estate);
-    if ((recorded.refusal = Refusal(prices, start, starts)))
+    return db::RunTransaction(estate, [&] {
+        const PeriodStarts starts = LoadPeriodStarts(estate);
+        if ((recorded.refusal = Refusal(prices, start, starts)))
+            return recorded;
+        const bool replacing = starts.latest.isValid() && start <= starts.latest;
+        recorded.runNumber = WriteAllocationRows(estate, prices, start, starts, replacing);
+        ClosePeriods(estate, start, starts, replacing);
+        recorded.periods = OpenPeriods(estate, prices, start);
         return recorded;
-    const bool replacing = starts.latest.isValid() && start <= starts.latest;
-    recorded.runNumber = WriteAllocationRows(estate, prices, start, starts, replacing);
-    ClosePeriods(estate, start, starts, replacing);
-    recorded.periods = OpenPeriods(estate, prices, start);
-    transaction.commit();
-    return recorded;
+    });
 }
 
 QDate FirstChargeDate(const DueDateRules &rules, const QDate &start)

@@ -339,50 +339,50 @@ void SaveGrid(const QSqlDatabase &estate, const Grid &grid)
 {
     const Calendar &calendar = grid.calendar;
     const QDate d0 = calendar.d0;
-    db::Transaction transaction(estate);
-    RequireGridStillCurrent(estate, grid);
+    db::RunTransaction(estate, [&] {
+        RequireGridStillCurrent(estate, grid);
 
-    db::Exec(estate,
-             QStringLiteral("DELETE tulajkktg_tetel FROM tulajkktg_tetel JOIN tulajkktg ON tulajkktg_tetel.tulajkktg_id = tulajkktg.id "
-                            "WHERE tulajkktg.dattol > ?"),
-             {d0});
-    db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg WHERE dattol > ?"), {d0});
-    db::Exec(estate, QStringLiteral("UPDATE tulajkktg SET datig = ? WHERE datig > ? OR datig IS NULL"), {d0, d0});
+        db::Exec(estate,
+                 QStringLiteral("DELETE tulajkktg_tetel FROM tulajkktg_tetel JOIN tulajkktg ON tulajkktg_tetel.tulajkktg_id = tulajkktg.id "
+                                "WHERE tulajkktg.dattol > ?"),
+                 {d0});
+        db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg WHERE dattol > ?"), {d0});
+        db::Exec(estate, QStringLiteral("UPDATE tulajkktg SET datig = ? WHERE datig > ? OR datig IS NULL"), {d0, d0});
 
-    Prepared extend(estate, QStringLiteral("UPDATE tulajkktg SET datig = ? WHERE datig >= ? AND tulajkktg_albetet_id = ?"));
-    Prepared insertPeriod(estate,
-                          QStringLiteral("INSERT INTO tulajkktg (tulajkktg_albetet_id, dattol, datig) VALUES (?, ?, ?)"));
-    Prepared insertItem(estate,
-                        QStringLiteral("INSERT INTO tulajkktg_tetel (tulajkktg_id, tulajkktg_tetel_tetel_id, osszeg) VALUES (?, ?, ?)"));
-    auto endOf = [&](int month) { return month == kMonths ? kNullDate : QVariant(calendar.lastDayOf(month)); };
-    auto runEnd = [&](int unit, int first) {
-        int last = first;
-        while (last < kMonths && grid.monthsEqual(unit, last + 1, first))
-            ++last;
-        return last;
-    };
+        Prepared extend(estate, QStringLiteral("UPDATE tulajkktg SET datig = ? WHERE datig >= ? AND tulajkktg_albetet_id = ?"));
+        Prepared insertPeriod(estate,
+                              QStringLiteral("INSERT INTO tulajkktg (tulajkktg_albetet_id, dattol, datig) VALUES (?, ?, ?)"));
+        Prepared insertItem(estate,
+                            QStringLiteral("INSERT INTO tulajkktg_tetel (tulajkktg_id, tulajkktg_tetel_tetel_id, osszeg) VALUES (?, ?, ?)"));
+        auto endOf = [&](int month) { return month == kMonths ? kNullDate : QVariant(calendar.lastDayOf(month)); };
+        auto runEnd = [&](int unit, int first) {
+            int last = first;
+            while (last < kMonths && grid.monthsEqual(unit, last + 1, first))
+                ++last;
+            return last;
+        };
 
-    for (int unit = 0; unit < grid.units.size(); ++unit) {
-        const qint64 unitId = grid.units[unit].id;
-        int month = 1;
-        if (grid.monthsEqual(unit, 1, 0)) {
-            const int last = runEnd(unit, 1);
-            extend.run({endOf(last), d0, unitId});
-            month = last + 1;
-        }
-        while (month <= kMonths) {
-            const int last = runEnd(unit, month);
-            const qint64 periodId =
-                insertPeriod.run({unitId, calendar.firstDayOf(month), endOf(last)}).lastInsertId().toLongLong();
-            for (int item = 0; item < grid.items.size(); ++item) {
-                const Decimal amount = grid.amount(unit, item, month);
-                if (!amount.isZero())
-                    insertItem.run({periodId, grid.items[item].id, amount.toString()});
+        for (int unit = 0; unit < grid.units.size(); ++unit) {
+            const qint64 unitId = grid.units[unit].id;
+            int month = 1;
+            if (grid.monthsEqual(unit, 1, 0)) {
+                const int last = runEnd(unit, 1);
+                extend.run({endOf(last), d0, unitId});
+                month = last + 1;
             }
-            month = last + 1;
+            while (month <= kMonths) {
+                const int last = runEnd(unit, month);
+                const qint64 periodId =
+                    insertPeriod.run({unitId, calendar.firstDayOf(month), endOf(last)}).lastInsertId().toLongLong();
+                for (int item = 0; item < grid.items.size(); ++item) {
+                    const Decimal amount = grid.amount(unit, item, month);
+                    if (!amount.isZero())
+                        insertItem.run({periodId, grid.items[item].id, amount.toString()});
+                }
+                month = last + 1;
+            }
         }
-    }
-    transaction.commit();
+    });
 }
 
 } // namespace bulk

@@ -159,7 +159,3 @@ int ChargeColumnWidth(const QStringList &texts)
     return 9 * int(longest);
 }
 
-int ChargeWindowWidth(int visibleColumnsWidth, int screenWidth)
-{
-    return std::max(990, std::min(35 + visibleColumnsWidth, screenWidth));
-}

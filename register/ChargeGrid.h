@@ -20,9 +20,6 @@ QString GridAmountText(const Decimal &value);
 
 // A column's width in pixels: 9 per character of its longest text, at least 13 characters.
 int ChargeColumnWidth(const QStringList &texts);
-// The window's width for its visible columns: 35 more, at most the screen's width and at
-// least 990 pixels.
-int ChargeWindowWidth(int visibleColumnsWidth, int screenWidth);
 
 // The entry grid of consumption-based and legal charges, in memory: one row per unit
 // with a whole-forint amount per item of the family, and a last row "Összesen" that

@@ -141,13 +141,13 @@ QList<ChargeUnit> LoadChargeUnits(const QSqlDatabase &estate, const QDateTime &n
 
 void RecordCharges(const QSqlDatabase &estate, int type, const QDate &date, const QList<ChargeCell> &cells)
 {
-    db::Transaction transaction(estate);
-    for (const ChargeCell &cell : cells)
-        db::Exec(estate,
-                 QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
-                                "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, ?, ?, ?, ?)"),
-                 {cell.unitId, date, cell.amount.toString(), cell.itemName, ChargeKind(type, cell.itemId)});
-    transaction.commit();
+    db::RunTransaction(estate, [&] {
+        for (const ChargeCell &cell : cells)
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, ?, ?, ?, ?)"),
+                     {cell.unitId, date, cell.amount.toString(), cell.itemName, ChargeKind(type, cell.itemId)});
+    });
 }
 
 QString RecordedMessage(int type)

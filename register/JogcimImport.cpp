@@ -76,11 +76,11 @@ void CopyJogcimRows(const QSqlDatabase &source, const QSqlDatabase &target)
 
     const QString insert =
         QStringLiteral("INSERT INTO jogcim (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    db::Transaction transaction(target);
-    db::Exec(target, QStringLiteral("DELETE FROM jogcim"));
-    for (const QVariantList &row : values)
-        db::Exec(target, insert, row);
-    transaction.commit();
+    db::RunTransaction(target, [&] {
+        db::Exec(target, QStringLiteral("DELETE FROM jogcim"));
+        for (const QVariantList &row : values)
+            db::Exec(target, insert, row);
+    });
 }
 
 bool ImportJogcimTree(TdmPartner &dm, const QString &chosenDb, const std::function<void()> &afterCopy)

@@ -41,12 +41,12 @@ bool MoveJogcimAmongSiblings(const QSqlDatabase &estate, qint64 id, SiblingDirec
         return false;
     const qint64 neighbourId = neighbour.value(0).toLongLong();
     const qint64 neighbourOrder = neighbour.value(1).toLongLong();
-    db::Transaction transaction(estate);
-    const QString update = QStringLiteral("UPDATE jogcim SET jogcim_sorrend = ? WHERE jogcim_id = ?");
-    db::Exec(estate, update, {neighbourOrder, id});
-    db::Exec(estate, update, {title->order, neighbourId});
-    transaction.commit();
-    return true;
+    return db::RunTransaction(estate, [&] {
+        const QString update = QStringLiteral("UPDATE jogcim SET jogcim_sorrend = ? WHERE jogcim_id = ?");
+        db::Exec(estate, update, {neighbourOrder, id});
+        db::Exec(estate, update, {title->order, neighbourId});
+        return true;
+    });
 }
 
 bool LiftJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
@@ -63,16 +63,16 @@ bool LiftJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
         ShowPlainMessage(QString::fromUtf8(kCannotMoveText));
         return false;
     }
-    db::Transaction transaction(estate);
-    db::Exec(estate,
-             QStringLiteral("UPDATE jogcim SET jogcim_sorrend = jogcim_sorrend + 1 "
-                            "WHERE jogcim_szint = ? AND jogcim_eszintid = ? AND jogcim_sorrend >= ?"),
-             {parent->level, parent->parentId, parent->order});
-    db::Exec(estate,
-             QStringLiteral("UPDATE jogcim SET jogcim_szint = ?, jogcim_eszintid = ?, jogcim_sorrend = ? WHERE jogcim_id = ?"),
-             {parent->level, parent->parentId, parent->order, id});
-    transaction.commit();
-    return true;
+    return db::RunTransaction(estate, [&] {
+        db::Exec(estate,
+                 QStringLiteral("UPDATE jogcim SET jogcim_sorrend = jogcim_sorrend + 1 "
+                                "WHERE jogcim_szint = ? AND jogcim_eszintid = ? AND jogcim_sorrend >= ?"),
+                 {parent->level, parent->parentId, parent->order});
+        db::Exec(estate,
+                 QStringLiteral("UPDATE jogcim SET jogcim_szint = ?, jogcim_eszintid = ?, jogcim_sorrend = ? WHERE jogcim_id = ?"),
+                 {parent->level, parent->parentId, parent->order, id});
+        return true;
+    });
 }
 
 bool LowerJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
@@ -102,14 +102,14 @@ bool LowerJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
         ShowPlainMessage(QStringLiteral("A jogcímet nem lehet egy szinttel lefelé mozgatni, mert utolsó helyen van!"));
         return false;
     }
-    db::Transaction transaction(estate);
-    db::Exec(estate,
-             QStringLiteral("UPDATE jogcim SET jogcim_sorrend = jogcim_sorrend + 1 "
-                            "WHERE jogcim_szint = ? AND jogcim_eszintid = ? AND jogcim_torolve IS NULL"),
-             {claimLevel, target});
-    db::Exec(estate,
-             QStringLiteral("UPDATE jogcim SET jogcim_szint = ?, jogcim_eszintid = ?, jogcim_sorrend = 1 WHERE jogcim_id = ?"),
-             {claimLevel, target, id});
-    transaction.commit();
-    return true;
+    return db::RunTransaction(estate, [&] {
+        db::Exec(estate,
+                 QStringLiteral("UPDATE jogcim SET jogcim_sorrend = jogcim_sorrend + 1 "
+                                "WHERE jogcim_szint = ? AND jogcim_eszintid = ? AND jogcim_torolve IS NULL"),
+                 {claimLevel, target});
+        db::Exec(estate,
+                 QStringLiteral("UPDATE jogcim SET jogcim_szint = ?, jogcim_eszintid = ?, jogcim_sorrend = 1 WHERE jogcim_id = ?"),
+                 {claimLevel, target, id});
+        return true;
+    });
 }

@@ -19,17 +19,17 @@ std::optional<QString> AddRatePeriod(const QSqlDatabase &estate, const QDate &fr
     const std::optional<Decimal> rate = Decimal::parse(CleanNumberText(rateText));
     if (!rate)
         return QStringLiteral("Hibás kamat: %1").arg(rateText);
-    db::Transaction transaction(estate);
-    const QList<RatePeriod> periods = ListRatePeriods(estate);
-    if (!periods.isEmpty()) {
-        const RatePeriod &last = periods.last();
-        if (!(from > last.from))
-            return QStringLiteral("Az érvényesség kezdete kisebb mint a legutolsó periódus kezdete!");
-        db::Exec(estate, QStringLiteral("UPDATE kamat SET Datumig = ? WHERE KamatID = ?"), {from.addDays(-1), last.id});
-    }
-    db::Exec(estate, QStringLiteral("INSERT INTO kamat (Datumtol, Kamat) VALUES (?, ?)"), {from, rate->toString()});
-    transaction.commit();
-    return std::nullopt;
+    return db::RunTransaction(estate, [&]() -> std::optional<QString> {
+        const QList<RatePeriod> periods = ListRatePeriods(estate);
+        if (!periods.isEmpty()) {
+            const RatePeriod &last = periods.last();
+            if (!(from > last.from))
+                return QStringLiteral("Az érvényesség kezdete kisebb mint a legutolsó periódus kezdete!");
+            db::Exec(estate, QStringLiteral("UPDATE kamat SET Datumig = ? WHERE KamatID = ?"), {from.addDays(-1), last.id});
+        }
+        db::Exec(estate, QStringLiteral("INSERT INTO kamat (Datumtol, Kamat) VALUES (?, ?)"), {from, rate->toString()});
+        return std::nullopt;
+    });
 }
 
 void UpdateRatePeriod(const QSqlDatabase &estate, const RatePeriod &period)

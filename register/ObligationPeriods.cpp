@@ -151,45 +151,45 @@ std::optional<QString> CheckAmounts(const QList<ItemAmount> &items)
 qint64 StartNewPeriod(const QSqlDatabase &estate, qint64 unitId, const QDate &start, const QList<ItemAmount> &items)
 {
     RequireAmounts(items);
-    db::Transaction transaction(estate);
-    const QList<Period> periods = UnitPeriods(estate, unitId);
-    if (const auto refusal = CheckNewPeriod(periods, start))
-        throw Refused(*refusal);
-    if (!periods.isEmpty())
-        db::Exec(estate, QStringLiteral("UPDATE tulajkktg SET datig = ? WHERE id = ?"), {start.addDays(-1), periods.last().id});
-    const qint64 periodId =
-        db::Exec(estate, QStringLiteral("INSERT INTO tulajkktg (tulajkktg_albetet_id, dattol, datig) VALUES (?, ?, NULL)"),
-                 {unitId, start})
-            .lastInsertId()
-            .toLongLong();
-    InsertItemRows(estate, periodId, items);
-    transaction.commit();
-    return periodId;
+    return db::RunTransaction(estate, [&] {
+        const QList<Period> periods = UnitPeriods(estate, unitId);
+        if (const auto refusal = CheckNewPeriod(periods, start))
+            throw Refused(*refusal);
+        if (!periods.isEmpty())
+            db::Exec(estate, QStringLiteral("UPDATE tulajkktg SET datig = ? WHERE id = ?"), {start.addDays(-1), periods.last().id});
+        const qint64 periodId =
+            db::Exec(estate, QStringLiteral("INSERT INTO tulajkktg (tulajkktg_albetet_id, dattol, datig) VALUES (?, ?, NULL)"),
+                     {unitId, start})
+                .lastInsertId()
+                .toLongLong();
+        InsertItemRows(estate, periodId, items);
+        return periodId;
+    });
 }
 
 void ChangePeriodAmounts(const QSqlDatabase &estate, qint64 periodId, const QList<ItemAmount> &items)
 {
     RequireAmounts(items);
-    db::Transaction transaction(estate);
-    if (!db::Scalar(estate, QStringLiteral("SELECT id FROM tulajkktg WHERE id = ?"), {periodId}).isValid())
-        throw Refused(kPeriodGone);
-    db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg_tetel WHERE tulajkktg_id = ?"), {periodId});
-    InsertItemRows(estate, periodId, items);
-    transaction.commit();
+    db::RunTransaction(estate, [&] {
+        if (!db::Scalar(estate, QStringLiteral("SELECT id FROM tulajkktg WHERE id = ?"), {periodId}).isValid())
+            throw Refused(kPeriodGone);
+        db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg_tetel WHERE tulajkktg_id = ?"), {periodId});
+        InsertItemRows(estate, periodId, items);
+    });
 }
 
 void DeleteOpenPeriod(const QSqlDatabase &estate, qint64 unitId, qint64 periodId)
 {
-    db::Transaction transaction(estate);
-    const QList<Period> before = UnitPeriods(estate, unitId);
-    if (const auto refusal = CheckDeletePeriod(before, periodId))
-        throw Refused(*refusal);
-    db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg_tetel WHERE tulajkktg_id = ?"), {periodId});
-    db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg WHERE id = ?"), {periodId});
-    const QList<Period> after = UnitPeriods(estate, unitId);
-    if (!after.isEmpty())
-        db::Exec(estate, QStringLiteral("UPDATE tulajkktg SET datig = NULL WHERE id = ?"), {after.last().id});
-    transaction.commit();
+    db::RunTransaction(estate, [&] {
+        const QList<Period> before = UnitPeriods(estate, unitId);
+        if (const auto refusal = CheckDeletePeriod(before, periodId))
+            throw Refused(*refusal);
+        db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg_tetel WHERE tulajkktg_id = ?"), {periodId});
+        db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg WHERE id = ?"), {periodId});
+        const QList<Period> after = UnitPeriods(estate, unitId);
+        if (!after.isEmpty())
+            db::Exec(estate, QStringLiteral("UPDATE tulajkktg SET datig = NULL WHERE id = ?"), {after.last().id});
+    });
 }
 
 } // namespace obligations

@@ -178,24 +178,24 @@ Decimal WrittenPayingShare(const OwnerEntry &entry)
 
 qint64 AddOwner(const QSqlDatabase &estate, qint64 unitId, const OwnerEntry &entry, bool closePrevious)
 {
-    db::Transaction transaction(estate);
-    if (closePrevious && entry.start.isValid())
-        db::Exec(estate,
-                 QStringLiteral("UPDATE partner_albetet SET partner_albetet_ervvege = ? WHERE partner_albetet_albetet_id = ? "
-                                "AND partner_albetet_ervkezd < ? "
-                                "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL)"),
-                 {entry.start.addDays(-1), unitId, entry.start, entry.start});
-    const qint64 id =
-        db::Exec(estate,
-                 QStringLiteral("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, "
-                                "partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd) "
-                                "VALUES (?, ?, ?, ?, ?)"),
-                 {entry.partnerId, unitId, WrittenOwnerShare(entry).toString(), WrittenPayingShare(entry).toString(),
-                  DateOrNull(entry.start)})
-            .lastInsertId()
-            .toLongLong();
-    transaction.commit();
-    return id;
+    return db::RunTransaction(estate, [&] {
+        if (closePrevious && entry.start.isValid())
+            db::Exec(estate,
+                     QStringLiteral("UPDATE partner_albetet SET partner_albetet_ervvege = ? WHERE partner_albetet_albetet_id = ? "
+                                    "AND partner_albetet_ervkezd < ? "
+                                    "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL)"),
+                     {entry.start.addDays(-1), unitId, entry.start, entry.start});
+        const qint64 id =
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, "
+                                    "partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {entry.partnerId, unitId, WrittenOwnerShare(entry).toString(), WrittenPayingShare(entry).toString(),
+                      DateOrNull(entry.start)})
+                .lastInsertId()
+                .toLongLong();
+        return id;
+    });
 }
 
 void UpdateOwner(const QSqlDatabase &estate, qint64 linkId, qint64 unitId, const OwnerEntry &entry)
@@ -210,30 +210,30 @@ void UpdateOwner(const QSqlDatabase &estate, qint64 linkId, qint64 unitId, const
 
 std::optional<QString> EndOwner(const QSqlDatabase &estate, qint64 unitId, qint64 linkId, const QDate &end)
 {
-    db::Transaction transaction(estate);
-    db::Exec(estate, QStringLiteral("UPDATE partner_albetet SET partner_albetet_ervvege = ? WHERE id = ?"),
-             {DateOrNull(end), linkId});
-    // The proxy valid on that day; a unit without an ownership-share value has none to end.
-    QSqlQuery proxy = db::Exec(
-        estate,
-        QStringLiteral("SELECT meghatalmazott.id, partner_nev FROM meghatalmazott "
-                       "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
-                       "JOIN albetet_leoszt_arany ON albetet_leoszt_arany_albetet_id = meghatalmazott_albetet_id "
-                       "AND albetet_leoszt_arany_leoszt_arany_id = 2 "
-                       "WHERE meghatalmazott_albetet_id = ? AND meghatalmazott_torolve IS NULL "
-                       "AND meghatalmazott_tulajhanyad > 0 "
-                       "AND (meghatalmazott_ervkezd <= ? OR meghatalmazott_ervkezd IS NULL) "
-                       "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL) "
-                       "ORDER BY meghatalmazott_ervkezd, meghatalmazott.id LIMIT 1"),
-        {unitId, DateOrNull(end), DateOrNull(end)});
-    std::optional<QString> info;
-    if (proxy.next()) {
-        db::Exec(estate, QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_ervvege = ? WHERE id = ?"),
-                 {DateOrNull(end), proxy.value(0).toLongLong()});
-        info = ProxyEndedInfo(proxy.value(1).toString());
-    }
-    transaction.commit();
-    return info;
+    return db::RunTransaction(estate, [&] {
+        db::Exec(estate, QStringLiteral("UPDATE partner_albetet SET partner_albetet_ervvege = ? WHERE id = ?"),
+                 {DateOrNull(end), linkId});
+        // The proxy valid on that day; a unit without an ownership-share value has none to end.
+        QSqlQuery proxy = db::Exec(
+            estate,
+            QStringLiteral("SELECT meghatalmazott.id, partner_nev FROM meghatalmazott "
+                           "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
+                           "JOIN albetet_leoszt_arany ON albetet_leoszt_arany_albetet_id = meghatalmazott_albetet_id "
+                           "AND albetet_leoszt_arany_leoszt_arany_id = 2 "
+                           "WHERE meghatalmazott_albetet_id = ? AND meghatalmazott_torolve IS NULL "
+                           "AND meghatalmazott_tulajhanyad > 0 "
+                           "AND (meghatalmazott_ervkezd <= ? OR meghatalmazott_ervkezd IS NULL) "
+                           "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL) "
+                           "ORDER BY meghatalmazott_ervkezd, meghatalmazott.id LIMIT 1"),
+            {unitId, DateOrNull(end), DateOrNull(end)});
+        std::optional<QString> info;
+        if (proxy.next()) {
+            db::Exec(estate, QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_ervvege = ? WHERE id = ?"),
+                     {DateOrNull(end), proxy.value(0).toLongLong()});
+            info = ProxyEndedInfo(proxy.value(1).toString());
+        }
+        return info;
+    });
 }
 
 void ReopenOwner(const QSqlDatabase &estate, qint64 linkId)

@@ -168,15 +168,15 @@ AddressEditCheck CheckAddressEdit(const PartnerAddress &address)
 
 void UpdateMailingAddress(const QSqlDatabase &estate, qint64 partnerId, const PartnerAddress &address)
 {
-    db::Transaction transaction(estate);
-    db::Exec(estate, QStringLiteral("UPDATE partner_cimek SET partner_cimek_default = 0 WHERE partner_cimek_partner_id = ?"),
-             {partnerId});
-    db::Exec(estate,
-             QStringLiteral("UPDATE partner_cimek SET partner_cimek_irsz = ?, partner_cimek_varos = ?, partner_cimek_cim = ?, "
-                            "partner_cimek_szoveg = ?, partner_cimek_megjegyzes = ?, partner_cimek_cimtip_id = ?, "
-                            "partner_cimek_default = 1 WHERE id = ?"),
-             {address.zip, address.city, address.street, address.name, address.remark, kMailingAddressType, address.id});
-    transaction.commit();
+    db::RunTransaction(estate, [&] {
+        db::Exec(estate, QStringLiteral("UPDATE partner_cimek SET partner_cimek_default = 0 WHERE partner_cimek_partner_id = ?"),
+                 {partnerId});
+        db::Exec(estate,
+                 QStringLiteral("UPDATE partner_cimek SET partner_cimek_irsz = ?, partner_cimek_varos = ?, partner_cimek_cim = ?, "
+                                "partner_cimek_szoveg = ?, partner_cimek_megjegyzes = ?, partner_cimek_cimtip_id = ?, "
+                                "partner_cimek_default = 1 WHERE id = ?"),
+                 {address.zip, address.city, address.street, address.name, address.remark, kMailingAddressType, address.id});
+    });
 }
 
 void DeleteAddress(const QSqlDatabase &estate, qint64 addressId, const QDateTime &at)

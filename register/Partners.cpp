@@ -63,26 +63,26 @@ qint64 AddPartner(const QSqlDatabase &estate, const PartnerData &data)
 
 qint64 AddPartner(const QSqlDatabase &estate, const PartnerData &data, const PartnerDetails &details)
 {
-    db::Transaction transaction(estate);
-    const qint64 id = db::Exec(estate,
-                               QStringLiteral("INSERT INTO partner (partner_kod, partner_nev, partner_email, partner_adoszam, "
-                                              "partner_username, partner_password, partner_jogcim_id, partner_tip_id) "
-                                              "VALUES (?, ?, ?, ?, NULL, NULL, ?, ?)"),
-                               {data.phone, data.name, data.email, data.taxNumber, IdOrNull(data.jogcimId), IdOrNull(data.typeId)})
-                          .lastInsertId()
-                          .toLongLong();
-    if (details.address) {
-        if (const auto refusal = AddMailingAddress(estate, id, *details.address))
-            throw db::DbError(*refusal);
-    }
-    for (const PartnerPhone &phone : details.phones)
-        AddPhone(estate, id, phone);
-    for (IdentificationRule rule : details.rules) {
-        rule.partnerId = id;
-        AddRule(estate, rule);
-    }
-    transaction.commit();
-    return id;
+    return db::RunTransaction(estate, [&] {
+        const qint64 id = db::Exec(estate,
+                                   QStringLiteral("INSERT INTO partner (partner_kod, partner_nev, partner_email, partner_adoszam, "
+                                                  "partner_username, partner_password, partner_jogcim_id, partner_tip_id) "
+                                                  "VALUES (?, ?, ?, ?, NULL, NULL, ?, ?)"),
+                                   {data.phone, data.name, data.email, data.taxNumber, IdOrNull(data.jogcimId), IdOrNull(data.typeId)})
+                              .lastInsertId()
+                              .toLongLong();
+        if (details.address) {
+            if (const auto refusal = AddMailingAddress(estate, id, *details.address))
+                throw db::DbError(*refusal);
+        }
+        for (const PartnerPhone &phone : details.phones)
+            AddPhone(estate, id, phone);
+        for (IdentificationRule rule : details.rules) {
+            rule.partnerId = id;
+            AddRule(estate, rule);
+        }
+        return id;
+    });
 }
 
 bool UpdatePartner(const QSqlDatabase &estate, qint64 id, const PartnerData &data)
@@ -138,10 +138,10 @@ std::optional<QString> PartnerDeleteRefusal(const QSqlDatabase &estate, qint64 i
 
 void DeletePartner(const QSqlDatabase &estate, qint64 id, const QDateTime &at)
 {
-    db::Transaction transaction(estate);
-    db::Exec(estate, QStringLiteral("UPDATE partner SET partner_torolve = ? WHERE partner_id = ?"), {at, id});
-    RetirePartnerRules(estate, id, at);
-    transaction.commit();
+    db::RunTransaction(estate, [&] {
+        db::Exec(estate, QStringLiteral("UPDATE partner SET partner_torolve = ? WHERE partner_id = ?"), {at, id});
+        RetirePartnerRules(estate, id, at);
+    });
 }
 
 QList<PartnerType> LoadPartnerTypes(const QSqlDatabase &common)

@@ -52,21 +52,21 @@ ownership::ConsistencyResult CheckProxies(const QList<Proxy> &list)
 
 qint64 AddProxy(const QSqlDatabase &estate, qint64 unitId, qint64 partnerId, const QDate &start)
 {
-    db::Transaction transaction(estate);
-    if (start.isValid())
-        db::Exec(estate,
-                 QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_ervvege = ? WHERE meghatalmazott_albetet_id = ? "
-                                "AND meghatalmazott_ervkezd < ? "
-                                "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL)"),
-                 {start.addDays(-1), unitId, start, start});
-    const qint64 id = db::Exec(estate,
-                               QStringLiteral("INSERT INTO meghatalmazott (meghatalmazott_partner_id, meghatalmazott_albetet_id, "
-                                              "meghatalmazott_tulajhanyad, meghatalmazott_ervkezd) VALUES (?, ?, 100, ?)"),
-                               {partnerId, unitId, DateOrNull(start)})
-                          .lastInsertId()
-                          .toLongLong();
-    transaction.commit();
-    return id;
+    return db::RunTransaction(estate, [&] {
+        if (start.isValid())
+            db::Exec(estate,
+                     QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_ervvege = ? WHERE meghatalmazott_albetet_id = ? "
+                                    "AND meghatalmazott_ervkezd < ? "
+                                    "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL)"),
+                     {start.addDays(-1), unitId, start, start});
+        const qint64 id = db::Exec(estate,
+                                   QStringLiteral("INSERT INTO meghatalmazott (meghatalmazott_partner_id, meghatalmazott_albetet_id, "
+                                                  "meghatalmazott_tulajhanyad, meghatalmazott_ervkezd) VALUES (?, ?, 100, ?)"),
+                                   {partnerId, unitId, DateOrNull(start)})
+                              .lastInsertId()
+                              .toLongLong();
+        return id;
+    });
 }
 
 void UpdateProxy(const QSqlDatabase &estate, qint64 proxyId, qint64 unitId, qint64 partnerId, const QDate &start)

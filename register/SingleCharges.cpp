@@ -54,30 +54,30 @@ int DeleteObligationPeriods(const QSqlDatabase &estate, const QDate &from, UnitS
     if (unit)
         values << *unit;
 
-    db::Transaction transaction(estate);
-    // The units that lose a period.
-    QSqlQuery losing = db::Exec(estate,
-                                QStringLiteral("SELECT DISTINCT tulajkktg_albetet_id FROM tulajkktg WHERE dattol >= ?")
-                                    + unitCondition,
-                                values);
-    QVariantList units;
-    while (losing.next())
-        units << losing.value(0);
+    return db::RunTransaction(estate, [&] {
+        // The units that lose a period.
+        QSqlQuery losing = db::Exec(estate,
+                                    QStringLiteral("SELECT DISTINCT tulajkktg_albetet_id FROM tulajkktg WHERE dattol >= ?")
+                                        + unitCondition,
+                                    values);
+        QVariantList units;
+        while (losing.next())
+            units << losing.value(0);
 
-    const int deleted =
-        db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg WHERE dattol >= ?") + unitCondition, values).numRowsAffected();
-    DeleteOrphanOwnerCostItems(estate);
+        const int deleted =
+            db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg WHERE dattol >= ?") + unitCondition, values).numRowsAffected();
+        DeleteOrphanOwnerCostItems(estate);
 
-    for (const QVariant &unitId : units) {
-        const QVariant last = db::Scalar(estate,
-                                         QStringLiteral("SELECT id FROM tulajkktg WHERE dattol < ? AND tulajkktg_albetet_id <=> ? "
-                                                        "ORDER BY dattol DESC, id DESC LIMIT 1"),
-                                         {from, unitId});
-        if (last.isValid())
-            db::Exec(estate, QStringLiteral("UPDATE tulajkktg SET datig = NULL WHERE id = ?"), {last});
-    }
-    transaction.commit();
-    return deleted;
+        for (const QVariant &unitId : units) {
+            const QVariant last = db::Scalar(estate,
+                                             QStringLiteral("SELECT id FROM tulajkktg WHERE dattol < ? AND tulajkktg_albetet_id <=> ? "
+                                                            "ORDER BY dattol DESC, id DESC LIMIT 1"),
+                                             {from, unitId});
+            if (last.isValid())
+                db::Exec(estate, QStringLiteral("UPDATE tulajkktg SET datig = NULL WHERE id = ?"), {last});
+        }
+        return deleted;
+    });
 }
 
 QString ChargesDeletedMessage(int count)

@@ -263,11 +263,6 @@ UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now)
     return list;
 }
 
-int UnitsWindowWidth(int visibleColumnsWidth, int screenWidth)
-{
-    return std::max(900, std::min(35 + visibleColumnsWidth, screenWidth));
-}
-
 int UnitGridShadingStep(int visibleColumns)
 {
     return visibleColumns >= 13 ? 2 : 3;

@@ -82,9 +82,6 @@ QString PaymentModeText(const QVariant &jogcimId);
 // gets one row per proxy. The amounts are the obligations valid on now's date.
 UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now);
 
-// The window's width for the widths of its visible columns: 35 more, at most the
-// screen's width and at least 900.
-int UnitsWindowWidth(int visibleColumnsWidth, int screenWidth);
 
 // The shading step of the units grid: 3 per column, 2 when 13 or more columns show.
 int UnitGridShadingStep(int visibleColumns);

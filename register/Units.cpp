@@ -83,33 +83,33 @@ QList<UnitRatioValue> LoadUnitRatios(const QSqlDatabase &estate, qint64 unitId)
 
 qint64 SaveUnit(const QSqlDatabase &estate, const UnitData &unit, const QList<UnitRatioValue> &ratios)
 {
-    db::Transaction transaction(estate);
-    qint64 id = unit.id;
-    if (id < 0) {
-        QSqlQuery insert = db::Exec(estate,
-                                    QStringLiteral("INSERT INTO albetetek (albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
-                                                   "albetet_alapterulet, albetet_tulajhanyad, albetet_legkobm, albetet_hrsz, "
-                                                   "albetet_megjegyzes) VALUES (?, ?, ?, ?, 0, 0, 0, ?, ?)"),
-                                    {unit.name, unit.zip, unit.city, unit.address, unit.parcel, unit.note});
-        id = insert.lastInsertId().toLongLong();
-    } else {
-        db::Exec(estate,
-                 QStringLiteral("UPDATE albetetek SET albetet_nev = ?, albetet_irsz = ?, albetet_varos = ?, albetet_cim = ?, "
-                                "albetet_hrsz = ?, albetet_megjegyzes = ? WHERE albetet_id = ?"),
-                 {unit.name, unit.zip, unit.city, unit.address, unit.parcel, unit.note, id});
-    }
-    db::Exec(estate, QStringLiteral("DELETE FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_albetet_id = ?"), {id});
-    for (const UnitRatioValue &ratio : ratios) {
-        const Decimal value = ratio.value.rounded(kValueDecimals);
-        if (value.isZero())
-            continue;
-        db::Exec(estate,
-                 QStringLiteral("INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, "
-                                "albetet_leoszt_arany_leoszt_arany_id, albetet_leoszt_arany_szam) VALUES (?, ?, ?)"),
-                 {id, ratio.ratioId, value.toString()});
-    }
-    transaction.commit();
-    return id;
+    return db::RunTransaction(estate, [&] {
+        qint64 id = unit.id;
+        if (id < 0) {
+            QSqlQuery insert = db::Exec(estate,
+                                        QStringLiteral("INSERT INTO albetetek (albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
+                                                       "albetet_alapterulet, albetet_tulajhanyad, albetet_legkobm, albetet_hrsz, "
+                                                       "albetet_megjegyzes) VALUES (?, ?, ?, ?, 0, 0, 0, ?, ?)"),
+                                        {unit.name, unit.zip, unit.city, unit.address, unit.parcel, unit.note});
+            id = insert.lastInsertId().toLongLong();
+        } else {
+            db::Exec(estate,
+                     QStringLiteral("UPDATE albetetek SET albetet_nev = ?, albetet_irsz = ?, albetet_varos = ?, albetet_cim = ?, "
+                                    "albetet_hrsz = ?, albetet_megjegyzes = ? WHERE albetet_id = ?"),
+                     {unit.name, unit.zip, unit.city, unit.address, unit.parcel, unit.note, id});
+        }
+        db::Exec(estate, QStringLiteral("DELETE FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_albetet_id = ?"), {id});
+        for (const UnitRatioValue &ratio : ratios) {
+            const Decimal value = ratio.value.rounded(kValueDecimals);
+            if (value.isZero())
+                continue;
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, "
+                                    "albetet_leoszt_arany_leoszt_arany_id, albetet_leoszt_arany_szam) VALUES (?, ?, ?)"),
+                     {id, ratio.ratioId, value.toString()});
+        }
+        return id;
+    });
 }
 
 void SaveUnitNote(const QSqlDatabase &estate, qint64 id, const QString &note)

@@ -47,9 +47,8 @@ void InsertLines(const QSqlDatabase &estate, qint64 invoiceId, const QList<Invoi
 QString InsertHeader(const QSqlDatabase &estate, const InvoiceHeader &header, const UnitAmounts &totals,
                      const QVariant &userId, const QVariant &stornoOf)
 {
-    // The highest number of the type is read under a lock, so two workstations never
-    // issue the same number.
-    db::Exec(estate, QStringLiteral("SELECT szamla_id FROM szamla WHERE szamla_tipus=? FOR UPDATE"), {header.type});
+    // The number series of the type stays locked until the transaction ends, so two
+    // workstations never issue the same number.
     const QString number = NextInvoiceNumber(estate, header.type);
     db::Exec(estate,
              QStringLiteral("INSERT INTO szamla (szamla_szlsz, szamla_tipus, szamla_ebsz, szamla_rdatum, "
@@ -75,6 +74,11 @@ void Require(const InvoiceHeader &header, const QList<InvoiceLine> &lines, const
 }
 
 } // namespace
+
+QString InvoiceSeries(const QString &type)
+{
+    return NumberSeries(QStringLiteral("szamla"), QStringLiteral("szamla_szlsz"), QLatin1Char('/') + type);
+}
 
 QString NextInvoiceNumber(const QSqlDatabase &estate, const QString &type)
 {
@@ -141,37 +145,38 @@ QString PostInvoice(const QSqlDatabase &estate, const InvoiceHeader &header, con
                     const QVariant &userId)
 {
     Require(header, lines, estate);
-    db::Transaction transaction(estate);
-    const QString number = InsertHeader(estate, header, InvoiceTotals(lines), userId, QVariant(QMetaType(QMetaType::QString)));
-    InsertLines(estate, InvoiceId(estate, number), lines);
-    transaction.commit();
-    return number;
+    return db::RunTransaction(estate, [&] {
+        const QString number =
+            InsertHeader(estate, header, InvoiceTotals(lines), userId, QVariant(QMetaType(QMetaType::QString)));
+        InsertLines(estate, InvoiceId(estate, number), lines);
+        return number;
+    });
 }
 
 void UpdateInvoice(const QSqlDatabase &estate, const InvoiceHeader &header, const QList<InvoiceLine> &lines,
                    const QVariant &userId)
 {
     Require(header, lines, estate);
-    db::Transaction transaction(estate);
-    QSqlQuery q = db::Exec(estate,
-                           QStringLiteral("SELECT szamla_id, szamla_sztorno_szlsz FROM szamla WHERE szamla_szlsz=? FOR UPDATE"),
-                           {header.number});
-    if (!q.next())
-        throw InvoiceError(Msg(kRecordingFailed));
-    const qint64 id = q.value(0).toLongLong();
-    if (!q.value(1).toString().isEmpty())
-        throw InvoiceError(Msg("Sztornózott vagy sztornó számla nem módosítható !"));
-    const UnitAmounts totals = InvoiceTotals(lines);
-    db::Exec(estate,
-             QStringLiteral("UPDATE szamla SET szamla_tipus=?, szamla_ebsz=?, szamla_rdatum=?, szamla_teljdatum=?, "
-                            "szamla_fizhat=?, szamla_partner_id=?, szamla_fizmod_id=?, szamla_user_id=?, "
-                            "szamla_netto_ertek=?, szamla_afa_ertek=?, szamla_brutto_ertek=? WHERE szamla_id=?"),
-             {header.type, header.issuerNumber, Day(header.recorded), Day(header.fulfilled), Day(header.deadline),
-              Opt(header.partnerId), Opt(header.paymentMethodId), userId, Amount(totals.net), Amount(totals.vat),
-              Amount(totals.gross), id});
-    db::Exec(estate, QStringLiteral("DELETE FROM szamla_tetel WHERE szamla_tetel_szamla_id=?"), {id});
-    InsertLines(estate, id, lines);
-    transaction.commit();
+    db::RunTransaction(estate, [&] {
+        QSqlQuery q = db::Exec(estate,
+                               QStringLiteral("SELECT szamla_id, szamla_sztorno_szlsz FROM szamla WHERE szamla_szlsz=? FOR UPDATE"),
+                               {header.number});
+        if (!q.next())
+            throw InvoiceError(Msg(kRecordingFailed));
+        const qint64 id = q.value(0).toLongLong();
+        if (!q.value(1).toString().isEmpty())
+            throw InvoiceError(Msg("Sztornózott vagy sztornó számla nem módosítható !"));
+        const UnitAmounts totals = InvoiceTotals(lines);
+        db::Exec(estate,
+                 QStringLiteral("UPDATE szamla SET szamla_tipus=?, szamla_ebsz=?, szamla_rdatum=?, szamla_teljdatum=?, "
+                                "szamla_fizhat=?, szamla_partner_id=?, szamla_fizmod_id=?, szamla_user_id=?, "
+                                "szamla_netto_ertek=?, szamla_afa_ertek=?, szamla_brutto_ertek=? WHERE szamla_id=?"),
+                 {header.type, header.issuerNumber, Day(header.recorded), Day(header.fulfilled), Day(header.deadline),
+                  Opt(header.partnerId), Opt(header.paymentMethodId), userId, Amount(totals.net), Amount(totals.vat),
+                  Amount(totals.gross), id});
+        db::Exec(estate, QStringLiteral("DELETE FROM szamla_tetel WHERE szamla_tetel_szamla_id=?"), {id});
+        InsertLines(estate, id, lines);
+    });
 }
 
 StoredInvoice LoadInvoice(const QSqlDatabase &estate, const QString &number)
@@ -248,27 +253,36 @@ QList<InvoiceLine> StornoLines(const QList<InvoiceLine> &lines)
 
 QString StornoInvoice(const QSqlDatabase &estate, const QString &number, const QDate &today, const QVariant &userId)
 {
-    db::Transaction transaction(estate);
-    QSqlQuery lock = db::Exec(estate, QStringLiteral("SELECT szamla_id FROM szamla WHERE szamla_szlsz=? FOR UPDATE"), {number});
-    if (!lock.next())
-        throw InvoiceError(Msg(kRecordingFailed));
-    const StoredInvoice original = LoadInvoice(estate, number);
-    if (!original.stornoNumber.isEmpty())
-        throw InvoiceError(StornoRemark(original));
+    // The type's number series is locked before the invoice's row, as every posting does; the
+    // type is read before the transaction, so that the invoice is read afresh after the locks.
+    const QString type =
+        db::Scalar(estate, QStringLiteral("SELECT szamla_tipus FROM szamla WHERE szamla_szlsz=?"), {number}).toString();
+    return db::RunTransaction(estate, [&] {
+        db::LockSeries(estate, {InvoiceSeries(type)});
+        QSqlQuery lock = db::Exec(
+            estate, QStringLiteral("SELECT szamla_tipus, szamla_sztorno_szlsz FROM szamla WHERE szamla_szlsz=? FOR UPDATE"),
+            {number});
+        if (!lock.next() || lock.value(0).toString() != type)
+            throw InvoiceError(Msg(kRecordingFailed));
+        const StoredInvoice original = LoadInvoice(estate, number);
+        if (!original.stornoNumber.isEmpty())
+            throw InvoiceError(StornoRemark(original));
+        if (!lock.value(1).toString().isEmpty())
+            throw InvoiceError(Msg(kRecordingFailed));
 
-    InvoiceHeader header = original.header;
-    header.number.clear();
-    header.recorded = today;
-    header.fulfilled = today;
-    header.deadline = header.paymentMethodId == kCashPayment ? today : today.addDays(10);
-    const QList<InvoiceLine> lines = StornoLines(original.lines);
+        InvoiceHeader header = original.header;
+        header.number.clear();
+        header.recorded = today;
+        header.fulfilled = today;
+        header.deadline = header.paymentMethodId == kCashPayment ? today : today.addDays(10);
+        const QList<InvoiceLine> lines = StornoLines(original.lines);
 
-    const QString stornoNumber = InsertHeader(estate, header, InvoiceTotals(lines), userId, number);
-    db::Exec(estate, QStringLiteral("UPDATE szamla SET szamla_sztorno_szlsz=?, szamla_sztorno_datum=? WHERE szamla_szlsz=?"),
-             {stornoNumber, today, number});
-    InsertLines(estate, InvoiceId(estate, stornoNumber), lines);
-    transaction.commit();
-    return stornoNumber;
+        const QString stornoNumber = InsertHeader(estate, header, InvoiceTotals(lines), userId, number);
+        db::Exec(estate, QStringLiteral("UPDATE szamla SET szamla_sztorno_szlsz=?, szamla_sztorno_datum=? WHERE szamla_szlsz=?"),
+                 {stornoNumber, today, number});
+        InsertLines(estate, InvoiceId(estate, stornoNumber), lines);
+        return stornoNumber;
+    });
 }
 
 } // namespace invoices
@@ -287,16 +301,22 @@ QStringList PostInvoices(const QSqlDatabase &estate, const QList<NewInvoice> &ba
 {
     for (const NewInvoice &invoice : batch)
         Require(invoice.header, invoice.lines, estate);
-    QStringList numbers;
-    db::Transaction transaction(estate);
-    for (const NewInvoice &invoice : batch) {
-        const QString number = InsertHeader(estate, invoice.header, InvoiceTotals(invoice.lines), userId,
-                                            QVariant(QMetaType(QMetaType::QString)));
-        InsertLines(estate, InvoiceId(estate, number), invoice.lines);
-        numbers.append(number);
-    }
-    transaction.commit();
-    return numbers;
+    return db::RunTransaction(estate, [&] {
+        // Every type's series at once, before any row: a batch never waits for a series while
+        // it holds rows another posting needs.
+        QStringList series;
+        for (const NewInvoice &invoice : batch)
+            series << InvoiceSeries(invoice.header.type);
+        db::LockSeries(estate, series);
+        QStringList numbers;
+        for (const NewInvoice &invoice : batch) {
+            const QString number = InsertHeader(estate, invoice.header, InvoiceTotals(invoice.lines), userId,
+                                                QVariant(QMetaType(QMetaType::QString)));
+            InsertLines(estate, InvoiceId(estate, number), invoice.lines);
+            numbers.append(number);
+        }
+        return numbers;
+    });
 }
 
 } // namespace invoices

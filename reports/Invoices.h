@@ -28,8 +28,12 @@ extern const char *const kRecordingFailed; // "Hiba történt a bizonylat rögz�
 // The cash payment method: its deadline is the fulfilment date.
 inline constexpr qint64 kCashPayment = 1;
 
-// The next number of type letter type: "/T/000001" for the first.
+// The next number of type letter type: "/T/000001" for the first. Inside a transaction the
+// type's series stays locked until the transaction ends.
 QString NextInvoiceNumber(const QSqlDatabase &estate, const QString &type);
+
+// The name under which the numbers of a type are serialised (db::LockSeries).
+QString InvoiceSeries(const QString &type);
 
 // Net, VAT and gross of one unit.
 struct UnitAmounts {

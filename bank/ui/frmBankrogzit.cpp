@@ -170,7 +170,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                                          QStringLiteral("Bankszámla")});
     dbgTetelek = MakeRowGrid(this, "dbgTetelek", itemRows);
     {
-        const int widths[] = {70, 234, 67, 186, 171, 209, 189};
+        const int widths[] = {90, 234, 67, 186, 171, 209, 210};
         for (int c = 0; c < 7; ++c)
             dbgTetelek->setColumnWidth(c, widths[c]);
     }
@@ -180,7 +180,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                                          QStringLiteral("Banki partner"), QStringLiteral("Szlsz")});
     dbgKivonatTetelek = MakeRowGrid(this, "dbgKivonatTetelek", lineRows);
     {
-        const int widths[] = {66, 70, 216, 194, 190};
+        const int widths[] = {90, 80, 150, 170, 190};
         for (int c = 0; c < 5; ++c)
             dbgKivonatTetelek->setColumnWidth(c, widths[c]);
     }
@@ -484,6 +484,7 @@ void TfrmBankrogzit::loadStored(bool withItems)
     if (txtBankBsz->text().isEmpty())
         return;
     const auto stored = LoadStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    m_basis = LoadedBasis{accountId(), txtBankBsz->text(), stored ? StatementBasis{stored->id, stored->stamp} : StatementBasis{}};
     if (stored) {
         btnExcelImport->setEnabled(false);
         dateRogzit->setDate(stored->recordedOn);
@@ -668,6 +669,7 @@ void TfrmBankrogzit::btnCancelClick()
     DBMemo1->clear();
     txtBankiPartner->clear();
     txtBankBsz->clear();
+    m_basis.reset();
     txtBankBsz->setFocus();
     UpdateStatementTotal();
 }
@@ -687,8 +689,23 @@ void TfrmBankrogzit::btnTorolClick()
         ShowError(QStringLiteral("A bankkivonat nem üres!"));
         return;
     }
-    DeleteStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    if (const auto loaded = basis()) {
+        const QString conflict = DeleteLoadedStatement(Estate(), accountId(), txtBankBsz->text(), *loaded);
+        if (!conflict.isEmpty()) {
+            ShowError(conflict);
+            return;
+        }
+    } else {
+        DeleteStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    }
     btnCancelClick();
+}
+
+std::optional<StatementBasis> TfrmBankrogzit::basis() const
+{
+    if (m_basis && m_basis->accountId == accountId() && m_basis->number == txtBankBsz->text())
+        return m_basis->basis;
+    return std::nullopt;
 }
 
 void TfrmBankrogzit::btnRogzitClick()
@@ -699,7 +716,7 @@ void TfrmBankrogzit::btnRogzitClick()
     header.recordedOn = dateRogzit->date();
     header.statementDate = dateKivonat->date();
     StatementPostingResult outcome;
-    if (PostStatement(Estate(), header, m_items, &outcome)) {
+    if (PostStatement(Estate(), header, m_items, &outcome, basis())) {
         btnCancelClick();
         return;
     }
@@ -831,6 +848,7 @@ void TfrmBankrogzit::btnJogcimAddClick()
         if (open->objectName() == QLatin1String("frmJogcim"))
             open->deleteLater();
     TfrmJogcim titles(this);
+    titles.setAttribute(Qt::WA_DeleteOnClose, false); // it lives on the stack here
     titles.exec();
     const QVariant chosen = cbxJogcim->currentData();
     loadTitles();

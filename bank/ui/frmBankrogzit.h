@@ -107,8 +107,16 @@ private:
     StatementItem itemOfEditor() const;
     QList<std::pair<qint64, QString>> titles() const;
     void loadStored(bool withItems);
+    std::optional<StatementBasis> basis() const;
 
     QList<StatementItem> m_items;
     QList<StatementLine> m_lines;
     bool m_opened = false;
+    // What the statement of this account and number looked like when the window read it.
+    struct LoadedBasis {
+        qint64 accountId = -1;
+        QString number;
+        StatementBasis basis;
+    };
+    std::optional<LoadedBasis> m_basis;
 };

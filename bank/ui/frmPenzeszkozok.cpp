@@ -182,6 +182,8 @@ void TfrmPenzeszkozok::refresh(qint64 select)
         if (a.id == select)
             at = i;
     }
+    SetColumnWidths(suiDBGrid1, {160, 200, 70, 50, 110});
+    FitWindowToGrid(this, suiDBGrid1, 760);
     if (at >= 0)
         suiDBGrid1->selectRow(at);
     Panel2->setText(QStringLiteral(" Összesen: %1 tétel").arg(m_accounts.size()));
@@ -195,14 +197,15 @@ void TfrmPenzeszkozok::btnUjTetelClick()
     while (result == 4) {
         dialog->setMode(1);
         QString kind = QStringLiteral("Bank");
-        dialog->setInput({QString(), QString(), NextAccountId(Estate()), QStringLiteral("0")}, kind);
+        const QString proposed = NextAccountId(Estate());
+        dialog->setInput({QString(), QString(), proposed, QStringLiteral("0")}, kind);
         dialog->btnOKNext->setEnabled(true);
         result = dialog->exec();
         if (result != 1 && result != 4)
             return;
         qint64 id = -1;
         try {
-            id = InsertMoneyAccount(Estate(), dialog->input());
+            id = InsertMoneyAccount(Estate(), dialog->input(), proposed);
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
             return;

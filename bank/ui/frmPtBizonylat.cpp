@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -154,6 +155,8 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
         {QStringLiteral("Dátum"), QStringLiteral("Partner név"), QStringLiteral("Albetét"), QStringLiteral("Jogcím"),
          QStringLiteral("Összeg"), QStringLiteral("Szöveg")});
     dbgPtTetel = MakeRowGrid(this, "dbgPtTetel", mtPenzTet);
+    dbgPtTetel->horizontalHeader()->setStretchLastSection(true);
+    SetColumnWidths(dbgPtTetel, {90, 200, 80, 200, 100});
 
     txtNyito = Edit(this, "txtNyito", true);
     txtMindossz = Edit(this, "txtMindossz", true);
@@ -292,6 +295,7 @@ void TfrmPtBizonylat::fillGrid()
             row << new QStandardItem(text);
         mtPenzTet->appendRow(row);
     }
+    SetColumnWidths(dbgPtTetel, {90, 200, 80, 200, 100});
     UpdateBalances();
 }
 

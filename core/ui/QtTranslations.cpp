@@ -15,5 +15,7 @@ QTranslator *InstallQtHungarian(QCoreApplication &app)
         return nullptr;
     }
     QCoreApplication::installTranslator(translator);
+    // Month and day names (calendars, the file dialog's dates) in Hungarian on any desktop.
+    QLocale::setDefault(hungarian);
     return translator;
 }

@@ -1,5 +1,7 @@
 #include "core/ui/ReportPrinter.h"
 
+#include "core/ui/WindowParts.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -126,6 +128,7 @@ void PreviewReport(const Document &doc, QWidget *parent)
     SetUpPrinter(doc, printer);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(doc.title);
+    FitWindow(&preview, QSize(1000, 700));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&doc](QPrinter *target) { RenderReport(doc, *target); });
     preview.exec();

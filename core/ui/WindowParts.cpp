@@ -4,10 +4,14 @@
 #include "core/ui/frmMain.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
+#include <QLayout>
+#include <QEvent>
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const char *caption)
 {
@@ -95,23 +99,26 @@ void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> colu
     });
 }
 
-void FitWindow(QWidget *window, QSize wanted)
+namespace {
+
+// Places a window over the main window (over its parent window when it has one), inside the screen.
+void PlaceWindow(QWidget *window)
 {
-    // Never below what the window's controls need, never above the small screen.
-    if (!wanted.isValid() || wanted.isEmpty())
-        wanted = window->size();
-    window->resize(wanted.expandedTo(window->minimumSizeHint()).boundedTo(kLargestWindowSize));
     QWidget *over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (!over || over == window)
+    if (!over || over == window || !over->isVisible())
         over = frmMain;
-    QRect area = over && over != window ? over->frameGeometry() : QRect();
-    QScreen *screen = over && over != window ? over->screen() : QGuiApplication::primaryScreen();
+    if (over && (over == window || !over->isVisible()))
+        over = nullptr;
+    QRect area = over ? over->frameGeometry() : QRect();
+    QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
     if (area.isEmpty())
         area = available;
     if (area.isEmpty())
         return;
-    QRect placed(QPoint(0, 0), window->size());
+    // The frame the desktop puts around the window, as far as it is known yet.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    QRect placed(QPoint(0, 0), window->size() + frame);
     placed.moveCenter(area.center());
     if (!available.isEmpty()) {
         placed.moveRight(std::min(placed.right(), available.right()));
@@ -120,4 +127,126 @@ void FitWindow(QWidget *window, QSize wanted)
         placed.moveTop(std::max(placed.top(), available.top()));
     }
     window->move(placed.topLeft());
+}
+
+// Places its window again when it is first shown: a dialog made in its owner's constructor
+// does not know yet where its owner will stand.
+class PlaceOnShow : public QObject {
+public:
+    explicit PlaceOnShow(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (!window->isMaximized() && !window->isFullScreen())
+                PlaceWindow(window);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void FitWindow(QWidget *window, QSize wanted)
+{
+    // Never below what the window's controls need, never above the small screen.
+    if (!wanted.isValid() || wanted.isEmpty())
+        wanted = window->size();
+    window->resize(wanted.expandedTo(window->minimumSizeHint()).boundedTo(kLargestWindowSize));
+    PlaceWindow(window);
+    if (!window->isVisible() && !window->findChild<PlaceOnShow *>(QString(), Qt::FindDirectChildrenOnly))
+        new PlaceOnShow(window);
+}
+
+void SetColumnWidths(QTableView *grid, const QList<int> &widths)
+{
+    // The texts of the first rows (a long list is judged by its first thousand) in the
+    // grid's font, or the row's own font, with the cell's margins; a long text (a note)
+    // widens its column to kWidestText at most.
+    constexpr int kRowsJudged = 1000;
+    constexpr int kCellMargins = 12;
+    constexpr int kWidestText = 400;
+    const QAbstractItemModel *model = grid->model();
+    const QHeaderView *header = grid->horizontalHeader();
+    const int columns = model ? model->columnCount() : 0;
+    const int rows = model ? std::min(model->rowCount(), kRowsJudged) : 0;
+    const QFontMetrics gridFont(grid->font());
+    for (int c = 0; c < columns && c < widths.size(); ++c) {
+        int width = std::max(widths[c], header->sectionSizeHint(c));
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const int advance = font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                               : gridFont.horizontalAdvance(text);
+            width = std::max(width, std::min(advance + kCellMargins, std::max(widths[c], kWidestText)));
+        }
+        grid->setColumnWidth(c, width);
+    }
+}
+
+int GridWindowWidth(QWidget *window, const QTableView *grid)
+{
+    // A stretched last column needs no more than its caption.
+    int width = 0, last = -1;
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c)) {
+            width += header->sectionSize(c);
+            last = c;
+        }
+    if (last >= 0 && header->stretchLastSection())
+        width += header->sectionSizeHint(last) - header->sectionSize(last);
+    if (!grid->verticalHeader()->isHidden())
+        width += grid->verticalHeader()->sizeHint().width();
+    // The grid's frame and a vertical scroll bar, which a grid with many rows shows.
+    width += 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    // What stands beside the grid in the window: its layout's margins and the controls at its sides.
+    // Laid out at the window's present size first: a window not shown yet has not placed them.
+    int beside = 0;
+    if (QLayout *layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+        beside = window->width() - grid->width();
+    }
+    return width + beside;
+}
+
+void FitWindowToGrid(QWidget *window, const QTableView *grid, int least)
+{
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    const QSize wanted(std::max(least, GridWindowWidth(window, grid)), window->height());
+    if (!window->isVisible()) {
+        FitWindow(window, wanted);
+        return;
+    }
+    // A window on the screen keeps its centre as far as the screen lets it.
+    const QSize size = wanted.expandedTo(window->minimumSizeHint()).boundedTo(kLargestWindowSize);
+    if (size == window->size())
+        return;
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    QRect frame = window->frameGeometry();
+    window->resize(size);
+    if (const QScreen *screen = window->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QPoint centre = frame.center();
+        frame.setSize(window->size() + frameExtra);
+        frame.moveCenter(centre);
+        if (frame.right() > available.right())
+            frame.moveRight(available.right());
+        if (frame.left() < available.left())
+            frame.moveLeft(available.left());
+        window->move(frame.topLeft());
+    }
 }

@@ -52,5 +52,17 @@ void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> colu
 inline constexpr QSize kLargestWindowSize{1340, 700};
 
 // Gives a window its default size, kept within kLargestWindowSize, and places it over
-// the main window (over its parent window when it has one), inside the screen.
+// the main window (over its parent window when it has one), inside the screen; a window
+// not shown yet is placed again when it is first shown.
 void FitWindow(QWidget *window, QSize wanted);
+
+// Sets the widths of a grid's columns: each at least its given width, and wide enough for
+// its caption and the texts of the rows the grid holds now (up to 400 pixels for a long text).
+void SetColumnWidths(QTableView *grid, const QList<int> &widths);
+
+// The window width at which a grid shows all its visible columns.
+int GridWindowWidth(QWidget *window, const QTableView *grid);
+
+// Gives a window the width that shows all the visible columns of its grid, at least
+// `least`, keeping its height, through FitWindow.
+void FitWindowToGrid(QWidget *window, const QTableView *grid, int least);

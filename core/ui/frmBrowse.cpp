@@ -112,20 +112,28 @@ void TfrmBrowse::applyColumnWidths()
 {
     const ListTable &table = Utils->mtTemp;
     QHeaderView *header = dbgBrowse->horizontalHeader();
+    QList<int> widths;
     for (int c = 0; c < table.columnCount(); ++c) {
         const int width = table.column(c).gridWidth();
         header->setSectionHidden(c, width <= 0);
-        if (width > 0)
-            header->resizeSection(c, width);
+        widths.append(std::max(width, 0));
     }
+    SetColumnWidths(dbgBrowse, widths);
+    m_shownWidths.clear();
+    for (int c = 0; c < table.columnCount(); ++c)
+        m_shownWidths.append(header->sectionSize(c));
+    FitWindowToGrid(this, dbgBrowse, 900);
 }
 
 QList<int> TfrmBrowse::GridWidths() const
 {
     QList<int> widths;
+    const ListTable &table = Utils->mtTemp;
     const QHeaderView *header = dbgBrowse->horizontalHeader();
-    for (int c = 0; c < Utils->mtTemp.columnCount(); ++c)
-        widths.append(header->isSectionHidden(c) ? 0 : header->sectionSize(c));
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const bool asShown = c < m_shownWidths.size() && header->sectionSize(c) == m_shownWidths.at(c);
+        widths.append(header->isSectionHidden(c) ? 0 : asShown ? table.column(c).gridWidth() : header->sectionSize(c));
+    }
     return widths;
 }
 

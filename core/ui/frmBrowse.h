@@ -44,9 +44,11 @@ public:
 
     // Shows the list as it now stands (non-modal) and brings the window to the front.
     void ShowList();
-    // The grid takes the list's columns: one per column, 6 × Width pixels wide.
+    // The grid takes the list's columns: one per column, 6 × Width pixels wide, or as wide
+    // as its caption and texts need on this desktop.
     void ColumnsChanged();
-    // The grid's column widths in pixels (0 for a hidden column).
+    // The grid's column widths in pixels (0 for a hidden column); a column the user has not
+    // resized counts 6 × Width, so that the print does not depend on the desktop's font.
     QList<int> GridWidths() const;
 
     void FormShow();
@@ -60,4 +62,6 @@ protected:
 
 private:
     void applyColumnWidths();
+
+    QList<int> m_shownWidths; // the widths the grid took in applyColumnWidths
 };

@@ -1,5 +1,6 @@
 #include "core/ui/frmHazKivalaszt.h"
 
+#include "core/ui/WindowParts.h"
 #include "core/DataModule.h"
 
 #include <QHBoxLayout>
@@ -36,4 +37,5 @@ TfrmHazKivalaszt::TfrmHazKivalaszt(QWidget *parent)
         while (rows.next())
             cbxHaz->addItem(rows.value(0).toString(), rows.value(1));
     }
+    FitWindow(this, sizeHint());
 }

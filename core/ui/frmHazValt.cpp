@@ -1,5 +1,6 @@
 #include "core/ui/frmHazValt.h"
 
+#include "core/ui/WindowParts.h"
 #include "core/DataModule.h"
 #include "core/EstateChoice.h"
 #include "core/MessageBoxes.h"
@@ -43,8 +44,7 @@ TfrmHazValt::TfrmHazValt(QWidget *parent)
     connect(btnKivalaszt, &QPushButton::clicked, this, &TfrmHazValt::btnKivalasztClick);
     connect(btnKeresCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHazak, &QPushButton::clicked, this, &TfrmHazValt::btnHazakClick);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    FitWindow(this, sizeHint());
 }
 
 TfrmHazValt::~TfrmHazValt()

@@ -178,20 +178,13 @@ void TfrmHazak::refresh(qint64 select)
 
 void TfrmHazak::applyColumns()
 {
-    int visibleWidth = 0;
+    QList<int> widths;
     for (int c = 0; c < Columns().size(); ++c) {
-        const bool visible = columnVisible(c);
-        dbgHazak->setColumnHidden(c, !visible);
-        dbgHazak->setColumnWidth(c, Columns()[c].width);
-        if (visible)
-            visibleWidth += Columns()[c].width;
+        dbgHazak->setColumnHidden(c, !columnVisible(c));
+        widths << Columns()[c].width;
     }
-    if (!isMaximized()) {
-        const int screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().width() : 1920;
-        resize(ManagementWindowWidth(visibleWidth, screen), height());
-        if (QScreen *primary = QGuiApplication::primaryScreen())
-            move(primary->availableGeometry().center() - rect().center());
-    }
+    SetColumnWidths(dbgHazak, widths);
+    FitWindowToGrid(this, dbgHazak, 910);
 }
 
 qint64 TfrmHazak::selectedId() const
@@ -309,7 +302,8 @@ void TfrmHazak::btnPrintClick()
         p.Width = Columns()[c].width / 6;
         columns << p;
     }
-    auto *list = new TfrmBrowse(parentWidget());
+    // A window of this one's own: it stays usable while this window is modal.
+    auto *list = new TfrmBrowse(this);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->Utils->SetupBrowse(columns);
     for (int r = 0; r < rows->rowCount(); ++r) {

@@ -1,5 +1,6 @@
 #include "core/ui/frmReszlegesImport.h"
 
+#include "core/ui/WindowParts.h"
 #include "core/MessageBoxes.h"
 
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ TfrmReszlegesImport::TfrmReszlegesImport(QList<DumpEstate> &estates, QWidget *pa
 
     connect(btnImport, &QPushButton::clicked, this, &TfrmReszlegesImport::btnImportClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    FitWindow(this, sizeHint());
 }
 
 void TfrmReszlegesImport::btnImportClick()

@@ -121,8 +121,8 @@ void TfrmAlbetetMeghatalmazott::refresh()
             at = i;
     }
     const int widths[] = {226, 75, 74};
-    for (int c = 0; c < 3; ++c)
-        dbgMeghatalmazott->setColumnWidth(c, widths[c]);
+    SetColumnWidths(dbgMeghatalmazott, QList<int>(std::begin(widths), std::end(widths)));
+    FitWindowToGrid(this, dbgMeghatalmazott, width());
     if (at >= 0)
         dbgMeghatalmazott->selectRow(at);
     updateButtons();

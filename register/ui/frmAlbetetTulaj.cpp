@@ -126,8 +126,8 @@ void TfrmAlbetetTulaj::refresh()
             at = i;
     }
     const int widths[] = {226, 68, 99, 75, 74};
-    for (int c = 0; c < 5; ++c)
-        dbgAlbetetTulaj->setColumnWidth(c, widths[c]);
+    SetColumnWidths(dbgAlbetetTulaj, QList<int>(std::begin(widths), std::end(widths)));
+    FitWindowToGrid(this, dbgAlbetetTulaj, width());
     if (at >= 0)
         dbgAlbetetTulaj->selectRow(at);
     updateButtons();

@@ -240,14 +240,7 @@ void TfrmAlbetetek::applyColumns()
 
 void TfrmAlbetetek::FitWidth()
 {
-    if (isMaximized())
-        return;
-    int widths = 0;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (!dbgAlbetet->isColumnHidden(c))
-            widths += dbgAlbetet->columnWidth(c);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    resize(UnitsWindowWidth(widths, screen ? screen->availableGeometry().width() : 1920), height());
+    FitWindowToGrid(this, dbgAlbetet, 900);
 }
 
 void TfrmAlbetetek::setButtons()

@@ -188,17 +188,9 @@ void TfrmFogyKot::showItem(int item, bool visible)
 
 void TfrmFogyKot::fitWidths()
 {
-    int visibleWidth = 0;
-    for (int column = 0; column < m_widths.size(); ++column) {
+    for (int column = 0; column < m_widths.size(); ++column)
         dbgFogy->setColumnWidth(column, m_widths[column]);
-        if (!dbgFogy->isColumnHidden(column))
-            visibleWidth += m_widths[column];
-    }
-    if (isMaximized())
-        return;
-    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int screenWidth = shown ? shown->availableGeometry().width() : 990;
-    resize(ChargeWindowWidth(visibleWidth, screenWidth), height());
+    FitWindowToGrid(this, dbgFogy, 990);
 }
 
 void TfrmFogyKot::search(const QString &text)

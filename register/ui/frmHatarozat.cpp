@@ -125,8 +125,8 @@ void TfrmHatarozat::refresh(qint64 select)
             at = i;
     }
     const int widths[] = {110, 220, 110, 120, 400};
-    for (int c = 0; c < 5; ++c)
-        suiDBGrid1->setColumnWidth(c, widths[c]);
+    SetColumnWidths(suiDBGrid1, QList<int>(std::begin(widths), std::end(widths)));
+    FitWindowToGrid(this, suiDBGrid1, 900);
     if (at >= 0)
         suiDBGrid1->selectRow(at);
     Panel2->setText(QStringLiteral(" Összesen: %1 határozat").arg(m_resolutions.size()));

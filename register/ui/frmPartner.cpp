@@ -260,6 +260,7 @@ void TfrmPartner::gridReset()
         header->moveSection(header->visualIndex(logical), visual++);
     }
     header->setSortIndicatorShown(false);
+    FitWindowToGrid(this, dbgPartner, width());
     selectRow(currentRow());
     if (currentRow() < 0)
         rowChanged(-1);

@@ -146,6 +146,7 @@ void TfrmTomKarb::load(bool keepCalendar)
         dbgFogy->setColumnWidth(column, kMonthWidth);
     dbgFogy->setColumnWidth(BulkGridModel::UnitName, 120);
     dbgFogy->setColumnWidth(BulkGridModel::Owners, 180);
+    FitWindowToGrid(this, dbgFogy, 1200);
     const int row = qMax(0, model->grid().rowOf(unit));
     if (model->rowCount() > 0)
         dbgFogy->setCurrentIndex(model->index(row, current.isValid() ? current.column() : BulkGridModel::FirstMonth));

@@ -1,5 +1,6 @@
 #include "register/ui/frmUjJogcim.h"
 
+#include "core/ui/WindowParts.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ TfrmUjJogcim::TfrmUjJogcim(QWidget *parent)
     layout->addLayout(buttons);
     connect(btnRogzit, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnMegse, &QPushButton::clicked, this, &QDialog::reject);
+    FitWindow(this, sizeHint());
 }
 
 void TfrmUjJogcim::showEvent(QShowEvent *event)

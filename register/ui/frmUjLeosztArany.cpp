@@ -1,5 +1,6 @@
 #include "register/ui/frmUjLeosztArany.h"
 
+#include "core/ui/WindowParts.h"
 #include "core/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 
@@ -77,6 +78,7 @@ TfrmUjLeosztArany::TfrmUjLeosztArany(QWidget *parent)
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmUjLeosztArany::btnRogzitClick);
     connect(btnRogzitNext, &QPushButton::clicked, this, &TfrmUjLeosztArany::btnRogzitNextClick);
     connect(btnMegse, &QPushButton::clicked, this, &TfrmUjLeosztArany::reject);
+    FitWindow(this, sizeHint());
 }
 
 void TfrmUjLeosztArany::prepareNew()

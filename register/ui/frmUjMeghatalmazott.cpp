@@ -49,6 +49,7 @@ TfrmUjMeghatalmazott::TfrmUjMeghatalmazott(QWidget *parent)
         m_cancelled = true;
         done(2);
     });
+    FitWindow(this, sizeHint());
 }
 
 void TfrmUjMeghatalmazott::setEntry(qint64 partnerId, const QString &partnerName, const QDate &start)

@@ -85,6 +85,7 @@ TfrmUjTulaj::TfrmUjTulaj(QWidget *parent)
         done(2);
     });
     connect(rgTulajStatusz, &QButtonGroup::idClicked, this, &TfrmUjTulaj::statusChanged);
+    FitWindow(this, sizeHint());
 }
 
 void TfrmUjTulaj::setPartner(qint64 id, const QString &name)

@@ -1,3 +1,4 @@
+#include "bank/StatementPosting.h"
 #include "bank/ui/frmBankrogzit.h"
 #include "core/DataModule.h"
 #include "core/DatabaseSetup.h"
@@ -155,6 +156,42 @@ TEST(frmBankrogzit, SearchDialogLoadsAStoredStatement)
     EXPECT_EQ(rule.value(0).toInt(), 4);
     EXPECT_EQ(rule.value(1).toInt(), 4);
     EXPECT_EQ(rule.value(2).toString(), "B");
+    window->close();
+    delete window;
+}
+
+TEST(frmBankrogzit, StatementChangedByAnotherUserIsNotOverwritten)
+{
+    ScratchEstate estate;
+    MessageRecorder boxes;
+    TestWorkDir work(estate.scratch());
+    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    auto dm = work.dataModuleOn(estate.name());
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_ebsz, "
+                "pforgfej_rdatum, pforgfej_tdatum) VALUES (20, 1, 'B', '/1/B/000001', 'K-7', '2024-02-01', '2024-01-31')");
+    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_jogcim_id) "
+                "VALUES (20, '2024-01-05', 7, -1, 16)");
+
+    auto *window = new TfrmBankrogzit;
+    window->show();
+    window->txtBankBsz->setText("K-7");
+    window->txtBankBszExit();
+    ASSERT_EQ(window->items().size(), 1);
+
+    // Meanwhile another user posts the statement again, then deletes it.
+    StatementItem other = window->items().first();
+    other.osszeg = *Decimal::parse(u"9");
+    ASSERT_TRUE(PostStatementItems(estate.db(), {1, "K-7", QDate(2024, 2, 1), QDate(2024, 1, 31)}, {other}).posted);
+    window->btnRogzit->click();
+    ASSERT_TRUE(DeleteStoredStatement(estate.db(), 1, "K-7"));
+    window->btnRogzit->click();
+    EXPECT_EQ(boxes.texts(), QStringList({storetexts::kChangedMeanwhile, storetexts::kDeletedMeanwhile}));
+
+    // Nothing was written, and the window still holds the user's statement.
+    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgfej").toInt(), 0);
+    EXPECT_EQ(window->txtBankBsz->text(), "K-7");
+    ASSERT_EQ(window->items().size(), 1);
+    EXPECT_EQ(window->items().first().osszeg, *Decimal::parse(u"7"));
     window->close();
     delete window;
 }

@@ -45,6 +45,17 @@ TEST(MoneyAccounts, ProposalReferencesAndCashDesks)
     EXPECT_EQ(NextAccountId(estate.db()), "9");
     const qint64 id = InsertMoneyAccount(estate.db(), {"Tartalék", "", "10", "1 000,5"});
     EXPECT_EQ(NextAccountId(estate.db()), "11"); // numerically greatest, not "9" as text
+
+    // Two workstations were both offered 11: the second one gets the next free identifier,
+    // while an identifier the user typed stays as typed.
+    const qint64 first = InsertMoneyAccount(estate.db(), {"Első", "", "11", "0"}, "11");
+    const qint64 second = InsertMoneyAccount(estate.db(), {"Második", "", "11", "0"}, "11");
+    const qint64 typed = InsertMoneyAccount(estate.db(), {"Kézi", "", "11", "0"}, "13");
+    const auto shortId = [&](qint64 account) {
+        return db::Scalar(estate.db(), "SELECT penzeszkoz_azonosito FROM penzeszkozok WHERE penzeszkoz_id = ?", {account}).toString();
+    };
+    EXPECT_EQ(QStringList({shortId(first), shortId(second), shortId(typed)}), QStringList({"11", "12", "11"}));
+    estate.exec("DELETE FROM penzeszkozok WHERE penzeszkoz_id IN (?, ?, ?)", {first, second, typed});
     const QList<MoneyAccount> accounts = ListMoneyAccounts(estate.db(), common);
     ASSERT_EQ(accounts.size(), 9);
     EXPECT_EQ(accounts.last().kind, 1);

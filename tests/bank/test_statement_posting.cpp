@@ -262,3 +262,50 @@ TEST(StatementPosting, FailureMidwayLeavesNothing)
                   f.column("SELECT * FROM kozoskoltseg"),
               before);
 }
+
+TEST(StatementPosting, WorkOnAStatementAnotherUserChangedIsNotWritten)
+{
+    PostingFixture f;
+    const QSqlDatabase db = f.estate.db();
+    const QList<StatementItem> items{Item(4, "100", 1, f.anna, f.unit), Item(42, "500", -1, f.anna)};
+    ASSERT_TRUE(PostStatementItems(db, f.header(), items).posted);
+    const auto loaded = LoadStoredStatement(db, kBank, "2026/3");
+    ASSERT_TRUE(loaded);
+    const StatementBasis seen{loaded->id, loaded->stamp};
+    const auto everything = [&] {
+        return f.column("SELECT * FROM pforgfej ORDER BY pforgfej_id") + f.column("SELECT * FROM pforgtet ORDER BY id") +
+               f.column("SELECT * FROM kozoskoltseg ORDER BY id");
+    };
+
+    // Unchanged since it was read: the posting goes through.
+    ASSERT_TRUE(PostStatementItems(db, f.header(), items, seen).posted);
+    const auto reread = LoadStoredStatement(db, kBank, "2026/3");
+    ASSERT_TRUE(reread);
+    EXPECT_NE(reread->stamp, seen.stamp);
+    const StatementBasis current{reread->id, reread->stamp};
+
+    // What the window read is out of date: nothing is written and the user is told why.
+    QStringList before = everything();
+    const struct {
+        StatementBasis basis;
+        QString message;
+    } outdated[] = {
+        {seen, storetexts::kChangedMeanwhile},       // another user posted it again
+        {StatementBasis{}, storetexts::kPostedMeanwhile}, // the window took it for a new statement
+    };
+    for (const auto &c : outdated) {
+        const StatementPostingResult refused = PostStatementItems(db, f.header(), items, c.basis);
+        EXPECT_FALSE(refused.posted);
+        EXPECT_EQ(refused.error, c.message);
+        EXPECT_EQ(DeleteLoadedStatement(db, kBank, "2026/3", c.basis), c.message);
+        EXPECT_EQ(everything(), before);
+    }
+
+    // Deleted by another user meanwhile: neither posting nor deleting writes anything.
+    ASSERT_TRUE(DeleteStoredStatement(db, kBank, "2026/3"));
+    before = everything();
+    EXPECT_EQ(PostStatementItems(db, f.header(), items, current).error, storetexts::kDeletedMeanwhile);
+    EXPECT_EQ(DeleteLoadedStatement(db, kBank, "2026/3", current), storetexts::kDeletedMeanwhile);
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM pforgfej WHERE pforgfej_storno IS NULL AND pforgfej_ref IS NOT NULL"), 0);
+}

@@ -108,6 +108,22 @@ TEST(EstateManagement, CreateEditAndDelete)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST(EstateManagement, AnIdentifierAnotherWorkstationTookIsSkipped)
+{
+    ManagementFixture f;
+    MessageRecorder boxes;
+    f.clock.set(f.clock.now().addDays(1)); // later than any identifier this process gave
+    const qint64 taken = EstateIdAt(f.clock.now());
+    db::Exec(f.dm->connection(TdmPartner::dbCommon), "INSERT INTO hazak (haz_id, haz_nev) VALUES (?, 'Másik gép háza')", {taken});
+
+    const auto id = CreateEstate(*f.dm, Data("Fő utca 1."));
+    ASSERT_TRUE(id);
+    EXPECT_GT(*id, taken);
+    EXPECT_EQ(f.HazakRows(), 2);
+    EXPECT_EQ(f.Tables(EstateDatabaseName(*f.dm, *id)), 31);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST(EstateManagement, DemoIdentifiersAndFailedCreationsLeaveNothing)
 {
     ManagementFixture f;

@@ -81,6 +81,9 @@ TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
     EXPECT_TRUE(window->dbgHazak->isColumnHidden(2));
     window->btnPrintClick();
     ASSERT_NE(window->lastList(), nullptr);
+    // The management window may be modal: the list is a window of its own, not one it blocks.
+    EXPECT_EQ(window->lastList()->parentWidget(), window);
+    EXPECT_TRUE(window->lastList()->isWindow());
     const ListTable &list = window->lastList()->Utils->mtTemp;
     EXPECT_EQ(list.columnCount(), 5);
     EXPECT_EQ(list.text(0, 0), "Tisza utca 5/B");

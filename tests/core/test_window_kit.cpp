@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTranslator>
 #include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
 
 TEST(WindowKit, DateTextAndColumns)
 {
@@ -103,12 +108,62 @@ TEST(WindowKit, FitWindowKeepsTheDefaultSizeWithinTheSmallScreen)
     EXPECT_EQ(window.size(), QSize(640, 480));
 }
 
+// Columns take the width their caption and texts need (the designed width at least), and
+// the window widens to show them all.
+TEST(WindowKit, ColumnsShowTheirTextsAndTheWindowItsColumns)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QStandardItemModel rows(0, 3);
+    rows.setHorizontalHeaderLabels({"Adószám", "Név", "Megjegyzés"});
+    const QString note = QString("Nagyon hosszú megjegyzés ").repeated(10);
+    for (int r = 0; r < 40; ++r)
+        rows.appendRow({new QStandardItem(r == 39 ? "18000000-1-41" : "1"), new QStandardItem("A"),
+                        new QStandardItem(r == 39 ? note : "x")});
+    QTableView *grid = MakeRowGrid(&window, "dbgProba", &rows);
+    layout->addWidget(grid);
+    FitWindow(&window, QSize(300, 300));
+    window.show();
+    QApplication::processEvents();
+    SetColumnWidths(grid, {40, 150, 60});
+    const QFontMetrics metrics(grid->font());
+    // The last row counts although no screen shows it yet.
+    EXPECT_GT(grid->columnWidth(0), metrics.horizontalAdvance("18000000-1-41"));
+    EXPECT_EQ(grid->columnWidth(1), 150);
+    EXPECT_EQ(grid->columnWidth(2), 400); // a long note widens its column so far
+    FitWindowToGrid(&window, grid, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), GridWindowWidth(&window, grid));
+    EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
+    EXPECT_GT(window.width(), 300);
+}
+
+// A dialog made before its owner stands anywhere is placed over its owner when it is shown.
+TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
+{
+    QWidget owner;
+    QDialog dialog(&owner);
+    FitWindow(&dialog, QSize(200, 100));
+    owner.setGeometry(450, 300, 330, 280);
+    owner.show();
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry().center()));
+}
+
 TEST(WindowKit, QtDialogsSpeakHungarian)
 {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // an English desktop
     QTranslator *translator = InstallQtHungarian(*QApplication::instance());
     ASSERT_NE(translator, nullptr) << "Qt's Hungarian translation is installed with the program's packages";
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Mégse");
+    // The calendar of a date box names the months in Hungarian.
+    QDateEdit *date = MakeDateBox(nullptr, "datProba");
+    EXPECT_EQ(date->calendarWidget()->locale().monthName(12), "december");
+    delete date;
     QCoreApplication::removeTranslator(translator);
     delete translator;
+    QLocale::setDefault(before);
 }

@@ -11,7 +11,27 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
+
+namespace {
+
+// The width a grid's visible columns need; a stretched last column needs its caption.
+int ColumnsWidth(const QTableView *grid)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    int width = 0, last = -1;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c)) {
+            width += header->sectionSize(c);
+            last = c;
+        }
+    if (last >= 0 && header->stretchLastSection())
+        width += header->sectionSizeHint(last) - header->sectionSize(last);
+    return width;
+}
+
+} // namespace
 
 // Every window of the program opens at a default size that fits a 1366×768 screen.
 TEST(WindowSizes, EveryRegisteredWindowFitsTheSmallScreen)
@@ -33,12 +53,18 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheSmallScreen)
         const QSize size = window->size();
         EXPECT_LE(size.width(), kLargestWindowSize.width()) << className.toStdString();
         EXPECT_LE(size.height(), kLargestWindowSize.height()) << className.toStdString();
-        // Its grids show several rows.
+        // Its grids show several rows, and every column whole beside a vertical scroll bar
+        // (unless the window is as wide as it may be).
         for (const QTableView *grid : window->findChildren<QTableView *>()) {
             if (!grid->isVisibleTo(window))
                 continue;
             const int rows = (grid->viewport()->height()) / grid->verticalHeader()->defaultSectionSize();
             EXPECT_GE(rows, 4) << className.toStdString() << " " << grid->objectName().toStdString();
+            const int columns = ColumnsWidth(grid) + grid->verticalScrollBar()->sizeHint().width() +
+                                (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0);
+            if (size.width() < kLargestWindowSize.width())
+                EXPECT_LE(columns, grid->width() - 2 * grid->frameWidth())
+                    << className.toStdString() << " " << grid->objectName().toStdString();
         }
         delete window;
     }

@@ -198,11 +198,8 @@ TEST(ChargeGrid, CopyingAndRecordingTakeOnlyVisibleColumns)
     EXPECT_EQ(grid.findUnit("C"), -1);
 }
 
-TEST(ChargeGrid, WidthsOfColumnsAndWindow)
+TEST(ChargeGrid, WidthsOfColumns)
 {
     EXPECT_EQ(ChargeColumnWidth({"Vízdíj", "0 Ft"}), 9 * 13);
     EXPECT_EQ(ChargeColumnWidth({"Albetét", "Hosszú albetét neve 12"}), 9 * 22);
-    EXPECT_EQ(ChargeWindowWidth(500, 1920), 990);
-    EXPECT_EQ(ChargeWindowWidth(1200, 1920), 1235);
-    EXPECT_EQ(ChargeWindowWidth(3000, 1920), 1920);
 }

@@ -162,13 +162,8 @@ TEST(UnitList, SortsByFieldThenByThePreviousAndFinds)
     EXPECT_EQ(list.columnWidth(area), 9 * 11);
 }
 
-TEST(UnitList, WindowWidthAndShadingStep)
+TEST(UnitList, ShadingStep)
 {
-    const struct {
-        int columns, screen, width;
-    } widths[] = {{400, 1920, 900}, {1000, 1920, 1035}, {3000, 1920, 1920}, {3000, 800, 900}};
-    for (const auto &w : widths)
-        EXPECT_EQ(UnitsWindowWidth(w.columns, w.screen), w.width) << w.columns << " " << w.screen;
     EXPECT_EQ(UnitGridShadingStep(12), 3);
     EXPECT_EQ(UnitGridShadingStep(13), 2);
 }
