@@ -143,7 +143,8 @@ qint64 ExportDocuments(TdmPartner &dm, const std::vector<std::function<void(TdmP
     BeginWebExport(dm);
     for (const auto &build : builders)
         build(dm);
-    const qint64 lines = dm.WebExporter->Buffer().count(QLatin1String("\r\n"));
+    // Every line ends with CR LF, and a line holds no LF of its own (texts are escaped).
+    const qint64 lines = dm.WebExporter->Buffer().count(QLatin1Char('\n'));
     dm.WebExporter->Reset();
     return lines;
 }

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/SqlLiterals.h"
 #include "core/WebExport.h"
+#include "core/WebExportFields.h"
 #include "core/WebExportJson.h"
 
 namespace {
@@ -24,7 +25,7 @@ void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow
                      .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
                      .add(QStringLiteral("nev"), row.name.isEmpty() ? QStringLiteral("Nincs adat") : JsonEscape(row.name))
                      .add(QStringLiteral("osszeg"), row.amount.toString())
-                     .add(QStringLiteral("datum"), DateToDotText(row.from))
+                     .add(QStringLiteral("datum"), webexport::DotDate(row.from))
                      .text();
     QueueWebExportDocument(dm, QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), items,
                            QStringLiteral("Hibás kktg export! Haz_id: ") + id);
@@ -40,7 +41,7 @@ void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow>
                      .add(QStringLiteral("id"), QString::number(number++))
                      .add(QStringLiteral("haz_id"), id)
                      .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
-                     .add(QStringLiteral("datum"), DateToDotText(row.date))
+                     .add(QStringLiteral("datum"), webexport::DotDate(row.date))
                      .add(QStringLiteral("partner"), JsonEscape(row.partner))
                      .add(QStringLiteral("jogcim"), JsonEscape(row.title))
                      .add(QStringLiteral("kotelez"), row.charge.toString())
@@ -66,8 +67,8 @@ void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows)
             .add(QStringLiteral("tulaj_email"), QuotedOrNull(JsonEscape(row.email)))
             .add(QStringLiteral("tulaj_hanyad"), row.share.toString())
             .add(QStringLiteral("fiz_hanyad"), row.payShare.toString())
-            .add(QStringLiteral("ervkezd"), DateToDotText(row.from))
-            .add(QStringLiteral("ervvege"), DateToDotText(row.to));
+            .add(QStringLiteral("ervkezd"), webexport::DotDate(row.from))
+            .add(QStringLiteral("ervvege"), webexport::DotDate(row.to));
         if (row.hasMailingAddress)
             item.add(QStringLiteral("irsz"), JsonEscape(row.zip))
                 .add(QStringLiteral("varos"), JsonEscape(row.city))
@@ -90,7 +91,7 @@ void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows
                      .add(QStringLiteral("id"), QString::number(number++))
                      .add(QStringLiteral("haz_id"), id)
                      .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
-                     .add(QStringLiteral("datum"), DateToDotText(row.to))
+                     .add(QStringLiteral("datum"), webexport::DotDate(row.to))
                      .add(QStringLiteral("albetet_nev"), JsonEscape(row.unitName))
                      .add(QStringLiteral("albetet_tulaj"), JsonEscape(row.owners))
                      .add(QStringLiteral("nyito"), row.opening.toString())

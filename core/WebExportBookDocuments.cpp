@@ -12,6 +12,10 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 using namespace webexport;
 
 namespace {
@@ -134,39 +138,91 @@ void ExportMeghatalmazottDocument(TdmPartner &dm)
 void ExportNaploDocument(TdmPartner &dm)
 {
     const QString id = IdText(dm);
-    QSqlQuery rows = db::Exec(Estate(dm), QStringLiteral(
-        "SELECT pforgtet_jogcim_id, pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, "
-        "pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, partner_nev, pforgtet_bankszla, albetet_nev, "
-        "pforgtet_megjegyzes FROM pforgtet "
-        "LEFT JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
-        "LEFT JOIN partner ON pforgtet_partner_id=partner_id "
-        "LEFT JOIN albetetek ON pforgtet_albetet_id=albetet_id "
-        "WHERE pforgfej_storno IS NULL AND pforgtet_storno IS NULL AND pforgtet_datum>=? AND pforgtet_datum<=? "
-        "ORDER BY pforgfej_penzeszkoz_id, pforgtet_datum, pforgtet.id"),
+    const QSqlDatabase estate = Estate(dm);
+    // The vouchers' heads, the partners' and the units' names are read once into maps and
+    // the items ordered here, by money account, date and id: joining and sorting every item
+    // on the server costs more than reading them.
+    struct Head {
+        QVariant account;
+        QString number, ownNumber; // bsz, ebsz
+        bool cancelled = false;
+    };
+    QHash<qint64, Head> heads;
+    QSqlQuery headRows = db::Exec(estate, QStringLiteral(
+        "SELECT pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_storno IS NOT NULL FROM pforgfej"));
+    while (headRows.next())
+        heads.insert(headRows.value(0).toLongLong(), Head{headRows.value(1), JsonEscape(Text(headRows.value(2))),
+                                                          JsonEscape(Text(headRows.value(3))), headRows.value(4).toBool()});
+    auto namesOf = [&estate](const QString &sql) {
+        QHash<qint64, QString> names;
+        QSqlQuery rows = db::Exec(estate, sql);
+        while (rows.next())
+            names.insert(rows.value(0).toLongLong(), JsonEscape(Text(rows.value(1)).left(30)));
+        return names;
+    };
+    const QHash<qint64, QString> partners = namesOf(QStringLiteral("SELECT partner_id, partner_nev FROM partner"));
+    const QHash<qint64, QString> units = namesOf(QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek"));
+
+    // Amounts are read as their decimal text: the driver would turn a DECIMAL into a double.
+    QSqlQuery rows = db::Exec(estate, QStringLiteral(
+        "SELECT pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_albetet_id, pforgtet_datum, "
+        "CAST(pforgtet_osszeg AS CHAR), CAST(pforgtet_szorzo AS CHAR), pforgtet_partner_id, pforgtet_bankszla, "
+        "pforgtet_megjegyzes, id FROM pforgtet "
+        "WHERE pforgtet_storno IS NULL AND pforgtet_datum>=? AND pforgtet_datum<=?"),
         {kFirstExportedDay, StartupDate(dm)});
-    QStringList items;
-    for (qint64 number = 0; rows.next(); ++number) {
-        if (rows.value(5).isNull())
+    struct Item {
+        qint64 account;
+        QDate date;
+        qint64 id;
+        QString unit, title, amount, multiplier, bankAccount, remark;
+        const Head *head;
+        QString partner, unitName;
+    };
+    std::vector<Item> found;
+    const Head noHead;
+    while (rows.next()) {
+        const QVariant headId = rows.value(0);
+        const auto head = headId.isNull() ? heads.cend() : heads.constFind(headId.toLongLong());
+        const Head &h = head == heads.cend() ? noHead : *head;
+        if (h.cancelled)
+            continue;
+        if (h.account.isNull())
             throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
-        const QString unit = rows.value(1).isNull() ? QStringLiteral("-1") : Text(rows.value(1));
-        const QString title = rows.value(0).isNull() ? QStringLiteral("NULL") : Text(rows.value(0));
-        const QString date = DotDate(rows.value(2));
+        const QVariant unit = rows.value(2);
+        const QVariant partner = rows.value(6);
+        found.push_back(Item{h.account.toLongLong(), rows.value(3).toDate(), rows.value(9).toLongLong(),
+                             unit.isNull() ? QStringLiteral("-1") : Text(unit),
+                             rows.value(1).isNull() ? QStringLiteral("NULL") : Text(rows.value(1)),
+                             Amount(rows.value(4)), Amount(rows.value(5)),
+                             JsonEscape(Text(rows.value(7)).left(30)), JsonEscape(Text(rows.value(8)).left(30)), &h,
+                             partner.isNull() ? QString() : partners.value(partner.toLongLong()),
+                             unit.isNull() ? QString() : units.value(unit.toLongLong())});
+    }
+    std::sort(found.begin(), found.end(), [](const Item &a, const Item &b) {
+        return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
+    });
+
+    QStringList items;
+    items.reserve(qsizetype(found.size()));
+    qint64 number = 0;
+    for (const Item &item : found) {
+        const QString date = DotDate(item.date);
         items << JsonItem()
-                     .add(QStringLiteral("id"), QString::number(number))
+                     .add(QStringLiteral("id"), QString::number(number++))
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), unit)
-                     .add(QStringLiteral("jogcim_id"), title)
+                     .add(QStringLiteral("albetet_id"), item.unit)
+                     .add(QStringLiteral("jogcim_id"), item.title)
                      .add(QStringLiteral("date"), date)
-                     .add(QStringLiteral("osszeg"), Amount(rows.value(3)))
-                     .add(QStringLiteral("szorzo"), Amount(rows.value(4)))
-                     .add(QStringLiteral("penzeszkoz_id"), Text(rows.value(5)))
-                     .add(QStringLiteral("bsz"), JsonEscape(Text(rows.value(6))))
-                     .add(QStringLiteral("ebsz"), JsonEscape(Text(rows.value(7))))
-                     .add(QStringLiteral("partner_nev"), JsonEscape(Text(rows.value(8)).left(30)))
+                     .add(QStringLiteral("osszeg"), item.amount)
+                     .add(QStringLiteral("szorzo"), item.multiplier)
+                     .add(QStringLiteral("penzeszkoz_id"), QString::number(item.account))
+                     .add(QStringLiteral("bsz"), item.head->number)
+                     .add(QStringLiteral("ebsz"), item.head->ownNumber)
+                     .add(QStringLiteral("partner_nev"), item.partner)
                      .add(QStringLiteral("datetime"), date)
-                     .add(QStringLiteral("bszsz"), JsonEscape(Text(rows.value(9)).left(30)))
-                     .add(QStringLiteral("alb"), JsonEscape(Text(rows.value(10)).left(30)))
-                     .add(QStringLiteral("megj"), JsonEscape(Text(rows.value(11)).left(30)))
+                     .add(QStringLiteral("bszsz"), item.bankAccount)
+                     .add(QStringLiteral("alb"), item.unitName)
+                     .add(QStringLiteral("megj"), item.remark)
                      .text();
     }
     QueueWebExportDocument(dm, QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), items,

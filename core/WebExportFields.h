@@ -32,14 +32,29 @@ inline QString Amount(const QVariant &value)
     return Decimal::fromSql(value).toString();
 }
 
+// A date as DateToDotText writes it, without its formatting machinery: documents hold
+// tens of thousands of dates.
+inline QString DotDate(const QDate &date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1000 || year > 9999)
+        return DateToDotText(date);
+    const char16_t text[11] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10), u'.',
+                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'.',
+                               char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'.'};
+    return QString(reinterpret_cast<const QChar *>(text), 11);
+}
+
 // A date or date-time field as "yyyy.mm.dd."; "NULL" for NULL.
 inline QString DotDate(const QVariant &value)
 {
     if (value.isNull())
         return DateToDotText(QDate());
     if (value.typeId() == QMetaType::QDateTime)
-        return DateToDotText(value.toDateTime().date());
-    return DateToDotText(value.toDate());
+        return DotDate(value.toDateTime().date());
+    return DotDate(value.toDate());
 }
 
 } // namespace webexport

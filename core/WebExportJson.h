@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // The JSON texts of the web export: escaping of values, the validity check and the
 // shape of a document. Values of a document are always JSON strings, written by hand.
 
@@ -29,10 +31,12 @@ bool IsValidJsonObject(const QString &text);
 class JsonItem {
 public:
     JsonItem &add(const QString &key, const QString &value);
-    QString text() const { return QLatin1Char('{') + m_pairs + QLatin1Char('}'); }
+    QString text() const;
 
 private:
-    QString m_pairs;
+    // Built in a plain buffer: documents hold tens of thousands of items, and appending to
+    // a QString piece by piece costs several times more.
+    std::u16string m_text = u"{";
 };
 
 // The lines of a document: "{" + the account body + ",", then "\"" + arrayName + "\": [",

@@ -157,29 +157,21 @@ UnitSummary SummaryBetween(const UnitLedger &ledger, const QList<ChargedMonth> &
     return summary;
 }
 
-QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const BalanceSettings &settings,
-                                        const QDate &today, int firstOffset)
+namespace {
+
+// A unit's months and booked interest, computed up to the summary's last day.
+struct UnitRun {
+    QList<ChargedMonth> months;
+    QList<BookedInterest> interest;
+};
+
+// The yearly blocks out of the ledgers read once. `runs` holds each unit's months and
+// interest computed up to `today`, or is empty when they cannot serve every year (see
+// CanReuseRuns) and each year's figures come from a run ending with it.
+QList<YearSummaryRow> YearSummaryRows(const QSqlDatabase &estate, const BalanceSettings &settings,
+                                      const QList<qint64> &units, const UnitLedgers &ledgers,
+                                      const QHash<qint64, UnitRun> &runs, const QDate &today, int firstOffset)
 {
-    const QList<qint64> units = LiveUnits(estate);
-    const UnitLedgers ledgers = ReadUnitLedgers(estate);
-    // Each unit's months and interest are computed once, up to today: the months after a
-    // year's end have their deadlines after it (with a payment period of no days or more),
-    // so the interest booked up to that end is the same as a run ending there would book.
-    const bool once = settings.rules.commonExpenseMoratorium >= 0;
-    struct UnitRun {
-        QList<ChargedMonth> months;
-        QList<BookedInterest> interest;
-    };
-    QHash<qint64, UnitRun> runs;
-    if (once) {
-        for (qint64 unitId : units) {
-            UnitRun &run = runs[unitId];
-            const UnitLedger &ledger = ledgers[unitId];
-            run.months = ChargedMonths(ledger, settings.rules, today);
-            if (settings.lateInterest)
-                run.interest = LateInterest(ledger, run.months, settings);
-        }
-    }
     QList<YearSummaryRow> rows;
     for (int k = firstOffset; k <= 0; ++k) {
         const int year = today.year() + k;
@@ -188,12 +180,41 @@ QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const Balanc
         const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
         for (qint64 unitId : units) {
             const UnitLedger ledger = ledgers.value(unitId);
-            const UnitSummary s = once ? SummaryBetween(ledger, runs[unitId].months, runs[unitId].interest, from, to)
-                                       : SummaryOf(ComputeUnitBalance(unitId, ledger, settings, from, to));
+            const auto run = runs.constFind(unitId);
+            const UnitSummary s = run != runs.cend() ? SummaryBetween(ledger, run->months, run->interest, from, to)
+                                                     : SummaryOf(ComputeUnitBalance(unitId, ledger, settings, from, to));
             rows << YearSummaryRow{unitId, to, ledger.name, owners.value(unitId), s.opening, s.charges, s.credits, s.closing};
         }
     }
     return rows;
+}
+
+// The months after a year's end have their deadlines after it (with a payment period of
+// no days or more), so the interest booked up to that end is the same as a run ending
+// there would book: months and interest computed once, up to today, serve every year.
+bool CanReuseRuns(const BalanceSettings &settings)
+{
+    return settings.rules.commonExpenseMoratorium >= 0;
+}
+
+} // namespace
+
+QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const BalanceSettings &settings,
+                                        const QDate &today, int firstOffset)
+{
+    const QList<qint64> units = LiveUnits(estate);
+    const UnitLedgers ledgers = ReadUnitLedgers(estate);
+    QHash<qint64, UnitRun> runs;
+    if (CanReuseRuns(settings)) {
+        for (qint64 unitId : units) {
+            UnitRun &run = runs[unitId];
+            const UnitLedger &ledger = ledgers[unitId];
+            run.months = ChargedMonths(ledger, settings.rules, today);
+            if (settings.lateInterest)
+                run.interest = LateInterest(ledger, run.months, settings);
+        }
+    }
+    return YearSummaryRows(estate, settings, units, ledgers, runs, today, firstOffset);
 }
 
 void ExportUnitBalanceDocuments(TdmPartner &dm, const BalanceSettings &settings, const QDate &from, const QDate &to,
@@ -215,8 +236,23 @@ void ExportBalanceDocuments(TdmPartner &dm)
 {
     const BalanceSettings settings = LoadBalanceSettings(dm);
     const QDate today = Now().date();
-    ExportUnitBalanceDocuments(dm, settings, QDate(today.year() - 1, 1, 1), today);
-    ExportSummaryDocument(dm, settings, today, -5);
+    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    // The ledgers are read once and each unit's months and interest computed once: the
+    // history's run ends today, as the summary's last block does.
+    const QList<qint64> units = LiveUnits(estate);
+    const UnitLedgers ledgers = ReadUnitLedgers(estate);
+    QList<UnitBalance> balances;
+    balances.reserve(units.size());
+    QHash<qint64, UnitRun> runs;
+    for (qint64 unitId : units) {
+        balances << ComputeUnitBalance(unitId, ledgers.value(unitId), settings, QDate(today.year() - 1, 1, 1), today);
+        if (CanReuseRuns(settings))
+            runs.insert(unitId, UnitRun{balances.last().months, balances.last().interest});
+    }
+    ExportCommonCostItemsDocument(dm, CommonCostItemRowsOf(estate, today));
+    ExportBalanceHistoryDocument(dm, BalanceHistoryRowsOf(balances));
+    ExportOwnersDocument(dm, ExportOwnerRowsOf(estate));
+    ExportYearSummaryDocument(dm, YearSummaryRows(estate, settings, units, ledgers, runs, today, -5));
 }
 
 } // namespace reports

@@ -3,7 +3,10 @@
 #include "core/DataModule.h"
 #include "register/LateInterest.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
 
 namespace reports {
 namespace {
@@ -21,6 +24,32 @@ struct InterestEvent {
     Decimal amount;
     bool marker = false; // a deadline month's end: the accrued interest is booked
 };
+
+// A month's due date and payment deadline. They are the same for every unit, so a run over
+// many units computes each month once; the table is kept per thread for the rules last used.
+struct MonthDays {
+    QDate due;
+    QDate deadline;
+};
+
+MonthDays DaysOfMonth(const DueDateRules &rules, int year, int month)
+{
+    thread_local std::optional<DueDateRules> known;
+    thread_local QHash<int, MonthDays> days;
+    if (!known || known->commonExpenseDay != rules.commonExpenseDay
+        || known->commonExpenseMoratorium != rules.commonExpenseMoratorium
+        || known->commonExpenseOnLastDay != rules.commonExpenseOnLastDay || known->fitToWorkdays != rules.fitToWorkdays) {
+        days.clear();
+        known = rules;
+    }
+    const int key = year * 12 + month - 1;
+    auto found = days.constFind(key);
+    if (found == days.cend()) {
+        const QDate due = CommonCostDueDay(rules, year, month);
+        found = days.insert(key, MonthDays{due, PaymentDeadline(rules, due)});
+    }
+    return *found;
+}
 
 } // namespace
 
@@ -70,8 +99,14 @@ QList<ChargedMonth> ChargedMonths(const UnitLedger &ledger, const DueDateRules &
     const QList<LedgerPeriod> &periods = ledger.periods;
     qsizetype cursor = 0;
     // The first month is visited only when `to` is not before the start day itself.
-    for (QDate month = start; month <= to; month = QDate(month.year(), month.month(), 1).addMonths(1)) {
-        const QDate due = CommonCostDueDay(rules, month.year(), month.month());
+    if (to < start)
+        return months;
+    const int first = start.year() * 12 + start.month() - 1;
+    const int last = to.year() * 12 + to.month() - 1;
+    months.reserve(last - first + 1);
+    for (int key = first; key <= last; ++key) {
+        const MonthDays days = DaysOfMonth(rules, key / 12, key % 12 + 1);
+        const QDate &due = days.due;
         while (cursor < periods.size() && periods[cursor].to.isValid() && periods[cursor].to < due)
             ++cursor;
         Decimal amount;
@@ -80,7 +115,7 @@ QList<ChargedMonth> ChargedMonths(const UnitLedger &ledger, const DueDateRules &
             if (period.from <= due && (!period.to.isValid() || due <= period.to))
                 amount = period.monthly;
         }
-        months << ChargedMonth{due, PaymentDeadline(rules, due), amount};
+        months << ChargedMonth{due, days.deadline, amount};
     }
     return months;
 }

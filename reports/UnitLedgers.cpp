@@ -22,11 +22,15 @@ const QString kUnitPeriods = QStringLiteral(
     "SELECT tulajkktg_albetet_id, dattol, datig, CAST(SUM(osszeg) AS CHAR) FROM tulajkktg "
     "LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id WHERE tulajkktg_albetet_id = ? "
     "GROUP BY tulajkktg.id ORDER BY dattol, tulajkktg.id");
-// Every period and every item amount on their own, one query per table; the totals are
-// summed here.
+// Every period and every period's total, one query per table. The bulk reads bind a value
+// to a condition that always holds (kAlways): with a bound value the server answers in its
+// binary form, and numbers and dates reach the client as they are instead of as texts the
+// driver parses one by one.
 const QString kAllPeriods = QStringLiteral(
-    "SELECT tulajkktg_albetet_id, dattol, datig, id FROM tulajkktg ORDER BY tulajkktg_albetet_id, dattol, id");
-const QString kAllPeriodItems = QStringLiteral("SELECT tulajkktg_id, CAST(osszeg AS CHAR) FROM tulajkktg_tetel");
+    "SELECT tulajkktg_albetet_id, dattol, datig, id FROM tulajkktg WHERE ? = 1 ORDER BY tulajkktg_albetet_id, dattol, id");
+const QString kAllPeriodItems = QStringLiteral(
+    "SELECT tulajkktg_id, CAST(SUM(osszeg) AS CHAR) FROM tulajkktg_tetel WHERE ? = 1 GROUP BY tulajkktg_id");
+const QVariantList kAlways{1};
 const QString kCharges = QStringLiteral(
     "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim "
     "FROM kozoskoltseg %1 "
@@ -60,6 +64,34 @@ void ReadChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, c
     }
 }
 
+// An identifier read in bulk: the key columns are INT, and a QVariant holding an int gives
+// it without the general conversion that toLongLong() goes through.
+qint64 IdOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Int ? *static_cast<const int *>(value.constData()) : value.toLongLong();
+}
+
+// Moves the rows, sorted by unit, into the ledgers of the units that exist.
+template <typename SortedRows, typename Items, typename List>
+void HandOut(UnitLedgers &ledgers, const SortedRows &rows, Items &items, List UnitLedger::*list)
+{
+    auto ledger = ledgers.end();
+    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
+        const auto &row = rows[i];
+        if (i == 0 || row.unit != rows[i - 1].unit) {
+            ledger = ledgers.find(row.unit);
+            if (ledger != ledgers.end()) {
+                qsizetype count = 0;
+                while (i + count < qsizetype(rows.size()) && rows[i + count].unit == row.unit)
+                    ++count;
+                ((*ledger).*list).reserve(count);
+            }
+        }
+        if (ledger != ledgers.end())
+            ((*ledger).*list).append(std::move(items[row.index]));
+    }
+}
+
 // The bulk reads of single charges and money movements leave the order and the names to
 // the client: the rows come in the table's own order, each unit's rows are sorted here by
 // date and id as the server would sort them, and the partners' and titles' names come from
@@ -77,21 +109,17 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     };
 
     std::vector<Row> chargeRows;
-    QList<LedgerCharge> charges;
+    std::vector<LedgerCharge> charges;
     QSqlQuery chargeQuery = db::Exec(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim, id "
-        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL"));
+        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(1).toDate();
-        chargeRows.push_back({chargeQuery.value(0).toLongLong(), date, chargeQuery.value(4).toLongLong(), charges.size()});
-        charges << LedgerCharge{date, Decimal::fromSql(chargeQuery.value(2)), chargeQuery.value(3).toString()};
+        chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), charges.size()});
+        charges.push_back(LedgerCharge{date, Decimal::fromSql(chargeQuery.value(2)), chargeQuery.value(3).toString()});
     }
     std::sort(chargeRows.begin(), chargeRows.end(), byUnitDateId);
-    for (const Row &row : chargeRows) {
-        const auto ledger = ledgers.find(row.unit);
-        if (ledger != ledgers.end())
-            ledger->charges << charges.at(row.index);
-    }
+    HandOut(ledgers, chargeRows, charges, &UnitLedger::charges);
 
     QHash<qint64, QString> partnerNames, titleNames;
     QSqlQuery partners = db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner"));
@@ -101,26 +129,24 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     while (titles.next())
         titleNames.insert(titles.value(0).toLongLong(), titles.value(1).toString());
     auto nameOf = [](const QHash<qint64, QString> &names, const QVariant &id) {
-        return id.isNull() ? QString() : names.value(id.toLongLong());
+        return id.isNull() ? QString() : names.value(IdOf(id));
     };
     std::vector<Row> movementRows;
-    QList<LedgerMovement> movements;
+    std::vector<LedgerMovement> movements;
     QSqlQuery movementQuery = db::Exec(estate, QStringLiteral(
         "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo*pforgtet_osszeg AS CHAR), pforgtet_partner_id, "
-        "pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL"));
+        "pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"),
+        kAlways);
     while (movementQuery.next()) {
         const QDate date = movementQuery.value(1).toDate();
         const QVariant title = movementQuery.value(4);
-        movementRows.push_back({movementQuery.value(0).toLongLong(), date, movementQuery.value(5).toLongLong(), movements.size()});
-        movements << LedgerMovement{date, Decimal::fromSql(movementQuery.value(2)), nameOf(partnerNames, movementQuery.value(3)),
-                                    nameOf(titleNames, title), title.toLongLong()};
+        movementRows.push_back({IdOf(movementQuery.value(0)), date, IdOf(movementQuery.value(5)), movements.size()});
+        movements.push_back(LedgerMovement{date, Decimal::fromSql(movementQuery.value(2)),
+                                           nameOf(partnerNames, movementQuery.value(3)), nameOf(titleNames, title),
+                                           IdOf(title)});
     }
     std::sort(movementRows.begin(), movementRows.end(), byUnitDateId);
-    for (const Row &row : movementRows) {
-        const auto ledger = ledgers.find(row.unit);
-        if (ledger != ledgers.end())
-            ledger->movements << movements.at(row.index);
-    }
+    HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
 }
 
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
@@ -155,15 +181,15 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers = EmptyLedgers(estate);
     QHash<qint64, Decimal> totals;
-    QSqlQuery items = db::Exec(estate, kAllPeriodItems);
+    QSqlQuery items = db::Exec(estate, kAllPeriodItems, kAlways);
     while (items.next())
-        totals[items.value(0).toLongLong()] += Decimal::fromSql(items.value(1));
-    QSqlQuery periods = db::Exec(estate, kAllPeriods);
+        totals.insert(IdOf(items.value(0)), Decimal::fromSql(items.value(1)));
+    QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
     while (periods.next()) {
-        const auto ledger = ledgers.find(periods.value(0).toLongLong());
+        const auto ledger = ledgers.find(IdOf(periods.value(0)));
         if (ledger != ledgers.end())
             ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
-                                            totals.value(periods.value(3).toLongLong())};
+                                            totals.value(IdOf(periods.value(3)))};
     }
     ReadAllChargesAndMovements(ledgers, estate);
     return ledgers;

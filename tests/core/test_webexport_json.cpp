@@ -46,6 +46,22 @@ TEST(WebExportJson, ValidityCheckWantsOneObjectWithoutTabs)
         {"{\"a\":\t\"b\"}", false},
         {"{\"a\": \"line\nbreak\"}", false},
         {"", false},
+        // The whole grammar: nesting, numbers, literals and escapes.
+        {R"({"a": [1, -0.5, 2e10, 3E-2, true, false, null, {"b": []}, [[]]]})", true},
+        {R"({"a": "\" \\ \/ \b \f \n \r \u00e9 \ud83d\ude00"})", true},
+        {R"({"a": 01})", false},
+        {R"({"a": 1.})", false},
+        {R"({"a": -})", false},
+        {R"({"a": tru})", false},
+        {R"({"a": "\x"})", false},
+        {R"({"a": "\ud83d"})", false}, // a lone surrogate
+        {R"({"a": "\ude00"})", false},
+        {R"({"a": [1, 2,]})", false},
+        {R"({"a": 1,})", false},
+        {R"({"a" 1})", false},
+        {R"({1: 2})", false},
+        {R"({"a": [1}})", false},
+        {QString(5000, '[').prepend("{\"a\": "), false}, // deep and unclosed
     };
     for (const auto &[text, valid] : cases)
         EXPECT_EQ(IsValidJsonObject(text), valid) << text.toStdString();

@@ -211,3 +211,33 @@ TEST(BalanceSummary, YearsFromOneRunEqualRunsEndingWithEachYear)
     }
     EXPECT_GT(withInterest, 0);
 }
+
+// The web export computes each unit once for all four documents; its bytes are those of
+// the documents built one by one, as the balance window builds them, with late interest.
+TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
+{
+    ScratchEstate estate; // its clock stands at 2026-01-15 10:00
+    const bench::GeneratedEstate g =
+        bench::GenerateEstate(estate.db(), bench::GeneratorOptions{.units = 5, .years = 3, .lastYear = 2025, .seed = 7});
+    estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, '2024-02-20', 75000, 'Hátralék', 2)",
+                {g.unitBalances.firstKey()});
+    TestWorkDir work(estate.scratch());
+    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1));
+    auto dm = work.dataModuleOn(estate.name());
+    QString error;
+    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
+    dm->CurrentEstateId = 100001;
+    dm->webExport.packetMode = 2;
+    dm->estateSettings.calculateLateInterest = true;
+    BeginWebExport(*dm);
+
+    ExportBalanceDocuments(*dm);
+    const QString together = dm->WebExporter->Buffer();
+    dm->WebExporter->Reset();
+    const BalanceSettings settings = LoadBalanceSettings(*dm);
+    ExportUnitBalanceDocuments(*dm, settings, Day(2025, 1, 1), Day(2026, 1, 15));
+    ExportSummaryDocument(*dm, settings, Day(2026, 1, 15), -5);
+    EXPECT_EQ(together, dm->WebExporter->Buffer());
+    EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
+}
