@@ -1,6 +1,6 @@
 #include "bank/BankAccountLookup.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 std::optional<qint64> FindBankAccountByNumber(const QSqlDatabase &estate, const QString &accountNumber)
 {

@@ -1,6 +1,6 @@
 #include "bank/CashJournal.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "bank/CashVoucherPrint.h"
 
 #include "bank/CashJournal.h"
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bank/CashVouchers.h"
-#include "core/Decimal.h"
+#include "core/text/Decimal.h"
 #include "core/report/ReportModel.h"
 
 #include <QDate>

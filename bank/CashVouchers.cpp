@@ -1,13 +1,13 @@
 #include "bank/CashVouchers.h"
 
-#include "core/CheckFees.h"
-#include "core/Clock.h"
-#include "core/Db.h"
-#include "core/EstateParams.h"
-#include "core/JogcimSets.h"
-#include "core/LedgerTitles.h"
-#include "core/NumberText.h"
-#include "core/VoucherNumbers.h"
+#include "core/books/CheckFees.h"
+#include "core/platform/Clock.h"
+#include "core/db/Db.h"
+#include "core/estate/EstateParams.h"
+#include "core/books/JogcimSets.h"
+#include "core/books/LedgerTitles.h"
+#include "core/text/NumberText.h"
+#include "core/books/VoucherNumbers.h"
 
 #include <QSqlQuery>
 #include <QVariant>

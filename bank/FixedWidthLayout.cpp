@@ -2,7 +2,7 @@
 
 #include "bank/StatementMessages.h"
 #include "bank/TextRecordParse.h"
-#include "core/TextUtils.h"
+#include "core/text/TextUtils.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "bank/ItemSplit.h"
 
-#include "core/Db.h"
-#include "core/NumberText.h"
-#include "core/XlsxExport.h"
+#include "core/db/Db.h"
+#include "core/text/NumberText.h"
+#include "core/lists/XlsxExport.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

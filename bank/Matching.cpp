@@ -2,10 +2,10 @@
 
 #include "bank/RuleBook.h"
 
-#include "core/Db.h"
-#include "core/InputChecks.h"
-#include "core/MessageBoxes.h"
-#include "core/TextUtils.h"
+#include "core/db/Db.h"
+#include "core/books/InputChecks.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/text/TextUtils.h"
 
 #include <QSqlQuery>
 #include <QVariant>

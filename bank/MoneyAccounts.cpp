@@ -1,8 +1,8 @@
 #include "bank/MoneyAccounts.h"
 
-#include "core/Db.h"
-#include "core/NumberText.h"
-#include "core/TextUtils.h"
+#include "core/db/Db.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextUtils.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "bank/PaymentMethods.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QSqlQuery>
 

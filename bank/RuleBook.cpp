@@ -1,8 +1,8 @@
 #include "bank/RuleBook.h"
 
 #include "bank/Matching.h"
-#include "core/CodePage.h"
-#include "core/Db.h"
+#include "core/platform/CodePage.h"
+#include "core/db/Db.h"
 
 #include <QSqlQuery>
 

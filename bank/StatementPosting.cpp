@@ -1,13 +1,13 @@
 #include "bank/StatementPosting.h"
 
 #include "bank/StatementStore.h"
-#include "core/CheckFees.h"
-#include "core/Clock.h"
-#include "core/Db.h"
-#include "core/JogcimSets.h"
-#include "core/LedgerTitles.h"
-#include "core/MessageBoxes.h"
-#include "core/VoucherNumbers.h"
+#include "core/books/CheckFees.h"
+#include "core/platform/Clock.h"
+#include "core/db/Db.h"
+#include "core/books/JogcimSets.h"
+#include "core/books/LedgerTitles.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/books/VoucherNumbers.h"
 #include "register/Partners.h"
 
 #include <QSqlQuery>

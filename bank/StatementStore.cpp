@@ -1,7 +1,7 @@
 #include "bank/StatementStore.h"
 
-#include "core/Clock.h"
-#include "core/Db.h"
+#include "core/platform/Clock.h"
+#include "core/db/Db.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bank/Statement.h"
-#include "core/Decimal.h"
+#include "core/text/Decimal.h"
 
 #include <QList>
 #include <QSqlDatabase>

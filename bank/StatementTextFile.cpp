@@ -1,6 +1,6 @@
 #include "bank/StatementTextFile.h"
 
-#include "core/CodePage.h"
+#include "core/platform/CodePage.h"
 
 #include <QFile>
 

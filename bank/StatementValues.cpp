@@ -1,6 +1,6 @@
 #include "bank/StatementValues.h"
 
-#include "core/TextUtils.h"
+#include "core/text/TextUtils.h"
 
 #include <QStringList>
 

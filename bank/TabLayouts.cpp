@@ -1,7 +1,7 @@
 // The TAB-separated statement layouts.
 
 #include "bank/TextRecordParse.h"
-#include "core/TextUtils.h"
+#include "core/text/TextUtils.h"
 
 namespace text_layouts {
 

@@ -3,7 +3,7 @@
 #include "bank/StatementMessages.h"
 #include "bank/TextLayouts.h"
 #include "bank/TextRecordParse.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 
 RecordFields::RecordFields(const QString &record, QChar separator)
     : m_fields(record.split(separator))

@@ -2,7 +2,7 @@
 
 #include "bank/TextLayouts.h"
 
-#include "core/TextUtils.h"
+#include "core/text/TextUtils.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "bank/StatementMessages.h"
 #include "bank/TextLayoutParse.h"
 #include "bank/TextRecords.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 
 StatementReading ReadTextItems(const StatementTextFile &file, int layout, const QDate &statementDate)
 {

@@ -3,7 +3,7 @@
 #include "bank/StatementMessages.h"
 #include "bank/StatementValues.h"
 #include "bank/XmlStatementItems.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 
 namespace {
 

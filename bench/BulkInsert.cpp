@@ -1,6 +1,6 @@
 #include "bench/BulkInsert.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 namespace bench {
 

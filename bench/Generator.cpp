@@ -1,11 +1,11 @@
 #include "bench/Generator.h"
 
 #include "bench/BulkInsert.h"
-#include "core/DatabaseSetup.h"
-#include "core/Db.h"
-#include "core/DueDates.h"
-#include "core/EstateSettings.h"
-#include "core/ProgramValues.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/Db.h"
+#include "core/books/DueDates.h"
+#include "core/db/EstateSettings.h"
+#include "core/platform/ProgramValues.h"
 
 #include <QList>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "bench/PerUnitProcedure.h"
 
-#include "core/Db.h"
-#include "core/DueDates.h"
+#include "core/db/Db.h"
+#include "core/books/DueDates.h"
 
 #include <QSqlQuery>
 

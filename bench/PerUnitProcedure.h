@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Decimal.h"
+#include "core/text/Decimal.h"
 #include "reports/BalanceRun.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "bench/StatementFile.h"
 
-#include "core/CodePage.h"
-#include "core/Db.h"
+#include "core/platform/CodePage.h"
+#include "core/db/Db.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "register/AllocationList.h"
 
-#include "core/ListColumns.h"
+#include "core/lists/ListColumns.h"
 
 namespace {
 

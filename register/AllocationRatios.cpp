@@ -1,6 +1,6 @@
 #include "register/AllocationRatios.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "register/AllocationRecording.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/AllocationTexts.h"
 
 #include <QHash>

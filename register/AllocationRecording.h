@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DueDates.h"
+#include "core/books/DueDates.h"
 #include "register/Allocation.h"
 
 #include <QDate>

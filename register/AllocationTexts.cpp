@@ -1,6 +1,6 @@
 #include "register/AllocationTexts.h"
 
-#include "core/ListTable.h"
+#include "core/lists/ListTable.h"
 #include "register/Units.h"
 
 namespace allocation {

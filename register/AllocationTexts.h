@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DateText.h"
-#include "core/Decimal.h"
+#include "core/text/DateText.h"
+#include "core/text/Decimal.h"
 #include "register/Allocation.h"
 
 #include <QDate>

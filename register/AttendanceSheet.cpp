@@ -1,9 +1,9 @@
 #include "register/AttendanceSheet.h"
 
-#include "core/Db.h"
-#include "core/Decimal.h"
-#include "core/ListColumns.h"
-#include "core/SqlLiterals.h"
+#include "core/db/Db.h"
+#include "core/text/Decimal.h"
+#include "core/lists/ListColumns.h"
+#include "core/db/SqlLiterals.h"
 #include "core/report/TextMeasure.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "register/BulkMaintenance.h"
 
-#include "core/Db.h"
-#include "core/ListTable.h"
-#include "core/SqlLiterals.h"
+#include "core/db/Db.h"
+#include "core/lists/ListTable.h"
+#include "core/db/SqlLiterals.h"
 
 #include <QHash>
 #include <QSqlError>

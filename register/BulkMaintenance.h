@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Decimal.h"
-#include "core/DueDates.h"
-#include "core/XlsxExport.h"
+#include "core/text/Decimal.h"
+#include "core/books/DueDates.h"
+#include "core/lists/XlsxExport.h"
 #include "register/CostItems.h"
 #include "register/ObligationPeriods.h"
 

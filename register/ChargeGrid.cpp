@@ -1,6 +1,6 @@
 #include "register/ChargeGrid.h"
 
-#include "core/SqlLiterals.h"
+#include "core/db/SqlLiterals.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "register/ConsumptionCharges.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QHash>
 #include <QSet>

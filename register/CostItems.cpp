@@ -1,8 +1,8 @@
 #include "register/CostItems.h"
 
-#include "core/Clock.h"
-#include "core/Db.h"
-#include "core/Decimal.h"
+#include "core/platform/Clock.h"
+#include "core/db/Db.h"
+#include "core/text/Decimal.h"
 
 #include <QSqlQuery>
 

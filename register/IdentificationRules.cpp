@@ -1,8 +1,8 @@
 #include "register/IdentificationRules.h"
 
-#include "core/Db.h"
-#include "core/InputChecks.h"
-#include "core/TextUtils.h"
+#include "core/db/Db.h"
+#include "core/books/InputChecks.h"
+#include "core/text/TextUtils.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "register/JogcimChoices.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QSqlQuery>
 

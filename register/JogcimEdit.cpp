@@ -1,9 +1,9 @@
 #include "register/JogcimEdit.h"
 
-#include "core/Clock.h"
-#include "core/Db.h"
-#include "core/LedgerTitles.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/db/Db.h"
+#include "core/books/LedgerTitles.h"
+#include "core/platform/MessageBoxes.h"
 #include "register/JogcimTree.h"
 
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include <optional>
 
 // Adding, deleting and changing ledger titles. Each step that the user can be refused
-// shows its own box (core/MessageBoxes.h) and returns false; database errors are thrown
+// shows its own box (core/platform/MessageBoxes.h) and returns false; database errors are thrown
 // as db::DbError.
 
 // What "Változást rögzít" stores: the name (ignored for a built-in title) and the fees.

@@ -1,8 +1,8 @@
 #include "register/JogcimImport.h"
 
-#include "core/DataModule.h"
-#include "core/Db.h"
-#include "core/MessageBoxes.h"
+#include "core/db/DataModule.h"
+#include "core/db/Db.h"
+#include "core/platform/MessageBoxes.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #include "register/JogcimMoves.h"
 
-#include "core/Db.h"
-#include "core/MessageBoxes.h"
+#include "core/db/Db.h"
+#include "core/platform/MessageBoxes.h"
 #include "register/JogcimTree.h"
 
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LedgerTitles.h"
+#include "core/books/LedgerTitles.h"
 
 #include <QDate>
 #include <QList>

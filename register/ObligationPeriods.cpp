@@ -1,7 +1,7 @@
 #include "register/ObligationPeriods.h"
 
-#include "core/Db.h"
-#include "core/ListTable.h"
+#include "core/db/Db.h"
+#include "core/lists/ListTable.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "register/Ownership.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QLocale>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "register/PartnerList.h"
 
-#include "core/Db.h"
-#include "core/ListColumns.h"
+#include "core/db/Db.h"
+#include "core/lists/ListColumns.h"
 
 #include <QSqlQueryModel>
 #include <QSqlRecord>

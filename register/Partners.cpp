@@ -1,6 +1,6 @@
 #include "register/Partners.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/IdentificationRules.h"
 #include "register/PartnerDetails.h"
 

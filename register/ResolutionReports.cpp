@@ -1,6 +1,6 @@
 #include "register/ResolutionReports.h"
 
-#include "core/ListColumns.h"
+#include "core/lists/ListColumns.h"
 #include "core/report/TextMeasure.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "register/Resolutions.h"
 
-#include "core/Db.h"
-#include "core/MessageBoxes.h"
-#include "core/SqlLiterals.h"
-#include "core/TextUtils.h"
+#include "core/db/Db.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/db/SqlLiterals.h"
+#include "core/text/TextUtils.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "register/SingleCharges.h"
 
-#include "core/Db.h"
-#include "core/NumberText.h"
-#include "core/ObligationRepair.h"
+#include "core/db/Db.h"
+#include "core/text/NumberText.h"
+#include "core/books/ObligationRepair.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "register/UnitList.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/Units.h"
 
 #include <QCollator>

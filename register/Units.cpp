@@ -1,7 +1,7 @@
 #include "register/Units.h"
 
-#include "core/Db.h"
-#include "core/NumberText.h"
+#include "core/db/Db.h"
+#include "core/text/NumberText.h"
 
 #include <QHash>
 #include <QSqlQuery>

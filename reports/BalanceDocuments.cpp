@@ -1,8 +1,8 @@
 #include "reports/BalanceDocuments.h"
 
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/Db.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/db/Db.h"
 #include "reports/LiveBalances.h"
 #include "reports/UnitLedgers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/WebExportBalanceDocuments.h"
+#include "core/webexport/WebExportBalanceDocuments.h"
 #include "reports/BalanceRun.h"
 #include "reports/LiveBalances.h"
 

@@ -1,8 +1,8 @@
 #include "reports/BalanceNotices.h"
 
-#include "core/DateText.h"
-#include "core/Db.h"
-#include "core/ListColumns.h"
+#include "core/text/DateText.h"
+#include "core/db/Db.h"
+#include "core/lists/ListColumns.h"
 #include "core/report/TextMeasure.h"
 #include "reports/UnitLedgers.h"
 

@@ -1,6 +1,6 @@
 #include "reports/BalanceRun.h"
 
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "register/LateInterest.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Decimal.h"
-#include "core/DueDates.h"
-#include "core/ListTable.h"
-#include "core/WebExportBalanceDocuments.h"
+#include "core/text/Decimal.h"
+#include "core/books/DueDates.h"
+#include "core/lists/ListTable.h"
+#include "core/webexport/WebExportBalanceDocuments.h"
 #include "reports/UnitLedgers.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "reports/InvoiceBatch.h"
 
-#include "core/Db.h"
-#include "core/VatCodes.h"
+#include "core/db/Db.h"
+#include "core/books/VatCodes.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #include "reports/InvoicePrint.h"
 
-#include "core/Db.h"
-#include "core/Decimal.h"
-#include "core/ListTable.h"
+#include "core/db/Db.h"
+#include "core/text/Decimal.h"
+#include "core/lists/ListTable.h"
 #include "reports/Invoices.h"
 
 #include <QSqlQuery>

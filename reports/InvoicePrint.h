@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EstateSettings.h"
+#include "core/db/EstateSettings.h"
 #include "core/report/ReportModel.h"
 
 #include <QSqlDatabase>

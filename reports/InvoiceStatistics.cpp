@@ -1,8 +1,8 @@
 #include "reports/InvoiceStatistics.h"
 
-#include "core/DateText.h"
-#include "core/Db.h"
-#include "core/ListColumns.h"
+#include "core/text/DateText.h"
+#include "core/db/Db.h"
+#include "core/lists/ListColumns.h"
 #include "reports/MoneyJournal.h"
 
 #include <QSqlQuery>

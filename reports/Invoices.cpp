@@ -1,7 +1,7 @@
 #include "reports/Invoices.h"
 
-#include "core/Db.h"
-#include "core/VoucherNumbers.h"
+#include "core/db/Db.h"
+#include "core/books/VoucherNumbers.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "reports/MoneyJournal.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "reports/OwnerBalances.h"
 
-#include "core/DateText.h"
-#include "core/Db.h"
+#include "core/text/DateText.h"
+#include "core/db/Db.h"
 #include "reports/BalanceDocuments.h"
 
 #include <QHash>

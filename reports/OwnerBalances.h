@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Decimal.h"
-#include "core/ListTable.h"
+#include "core/text/Decimal.h"
+#include "core/lists/ListTable.h"
 #include "reports/BalanceNotices.h"
 #include "reports/BalanceRun.h"
 #include "reports/UnitLedgers.h"

@@ -1,6 +1,6 @@
 #include "reports/PartnerAccount.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Decimal.h"
-#include "core/ListTable.h"
+#include "core/text/Decimal.h"
+#include "core/lists/ListTable.h"
 
 #include <QDate>
 #include <QList>

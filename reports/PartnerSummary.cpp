@@ -1,7 +1,7 @@
 #include "reports/PartnerSummary.h"
 
-#include "core/Db.h"
-#include "core/ListColumns.h"
+#include "core/db/Db.h"
+#include "core/lists/ListColumns.h"
 
 #include <QSqlQuery>
 

@@ -1,9 +1,9 @@
 #include "reports/Statistics.h"
 
-#include "core/DataModule.h"
-#include "core/DateText.h"
-#include "core/Db.h"
-#include "core/ListColumns.h"
+#include "core/db/DataModule.h"
+#include "core/text/DateText.h"
+#include "core/db/Db.h"
+#include "core/lists/ListColumns.h"
 #include "reports/BalanceRun.h"
 #include "reports/LateInterestSummary.h"
 

@@ -1,6 +1,6 @@
 #include "reports/UnitLedgers.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "reports/BalanceRun.h"
 
 #include <QHash>
@@ -115,7 +115,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
         "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(1).toDate();
-        chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), charges.size()});
+        chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), qsizetype(charges.size())});
         charges.push_back(LedgerCharge{date, Decimal::fromSql(chargeQuery.value(2)), chargeQuery.value(3).toString()});
     }
     std::sort(chargeRows.begin(), chargeRows.end(), byUnitDateId);
@@ -140,7 +140,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     while (movementQuery.next()) {
         const QDate date = movementQuery.value(1).toDate();
         const QVariant title = movementQuery.value(4);
-        movementRows.push_back({IdOf(movementQuery.value(0)), date, IdOf(movementQuery.value(5)), movements.size()});
+        movementRows.push_back({IdOf(movementQuery.value(0)), date, IdOf(movementQuery.value(5)), qsizetype(movements.size())});
         movements.push_back(LedgerMovement{date, Decimal::fromSql(movementQuery.value(2)),
                                            nameOf(partnerNames, movementQuery.value(3)), nameOf(titleNames, title),
                                            IdOf(title)});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Decimal.h"
-#include "core/DueDates.h"
+#include "core/text/Decimal.h"
+#include "core/books/DueDates.h"
 
 #include <QDate>
 #include <QList>

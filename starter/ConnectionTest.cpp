@@ -1,6 +1,6 @@
 #include "starter/ConnectionTest.h"
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QUuid>
 

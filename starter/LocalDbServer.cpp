@@ -1,7 +1,7 @@
 #include "starter/LocalDbServer.h"
 
-#include "core/Clock.h"
-#include "core/Db.h"
+#include "core/platform/Clock.h"
+#include "core/db/Db.h"
 
 #include <QCryptographicHash>
 #include <QDir>

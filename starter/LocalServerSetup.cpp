@@ -1,7 +1,7 @@
 #include "starter/LocalServerSetup.h"
 
-#include "core/IniFile.h"
-#include "core/ServerDefaults.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/ServerDefaults.h"
 
 #include <QStandardPaths>
 

@@ -1,6 +1,6 @@
 #include "starter/ParamIni.h"
 
-#include "core/ServerDefaults.h"
+#include "core/platform/ServerDefaults.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ParameterFile.h"
+#include "core/platform/ParameterFile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "starter/StarterSteps.h"
 
-#include "core/Clock.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/platform/MessageBoxes.h"
 #include "starter/ConnectionTest.h"
 #include "starter/LaunchParams.h"
 #include "starter/ParamIni.h"

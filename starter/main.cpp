@@ -2,8 +2,8 @@
 // "-config") it makes sure the local database server runs and starts the main program at
 // once; otherwise its wizard sets up the server, writes the parameter file and then
 // starts the main program. It never waits for the main program.
-#include "core/MessageBoxes.h"
-#include "core/ServerDefaults.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/platform/ServerDefaults.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/QtTranslations.h"
 #include "starter/LaunchParams.h"

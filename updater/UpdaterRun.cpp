@@ -1,8 +1,8 @@
 #include "updater/UpdaterRun.h"
 
-#include "core/IniFile.h"
-#include "core/MessageBoxes.h"
-#include "core/Upgrades.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/upgrade/Upgrades.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "updater/UpdaterSettings.h"
 
-#include "core/IniFile.h"
+#include "core/platform/IniFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UpdateServers.h"
+#include "core/update/UpdateServers.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "bank/ui/frmAlbetetBontas.h"
 
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/UnitPicker.h"
 

@@ -1,8 +1,8 @@
 #include "bank/ui/frmBankTetelBont.h"
 
-#include "core/DataModule.h"
-#include "core/DateText.h"
-#include "core/MessageBoxes.h"
+#include "core/db/DataModule.h"
+#include "core/text/DateText.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"

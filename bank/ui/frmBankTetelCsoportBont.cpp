@@ -2,9 +2,9 @@
 
 #include "bank/CashJournal.h"
 #include "bank/ui/frmAlbetetBontas.h"
-#include "core/DateText.h"
-#include "core/MessageBoxes.h"
-#include "core/SpreadsheetFiles.h"
+#include "core/text/DateText.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/lists/SpreadsheetFiles.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 

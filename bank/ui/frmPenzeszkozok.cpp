@@ -1,7 +1,7 @@
 #include "bank/ui/frmPenzeszkozok.h"
 
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 

@@ -1,6 +1,6 @@
 #include "bank/ui/frmPtBszkeres.h"
 
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>

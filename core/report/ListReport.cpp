@@ -1,6 +1,6 @@
 #include "core/report/ListReport.h"
 
-#include "core/EstateSettings.h"
+#include "core/db/EstateSettings.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/WaitIndicator.h"
+#include "core/platform/WaitIndicator.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "core/ui/DumpFileBox.h"
 
-#include "core/DatabaseDump.h"
+#include "core/dump/DatabaseDump.h"
 #include "core/ui/WindowParts.h"
 
 #include <QFileDialog>

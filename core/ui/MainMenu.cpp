@@ -1,6 +1,6 @@
 #include "core/ui/MainMenu.h"
 
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/frmHazValt.h"

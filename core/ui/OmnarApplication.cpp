@@ -1,7 +1,7 @@
 #include "core/ui/OmnarApplication.h"
 
-#include "core/MessageBoxes.h"
-#include "core/ProgramEnd.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/platform/ProgramEnd.h"
 
 bool DeliverCatchingErrors(const std::function<bool()> &deliver)
 {

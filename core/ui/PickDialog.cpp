@@ -1,6 +1,6 @@
 #include "core/ui/PickDialog.h"
 
-#include "core/Decimal.h"
+#include "core/text/Decimal.h"
 #include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>

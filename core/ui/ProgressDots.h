@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DumpTools.h"
+#include "core/dump/DumpTools.h"
 
 // Progress of a dump or a load: the main window's condominium label becomes "." and
 // grows by a dot at every step; restore() shows the open condominium's name again.

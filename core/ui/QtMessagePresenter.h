@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 
 // Shows the program's boxes as QMessageBox and QInputDialog.
 class QtMessagePresenter final : public MessagePresenter {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GridShading.h"
+#include "core/lists/GridShading.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,6 +1,6 @@
 #include "core/ui/WindowParts.h"
 
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "core/ui/frmMain.h"
 
 #include <QApplication>

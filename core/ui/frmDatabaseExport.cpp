@@ -1,9 +1,9 @@
 #include "core/ui/frmDatabaseExport.h"
 
-#include "core/DataModule.h"
-#include "core/DatabaseDump.h"
-#include "core/EstateManagement.h"
-#include "core/MessageBoxes.h"
+#include "core/db/DataModule.h"
+#include "core/dump/DatabaseDump.h"
+#include "core/estate/EstateManagement.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/ProgressDots.h"
 #include "core/ui/WindowParts.h"
 

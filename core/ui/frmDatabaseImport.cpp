@@ -1,9 +1,9 @@
 #include "core/ui/frmDatabaseImport.h"
 
-#include "core/DataModule.h"
-#include "core/DatabaseImport.h"
-#include "core/MessageBoxes.h"
-#include "core/ProgramEnd.h"
+#include "core/db/DataModule.h"
+#include "core/dump/DatabaseImport.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/platform/ProgramEnd.h"
 #include "core/ui/ProgressDots.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmReszlegesImport.h"

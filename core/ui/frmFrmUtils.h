@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListTable.h"
+#include "core/lists/ListTable.h"
 #include "core/report/ReportModel.h"
 
 #include <QObject>

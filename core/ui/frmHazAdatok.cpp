@@ -2,7 +2,7 @@
 
 #include "core/ui/WindowParts.h"
 
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

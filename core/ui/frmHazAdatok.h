@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EstateManagement.h"
+#include "core/estate/EstateManagement.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "core/ui/frmHazKivalaszt.h"
 
 #include "core/ui/WindowParts.h"
-#include "core/DataModule.h"
-#include "core/EstateList.h"
+#include "core/db/DataModule.h"
+#include "core/db/EstateList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "core/ui/frmHazValt.h"
 
 #include "core/ui/WindowParts.h"
-#include "core/DataModule.h"
-#include "core/EstateChoice.h"
-#include "core/MessageBoxes.h"
-#include "core/ProgramEnd.h"
+#include "core/db/DataModule.h"
+#include "core/estate/EstateChoice.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/platform/ProgramEnd.h"
 #include "core/ui/WindowParts.h"
 
 #include <QGuiApplication>

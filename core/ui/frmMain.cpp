@@ -1,8 +1,8 @@
 #include "core/ui/frmMain.h"
 
-#include "core/DataModule.h"
-#include "core/Diagnostics.h"
-#include "core/ProgramValues.h"
+#include "core/db/DataModule.h"
+#include "core/db/Diagnostics.h"
+#include "core/platform/ProgramValues.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/Sequences.h"

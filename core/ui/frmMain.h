@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 #include "core/ui/frmParameterek.h"
 
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
-#include "core/ParameterSettings.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/estate/ParameterSettings.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 

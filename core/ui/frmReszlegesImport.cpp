@@ -1,7 +1,7 @@
 #include "core/ui/frmReszlegesImport.h"
 
 #include "core/ui/WindowParts.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>

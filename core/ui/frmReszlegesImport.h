@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DumpText.h"
+#include "core/dump/DumpText.h"
 #include "core/ui/EstateCheckList.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "register/ui/UnitField.h"
 
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/UnitPicker.h"
 

@@ -1,6 +1,6 @@
 #include "register/ui/UnitPicker.h"
 
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/frmAlbetetek.h"
 

@@ -1,8 +1,8 @@
 #include "register/ui/frmAktKktgLista.h"
 
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
 #include "register/AllocationTexts.h"
 #include "register/CurrentObligations.h"
 #include "register/ui/frmKktgLeosztBrowse.h"

@@ -1,8 +1,8 @@
 #include "register/ui/frmAlbetetMeghatalmazott.h"
 
-#include "core/Clock.h"
-#include "core/DateText.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/text/DateText.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/frmUjMeghatalmazott.h"
 

@@ -1,9 +1,9 @@
 #include "register/ui/frmEgyediKotelez.h"
 
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/ListTable.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/lists/ListTable.h"
+#include "core/platform/MessageBoxes.h"
 #include "register/SingleCharges.h"
 #include "core/ui/WindowParts.h"
 

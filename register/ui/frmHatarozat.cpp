@@ -1,8 +1,8 @@
 #include "register/ui/frmHatarozat.h"
 
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/ResolutionReports.h"

@@ -1,7 +1,7 @@
 #include "register/ui/frmJogcim.h"
 
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmHazKivalaszt.h"
 #include "register/JogcimEdit.h"

@@ -1,9 +1,9 @@
 #include "register/ui/frmKKtgLeosztas.h"
 
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/DueDates.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/books/DueDates.h"
+#include "core/platform/MessageBoxes.h"
 #include "register/AllocationRecording.h"
 #include "register/AllocationTexts.h"
 #include "register/ObligationEvents.h"

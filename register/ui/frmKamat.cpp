@@ -1,11 +1,11 @@
 #include "register/ui/frmKamat.h"
 
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/DateText.h"
-#include "core/DueDateSettings.h"
-#include "core/MessageBoxes.h"
-#include "core/NumberText.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/text/DateText.h"
+#include "core/books/DueDateSettings.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/text/NumberText.h"
 #include "core/ui/WindowParts.h"
 
 #include <QCloseEvent>

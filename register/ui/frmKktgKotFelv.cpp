@@ -1,9 +1,9 @@
 #include "register/ui/frmKktgKotFelv.h"
 
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/DateText.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/text/DateText.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/MainMenu.h"

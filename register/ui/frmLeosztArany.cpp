@@ -1,7 +1,7 @@
 #include "register/ui/frmLeosztArany.h"
 
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/AllocationRatios.h"
 #include "register/ui/frmUjLeosztArany.h"

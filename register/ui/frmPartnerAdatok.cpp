@@ -1,6 +1,6 @@
 #include "register/ui/frmPartnerAdatok.h"
 
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/WindowParts.h"
 

@@ -1,8 +1,8 @@
 #include "register/ui/frmPartnerDetailsEdit.h"
 
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
-#include "core/TextUtils.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/text/TextUtils.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/WindowParts.h"

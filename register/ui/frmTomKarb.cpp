@@ -1,9 +1,9 @@
 #include "register/ui/frmTomKarb.h"
 
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
-#include "core/SpreadsheetFiles.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/lists/SpreadsheetFiles.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmFrmUtils.h"
 #include "register/Units.h"

@@ -1,7 +1,7 @@
 #include "register/ui/frmUjHatarozat.h"
 
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/ReportPrinter.h"
 #include "register/ResolutionReports.h"

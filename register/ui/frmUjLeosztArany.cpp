@@ -1,7 +1,7 @@
 #include "register/ui/frmUjLeosztArany.h"
 
 #include "core/ui/WindowParts.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/WindowParts.h"
 

@@ -1,6 +1,6 @@
 #include "reports/ui/ReportForms.h"
 
-#include "core/WebExportRuns.h"
+#include "core/webexport/WebExportRuns.h"
 #include "core/ui/FormRegistry.h"
 #include "reports/BalanceDocuments.h"
 #include "reports/ui/frmBejovoSzla.h"

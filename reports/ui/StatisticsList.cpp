@@ -1,6 +1,6 @@
 #include "reports/ui/StatisticsList.h"
 
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
 

@@ -1,12 +1,12 @@
 #include "reports/ui/frmEgyszSzamla.h"
 
 #include "bank/PaymentMethods.h"
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/DateText.h"
-#include "core/Db.h"
-#include "core/MessageBoxes.h"
-#include "core/VatCodes.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/text/DateText.h"
+#include "core/db/Db.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/books/VatCodes.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
 

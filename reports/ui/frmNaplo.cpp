@@ -1,8 +1,8 @@
 #include "reports/ui/frmNaplo.h"
 
-#include "core/Clock.h"
-#include "core/DataModule.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
 #include "reports/MoneyJournal.h"

@@ -1,9 +1,9 @@
 #include "reports/ui/frmSzlaStat.h"
 
 #include "bank/PaymentMethods.h"
-#include "core/Clock.h"
-#include "core/Db.h"
-#include "core/MessageBoxes.h"
+#include "core/platform/Clock.h"
+#include "core/db/Db.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bank/Statement.h"
-#include "core/CodePage.h"
+#include "core/platform/CodePage.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "bank/Matching.h"
 #include "bank/RuleBook.h"
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 

@@ -1,7 +1,7 @@
 #include "bank/CashJournal.h"
 #include "bank/CashVoucherPrint.h"
 #include "bank/CashVouchers.h"
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "core/ui/ReportPrinter.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"

@@ -5,7 +5,7 @@
 #include "bank/CashVouchers.h"
 #include "bank/StatementPosting.h"
 #include "bank/StatementStore.h"
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "reports/Invoices.h"
 #include "register/Partners.h"
 #include "tests/support/QtPrinters.h"

@@ -1,5 +1,5 @@
 #include "bank/ui/frmBankrogzit.h"
-#include "core/DatabaseSetup.h"
+#include "core/db/DatabaseSetup.h"
 #include "register/ui/frmJogcim.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ScratchEstate.h"

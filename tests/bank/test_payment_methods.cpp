@@ -1,6 +1,6 @@
 #include "bank/PaymentMethods.h"
 #include "bank/ui/frmFizmod.h"
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"

@@ -1,5 +1,5 @@
 #include "bank/StatementPosting.h"
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/Partners.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"

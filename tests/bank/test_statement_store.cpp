@@ -1,5 +1,5 @@
 #include "bank/StatementStore.h"
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 

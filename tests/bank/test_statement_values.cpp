@@ -1,6 +1,6 @@
 #include "bank/Statement.h"
 #include "bank/StatementValues.h"
-#include "core/CodePage.h"
+#include "core/platform/CodePage.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "bench/Generator.h"
 #include "reports/UnitLedgers.h"
-#include "core/DatabaseSetup.h"
-#include "core/Db.h"
-#include "core/DueDates.h"
-#include "core/EstateSettings.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/Db.h"
+#include "core/books/DueDates.h"
+#include "core/db/EstateSettings.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/DataModule.h"
-#include "core/DatabaseSetup.h"
-#include "core/EstateManagement.h"
-#include "core/ProgramValues.h"
+#include "core/db/DataModule.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/estate/EstateManagement.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestDataModule.h"
 

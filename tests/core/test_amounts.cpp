@@ -1,5 +1,5 @@
-#include "core/Decimal.h"
-#include "core/NumberText.h"
+#include "core/text/Decimal.h"
+#include "core/text/NumberText.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

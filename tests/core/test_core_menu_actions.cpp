@@ -1,4 +1,4 @@
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "core/ui/CoreMenuActions.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/frmMain.h"

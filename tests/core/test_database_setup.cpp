@@ -1,5 +1,5 @@
-#include "core/DatabaseSetup.h"
-#include "core/Db.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/Db.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestServer.h"
 

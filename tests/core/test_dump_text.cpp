@@ -1,4 +1,4 @@
-#include "core/DumpText.h"
+#include "core/dump/DumpText.h"
 #include "tests/core/DumpFixtures.h"
 #include "tests/support/QtPrinters.h"
 

@@ -1,5 +1,5 @@
-#include "core/DatabaseDump.h"
-#include "core/FileUtils.h"
+#include "core/dump/DatabaseDump.h"
+#include "core/platform/FileUtils.h"
 #include "core/ui/CoreMenuActions.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"

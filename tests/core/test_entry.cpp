@@ -1,5 +1,5 @@
 // The main program as a process: single instance and hand-over to the updater.
-#include "core/ParameterFile.h"
+#include "core/platform/ParameterFile.h"
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"

@@ -1,8 +1,8 @@
-#include "core/DataModule.h"
-#include "core/DatabaseSetup.h"
-#include "core/EstateChoice.h"
-#include "core/EstateIndexes.h"
-#include "core/ProgramValues.h"
+#include "core/db/DataModule.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/estate/EstateChoice.h"
+#include "core/db/EstateIndexes.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDataModule.h"
 

@@ -1,4 +1,4 @@
-#include "core/FileUtils.h"
+#include "core/platform/FileUtils.h"
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"

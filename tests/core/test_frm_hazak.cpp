@@ -1,5 +1,5 @@
-#include "core/DataModule.h"
-#include "core/DatabaseSetup.h"
+#include "core/db/DataModule.h"
+#include "core/db/DatabaseSetup.h"
 #include "core/ui/CoreMenuActions.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"

@@ -1,4 +1,4 @@
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/frmMain.h"
 #include "tests/support/MessageRecorder.h"

@@ -1,5 +1,5 @@
-#include "core/DataModule.h"
-#include "core/ParameterSettings.h"
+#include "core/db/DataModule.h"
+#include "core/estate/ParameterSettings.h"
 #include "core/ui/frmMain.h"
 #include "core/ui/frmParameterek.h"
 #include "tests/support/MessageRecorder.h"

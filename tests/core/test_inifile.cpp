@@ -1,4 +1,4 @@
-#include "core/IniFile.h"
+#include "core/platform/IniFile.h"
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"

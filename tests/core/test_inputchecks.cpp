@@ -1,7 +1,7 @@
-#include "core/Db.h"
-#include "core/InputChecks.h"
-#include "core/JogcimSets.h"
-#include "core/MessageBoxes.h"
+#include "core/db/Db.h"
+#include "core/books/InputChecks.h"
+#include "core/books/JogcimSets.h"
+#include "core/platform/MessageBoxes.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestServer.h"
 

@@ -1,6 +1,6 @@
-#include "core/Decimal.h"
-#include "core/GridShading.h"
-#include "core/ListTable.h"
+#include "core/text/Decimal.h"
+#include "core/lists/GridShading.h"
+#include "core/lists/ListTable.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/OmnarApplication.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "tests/support/MessageRecorder.h"

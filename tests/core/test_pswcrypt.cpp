@@ -1,4 +1,4 @@
-#include "core/pswcrypt.h"
+#include "core/platform/pswcrypt.h"
 
 #include "tests/support/QtPrinters.h"
 

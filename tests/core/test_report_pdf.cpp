@@ -1,4 +1,4 @@
-#include "core/ProgramValues.h"
+#include "core/platform/ProgramValues.h"
 #include "core/report/ListReport.h"
 #include "core/ui/ReportPrinter.h"
 #include "tests/support/QtPrinters.h"

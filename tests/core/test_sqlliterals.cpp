@@ -1,5 +1,5 @@
-#include "core/Db.h"
-#include "core/SqlLiterals.h"
+#include "core/db/Db.h"
+#include "core/db/SqlLiterals.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>

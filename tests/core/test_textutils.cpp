@@ -1,4 +1,4 @@
-#include "core/TextUtils.h"
+#include "core/text/TextUtils.h"
 
 #include <gtest/gtest.h>
 

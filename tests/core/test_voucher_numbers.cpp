@@ -1,5 +1,5 @@
-#include "core/Db.h"
-#include "core/VoucherNumbers.h"
+#include "core/db/Db.h"
+#include "core/books/VoucherNumbers.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 

@@ -1,6 +1,6 @@
-#include "core/JsonHandler.h"
-#include "core/ServiceAnswer.h"
-#include "core/WebExportJson.h"
+#include "core/webexport/JsonHandler.h"
+#include "core/webexport/ServiceAnswer.h"
+#include "core/webexport/WebExportJson.h"
 #include "tests/support/FakeClock.h"
 
 #include "tests/support/QtPrinters.h"

@@ -1,5 +1,5 @@
-#include "core/WebExportJson.h"
-#include "core/WebExporter.h"
+#include "core/webexport/WebExportJson.h"
+#include "core/webexport/WebExporter.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestFiles.h"
 

@@ -1,5 +1,5 @@
-#include "core/DateText.h"
-#include "core/ListColumns.h"
+#include "core/text/DateText.h"
+#include "core/lists/ListColumns.h"
 #include "core/ui/PickDialog.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/WindowParts.h"

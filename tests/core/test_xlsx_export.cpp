@@ -1,4 +1,4 @@
-#include "core/XlsxExport.h"
+#include "core/lists/XlsxExport.h"
 #include "tests/support/QtPrinters.h"
 
 #include "tests/support/ListColumns.h"

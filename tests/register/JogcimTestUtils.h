@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DatabaseSetup.h"
-#include "core/Db.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/Db.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/SqlRows.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/DataModule.h"
-#include "core/DatabaseSetup.h"
-#include "core/Db.h"
+#include "core/db/DataModule.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/Db.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"

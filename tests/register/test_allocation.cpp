@@ -1,5 +1,5 @@
-#include "core/Db.h"
-#include "core/ListTable.h"
+#include "core/db/Db.h"
+#include "core/lists/ListTable.h"
 #include "register/Allocation.h"
 #include "register/AllocationList.h"
 #include "register/AllocationRecording.h"

@@ -1,4 +1,4 @@
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/AllocationRatios.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"

@@ -1,4 +1,4 @@
-#include "core/XlsxExport.h"
+#include "core/lists/XlsxExport.h"
 #include "register/BulkMaintenance.h"
 #include "tests/register/ObligationFixture.h"
 #include "tests/support/QtPrinters.h"

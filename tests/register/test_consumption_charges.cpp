@@ -1,4 +1,4 @@
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/ChargeGrid.h"
 #include "register/ConsumptionCharges.h"
 #include "tests/support/QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "register/CostItems.h"
 #include "register/ui/frmKktgTetelek.h"
 #include "tests/support/MessageRecorder.h"

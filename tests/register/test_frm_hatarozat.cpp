@@ -1,5 +1,5 @@
-#include "core/DataModule.h"
-#include "core/Db.h"
+#include "core/db/DataModule.h"
+#include "core/db/Db.h"
 #include "register/ui/frmHatarozat.h"
 #include "register/ui/frmUjHatarozat.h"
 #include "tests/support/MessageRecorder.h"

@@ -1,4 +1,4 @@
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/IdentificationRules.h"
 #include "register/JogcimChoices.h"
 #include "register/Partners.h"

@@ -1,5 +1,5 @@
-#include "core/DataModule.h"
-#include "core/DatabaseSetup.h"
+#include "core/db/DataModule.h"
+#include "core/db/DatabaseSetup.h"
 #include "register/JogcimEdit.h"
 #include "register/JogcimImport.h"
 #include "tests/register/JogcimTestUtils.h"

@@ -1,5 +1,5 @@
-#include "core/DatabaseSetup.h"
-#include "core/Db.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/Db.h"
 #include "register/PartnerDetails.h"
 #include "register/PartnerList.h"
 #include "register/Partners.h"

@@ -1,4 +1,4 @@
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/PartnerDetails.h"
 #include "register/Partners.h"
 #include "tests/support/MessageRecorder.h"

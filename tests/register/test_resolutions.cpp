@@ -1,4 +1,4 @@
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/Resolutions.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"

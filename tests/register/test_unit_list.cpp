@@ -1,4 +1,4 @@
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "register/UnitList.h"
 #include "register/Units.h"
 #include "tests/support/QtPrinters.h"

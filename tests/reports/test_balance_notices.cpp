@@ -1,4 +1,4 @@
-#include "core/ListTable.h"
+#include "core/lists/ListTable.h"
 #include "reports/BalanceNotices.h"
 #include "reports/OwnerBalances.h"
 #include "tests/support/QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "reports/InvoiceStatistics.h"
 #include "reports/PartnerAccount.h"
 #include "reports/PartnerSummary.h"

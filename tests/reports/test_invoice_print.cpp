@@ -1,4 +1,4 @@
-#include "core/Db.h"
+#include "core/db/Db.h"
 #include "core/ui/ReportPrinter.h"
 #include "reports/InvoicePrint.h"
 #include "reports/Invoices.h"

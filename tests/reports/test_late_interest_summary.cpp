@@ -1,4 +1,4 @@
-#include "core/ListTable.h"
+#include "core/lists/ListTable.h"
 #include "reports/LateInterestSummary.h"
 #include "reports/Statistics.h"
 #include "tests/support/QtPrinters.h"

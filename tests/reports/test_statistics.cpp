@@ -1,4 +1,4 @@
-#include "core/ListTable.h"
+#include "core/lists/ListTable.h"
 #include "reports/Statistics.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"

@@ -1,8 +1,8 @@
 // The starter's wizard window, offscreen, with the server layer and the launch replaced by
 // recording stand-ins.
-#include "core/IniFile.h"
-#include "core/pswcrypt.h"
-#include "core/ServerDefaults.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/pswcrypt.h"
+#include "core/platform/ServerDefaults.h"
 #include "starter/ui/frmMain.h"
 
 #include "tests/starter/StandIns.h"

@@ -1,6 +1,6 @@
-#include "core/Db.h"
-#include "core/ServerDefaults.h"
-#include "core/Clock.h"
+#include "core/db/Db.h"
+#include "core/platform/ServerDefaults.h"
+#include "core/platform/Clock.h"
 #include "starter/LocalDbServer.h"
 #include "starter/LocalServerSetup.h"
 

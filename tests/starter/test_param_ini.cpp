@@ -1,7 +1,7 @@
 // The parameter file the starter writes and its command line.
-#include "core/IniFile.h"
-#include "core/ParameterFile.h"
-#include "core/pswcrypt.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/ParameterFile.h"
+#include "core/platform/pswcrypt.h"
 #include "starter/LaunchParams.h"
 #include "starter/ParamIni.h"
 

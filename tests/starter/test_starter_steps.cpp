@@ -1,8 +1,8 @@
 // The wizard's steps: the server on this machine by its state, the installation watch,
 // the connection test and the finish for a server on another machine.
-#include "core/IniFile.h"
-#include "core/ServerDefaults.h"
-#include "core/pswcrypt.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/ServerDefaults.h"
+#include "core/platform/pswcrypt.h"
 #include "starter/LaunchParams.h"
 #include "starter/ParamIni.h"
 #include "starter/StarterSteps.h"

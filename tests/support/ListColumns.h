@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListTable.h"
+#include "core/lists/ListTable.h"
 
 // A list column for tests: its caption is the field name in capitals.
 inline TsGridColProp Col(const QString &name, const QString &kind, int width, int decimals = 0, bool sortable = false)

@@ -1,6 +1,6 @@
 #include "tests/support/LocalFtpServer.h"
 
-#include "core/FtpDownload.h"
+#include "core/platform/FtpDownload.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>

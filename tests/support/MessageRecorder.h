@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,7 +1,7 @@
 #include "tests/support/ScratchEstate.h"
 
-#include "core/DatabaseSetup.h"
-#include "core/Db.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/Db.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "tests/support/TestDataModule.h"
 
-#include "core/ParameterFile.h"
-#include "core/UpdateDownloads.h"
+#include "core/platform/ParameterFile.h"
+#include "core/update/UpdateDownloads.h"
 
 #include <QDir>
 #include <QFile>

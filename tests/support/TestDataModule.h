@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataModule.h"
+#include "core/db/DataModule.h"
 #include "tests/support/TestServer.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "tests/support/TestServer.h"
 
-#include "core/ServerDefaults.h"
+#include "core/platform/ServerDefaults.h"
 
 #include <gtest/gtest.h>
 

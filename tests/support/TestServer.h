@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Db.h"
+#include "core/db/Db.h"
 
 #include <QString>
 #include <QStringList>

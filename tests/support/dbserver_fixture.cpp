@@ -1,6 +1,6 @@
 // Starts (start INFO) or stops (stop INFO) the private database server of a test run.
 // INFO is a file that receives the server's folder and port for the tests to read.
-#include "core/ServerDefaults.h"
+#include "core/platform/ServerDefaults.h"
 #include "starter/LocalDbServer.h"
 
 #include <QCoreApplication>

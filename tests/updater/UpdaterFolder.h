@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IniFile.h"
+#include "core/platform/IniFile.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>

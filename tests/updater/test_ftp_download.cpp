@@ -1,5 +1,5 @@
 // The FTP client of the update downloads against a local FTP server.
-#include "core/FtpDownload.h"
+#include "core/platform/FtpDownload.h"
 #include "tests/support/LocalFtpServer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/updater/UpdaterFolder.h"

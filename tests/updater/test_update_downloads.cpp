@@ -1,7 +1,7 @@
 // The main program's downloads of the updater at start-up.
-#include "core/DataModule.h"
-#include "core/UpdateDownloads.h"
-#include "core/UpdateServers.h"
+#include "core/db/DataModule.h"
+#include "core/update/UpdateDownloads.h"
+#include "core/update/UpdateServers.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LocalFtpServer.h"
 #include "tests/support/MessageRecorder.h"

@@ -1,5 +1,5 @@
 // The updater's settings file.
-#include "core/pswcrypt.h"
+#include "core/platform/pswcrypt.h"
 #include "updater/UpdaterSettings.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/updater/UpdaterFolder.h"

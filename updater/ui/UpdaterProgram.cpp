@@ -1,6 +1,6 @@
 #include "updater/ui/UpdaterProgram.h"
 
-#include "core/IniFile.h"
+#include "core/platform/IniFile.h"
 #include "updater/UpdaterRun.h"
 #include "updater/ui/frmAdmin.h"
 #include "updater/ui/frmMain.h"

@@ -1,6 +1,6 @@
 #include "updater/ui/frmAdmin.h"
 
-#include "core/MessageBoxes.h"
+#include "core/platform/MessageBoxes.h"
 #include "updater/UpdaterRun.h"
 
 #include <QCheckBox>

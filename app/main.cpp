@@ -1,0 +1,95 @@
+#include "bank/ui/BankForms.h"
+#include "core/db/DataModule.h"
+#include "core/platform/FileUtils.h"
+#include "core/platform/ProgramEnd.h"
+#include "core/ui/ConnectWaitIndicator.h"
+#include "core/ui/CoreMenuActions.h"
+#include "core/ui/MainMenu.h"
+#include "core/ui/OmnarApplication.h"
+#include "core/ui/QtMessagePresenter.h"
+#include "core/ui/QtTranslations.h"
+#include "core/ui/frmMain.h"
+#include "register/ui/RegisterForms.h"
+#include "reports/ui/ReportForms.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+
+#include <memory>
+
+namespace {
+
+// The executable's own path, read before any application object exists.
+QString ExecutablePath()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    // One copy at a time for each user: a lock named after the executable in the user's own
+    // runtime folder. A second copy ends silently.
+    const QFileInfo executable(ExecutablePath());
+    const QString runtimeDir = UserRuntimeDir();
+    QLockFile lock(QDir(runtimeDir).filePath(executable.fileName() + QStringLiteral(".lock")));
+    lock.setStaleLockTime(0);
+    if (!runtimeDir.isEmpty() && !lock.tryLock(100))
+        return 0;
+
+    // Hand-over to the updater beside the executable, unless "-noupdate" is given.
+    const QString first = arguments.value(0);
+    const QString second = arguments.value(1);
+    const bool noUpdate = first == QLatin1String("-noupdate") || second == QLatin1String("-noupdate");
+    QString handOver = first == QLatin1String("-noupdate") ? QString() : first;
+    if (!second.isEmpty() && second != QLatin1String("-noupdate"))
+        handOver = second;
+    const QString updater = executable.dir().filePath(QStringLiteral("zirozaz"));
+    if (!noUpdate && QFileInfo(updater).isFile()) {
+        lock.unlock();
+        QStringList updaterArguments{QStringLiteral("Omnar")};
+        if (!handOver.isEmpty())
+            updaterArguments << handOver;
+        QProcess::startDetached(updater, updaterArguments);
+        return 0;
+    }
+
+    OmnarApplication app(argc, argv);
+    InstallQtHungarian(app);
+    QtMessagePresenter presenter;
+    SetMessagePresenter(&presenter);
+    ConnectWaitIndicator waitWindow;
+    SetWaitIndicator(&waitWindow);
+
+    RegisterCoreMenuActions();
+    RegisterRegisterForms();
+    RegisterBankForms();
+    RegisterReportForms();
+
+    int result = 0;
+    {
+        TfrmMain main;
+        BuildMainMenu(main);
+        std::unique_ptr<TdmPartner> dataModule;
+        try {
+            dataModule = std::make_unique<TdmPartner>(QDir::currentPath(), arguments);
+            dataModule->estateWindows = &main;
+            main.show();
+            result = app.exec();
+        } catch (const ProgramEnd &) {
+            result = 0;
+        }
+    }
+    SetWaitIndicator(nullptr);
+    SetMessagePresenter(nullptr);
+    lock.unlock();
+    return result;
+}

@@ -1,0 +1,298 @@
+#include "core/db/Db.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <algorithm>
+
+namespace db {
+
+const char *const kSessionSqlMode = "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION";
+
+DbError::DbError(const QString &message, int nativeCode)
+    : std::runtime_error(message.toStdString())
+    , m_nativeCode(nativeCode)
+{
+}
+
+namespace {
+
+bool IsLockConflictCode(int code)
+{
+    return code == kErrDeadlock || code == kErrLockWaitTimeout;
+}
+
+DbError ErrorOf(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt();
+    if (IsLockConflictCode(code))
+        return DbError(LockConflictMessage(), code);
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return DbError(text, code);
+}
+
+// The transactions open on each connection (by connection name) and the series locks they hold.
+struct OpenTransaction {
+    int depth = 0;
+    QStringList locks; // server-side lock names
+};
+QMutex openMutex;
+QHash<QString, OpenTransaction> openTransactions;
+
+// Seconds a transaction waits for a series another one holds.
+constexpr int kSeriesLockWaitSeconds = 30;
+// The server's limit on the length of a lock name.
+constexpr int kMaxLockNameLength = 64;
+
+// The server-wide name of a series of the connection's database.
+QString ServerLockName(const QSqlDatabase &database, const QString &name)
+{
+    const QString full = QStringLiteral("omnar:") + database.databaseName() + ':' + name;
+    if (full.toUtf8().size() <= kMaxLockNameLength)
+        return full;
+    return QStringLiteral("omnar:")
+        + QString::fromLatin1(QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void ReleaseLocks(const QSqlDatabase &database, const QStringList &locks)
+{
+    for (const QString &lock : locks) {
+        QSqlQuery query(database);
+        query.prepare(QStringLiteral("SELECT RELEASE_LOCK(?)"));
+        query.addBindValue(lock);
+        query.exec(); // a lost connection has released it already
+    }
+}
+
+} // namespace
+
+bool IsLockConflict(const DbError &error)
+{
+    return IsLockConflictCode(error.nativeCode());
+}
+
+QString LockConflictMessage()
+{
+    return QStringLiteral("Az adatokat egyszerre több felhasználó módosítja, ezért a művelet most nem sikerült; "
+                          "semmi sem lett rögzítve. Kérem próbálja meg újra!");
+}
+
+QSqlDatabase Configure(const QString &connectionName, const ConnectionSettings &settings)
+{
+    QSqlDatabase database = QSqlDatabase::contains(connectionName)
+        ? QSqlDatabase::database(connectionName, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
+    if (database.isOpen())
+        database.close();
+    const bool local = settings.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    database.setHostName(local ? QStringLiteral("127.0.0.1") : settings.host);
+    database.setPort(settings.port);
+    database.setUserName(settings.user);
+    database.setPassword(settings.password);
+    database.setDatabaseName(settings.database);
+    QStringList options;
+    if (settings.compress)
+        options << QStringLiteral("CLIENT_COMPRESS");
+    if (settings.connectTimeoutSeconds > 0)
+        options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(settings.connectTimeoutSeconds);
+    if (settings.readTimeoutSeconds > 0) {
+        options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(settings.readTimeoutSeconds);
+        options << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(settings.readTimeoutSeconds);
+    }
+    database.setConnectOptions(options.join(';'));
+    return database;
+}
+
+bool Open(QSqlDatabase &database, QString *error)
+{
+    if (database.isOpen())
+        database.close();
+    if (!database.open()) {
+        if (error) {
+            *error = database.lastError().databaseText();
+            if (error->isEmpty())
+                *error = database.lastError().text();
+        }
+        return false;
+    }
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("SET NAMES utf8mb4"))
+        || !query.exec(QStringLiteral("SET SESSION sql_mode='%1'").arg(QLatin1String(kSessionSqlMode)))) {
+        if (error)
+            *error = query.lastError().databaseText();
+        database.close();
+        return false;
+    }
+    return true;
+}
+
+QSqlDatabase Connect(const QString &connectionName, const ConnectionSettings &settings)
+{
+    QSqlDatabase database = Configure(connectionName, settings);
+    QString error;
+    if (!Open(database, &error))
+        throw DbError(error);
+    return database;
+}
+
+void Drop(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QSqlQuery Exec(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(database);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            throw ErrorOf(query.lastError());
+        return query;
+    }
+    if (!query.prepare(sql))
+        throw ErrorOf(query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw ErrorOf(query.lastError());
+    return query;
+}
+
+QVariant Scalar(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = Exec(database, sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+bool IsSafeName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString QuoteName(const QString &name)
+{
+    if (!IsSafeName(name))
+        throw DbError(QStringLiteral("Érvénytelen adatbázisnév: %1").arg(name));
+    return '`' + name + '`';
+}
+
+bool DatabaseExists(const QSqlDatabase &database, const QString &name)
+{
+    return Scalar(database,
+                  QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"),
+                  {name})
+               .toInt()
+        > 0;
+}
+
+QString QuoteText(const QString &value)
+{
+    QString escaped = value;
+    escaped.replace('\\', QLatin1String("\\\\"));
+    escaped.replace('\'', QLatin1String("''"));
+    return '\'' + escaped + '\'';
+}
+
+Transaction::Transaction(QSqlDatabase database)
+    : m_database(std::move(database))
+{
+    const QString connection = m_database.connectionName();
+    {
+        QMutexLocker locker(&openMutex);
+        OpenTransaction &open = openTransactions[connection];
+        if (open.depth > 0) {
+            ++open.depth;
+            m_joined = true;
+            m_open = true;
+            return;
+        }
+        open.depth = 1;
+    }
+    if (!m_database.transaction()) {
+        const DbError error = ErrorOf(m_database.lastError());
+        QMutexLocker locker(&openMutex);
+        openTransactions.remove(connection);
+        throw error;
+    }
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_open)
+        return;
+    if (!m_joined)
+        m_database.rollback();
+    end();
+}
+
+void Transaction::commit()
+{
+    if (!m_joined && !m_database.commit())
+        throw ErrorOf(m_database.lastError());
+    end();
+}
+
+void Transaction::end()
+{
+    m_open = false;
+    QStringList locks;
+    {
+        QMutexLocker locker(&openMutex);
+        auto open = openTransactions.find(m_database.connectionName());
+        if (open == openTransactions.end())
+            return;
+        if (--open->depth > 0)
+            return;
+        locks = open->locks;
+        openTransactions.erase(open);
+    }
+    ReleaseLocks(m_database, locks);
+}
+
+bool IsInTransaction(const QSqlDatabase &database)
+{
+    QMutexLocker locker(&openMutex);
+    const auto open = openTransactions.constFind(database.connectionName());
+    return open != openTransactions.cend() && open->depth > 0;
+}
+
+void LockSeries(const QSqlDatabase &database, const QStringList &names)
+{
+    QStringList wanted;
+    for (const QString &name : names)
+        wanted << ServerLockName(database, name);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.removeDuplicates();
+    {
+        QMutexLocker locker(&openMutex);
+        const auto open = openTransactions.constFind(database.connectionName());
+        if (open == openTransactions.cend() || open->depth == 0)
+            throw std::logic_error("series locks belong to a transaction");
+        wanted.removeIf([&](const QString &lock) { return open->locks.contains(lock); });
+    }
+    for (const QString &lock : wanted) {
+        const QVariant taken = Scalar(database, QStringLiteral("SELECT GET_LOCK(?, ?)"), {lock, kSeriesLockWaitSeconds});
+        if (taken.isNull())
+            throw DbError(QStringLiteral("A(z) %1 zár nem kérhető le.").arg(lock));
+        if (taken.toInt() != 1)
+            throw DbError(LockConflictMessage(), kErrLockWaitTimeout);
+        QMutexLocker locker(&openMutex);
+        openTransactions[database.connectionName()].locks << lock;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,122 @@
+#include "core/dump/DatabaseDump.h"
+
+#include "core/db/DataModule.h"
+#include "core/platform/FileUtils.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+
+namespace {
+
+void Dot(const ProgressDot &dot)
+{
+    if (dot)
+        dot();
+}
+
+// Runs the dump tool on names and writes the prepared text to fileName; keepRows, when
+// given, cuts the list of condominiums down to those databases.
+QString DumpDatabases(TdmPartner &dm, const QString &fileName, const QStringList &names, const QStringList *keepRows,
+                      const ProgressDot &dot)
+{
+    const QString tool = FindTool(QString::fromLatin1(kDumpTool));
+    if (tool.isEmpty())
+        return QStringLiteral("A %1 file nem elérhető!").arg(QString::fromLatin1(kDumpTool));
+    for (const QString &name : names)
+        if (!db::IsSafeName(name))
+            return QStringLiteral("Érvénytelen adatbázisnév: %1").arg(name);
+    Dot(dot);
+
+    const QString target = QFileInfo(Unquoted(fileName)).absoluteFilePath();
+    QTemporaryFile raw(QFileInfo(target).absolutePath() + QStringLiteral("/.omnar-dump-XXXXXX"));
+    if (!raw.open())
+        return QStringLiteral("%1: %2").arg(target, raw.errorString());
+    raw.close();
+
+    const QStringList arguments = QStringList{QStringLiteral("--comments=FALSE"), QStringLiteral("--default-character-set=utf8mb4"),
+                                              QStringLiteral("--add-drop-database=TRUE"), QStringLiteral("--hex-blob"),
+                                              QStringLiteral("--result-file=") + raw.fileName(), QStringLiteral("--databases")}
+        + names;
+    const ToolRun run = RunTool(tool, arguments, dm.settingsOf(TdmPartner::dbCommon), {}, dot);
+    if (!run.ok)
+        return run.error;
+    Dot(dot);
+
+    QString text;
+    try {
+        text = PutCommonPlaceholder(LoadTextFile(raw.fileName()), dm.CommonDbName);
+        if (keepRows)
+            text = KeepHazakRows(text, *keepRows);
+    } catch (const FileError &e) {
+        return e.message();
+    } catch (const DumpFormatError &e) {
+        return e.message();
+    }
+    Dot(dot);
+
+    QSaveFile out(target);
+    const QByteArray bytes = text.toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return QStringLiteral("%1: %2").arg(target, out.errorString());
+    Dot(dot);
+    return {};
+}
+
+} // namespace
+
+QString WithDumpExtension(const QString &fileName)
+{
+    if (fileName.endsWith(QLatin1String(kDumpExtension), Qt::CaseInsensitive))
+        return fileName;
+    return fileName + QLatin1String(kDumpExtension);
+}
+
+QString Unquoted(const QString &fileName)
+{
+    QString name = fileName;
+    name.remove(QLatin1Char('"'));
+    return name;
+}
+
+QString ExportToFile(TdmPartner &dm, const QString &fileName, const ProgressDot &dot)
+{
+    if (fileName.isEmpty())
+        return QStringLiteral("Nincs megadva file név!");
+    QStringList names;
+    try {
+        names = dm.ListDatabaseNames();
+    } catch (const db::DbError &e) {
+        return e.message();
+    }
+    return DumpDatabases(dm, fileName, names, nullptr, dot);
+}
+
+QString PartialExportToFile(TdmPartner &dm, const QString &fileName, const QStringList &dbNames, const ProgressDot &dot)
+{
+    if (fileName.isEmpty())
+        return QStringLiteral("Nincs megadva file név!");
+    if (dbNames.isEmpty())
+        return QStringLiteral("Nincs kiválasztva exportálandó ház!");
+    return DumpDatabases(dm, fileName, dbNames + QStringList{dm.CommonDbName}, &dbNames, dot);
+}
+
+QList<DumpEstate> InstallationEstates(TdmPartner &dm)
+{
+    QList<DumpEstate> estates;
+    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon),
+                              QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev, haz_ossz_albetet, haz_last_webexport "
+                                             "FROM hazak ORDER BY haz_nev"));
+    while (rows.next()) {
+        DumpEstate e;
+        e.id = rows.value(0).toLongLong();
+        e.name = rows.value(1).toString();
+        e.dbName = rows.value(2).toString();
+        e.units = rows.value(3).isNull() ? QString() : rows.value(3).toString();
+        const QDateTime last = rows.value(4).toDateTime();
+        e.lastExport = last.isValid() ? last.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+        estates << e;
+    }
+    return estates;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/dump/DumpTools.h"
+
+class TdmPartner;
+
+// "Adatbázis törlése": the deletion of every database of the installation (offered only in
+// demo or diagnostic mode). After the user's yes, the installation is saved into the working
+// folder (AUTOSAVE_BEFORE_DELETE.Omnar); only when that backup succeeds are the condominium
+// databases and the common database dropped.
+enum class EraseOutcome {
+    Declined,     // "Nem": nothing changed, no dump written
+    BackupFailed, // the backup failed: nothing dropped
+    Erased,       // every database dropped: the program ends
+    Failed,       // the deletion did not complete: the program goes on
+};
+
+EraseOutcome EraseAllDatabases(TdmPartner &dm, const ProgressDot &dot = {});

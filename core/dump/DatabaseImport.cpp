@@ -1,0 +1,366 @@
+#include "core/dump/DatabaseImport.h"
+
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/dump/DatabaseDump.h"
+#include "core/platform/FileUtils.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/platform/ProgramEnd.h"
+#include "core/platform/ProgramValues.h"
+#include "core/upgrade/Upgrades.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace {
+
+const char *const kLoadFileName = "IMPORT.SQL";
+
+void Dot(const ProgressDot &dot)
+{
+    if (dot)
+        dot();
+}
+
+QSet<QString> LowerSet(const QStringList &names)
+{
+    QSet<QString> set;
+    for (const QString &name : names)
+        set.insert(name.toLower());
+    return set;
+}
+
+// The debug trace of a load: collected only when it has a folder.
+class Trace {
+public:
+    explicit Trace(QString dir)
+        : m_dir(std::move(dir))
+    {
+    }
+    void add(const QString &line)
+    {
+        if (!m_dir.isEmpty())
+            m_lines << line;
+    }
+    void save(const QString &name) const
+    {
+        if (m_dir.isEmpty())
+            return;
+        QDir().mkpath(m_dir);
+        QFile file(m_dir + name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write((m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+
+private:
+    QString m_dir;
+    QStringList m_lines;
+};
+
+QString LoadFilePath(const TdmPartner &dm)
+{
+    return dm.WorkDir + QLatin1String(kLoadFileName);
+}
+
+void RemoveLoadFile(const TdmPartner &dm)
+{
+    const QString file = LoadFilePath(dm);
+    if (QFile::exists(file) && !QFile::remove(file)) {
+        Pause(10000);
+        QFile::remove(file);
+    }
+}
+
+// Writes the text into the load file (readable by the user only) and runs the load tool
+// on it. Returns "" or the error text to show.
+QString LoadText(TdmPartner &dm, const QString &tool, const QString &text, Trace &trace, const ProgressDot &dot)
+{
+    const QString file = LoadFilePath(dm);
+    trace.add(QStringLiteral("Saving temporary file ") + file);
+    const QDateTime started = Now();
+    {
+        QFile out(file);
+        QString lines = text;
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        const QByteArray bytes = lines.toUtf8();
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out.write(bytes) != bytes.size()
+            || !out.flush())
+            return QStringLiteral("Nem sikerült betölteni az ideiglenes file-t: ") + file;
+    }
+    trace.add(QStringLiteral("Saved in %1 seconds.").arg(started.secsTo(Now())));
+    trace.add(QStringLiteral("Short temp file name=") + file);
+    Dot(dot);
+    // The tool runs nothing but SQL: its own commands that reach the file system are refused,
+    // and it sends no local file to the server.
+    const QStringList arguments{QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--sandbox"),
+                                QStringLiteral("--local-infile=0")};
+    const ToolRun run = RunTool(tool, arguments, dm.settingsOf(TdmPartner::dbCommon), file, dot);
+    trace.add(QStringLiteral("COMMAND=") + run.command + QStringLiteral(" < ") + file);
+    trace.add(QStringLiteral("Return code=") + QString::number(run.exitCode));
+    if (!run.ok)
+        return QStringLiteral("Kritikus hiba az adatbázis betöltése közben: ") + file + QStringLiteral("\r\n") + run.error;
+    return {};
+}
+
+// Upgrades the live condominiums of the loaded list (those of only, when given).
+void UpgradeLoadedEstates(TdmPartner &dm, const std::optional<QStringList> &only, const ProgressDot &dot)
+{
+    struct Estate {
+        QString id, name, db;
+    };
+    QList<Estate> estates;
+    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon),
+                              QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev FROM hazak WHERE haz_torolve IS NULL "
+                                             "ORDER BY haz_id"));
+    while (rows.next())
+        estates.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString()});
+    const QSet<QString> wanted = only ? LowerSet(*only) : QSet<QString>();
+    for (const Estate &e : estates) {
+        if (only && !wanted.contains(e.db.toLower()))
+            continue;
+        dm.OpenEstateDatabase(e.id, e.name, e.db);
+        UpdateCurrentEstateDatabase(dm, QString::fromLatin1(DbVersion));
+        dm.CloseCurrentEstateDatabase();
+        Dot(dot);
+    }
+}
+
+// After a failed load: drops the databases the load made that were not there before, and
+// loads the backup taken before the import. True when the installation is back.
+bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, const ProgressDot &dot)
+{
+    const QString tool = FindTool(QString::fromLatin1(kLoadTool));
+    if (tool.isEmpty())
+        return false;
+    try {
+        dm.CloseCurrentEstateDatabase();
+        dm.CloseCommonDatabase();
+        if (!dropNames.isEmpty()) {
+            dm.ConnectToCommonRootOrExit();
+            const QSqlDatabase root = dm.connection(TdmPartner::dbCommonRoot);
+            for (const QString &name : dropNames)
+                db::Exec(root, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db::QuoteName(name)));
+            dm.disconnect(TdmPartner::dbCommonRoot);
+        }
+        Trace none{QString()};
+        const QString error = LoadText(dm, tool, PutCommonName(LoadTextFile(backupFile), dm.CommonDbName), none, dot);
+        RemoveLoadFile(dm);
+        if (!error.isEmpty())
+            return false;
+        dm.ConnectToCommonDatabaseOrExit();
+        dm.StartCommonDatabase();
+        return true;
+    } catch (const db::DbError &) {
+    } catch (const FileError &) {
+    }
+    RemoveLoadFile(dm);
+    return false;
+}
+
+} // namespace
+
+std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite)
+{
+    const QString file = Unquoted(fileName);
+    CheckedDump dump;
+    try {
+        dump.content = LoadTextFile(file);
+    } catch (const FileError &e) {
+        ShowError(QStringLiteral("Nem sikerült betölteni adatbázist: ") + file + QStringLiteral(" Hiba: ") + e.message());
+        return std::nullopt;
+    }
+    if (!dump.content.contains(QLatin1String(kCommonPlaceholder))) {
+        ShowError(QStringLiteral("Ez nem Omnar adatbázis: ") + file);
+        return std::nullopt;
+    }
+    if (dump.content.contains(QLatin1String(kOldEstatePlaceholder))) {
+        ShowError(QStringLiteral("Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: ") + file);
+        return std::nullopt;
+    }
+    try {
+        const QString version = DumpDatabaseVersion(dump.content);
+        if (VersionLess(ProgramVersion(), version)) {
+            ShowError(QStringLiteral("Az adatbázis újabb (") + version + QStringLiteral(") mint a Omnar jelenlegi verziója (")
+                      + ProgramVersion() + QStringLiteral("). Frissítse a Omnar-et!"));
+            return std::nullopt;
+        }
+        dump.sections = DumpSectionNames(dump.content);
+        if (!overwrite)
+            dump.estates = ParseDumpEstates(dump.content);
+    } catch (const DumpFormatError &e) {
+        ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message());
+        return std::nullopt;
+    }
+    return dump;
+}
+
+void MarkExistingEstates(TdmPartner &dm, QList<DumpEstate> &estates)
+{
+    QSet<qint64> ids;
+    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon), QStringLiteral("SELECT haz_id FROM hazak"));
+    while (rows.next())
+        ids.insert(rows.value(0).toLongLong());
+    for (DumpEstate &e : estates)
+        e.existsAlready = ids.contains(e.id);
+}
+
+QStringList ForeignDatabases(TdmPartner &dm, const QStringList &names)
+{
+    const QSet<QString> listed = LowerSet(dm.ListDatabaseNames());
+    const QSet<QString> reserved = LowerSet({QStringLiteral("mysql"), QStringLiteral("information_schema"),
+                                             QStringLiteral("performance_schema"), QStringLiteral("sys"),
+                                             dm.params.configDbName, dm.CommonDbName});
+    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
+    QStringList foreign;
+    for (const QString &name : names) {
+        if (name == QLatin1String(kCommonSectionName))
+            continue;
+        const QString lower = name.toLower();
+        if (reserved.contains(lower) || (!listed.contains(lower) && db::DatabaseExists(common, name)))
+            foreign << name;
+    }
+    return foreign;
+}
+
+bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions &options,
+                     const std::optional<QStringList> &upgradeOnly, const ProgressDot &dot)
+{
+    Trace trace(options.traceDir);
+    const QString tool = FindTool(QString::fromLatin1(kLoadTool));
+    trace.add(QStringLiteral("MYSQL.EXE=") + tool);
+    if (tool.isEmpty()) {
+        ShowError(QStringLiteral("A %1 file nem elérhető!").arg(QString::fromLatin1(kLoadTool)));
+        return false;
+    }
+    trace.add(QStringLiteral("MYSQL.EXE ShortPathName=") + tool);
+    try {
+        if (options.overwrite) {
+            Dot(dot);
+            trace.add(QStringLiteral("Meglévő adatbázis törlése.."));
+            if (!dm.DropAllDatabases()) {
+                ShowError(QStringLiteral("Nem sikerült maradéktalanul törölni a már meglévő adatbázist!"));
+                return false;
+            }
+        } else {
+            dm.CloseCurrentEstateDatabase();
+        }
+        dm.CloseCommonDatabase();
+        Dot(dot);
+
+        const QString error = LoadText(dm, tool, PutCommonName(content, dm.CommonDbName), trace, dot);
+        trace.add(QStringLiteral("Import ended. Connection follows."));
+        trace.save(QStringLiteral("sql_import_debug.txt"));
+        if (!error.isEmpty()) {
+            RemoveLoadFile(dm);
+            ShowError(error);
+            return false;
+        }
+        trace.add(QStringLiteral("Connect to common db."));
+        dm.ConnectToCommonDatabaseOrExit();
+        Dot(dot);
+        trace.add(QStringLiteral("Update common db."));
+        UpdateCommonDatabase(dm, QString::fromLatin1(DbVersion));
+        Dot(dot);
+        trace.add(QStringLiteral("Start common db."));
+        dm.StartCommonDatabase();
+        Dot(dot);
+        UpgradeLoadedEstates(dm, upgradeOnly, dot);
+        trace.add(QStringLiteral("Delete file: ") + LoadFilePath(dm));
+        RemoveLoadFile(dm);
+        trace.save(QStringLiteral("sql_import_debug2.txt"));
+        return true;
+    } catch (const db::DbError &e) {
+        RemoveLoadFile(dm);
+        ShowError(e.message());
+    } catch (const ProgramEnd &) {
+        // An upgrade refused the loaded database; it has said why.
+        RemoveLoadFile(dm);
+    }
+    return false;
+}
+
+ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const ImportOptions &options,
+                             const std::function<bool(QList<DumpEstate> &)> &chooseEstates, const ProgressDot &dot)
+{
+    std::optional<CheckedDump> dump = CheckDataBase(fileName, options.overwrite);
+    if (!dump)
+        return ImportOutcome::NotStarted;
+    const QString file = Unquoted(fileName);
+
+    QString content = dump->content;
+    QStringList loaded; // the databases the load drops and makes again
+    std::optional<QStringList> upgradeOnly;
+    QStringList before;
+    try {
+        if (options.overwrite) {
+            loaded = dump->sections;
+        } else {
+            MarkExistingEstates(dm, dump->estates);
+            if (!chooseEstates || !chooseEstates(dump->estates))
+                return ImportOutcome::NotStarted;
+            for (const DumpEstate &e : dump->estates)
+                if (e.chosen)
+                    loaded << e.dbName;
+            content = FilterDumpForEstates(content, dump->estates);
+            upgradeOnly = loaded;
+        }
+        // Only SQL is loaded: no command of the load tool, no statement that touches files.
+        const QString fault = DumpScriptFault(content);
+        if (!fault.isEmpty()) {
+            ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + fault);
+            return ImportOutcome::NotStarted;
+        }
+        const QStringList foreign = ForeignDatabases(dm, loaded);
+        if (!foreign.isEmpty()) {
+            ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()
+                      + QStringLiteral(" adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"));
+            return ImportOutcome::NotStarted;
+        }
+        if (options.overwrite && !AskYesNo(QStringLiteral("Ha új adatbázist importál, a mostani adatbázis el fog veszni. Folytatja?")))
+            return ImportOutcome::NotStarted;
+        before = dm.ListDatabaseNames();
+    } catch (const DumpFormatError &e) {
+        ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message());
+        return ImportOutcome::NotStarted;
+    } catch (const db::DbError &e) {
+        ShowError(e.message());
+        return ImportOutcome::NotStarted;
+    }
+
+    // Without a backup nothing is changed.
+    const QString backup = dm.WorkDir + QLatin1String(kBackupBeforeImport);
+    const QString backupError = ExportToFile(dm, backup, dot);
+    if (!backupError.isEmpty()) {
+        ShowError(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + backupError);
+        return ImportOutcome::NotStarted;
+    }
+
+    if (RestoreFromText(dm, content, options, upgradeOnly, dot)) {
+        ShowInfo(QStringLiteral("Az importálás sikeresen megtörtént!"));
+        return ImportOutcome::Imported;
+    }
+    const QSet<QString> existed = LowerSet(before);
+    QStringList made;
+    for (const QString &name : loaded)
+        if (name != QLatin1String(kCommonSectionName) && !existed.contains(name.toLower()))
+            made << name;
+    if (RestoreBackup(dm, backup, made, dot))
+        ShowError(QStringLiteral("Hiba történt az importálás során! Az adatbázis a biztonsági mentésből visszaállt az importálás "
+                                 "előtti állapotába."));
+    else
+        ShowError(QStringLiteral("Hiba történt az importálás során! Ha szükséges, importálja a biztonsági mentést!"));
+    return ImportOutcome::Failed;
+}
+
+QString ImportTraceDir(const TdmPartner &dm)
+{
+    if (!dm.webExport.debug)
+        return {};
+    QString dir = dm.webExport.dumpDir.isEmpty() ? dm.WorkDir : dm.webExport.dumpDir;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}

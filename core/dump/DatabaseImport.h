@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/dump/DumpText.h"
+#include "core/dump/DumpTools.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class TdmPartner;
+
+// Loading a dump file: replacing every database of the installation, or adding the chosen
+// condominiums of the dump.
+//
+// Nothing changes before the file has passed every check and the current state has been
+// saved into the working folder (AUTOSAVE_BEFORE_IMPORT.Omnar); when that backup fails the
+// import does not start. When the load then fails, the databases it made are dropped and
+// the backup is loaded again, so a failed import leaves the installation as it was.
+// What is loaded is SQL alone: a file whose loaded part holds a command of the load tool or a
+// statement that touches files is refused, and the tool runs in its sandbox mode.
+
+struct ImportOptions {
+    bool overwrite = true; // replace everything; otherwise add the chosen condominiums
+    QString traceDir;      // where the debug traces go ("" for none); ends with "/"
+};
+
+// A dump file that passed the checks.
+struct CheckedDump {
+    QString content;
+    QStringList sections;       // database sections in file order
+    QList<DumpEstate> estates;  // read only when adding
+};
+
+// Reads and checks the file; shows the box of the first fault and returns nothing.
+std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite);
+
+// Marks the condominiums whose identifier the installation's list already holds.
+void MarkExistingEstates(TdmPartner &dm, QList<DumpEstate> &estates);
+
+// Databases of names that must not be loaded over: the configuration and common databases,
+// the server's own, and any that exist on the server without belonging to the installation.
+QStringList ForeignDatabases(TdmPartner &dm, const QStringList &names);
+
+// Loads a prepared dump text (placeholder inside): replacing drops every database of the
+// installation first, adding closes the open condominium. Then the common database is
+// connected and upgraded, and so are the loaded condominiums (only those of upgradeOnly
+// when given). Shows the box of a failure and returns false.
+bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions &options,
+                     const std::optional<QStringList> &upgradeOnly = std::nullopt, const ProgressDot &dot = {});
+
+enum class ImportOutcome {
+    NotStarted, // refused or cancelled; nothing changed
+    Imported,
+    Failed,     // the load failed; the backup was loaded again when it could be
+};
+
+// The whole import of a file after the user pressed "Import". chooseEstates lets the user
+// pick the condominiums to add (false: cancelled); it is not called when replacing.
+ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const ImportOptions &options,
+                             const std::function<bool(QList<DumpEstate> &)> &chooseEstates, const ProgressDot &dot = {});
+
+// The folder of the import's debug traces: the web export's dump folder when its debug
+// switch is on, otherwise "".
+QString ImportTraceDir(const TdmPartner &dm);

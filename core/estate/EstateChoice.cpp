@@ -1,0 +1,27 @@
+#include "core/estate/EstateChoice.h"
+
+#include "core/db/DataModule.h"
+#include "core/platform/ProgramValues.h"
+#include "core/upgrade/Upgrades.h"
+
+#include <QSqlQuery>
+
+void ChooseEstate(TdmPartner &dm, const QString &sectionName)
+{
+    QSqlQuery row = db::Exec(dm.connection(TdmPartner::dbCommon),
+                             QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev FROM hazak WHERE haz_section_nev = ?"),
+                             {sectionName});
+    if (!row.next())
+        throw db::DbError(QStringLiteral("A ház nem található: %1").arg(sectionName));
+    dm.SwitchToEstateDatabase(row.value(0).toString(), row.value(1).toString(), row.value(2).toString());
+    UpdateCurrentEstateDatabase(dm, QString::fromLatin1(DbVersion));
+    dm.StartCurrentEstateDatabase();
+}
+
+QString EstateChoiceErrorText(const TdmPartner &dm, const QString &message)
+{
+    const db::ConnectionSettings s = dm.settingsOf(TdmPartner::dbEstate);
+    return QStringLiteral("Kritikus hiba az adatbázis kiválasztása során!\rHost: ") + s.host + QStringLiteral("\rPort: ")
+        + QString::number(s.port) + QStringLiteral("\rusername: ") + s.user + QStringLiteral("\rdatabase: ") + dm.CurrentEstateDb
+        + QStringLiteral("\rhibaüzenet: ") + message;
+}

@@ -1,0 +1,188 @@
+#include "core/estate/EstateManagement.h"
+
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/db/Db.h"
+#include "core/db/DatabaseSetup.h"
+#include "core/db/EstateList.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/platform/ProgramValues.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const char *const kSupportAddress = "tamogatas@omnar.example.org";
+
+bool HasParenthesis(const QString &text)
+{
+    return text.contains('(') || text.contains(')');
+}
+
+} // namespace
+
+std::optional<EstateDataFault> CheckEstateData(const EstateData &d)
+{
+    if (d.name.isEmpty())
+        return EstateDataFault{QStringLiteral("Kérem a nevet kitölteni!"), QStringLiteral("name")};
+    const struct {
+        const QString &value;
+        const char *message;
+        const char *field;
+    } checks[] = {
+        {d.name, "A név nem megengedett karaktert tartalmaz! Kérem módosítsa!", "name"},
+        {d.zip, "Az irányítószám nem megengedett karaktert tartalmaz! Kérem módosítsa!", "zip"},
+        {d.city, "A város nem megengedett karaktert tartalmaz! Kérem módosítsa!", "city"},
+        {d.address, "A cím nem megengedett karaktert tartalmaz! Kérem módosítsa!", "address"},
+        {d.taxNumber, "Az adószám nem megengedett karaktert tartalmaz! Kérem módosítsa!", "taxNumber"},
+        {d.parcel, "A helyrajzi szám nem megengedett karaktert tartalmaz! Kérem módosítsa!", "parcel"},
+    };
+    for (const auto &c : checks)
+        if (HasParenthesis(c.value))
+            return EstateDataFault{QString::fromUtf8(c.message), QString::fromLatin1(c.field)};
+    return std::nullopt;
+}
+
+QString EstateDatabaseName(const TdmPartner &dm, qint64 id)
+{
+    return dm.CommonDbName + dm.EstateDbPrefix + QString::number(id);
+}
+
+bool CheckServerCharacterSet(TdmPartner &dm)
+{
+    const QString server = db::Scalar(dm.connection(TdmPartner::dbCommon), QStringLiteral("SELECT @@character_set_server")).toString();
+    if (server.compare(QLatin1String("latin2"), Qt::CaseInsensitive) == 0)
+        return true;
+    ShowError(QStringLiteral(" A szerver karakterkészlete latin2 helyett %1.").arg(server)
+              + QStringLiteral("\r\nEz a későbbiekben problémát okozhat. Kérem állítsa be a karakterkészletet latin2-re,\r\n"
+                               "vagy vegye fel a kapcsolatot a Tervik Kft.-vel az ")
+              + QString::fromLatin1(kSupportAddress) + QStringLiteral(" címen!"));
+    return false;
+}
+
+bool CheckEstateNames(TdmPartner &dm)
+{
+    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon),
+                              QStringLiteral("SELECT haz_nev, haz_varos, haz_cim, haz_hrsz, haz_irsz, haz_adoszam FROM hazak "
+                                             "ORDER BY haz_nev"));
+    const char *fields[] = {"a társasház neve", "a város", "a cím", "a helyrajzi szám", "az irányító szám", "az adószám"};
+    while (rows.next()) {
+        for (int i = 0; i < 6; ++i) {
+            const QString value = rows.value(i).toString();
+            if (!HasParenthesis(value))
+                continue;
+            ShowError(QStringLiteral("A ") + rows.value(0).toString() + QStringLiteral(" ház exportja/importja nem engedélyezett mivel ")
+                      + QString::fromUtf8(fields[i]) + QStringLiteral(" \r\nnem megengedett karaktereket tartalamaz: ") + value
+                      + QStringLiteral("\r\nKérem nevezze át!"));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d)
+{
+    // The row claims the identifier: when another workstation made the same one from its
+    // clock at the same moment, a later identifier is taken.
+    constexpr int kIdTries = 20;
+    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
+    qint64 id = 0;
+    QString dbName;
+    for (int attempt = 1;; ++attempt) {
+        id = NewEstateId(dm.DemoMode);
+        dbName = EstateDatabaseName(dm, id);
+        try {
+            db::Exec(common,
+                     QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_irsz, haz_varos, haz_cim, "
+                                    "haz_adoszam, haz_hrsz, haz_info1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {id, d.name, dbName, d.zip, d.city, d.address, d.taxNumber, d.parcel, d.housingCooperative ? 1 : 0});
+            break;
+        } catch (const db::DbError &error) {
+            if (error.nativeCode() != db::kErrDuplicateEntry || attempt >= kIdTries)
+                throw;
+        }
+    }
+    auto removeRow = [&] { db::Exec(common, QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {id}); };
+    bool created = false;
+    try {
+        dm.ConnectToCommonRootOrExit();
+        created = CreateEstateDatabase(dm.connection(TdmPartner::dbCommonRoot), dbName, id, ProgramVersion(),
+                                       QString::fromLatin1(DbVersion), dm.InstallationId);
+        dm.disconnect(TdmPartner::dbCommonRoot);
+    } catch (...) {
+        dm.disconnect(TdmPartner::dbCommonRoot);
+        removeRow();
+        throw;
+    }
+    if (!created) {
+        ShowError(QStringLiteral("Nem sikerült létrehozni a ház adatbázist"));
+        removeRow();
+        return std::nullopt;
+    }
+    return id;
+}
+
+EstateData LoadEstate(TdmPartner &dm, qint64 id)
+{
+    QSqlQuery row = db::Exec(dm.connection(TdmPartner::dbCommon),
+                             QStringLiteral("SELECT haz_nev, haz_irsz, haz_varos, haz_cim, haz_adoszam, haz_hrsz, haz_info1 "
+                                            "FROM hazak WHERE haz_id = ?"),
+                             {id});
+    EstateData d;
+    if (row.next()) {
+        d.name = row.value(0).toString();
+        d.zip = row.value(1).toString();
+        d.city = row.value(2).toString();
+        d.address = row.value(3).toString();
+        d.taxNumber = row.value(4).toString();
+        d.parcel = row.value(5).toString();
+        d.housingCooperative = (row.value(6).toLongLong() & 1) != 0;
+    }
+    return d;
+}
+
+void UpdateEstate(TdmPartner &dm, qint64 id, const EstateData &d)
+{
+    db::Exec(dm.connection(TdmPartner::dbCommon),
+             QStringLiteral("UPDATE hazak SET haz_nev = ?, haz_irsz = ?, haz_varos = ?, haz_cim = ?, haz_adoszam = ?, "
+                            "haz_hrsz = ?, haz_info1 = (IFNULL(haz_info1, 0) & ~1) | ? WHERE haz_id = ?"),
+             {d.name, d.zip, d.city, d.address, d.taxNumber, d.parcel, d.housingCooperative ? 1 : 0, id});
+    if (id != dm.CurrentEstateId || dm.CurrentEstateDb.isEmpty())
+        return;
+    dm.currentEstate.name = d.name;
+    dm.currentEstate.zip = d.zip;
+    dm.currentEstate.city = d.city;
+    dm.currentEstate.address = d.address;
+    dm.currentEstate.taxNumber = d.taxNumber;
+    dm.currentEstate.isHousingCooperative = d.housingCooperative;
+    if (dm.estateWindows)
+        dm.estateWindows->ShowEstateName(d.name);
+}
+
+QString DeleteEstateQuestion(const TdmPartner &dm, qint64 id)
+{
+    const QString question = QStringLiteral("A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
+    return id == dm.CurrentEstateId && !dm.CurrentEstateDb.isEmpty() ? QStringLiteral("Ez az aktuális ház! ") + question : question;
+}
+
+void DeleteEstate(TdmPartner &dm, qint64 id)
+{
+    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
+    const QString dbName = db::Scalar(common, QStringLiteral("SELECT haz_section_nev FROM hazak WHERE haz_id = ?"), {id}).toString();
+    if (id == dm.CurrentEstateId && !dm.CurrentEstateDb.isEmpty())
+        dm.CloseCurrentEstateDatabase();
+    // A name that is no identifier cannot be a database of ours: only the row goes.
+    if (db::IsSafeName(dbName)) {
+        dm.ConnectToCommonRootOrExit();
+        try {
+            db::Exec(dm.connection(TdmPartner::dbCommonRoot), QStringLiteral("DROP DATABASE IF EXISTS %1;").arg(db::QuoteName(dbName)));
+        } catch (...) {
+            dm.disconnect(TdmPartner::dbCommonRoot);
+            throw;
+        }
+        dm.disconnect(TdmPartner::dbCommonRoot);
+    }
+    Pause(1000);
+    db::Exec(common, QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {id});
+}
+

@@ -1,0 +1,313 @@
+#include "core/lists/ListTable.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+using Wide = __int128;
+
+Wide Power10(int exponent)
+{
+    Wide result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10;
+    return result;
+}
+
+QString Digits(Wide magnitude)
+{
+    QString text;
+    do {
+        text.prepend(QChar(u'0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    return text;
+}
+
+QString Grouped(const QString &digits)
+{
+    QString result;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            result += QChar(kListThousandsSeparator);
+        result += digits.at(i);
+    }
+    return result;
+}
+
+const QCollator &TextCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        c.setCaseSensitivity(Qt::CaseSensitive);
+        return c;
+    }();
+    return collator;
+}
+
+// Orders two field values of one column; empty fields come first.
+int CompareValues(const QVariant &a, const QVariant &b, bool number)
+{
+    if (a.isNull() || b.isNull())
+        return int(b.isNull()) - int(a.isNull());
+    if (number) {
+        const auto order = a.value<Decimal>() <=> b.value<Decimal>();
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+    return TextCollator().compare(a.toString(), b.toString());
+}
+
+} // namespace
+
+bool TsGridColProp::printsRightAligned() const
+{
+    return Align == QLatin1String("R") || (Align.isEmpty() && isNumber());
+}
+
+bool ShowsNumber(const TsGridColProp &column, const Decimal &value, const QString &prop)
+{
+    if (!value.isZero())
+        return true;
+    const bool sumLine = RowFormat::Has(prop, RowFormat::SumLine);
+    return sumLine ? column.ShowZeroInSum : column.ShowZero;
+}
+
+QString FormatListNumber(const Decimal &value, int width, int decimals)
+{
+    width = qMax(width, 1);
+    decimals = qBound(0, decimals, Decimal::kMaxScale);
+    const bool negative = value.signum() < 0;
+    // The digits of the value without its point, as one whole number.
+    Wide magnitude = 0;
+    for (const QChar c : value.abs().toString())
+        if (c.isDigit())
+            magnitude = magnitude * 10 + c.digitValue();
+    const int scale = value.scale();
+
+    // Decimals kept: as asked, but no more significant digits than the width allows.
+    const int integerDigits = magnitude == 0 ? 0 : int(Digits(magnitude).size()) - scale;
+    const int kept = qMin(decimals, width - integerDigits);
+    Wide rounded;
+    if (kept >= scale) {
+        rounded = magnitude * Power10(kept - scale);
+    } else {
+        const Wide divisor = Power10(scale - kept);
+        rounded = magnitude / divisor;
+        if ((magnitude % divisor) * 2 >= divisor)
+            ++rounded;
+    }
+    const QString sign = negative && rounded != 0 ? QStringLiteral("-") : QString();
+    const QString digits = Digits(rounded);
+    const int roundedIntegerDigits = rounded == 0 ? 0 : int(digits.size()) - kept;
+
+    if (roundedIntegerDigits > width) {
+        // Too many integer digits for the width: "1,2345E15".
+        QString significant = digits;
+        while (significant.size() > 1 && significant.endsWith(u'0'))
+            significant.chop(1);
+        QString text = sign + significant.left(1);
+        if (significant.size() > 1)
+            text += QChar(kListDecimalSign) + significant.mid(1);
+        return text + QLatin1Char('E') + QString::number(roundedIntegerDigits - 1);
+    }
+
+    QString integerPart;
+    QString fraction;
+    if (kept >= 0) {
+        const Wide unit = Power10(kept);
+        integerPart = Digits(rounded / unit);
+        fraction = Digits(rounded % unit).rightJustified(kept, u'0');
+        if (kept == 0)
+            fraction.clear();
+    } else {
+        integerPart = Digits(rounded * Power10(-kept));
+    }
+    fraction = fraction.leftJustified(decimals, u'0');
+    QString text = sign + Grouped(integerPart);
+    if (decimals > 0)
+        text += QChar(kListDecimalSign) + fraction;
+    return text;
+}
+
+void ListTable::SetupBrowse(const QList<TsGridColProp> &columns)
+{
+    define(columns, true, true);
+}
+
+void ListTable::DefineDataSet(const QList<TsGridColProp> &columns)
+{
+    define(columns, true, false);
+}
+
+void ListTable::DefineDataSetNoProp(const QList<TsGridColProp> &columns)
+{
+    define(columns, false, false);
+}
+
+void ListTable::define(const QList<TsGridColProp> &columns, bool withProp, bool raiseZeroSizes)
+{
+    m_columns = columns;
+    m_hasProp = withProp;
+    m_sizes.clear();
+    for (const TsGridColProp &column : m_columns) {
+        const int size = qMax(0, column.isNumber() ? qMin(column.Decimals, int(Decimal::kMaxScale)) : column.Width);
+        m_sizes.append(raiseZeroSizes ? qMax(size, 1) : size);
+    }
+    m_boldTitle = -1;
+    ClearRows();
+}
+
+int ListTable::columnOf(const QString &fieldName) const
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        if (m_columns.at(i).FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int ListTable::Append()
+{
+    Row row;
+    row.values.resize(columnCount());
+    m_rows.append(row);
+    m_order.append(int(m_rows.size()) - 1);
+    return rowCount() - 1;
+}
+
+void ListTable::ClearRows()
+{
+    m_rows.clear();
+    m_order.clear();
+}
+
+QVariant ListTable::value(int row, int column) const
+{
+    return rowAt(row).values.at(column);
+}
+
+QString ListTable::text(int row, int column) const
+{
+    const QVariant v = value(row, column);
+    if (v.isNull())
+        return {};
+    return m_columns.at(column).isNumber() ? v.value<Decimal>().toString(fieldSize(column)) : v.toString();
+}
+
+std::optional<Decimal> ListTable::number(int row, int column) const
+{
+    const QVariant v = value(row, column);
+    if (v.isNull() || !m_columns.at(column).isNumber())
+        return std::nullopt;
+    return v.value<Decimal>();
+}
+
+QString ListTable::Prop(int row) const
+{
+    return rowAt(row).prop;
+}
+
+QString ListTable::Id(int row) const
+{
+    return rowAt(row).id;
+}
+
+void ListTable::SetValue(int row, int column, const QVariant &value)
+{
+    QVariant &field = rowAt(row).values[column];
+    if (value.isNull()) {
+        field = QVariant();
+        return;
+    }
+    const int size = m_sizes.at(column);
+    if (!m_columns.at(column).isNumber()) {
+        const QString text = value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().toString()
+                                                                                 : value.toString();
+        field = text.left(size);
+        return;
+    }
+    std::optional<Decimal> number;
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        number = Decimal::fromInt(value.toLongLong());
+        break;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        number = Decimal::parse(value.toString());
+        break;
+    default:
+        if (value.metaType() == QMetaType::fromType<Decimal>())
+            number = value.value<Decimal>();
+        break;
+    }
+    if (!number)
+        throw std::invalid_argument("not an exact number for the list field " + m_columns.at(column).FieldName.toStdString());
+    field = QVariant::fromValue(number->rounded(size));
+}
+
+void ListTable::SetValue(int row, const QString &fieldName, const QVariant &value)
+{
+    const int column = columnOf(fieldName);
+    if (column >= 0)
+        SetValue(row, column, value);
+    else if (m_hasProp && fieldName.compare(PropField, Qt::CaseInsensitive) == 0)
+        SetProp(row, value.toString());
+    else if (fieldName.compare(IdField, Qt::CaseInsensitive) == 0)
+        SetId(row, value.toString());
+    else
+        throw std::invalid_argument("the list has no field " + fieldName.toStdString());
+}
+
+void ListTable::SetProp(int row, const QString &prop)
+{
+    if (m_hasProp)
+        rowAt(row).prop = prop.left(PropSize);
+}
+
+void ListTable::SetId(int row, const QString &id)
+{
+    rowAt(row).id = id.left(IdSize);
+}
+
+void ListTable::TitleClick(int column)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    for (int i = 0; i < columnCount(); ++i) {
+        if (i != column)
+            m_columns[i].SortDir.clear();
+    }
+    TsGridColProp &clicked = m_columns[column];
+    if (!clicked.Sortable)
+        return;
+    const QString asc = QStringLiteral("ASC");
+    const QString desc = QStringLiteral("DESC");
+    if (clicked.SortDir == asc || clicked.SortDir.isEmpty() || clicked.SortDir == desc) {
+        const bool descending = clicked.SortDir == asc;
+        SortBy(column, descending);
+        clicked.SortDir = descending ? desc : asc;
+    }
+    m_boldTitle = column;
+}
+
+void ListTable::SortBy(int column, bool descending)
+{
+    const bool number = m_columns.at(column).isNumber();
+    QList<int> order(m_rows.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = CompareValues(m_rows.at(a).values.at(column), m_rows.at(b).values.at(column), number);
+        return descending ? c > 0 : c < 0;
+    });
+    m_order = order;
+}

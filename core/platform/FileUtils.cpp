@@ -1,0 +1,121 @@
+#include "core/platform/FileUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileError::FileError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+namespace {
+
+bool HasWildcard(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+qint64 EntrySize(const QFileInfo &info)
+{
+    return info.isDir() ? 0 : info.size();
+}
+
+} // namespace
+
+qint64 GetFileSize64(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString name = target.fileName();
+    if (!HasWildcard(name))
+        return target.exists() ? EntrySize(target) : -1;
+    const QDir folder = target.dir();
+    const QFileInfoList matches = folder.entryInfoList(
+        {name}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return matches.isEmpty() ? -1 : EntrySize(matches.first());
+}
+
+QString LoadTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    const QString text = QString::fromUtf8(bytes);
+
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        result += QStringView(text).mid(start, i - start);
+        result += QLatin1String("\r\n");
+        if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < size) {
+        result += QStringView(text).mid(start);
+        result += QLatin1String("\r\n");
+    }
+    return result;
+}
+
+QStringList SplitAtCR(const QString &text)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), start)) {
+        if (cr > start)
+            pieces.append(text.mid(start, cr - start));
+        start = cr + 1;
+    }
+    return pieces;
+}
+
+int DeleteFilesByPrefix(const QString &folder, const QString &prefix, const QString &extension)
+{
+    if (folder.isEmpty())
+        return 0;
+    const QDir dir(folder);
+    const QString ending = QLatin1Char('.') + extension;
+    int deleted = 0;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name.size() >= prefix.size() + ending.size() && name.startsWith(prefix, Qt::CaseInsensitive)
+            && name.endsWith(ending, Qt::CaseInsensitive) && QFile::remove(entry.filePath()))
+            ++deleted;
+    }
+    return deleted;
+}
+
+namespace {
+
+// A real folder (no link) of the user's that no one else may enter.
+bool IsPrivateFolder(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & 077) == 0;
+}
+
+} // namespace
+
+QString UserRuntimeDir()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime))
+        return QDir::cleanPath(runtime);
+    const QString own = QDir::tempPath() + QStringLiteral("/omnar-") + QString::number(::geteuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return IsPrivateFolder(own) ? own : QString();
+}

@@ -1,0 +1,8 @@
+#include "core/text/DateText.h"
+
+QString DateText(const QDate &date)
+{
+    if (date.isNull())
+        return {};
+    return date.toString(QStringLiteral("yyyy.MM.dd."));
+}

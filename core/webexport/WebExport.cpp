@@ -1,0 +1,56 @@
+#include "core/webexport/WebExport.h"
+
+#include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/webexport/WebExportJson.h"
+#include "core/webexport/WebExporter.h"
+
+void BeginWebExport(TdmPartner &dm)
+{
+    if (!dm.WebExporter)
+        dm.WebExporter = std::make_unique<TWebExporter>(dm.webExport);
+    if (!dm.JsonHandler.Initialized)
+        dm.JsonHandler.SetCredentials(QString(), QString(), dm.InstallationId);
+    TWebExporter &exporter = *dm.WebExporter;
+    exporter.Enabled = dm.webExport.enabled;
+    exporter.Simulation = dm.webExport.simulation;
+    exporter.ShowAnswers = dm.webExport.showAnswers;
+    exporter.PacketMode = dm.webExport.packetMode;
+    exporter.TransferKind = dm.webExport.transferKind;
+    const QString base = dm.params.karvoServerName.trimmed();
+    exporter.Url = base.isEmpty() ? QString() : base + QStringLiteral("/import");
+    exporter.Open();
+}
+
+void AddWebExportDocument(TdmPartner &dm, const QStringList &lines, const QString &name)
+{
+    if (!dm.WebExporter)
+        throw WebExportError(QStringLiteral("Belső hiba: 348867!"));
+    dm.WebExporter->AddDocument(lines, name);
+}
+
+void WebExportSend(TdmPartner &dm)
+{
+    if (dm.webExport.debug)
+        ShowPlainMessage(QStringLiteral("dmPartner.WebExportSend()"));
+    if (dm.WebExporter)
+        dm.WebExporter->Flush();
+}
+
+void FlushWebExport(TdmPartner &dm)
+{
+    if (dm.WebExporter)
+        dm.WebExporter->FlushIfFull();
+}
+
+void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, const QStringList &items,
+                            const QString &debugMessage)
+{
+    const QStringList lines = DocumentLines(dm.JsonHandler.ProfileJsonBody(), arrayName, items);
+    if (dm.webExport.debug) {
+        SaveWebExportDump(dm.webExport.dumpDir, name + QStringLiteral(".json"), JoinLines(lines));
+        if (!debugMessage.isEmpty() && !IsValidJsonObject(lines.join(QLatin1String("\r\n"))))
+            ShowError(debugMessage);
+    }
+    AddWebExportDocument(dm, lines, name);
+}

@@ -1,0 +1,104 @@
+#include "core/webexport/WebExportBalanceDocuments.h"
+
+#include "core/db/DataModule.h"
+#include "core/db/SqlLiterals.h"
+#include "core/webexport/WebExport.h"
+#include "core/webexport/WebExportFields.h"
+#include "core/webexport/WebExportJson.h"
+
+namespace {
+
+QString QuotedOrNull(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("NULL") : SingleQuoted(text);
+}
+
+} // namespace
+
+void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow> &rows)
+{
+    const QString id = QString::number(dm.CurrentEstateId);
+    QStringList items;
+    for (const CommonCostItemRow &row : rows)
+        items << JsonItem()
+                     .add(QStringLiteral("haz_id"), id)
+                     .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
+                     .add(QStringLiteral("nev"), row.name.isEmpty() ? QStringLiteral("Nincs adat") : JsonEscape(row.name))
+                     .add(QStringLiteral("osszeg"), row.amount.toString())
+                     .add(QStringLiteral("datum"), webexport::DotDate(row.from))
+                     .text();
+    QueueWebExportDocument(dm, QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), items,
+                           QStringLiteral("Hibás kktg export! Haz_id: ") + id);
+}
+
+void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow> &rows)
+{
+    const QString id = QString::number(dm.CurrentEstateId);
+    QStringList items;
+    qint64 number = 0;
+    for (const BalanceHistoryRow &row : rows)
+        items << JsonItem()
+                     .add(QStringLiteral("id"), QString::number(number++))
+                     .add(QStringLiteral("haz_id"), id)
+                     .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
+                     .add(QStringLiteral("datum"), webexport::DotDate(row.date))
+                     .add(QStringLiteral("partner"), JsonEscape(row.partner))
+                     .add(QStringLiteral("jogcim"), JsonEscape(row.title))
+                     .add(QStringLiteral("kotelez"), row.charge.toString())
+                     .add(QStringLiteral("befizet"), row.payment.toString())
+                     .add(QStringLiteral("egyenleg"), row.balance.toString())
+                     .add(QStringLiteral("jogcim_id"), QString::number(row.titleId))
+                     .text();
+    QueueWebExportDocument(dm, QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), items,
+                           QStringLiteral("Hibás cashflow export! Haz_id: ") + id);
+}
+
+void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows)
+{
+    const QString id = QString::number(dm.CurrentEstateId);
+    QStringList items;
+    for (const OwnerRow &row : rows) {
+        JsonItem item;
+        item.add(QStringLiteral("haz_id"), id)
+            .add(QStringLiteral("tulaj_id"), QuotedOrNull(row.partnerId))
+            .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
+            .add(QStringLiteral("tulaj_nev"), JsonEscape(row.name))
+            .add(QStringLiteral("tulaj_tel"), QuotedOrNull(JsonEscape(row.phone)))
+            .add(QStringLiteral("tulaj_email"), QuotedOrNull(JsonEscape(row.email)))
+            .add(QStringLiteral("tulaj_hanyad"), row.share.toString())
+            .add(QStringLiteral("fiz_hanyad"), row.payShare.toString())
+            .add(QStringLiteral("ervkezd"), webexport::DotDate(row.from))
+            .add(QStringLiteral("ervvege"), webexport::DotDate(row.to));
+        if (row.hasMailingAddress)
+            item.add(QStringLiteral("irsz"), JsonEscape(row.zip))
+                .add(QStringLiteral("varos"), JsonEscape(row.city))
+                .add(QStringLiteral("cim"), JsonEscape(row.street));
+        if (!row.defaultTitleId.isEmpty())
+            item.add(QStringLiteral("jogcim"), JsonEscape(row.defaultTitleId));
+        items << item.text();
+    }
+    QueueWebExportDocument(dm, QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), items,
+                           QStringLiteral("Hibás tulajdonos export! Haz_id: ") + id);
+}
+
+void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows)
+{
+    const QString id = QString::number(dm.CurrentEstateId);
+    QStringList items;
+    qint64 number = 0;
+    for (const YearSummaryRow &row : rows)
+        items << JsonItem()
+                     .add(QStringLiteral("id"), QString::number(number++))
+                     .add(QStringLiteral("haz_id"), id)
+                     .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
+                     .add(QStringLiteral("datum"), webexport::DotDate(row.to))
+                     .add(QStringLiteral("albetet_nev"), JsonEscape(row.unitName))
+                     .add(QStringLiteral("albetet_tulaj"), JsonEscape(row.owners))
+                     .add(QStringLiteral("nyito"), row.opening.toString())
+                     .add(QStringLiteral("terheles"), row.charges.toString())
+                     .add(QStringLiteral("jovairas"), row.credits.toString())
+                     .add(QStringLiteral("egyenleg"), row.closing.toString())
+                     .text();
+    QueueWebExportDocument(dm, QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), items,
+                           QStringLiteral("Hibás sum export! Haz_id: ") + id);
+}

@@ -1,0 +1,256 @@
+// The documents of the open condominium's books: ledger titles, money accounts,
+// standing proxies, money movements and resolutions.
+#include "core/webexport/WebExportDocuments.h"
+
+#include "core/db/DataModule.h"
+#include "core/webexport/HttpsPost.h"
+#include "core/db/SqlLiterals.h"
+#include "core/text/TextUtils.h"
+#include "core/webexport/WebExport.h"
+#include "core/webexport/WebExportFields.h"
+#include "core/webexport/WebExportJson.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+using namespace webexport;
+
+namespace {
+
+// Items of the naplo document start here; earlier ones count in the accounts' opening balances.
+const QDate kFirstExportedDay(2014, 1, 1);
+
+QString IdText(const TdmPartner &dm)
+{
+    return QString::number(dm.CurrentEstateId);
+}
+
+QSqlDatabase Estate(const TdmPartner &dm)
+{
+    return dm.connection(TdmPartner::dbEstate);
+}
+
+// The day the program started, the last day of the naplo document.
+QDate StartupDate(const TdmPartner &dm)
+{
+    const QDate date = QDate::fromString(dm.StartupDateText, QStringLiteral("yyyy.MM.dd."));
+    return date.isValid() ? date : dm.StartTime.date();
+}
+
+} // namespace
+
+void ExportJogcimDocument(TdmPartner &dm)
+{
+    const QString id = IdText(dm);
+    QSqlQuery rows = db::Exec(Estate(dm), QStringLiteral(
+        "SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_sorrend, jogcim_nev, jogcim_csekkdij_datum, "
+        "jogcim_csekkdij_1, jogcim_csekkdij_2, jogcim_csekkdij_nev FROM jogcim ORDER BY jogcim_id"));
+    QStringList items;
+    while (rows.next()) {
+        JsonItem item;
+        item.add(QStringLiteral("haz_id"), id)
+            .add(QStringLiteral("jogcim_id"), Text(rows.value(0)))
+            .add(QStringLiteral("szint"), Text(rows.value(1)))
+            .add(QStringLiteral("eszint"), Text(rows.value(2)))
+            .add(QStringLiteral("sorrend"), Text(rows.value(3)))
+            .add(QStringLiteral("nev"), JsonEscape(Text(rows.value(4))));
+        // The check fee goes only with the titles that have one.
+        if (!rows.value(5).isNull()) {
+            item.add(QStringLiteral("csekkdij_datum"), DotDate(rows.value(5)))
+                .add(QStringLiteral("csekkdij_1"), JsonEscape(Text(rows.value(6))))
+                .add(QStringLiteral("csekkdij_2"), JsonEscape(Text(rows.value(7))))
+                .add(QStringLiteral("csekkdij_nev"), JsonEscape(Text(rows.value(8))));
+        }
+        items << item.text();
+    }
+    QueueWebExportDocument(dm, QStringLiteral("exp_jogcim_") + id, QStringLiteral("jogcim"), items,
+                           QStringLiteral("Hibás jogcim export! Haz_id: ") + id);
+}
+
+void ExportPenzeszkozDocument(TdmPartner &dm)
+{
+    const QString id = IdText(dm);
+    const QSqlDatabase estate = Estate(dm);
+    // What each account moved before the first exported day, stornoed vouchers left out.
+    QHash<qint64, Decimal> before;
+    QSqlQuery sums = db::Exec(estate, QStringLiteral(
+        "SELECT pforgfej_penzeszkoz_id, SUM(pforgtet_osszeg*pforgtet_szorzo) FROM pforgtet "
+        "LEFT JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+        "WHERE pforgfej_storno IS NULL AND pforgtet_datum<? AND pforgfej_penzeszkoz_id IS NOT NULL "
+        "GROUP BY pforgfej_penzeszkoz_id"), {kFirstExportedDay});
+    while (sums.next())
+        before.insert(sums.value(0).toLongLong(), Decimal::fromSql(sums.value(1)));
+
+    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT * FROM penzeszkozok ORDER BY penzeszkoz_id"));
+    QStringList items;
+    while (rows.next()) {
+        const qint64 account = Field(rows, "penzeszkoz_id").toLongLong();
+        const Decimal opening = Decimal::fromSql(Field(rows, "penzeszkoz_nyito")) + before.value(account);
+        items << JsonItem()
+                     .add(QStringLiteral("haz_id"), id)
+                     .add(QStringLiteral("penzeszkoz_id"), QString::number(account))
+                     .add(QStringLiteral("penzeszkoz_nev"),
+                          JsonEscape(EscapeQuotesAndNewlines(Text(Field(rows, "penzeszkoz_nev")))))
+                     .add(QStringLiteral("penzeszkoz_szla"), JsonEscape(Text(Field(rows, "penzeszkoz_szla"))))
+                     .add(QStringLiteral("penzeszkoz_azonosito"),
+                          JsonEscapeLineBreaks(Text(Field(rows, "penzeszkoz_azonosito"))))
+                     .add(QStringLiteral("penzeszkoz_nyito"), opening.toString())
+                     .text();
+    }
+    QueueWebExportDocument(dm, QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), items,
+                           QStringLiteral("Hibás penzeszkozok export! Haz_id: ") + id);
+}
+
+void ExportMeghatalmazottDocument(TdmPartner &dm)
+{
+    const QString id = IdText(dm);
+    QSqlQuery rows = db::Exec(Estate(dm), QStringLiteral(
+        "SELECT meghatalmazott.*, partner_nev, "
+        "concat(partner_cimek_irsz,' ',partner_cimek_varos,' ',partner_cimek_cim) as partner_cim, "
+        "partner_kod as partner_tel, partner_email FROM meghatalmazott "
+        "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
+        "LEFT JOIN partner_cimek ON partner_cimek_partner_id = meghatalmazott_partner_id "
+        "WHERE meghatalmazott_torolve IS NULL ORDER BY meghatalmazott_albetet_id, meghatalmazott.id"));
+    QStringList items;
+    while (rows.next()) {
+        const QString phone = JsonEscape(Text(Field(rows, "partner_tel")));
+        // "mh_tel" twice: the service reads the second one.
+        items << JsonItem()
+                     .add(QStringLiteral("haz_id"), id)
+                     .add(QStringLiteral("partner_id"), Text(Field(rows, "meghatalmazott_partner_id")))
+                     .add(QStringLiteral("albetet_id"), Text(Field(rows, "meghatalmazott_albetet_id")))
+                     .add(QStringLiteral("mh_nev"), JsonEscape(RemoveDoubleQuotes(Text(Field(rows, "partner_nev")))))
+                     .add(QStringLiteral("mh_cim"), JsonEscape(RemoveDoubleQuotes(Text(Field(rows, "partner_cim")))))
+                     .add(QStringLiteral("mh_tel"), phone)
+                     .add(QStringLiteral("mh_email"), JsonEscape(Text(Field(rows, "partner_email"))))
+                     .add(QStringLiteral("mh_tel"), phone)
+                     .add(QStringLiteral("ervkezd"), DotDate(Field(rows, "meghatalmazott_ervkezd")))
+                     .add(QStringLiteral("ervvege"), DotDate(Field(rows, "meghatalmazott_ervvege")))
+                     .text();
+    }
+    QueueWebExportDocument(dm, QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), items,
+                           QStringLiteral("Hibás meghatalmazottak export! Haz_id: ") + id);
+}
+
+void ExportNaploDocument(TdmPartner &dm)
+{
+    const QString id = IdText(dm);
+    const QSqlDatabase estate = Estate(dm);
+    // The vouchers' heads, the partners' and the units' names are read once into maps and
+    // the items ordered here, by money account, date and id: joining and sorting every item
+    // on the server costs more than reading them.
+    struct Head {
+        QVariant account;
+        QString number, ownNumber; // bsz, ebsz
+        bool cancelled = false;
+    };
+    QHash<qint64, Head> heads;
+    QSqlQuery headRows = db::Exec(estate, QStringLiteral(
+        "SELECT pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_storno IS NOT NULL FROM pforgfej"));
+    while (headRows.next())
+        heads.insert(headRows.value(0).toLongLong(), Head{headRows.value(1), JsonEscape(Text(headRows.value(2))),
+                                                          JsonEscape(Text(headRows.value(3))), headRows.value(4).toBool()});
+    auto namesOf = [&estate](const QString &sql) {
+        QHash<qint64, QString> names;
+        QSqlQuery rows = db::Exec(estate, sql);
+        while (rows.next())
+            names.insert(rows.value(0).toLongLong(), JsonEscape(Text(rows.value(1)).left(30)));
+        return names;
+    };
+    const QHash<qint64, QString> partners = namesOf(QStringLiteral("SELECT partner_id, partner_nev FROM partner"));
+    const QHash<qint64, QString> units = namesOf(QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek"));
+
+    // Amounts are read as their decimal text: the driver would turn a DECIMAL into a double.
+    QSqlQuery rows = db::Exec(estate, QStringLiteral(
+        "SELECT pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_albetet_id, pforgtet_datum, "
+        "CAST(pforgtet_osszeg AS CHAR), CAST(pforgtet_szorzo AS CHAR), pforgtet_partner_id, pforgtet_bankszla, "
+        "pforgtet_megjegyzes, id FROM pforgtet "
+        "WHERE pforgtet_storno IS NULL AND pforgtet_datum>=? AND pforgtet_datum<=?"),
+        {kFirstExportedDay, StartupDate(dm)});
+    struct Item {
+        qint64 account;
+        QDate date;
+        qint64 id;
+        QString unit, title, amount, multiplier, bankAccount, remark;
+        const Head *head;
+        QString partner, unitName;
+    };
+    std::vector<Item> found;
+    const Head noHead;
+    while (rows.next()) {
+        const QVariant headId = rows.value(0);
+        const auto head = headId.isNull() ? heads.cend() : heads.constFind(headId.toLongLong());
+        const Head &h = head == heads.cend() ? noHead : *head;
+        if (h.cancelled)
+            continue;
+        if (h.account.isNull())
+            throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
+        const QVariant unit = rows.value(2);
+        const QVariant partner = rows.value(6);
+        found.push_back(Item{h.account.toLongLong(), rows.value(3).toDate(), rows.value(9).toLongLong(),
+                             unit.isNull() ? QStringLiteral("-1") : Text(unit),
+                             rows.value(1).isNull() ? QStringLiteral("NULL") : Text(rows.value(1)),
+                             Amount(rows.value(4)), Amount(rows.value(5)),
+                             JsonEscape(Text(rows.value(7)).left(30)), JsonEscape(Text(rows.value(8)).left(30)), &h,
+                             partner.isNull() ? QString() : partners.value(partner.toLongLong()),
+                             unit.isNull() ? QString() : units.value(unit.toLongLong())});
+    }
+    std::sort(found.begin(), found.end(), [](const Item &a, const Item &b) {
+        return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
+    });
+
+    QStringList items;
+    items.reserve(qsizetype(found.size()));
+    qint64 number = 0;
+    for (const Item &item : found) {
+        const QString date = DotDate(item.date);
+        items << JsonItem()
+                     .add(QStringLiteral("id"), QString::number(number++))
+                     .add(QStringLiteral("haz_id"), id)
+                     .add(QStringLiteral("albetet_id"), item.unit)
+                     .add(QStringLiteral("jogcim_id"), item.title)
+                     .add(QStringLiteral("date"), date)
+                     .add(QStringLiteral("osszeg"), item.amount)
+                     .add(QStringLiteral("szorzo"), item.multiplier)
+                     .add(QStringLiteral("penzeszkoz_id"), QString::number(item.account))
+                     .add(QStringLiteral("bsz"), item.head->number)
+                     .add(QStringLiteral("ebsz"), item.head->ownNumber)
+                     .add(QStringLiteral("partner_nev"), item.partner)
+                     .add(QStringLiteral("datetime"), date)
+                     .add(QStringLiteral("bszsz"), item.bankAccount)
+                     .add(QStringLiteral("alb"), item.unitName)
+                     .add(QStringLiteral("megj"), item.remark)
+                     .text();
+    }
+    QueueWebExportDocument(dm, QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), items,
+                           QStringLiteral("Hibás naplo export! Haz_id: ") + id);
+}
+
+void ExportHatarozatDocument(TdmPartner &dm)
+{
+    const QString id = IdText(dm);
+    QSqlQuery rows = db::Exec(Estate(dm), QStringLiteral(
+        "SELECT * FROM hatarozat WHERE hatarozat_torolve IS NULL ORDER BY kozgyules_idopontja, id"));
+    QStringList items;
+    while (rows.next()) {
+        items << JsonItem()
+                     .add(QStringLiteral("haz_id"), id)
+                     .add(QStringLiteral("nev"), SingleQuoted(JsonEscape(Text(Field(rows, "hatarozat_nev")))))
+                     .add(QStringLiteral("erv_kezd"), DotDate(Field(rows, "hatarozat_erv_kezd")))
+                     .add(QStringLiteral("kozgyules"), DotDate(Field(rows, "kozgyules_idopontja")))
+                     .add(QStringLiteral("szam"),
+                          SqlTextOrNull(SingleQuoted(JsonEscapeLineBreaks(Text(Field(rows, "hatarozat_szama"))))))
+                     .add(QStringLiteral("vegrehajtas"), SingleQuoted(JsonEscapeLineBreaks(Text(Field(rows, "vegrehajtas")))))
+                     .add(QStringLiteral("szoveg"), SingleQuoted(JsonEscape(Text(Field(rows, "hatarozat_szoveg")))))
+                     .add(QStringLiteral("jelenlevok"), SqlTextOrNull(Text(Field(rows, "jelenlevok"))))
+                     .add(QStringLiteral("jelenlevok_igen"), SqlTextOrNull(Text(Field(rows, "jelenlevok_igen"))))
+                     .add(QStringLiteral("jelenlevok_nem"), SqlTextOrNull(Text(Field(rows, "jelenlevok_nem"))))
+                     .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(Field(rows, "jelenlevok_tartozkodott"))))
+                     .text();
+    }
+    QueueWebExportDocument(dm, QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), items,
+                           QStringLiteral("Hibás hatarozatok export! Haz_id: ") + id);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/text/Decimal.h"
+#include "core/db/SqlLiterals.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+// Reading the fields of a document's rows as the documents write them.
+namespace webexport {
+
+// A field of the current row by its name; an invalid QVariant for a missing column.
+inline QVariant Field(const QSqlQuery &row, const char *name)
+{
+    const int at = row.record().indexOf(QString::fromLatin1(name));
+    return at < 0 ? QVariant() : row.value(at);
+}
+
+// The field's text: "" for NULL.
+inline QString Text(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// A number field in its shortest exact form with a point ("1500", "-12.5"); "0" for NULL.
+inline QString Amount(const QVariant &value)
+{
+    return Decimal::fromSql(value).toString();
+}
+
+// A date as DateToDotText writes it, without its formatting machinery: documents hold
+// tens of thousands of dates.
+inline QString DotDate(const QDate &date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1000 || year > 9999)
+        return DateToDotText(date);
+    const char16_t text[11] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10), u'.',
+                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'.',
+                               char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'.'};
+    return QString(reinterpret_cast<const QChar *>(text), 11);
+}
+
+// A date or date-time field as "yyyy.mm.dd."; "NULL" for NULL.
+inline QString DotDate(const QVariant &value)
+{
+    if (value.isNull())
+        return DateToDotText(QDate());
+    if (value.typeId() == QMetaType::QDateTime)
+        return DotDate(value.toDateTime().date());
+    return DotDate(value.toDate());
+}
+
+} // namespace webexport

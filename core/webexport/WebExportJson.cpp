@@ -1,0 +1,326 @@
+#include "core/webexport/WebExportJson.h"
+
+#include <algorithm>
+#include <vector>
+
+QString JsonEscape(const QString &text)
+{
+    // Most texts hold nothing to escape: they are returned as they are, without a copy.
+    const auto plain = [](QChar c) { return c.unicode() >= 32 && c != QLatin1Char('\\') && c != QLatin1Char('"'); };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': result += QLatin1String("\\\\"); break;
+        case '"': result += QLatin1String("\\\""); break;
+        case '\r': result += QLatin1String("\\r"); break;
+        case '\t': result += QLatin1String("\\t"); break;
+        case '\n': result += QLatin1String("\\n"); break;
+        default:
+            // NUL included: a JSON string cannot hold any control character as it is.
+            result += c.unicode() < 32 ? QChar(QLatin1Char('#')) : c;
+        }
+    }
+    return result;
+}
+
+QString JsonEscapeLineBreaks(const QString &text)
+{
+    QString joined = text;
+    joined.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return JsonEscape(joined);
+}
+
+QString SingleQuoted(const QString &text)
+{
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+namespace {
+
+// A JSON syntax check of UTF-16 text (RFC 8259: objects, arrays, strings with their
+// escapes, numbers and the three literals), without building anything. Nesting is kept
+// on a stack of its own, so deep documents cannot exhaust the call stack.
+class JsonSyntax {
+public:
+    explicit JsonSyntax(QStringView text)
+        : m_at(text.cbegin())
+        , m_end(text.cend())
+    {
+    }
+
+    bool valid()
+    {
+        std::vector<char16_t> open; // '{' or '['
+        bool wantValue = true;
+        for (;;) {
+            blanks();
+            if (wantValue) {
+                if (m_at == m_end)
+                    return false;
+                switch (m_at->unicode()) {
+                case '{':
+                    ++m_at;
+                    blanks();
+                    if (m_at != m_end && *m_at == QLatin1Char('}')) {
+                        ++m_at;
+                        break;
+                    }
+                    open.push_back(u'{');
+                    if (!key())
+                        return false;
+                    continue;
+                case '[':
+                    ++m_at;
+                    blanks();
+                    if (m_at != m_end && *m_at == QLatin1Char(']')) {
+                        ++m_at;
+                        break;
+                    }
+                    open.push_back(u'[');
+                    continue;
+                case '"':
+                    if (!string())
+                        return false;
+                    break;
+                case 't':
+                    if (!word(u"true"))
+                        return false;
+                    break;
+                case 'f':
+                    if (!word(u"false"))
+                        return false;
+                    break;
+                case 'n':
+                    if (!word(u"null"))
+                        return false;
+                    break;
+                default:
+                    if (!number())
+                        return false;
+                }
+                wantValue = false;
+                continue;
+            }
+            if (open.empty())
+                return m_at == m_end;
+            if (m_at == m_end)
+                return false;
+            const char16_t c = m_at->unicode();
+            if (c == u',') {
+                ++m_at;
+                if (open.back() == u'{' && !key())
+                    return false;
+                wantValue = true;
+            } else if ((c == u'}' && open.back() == u'{') || (c == u']' && open.back() == u'[')) {
+                ++m_at;
+                open.pop_back();
+            } else {
+                return false;
+            }
+        }
+    }
+
+private:
+    void blanks()
+    {
+        while (m_at != m_end && (*m_at == QLatin1Char(' ') || *m_at == QLatin1Char('\n') || *m_at == QLatin1Char('\r')
+                                 || *m_at == QLatin1Char('\t')))
+            ++m_at;
+    }
+
+    // A member's name and its colon.
+    bool key()
+    {
+        blanks();
+        if (m_at == m_end || *m_at != QLatin1Char('"') || !string())
+            return false;
+        blanks();
+        if (m_at == m_end || *m_at != QLatin1Char(':'))
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool word(const char16_t *literal)
+    {
+        for (; *literal; ++literal, ++m_at)
+            if (m_at == m_end || m_at->unicode() != *literal)
+                return false;
+        return true;
+    }
+
+    bool digits()
+    {
+        const QChar *start = m_at;
+        while (m_at != m_end && m_at->unicode() >= u'0' && m_at->unicode() <= u'9')
+            ++m_at;
+        return m_at != start;
+    }
+
+    bool number()
+    {
+        if (*m_at == QLatin1Char('-'))
+            ++m_at;
+        if (m_at == m_end)
+            return false;
+        if (*m_at == QLatin1Char('0'))
+            ++m_at;
+        else if (!digits())
+            return false;
+        if (m_at != m_end && *m_at == QLatin1Char('.')) {
+            ++m_at;
+            if (!digits())
+                return false;
+        }
+        if (m_at != m_end && (*m_at == QLatin1Char('e') || *m_at == QLatin1Char('E'))) {
+            ++m_at;
+            if (m_at != m_end && (*m_at == QLatin1Char('+') || *m_at == QLatin1Char('-')))
+                ++m_at;
+            if (!digits())
+                return false;
+        }
+        return true;
+    }
+
+    // The four hex digits of a \u escape; -1 when they are not.
+    int hex4()
+    {
+        int code = 0;
+        for (int i = 0; i < 4; ++i, ++m_at) {
+            if (m_at == m_end)
+                return -1;
+            const char16_t c = m_at->unicode();
+            int digit;
+            if (c >= u'0' && c <= u'9')
+                digit = c - u'0';
+            else if (c >= u'a' && c <= u'f')
+                digit = c - u'a' + 10;
+            else if (c >= u'A' && c <= u'F')
+                digit = c - u'A' + 10;
+            else
+                return -1;
+            code = code * 16 + digit;
+        }
+        return code;
+    }
+
+    // From the opening quote through the closing one. Control characters must be escaped;
+    // an escaped surrogate must be one of a pair.
+    bool string()
+    {
+        ++m_at;
+        for (;;) {
+            if (m_at == m_end)
+                return false;
+            const char16_t c = m_at->unicode();
+            if (c == u'"') {
+                ++m_at;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            ++m_at;
+            if (c != u'\\')
+                continue;
+            if (m_at == m_end)
+                return false;
+            switch (m_at->unicode()) {
+            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                ++m_at;
+                break;
+            case 'u': {
+                ++m_at;
+                const int code = hex4();
+                if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF))
+                    return false;
+                if (code >= 0xD800 && code <= 0xDBFF) {
+                    if (!word(u"\\u"))
+                        return false;
+                    const int low = hex4();
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                }
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+    }
+
+    const QChar *m_at;
+    const QChar *m_end;
+};
+
+} // namespace
+
+bool IsValidJsonObject(const QString &text)
+{
+    if (text.contains(QLatin1Char('\t')))
+        return false;
+    // Valid JSON whose first character after the blanks opens an object.
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            continue;
+        if (c != QLatin1Char('{'))
+            return false;
+        break;
+    }
+    return JsonSyntax(text).valid();
+}
+
+JsonItem &JsonItem::add(const QString &key, const QString &value)
+{
+    if (m_text.size() == 1)
+        m_text.reserve(512);
+    else
+        m_text += u", ";
+    m_text += u'"';
+    m_text.append(reinterpret_cast<const char16_t *>(key.constData()), size_t(key.size()));
+    m_text += u"\": \"";
+    m_text.append(reinterpret_cast<const char16_t *>(value.constData()), size_t(value.size()));
+    m_text += u'"';
+    return *this;
+}
+
+QString JsonItem::text() const
+{
+    const qsizetype size = qsizetype(m_text.size());
+    QString text(size + 1, Qt::Uninitialized);
+    std::copy(m_text.cbegin(), m_text.cend(), reinterpret_cast<char16_t *>(text.data()));
+    text[size] = QLatin1Char('}');
+    return text;
+}
+
+QStringList DocumentLines(const QString &profileBody, const QString &arrayName, const QStringList &items)
+{
+    QStringList lines;
+    lines.reserve(items.size() + 4);
+    lines << QLatin1Char('{') + profileBody + QLatin1Char(',');
+    lines << QLatin1Char('"') + arrayName + QLatin1String("\": [");
+    if (items.isEmpty())
+        lines << QString();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        lines << (i + 1 < items.size() ? items[i] + QLatin1Char(',') : items[i]);
+    lines << QStringLiteral("]}");
+    return lines;
+}
+
+QString JoinLines(const QStringList &lines)
+{
+    QString text;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}

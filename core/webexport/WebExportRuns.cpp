@@ -1,0 +1,190 @@
+#include "core/webexport/WebExportRuns.h"
+
+#include "core/platform/Clock.h"
+#include "core/db/DataModule.h"
+#include "core/estate/EstateParams.h"
+#include "core/books/FinancialCheck.h"
+#include "core/platform/MessageBoxes.h"
+#include "core/platform/ProgramEnd.h"
+#include "core/platform/ProgramValues.h"
+#include "core/upgrade/Upgrades.h"
+#include "core/platform/WaitIndicator.h"
+#include "core/webexport/WebExport.h"
+#include "core/webexport/WebExportDocuments.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+namespace {
+
+std::function<void(TdmPartner &)> &BalanceDocuments()
+{
+    static std::function<void(TdmPartner &)> exporter;
+    return exporter;
+}
+
+QList<ExportedEstate> ReadEstates(const QSqlDatabase &common, const QString &sql, const QVariantList &values = {})
+{
+    QList<ExportedEstate> estates;
+    QSqlQuery rows = db::Exec(common, sql, values);
+    while (rows.next())
+        estates.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString()});
+    return estates;
+}
+
+QString ErrorText(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void SetBalanceDocumentsExporter(std::function<void(TdmPartner &)> exporter)
+{
+    BalanceDocuments() = std::move(exporter);
+}
+
+void SaveWebExportDate(TdmPartner &dm)
+{
+    const QDateTime now = Now();
+    WriteEstateParams(dm.connection(TdmPartner::dbEstate),
+                      {{QStringLiteral("last_webexport_time"), now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
+    db::Exec(dm.connection(TdmPartner::dbCommon), QStringLiteral("UPDATE hazak SET haz_last_webexport = ? WHERE haz_id = ?"),
+             {now, dm.CurrentEstateId});
+    dm.currentEstate.lastExport = now;
+}
+
+void ExportCurrentEstate(TdmPartner &dm)
+{
+    ReportFinancialProblems(dm);
+    ExportJogcimDocument(dm);
+    ExportPenzeszkozDocument(dm);
+    ExportNaploDocument(dm);
+    ExportHatarozatDocument(dm);
+    if (BalanceDocuments())
+        BalanceDocuments()(dm);
+    ExportUnitsDocument(dm);
+    ExportMeghatalmazottDocument(dm);
+    FlushWebExport(dm);
+    SaveWebExportDate(dm);
+}
+
+bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing)
+{
+    const QString text = closing ? QStringLiteral("Adatbázis lezárása..") : QStringLiteral("Albetét adatbázis betöltése..");
+    WaitScope wait(text);
+    bool allExported = true;
+    for (int i = 0; i < estates.size(); ++i) {
+        const ExportedEstate &estate = estates[i];
+        wait.progress(QStringLiteral("%1 (%2/%3)").arg(text).arg(i + 1).arg(estates.size()));
+        dm.OpenEstateDatabase(estate.id, estate.name, estate.dbName);
+        UpdateCurrentEstateDatabase(dm, QString::fromLatin1(DbVersion));
+        dm.StartCurrentEstateDatabase();
+        QCoreApplication::processEvents();
+        Pause(300);
+        try {
+            ExportCurrentEstate(dm);
+            ExportHazakDocument(dm, false);
+            WebExportSend(dm);
+        } catch (const std::exception &) {
+            allExported = false;
+            if (!closing)
+                ShowError(QStringLiteral("Webexport hiba a következő társasháznál: ") + estate.name);
+        }
+        dm.CloseCurrentEstateDatabase();
+    }
+    return allExported;
+}
+
+bool ExportAllEstates(TdmPartner &dm)
+{
+    return ExportEstates(dm,
+                         ReadEstates(dm.connection(TdmPartner::dbCommon),
+                                     QStringLiteral("SELECT haz_id, haz_section_nev, haz_nev FROM hazak ORDER BY haz_nev, haz_id")),
+                         false);
+}
+
+QString SafeExportInterval(const QString &interval)
+{
+    // The interval goes into SQL text: only a whole number and a unit pass.
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,6})\\s+(SECOND|MINUTE|HOUR|DAY|WEEK|MONTH|YEAR)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(interval);
+    if (!match.hasMatch())
+        return QStringLiteral("2 WEEK");
+    return match.captured(1) + ' ' + match.captured(2).toUpper();
+}
+
+QList<ExportedEstate> ListEstatesDueForExport(TdmPartner &dm)
+{
+    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
+    const qint64 all = db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak")).toLongLong();
+    // Never exported first, then the oldest export first.
+    QList<ExportedEstate> due = ReadEstates(
+        common, QStringLiteral("SELECT haz_id, haz_section_nev, haz_nev FROM hazak "
+                               "WHERE haz_last_webexport < (? - INTERVAL %1) OR haz_last_webexport IS NULL "
+                               "ORDER BY haz_last_webexport IS NOT NULL, haz_last_webexport, haz_id")
+                    .arg(SafeExportInterval(dm.webExport.interval)),
+        {Now()});
+    return due.mid(0, static_cast<int>((all + 1) / 2));
+}
+
+void AutoWebExport(TdmPartner &dm)
+{
+    if (!dm.webExport.autoExport)
+        return;
+    try {
+        dm.CloseCurrentEstateDatabase();
+        const QList<ExportedEstate> due = ListEstatesDueForExport(dm);
+        if (due.isEmpty())
+            return;
+        BeginWebExport(dm);
+        ExportHazakDocument(dm, false);
+        ExportEstates(dm, due, true);
+        WebExportSend(dm);
+    } catch (...) {
+        // The export at closing never reports anything.
+    }
+}
+
+void ExportCurrentEstateFromMenu(TdmPartner &dm)
+{
+    WaitScope wait(QStringLiteral("Türelem, aktuális társasház exportálása.."));
+    try {
+        BeginWebExport(dm);
+        ExportCurrentEstate(dm);
+        ExportHazakDocument(dm, false);
+        WebExportSend(dm);
+    } catch (const std::exception &e) {
+        ShowError(QStringLiteral("Webexport hiba: ") + ErrorText(e));
+        return;
+    }
+    ShowInfo(QStringLiteral("A társasház exportja sikeresen megtörtént."));
+}
+
+void ExportAllEstatesFromMenu(TdmPartner &dm)
+{
+    const ExportedEstate open{QString::number(dm.CurrentEstateId), dm.CurrentEstateDb, dm.CurrentEstateName};
+    dm.CloseCurrentEstateDatabase();
+    try {
+        BeginWebExport(dm);
+        ExportAllEstates(dm);
+        ShowInfo(QStringLiteral("A társasházak exportja sikeresen megtörtént."));
+    } catch (const ProgramEnd &) {
+        // A condominium's upgrade has shown why the program must end (a newer database).
+        throw;
+    } catch (const std::exception &e) {
+        if (!dm.CurrentEstateDb.isEmpty())
+            dm.CloseCurrentEstateDatabase();
+        ShowError(QStringLiteral("Hiba történt az albetétek exportja során: ") + ErrorText(e));
+    }
+    if (open.dbName.isEmpty())
+        return;
+    try {
+        dm.OpenEstateDatabase(open.id, open.name, open.dbName);
+        dm.StartCurrentEstateDatabase();
+    } catch (const std::exception &e) {
+        ShowError(ErrorText(e));
+    }
+}

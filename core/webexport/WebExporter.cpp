@@ -1,0 +1,140 @@
+#include "core/webexport/WebExporter.h"
+
+#include "core/platform/MessageBoxes.h"
+#include "core/webexport/ServiceAnswer.h"
+#include "core/webexport/WebExportJson.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+const QString kOpenLast = QStringLiteral("],");
+const QString kCloseLast = QStringLiteral("]}");
+
+} // namespace
+
+TWebExporter::TWebExporter(WebExportSwitches &switches)
+    : post([this](const QString &url, const QByteArray &body) { return HttpPost(url, body, https); })
+    , m_switches(switches)
+{
+}
+
+QStringList TWebExporter::bodyLines() const
+{
+    QStringList lines = m_lines;
+    if (PacketMode == 1 && !lines.isEmpty() && lines.last() == kOpenLast)
+        lines.last() = kCloseLast;
+    return lines;
+}
+
+QString TWebExporter::Buffer() const
+{
+    return JoinLines(bodyLines());
+}
+
+void TWebExporter::Open()
+{
+    m_active = false;
+    Reset();
+    if (!Enabled)
+        throw WebExportError(QStringLiteral("A webexport nem engedélyezett!"));
+    if (Url.isEmpty())
+        throw WebExportError(QStringLiteral("A webexport script nincs megadva!"));
+    m_active = true;
+}
+
+void TWebExporter::Reset()
+{
+    m_names.clear();
+    m_count = 0;
+    m_lines.clear();
+}
+
+int TWebExporter::AddDocument(const QStringList &lines, const QString &name)
+{
+    if (!m_active)
+        throw WebExportError(QStringLiteral("Belső hiba: 348867!"));
+    // A document the service could not read, or one that packets could not join, is not sent at all.
+    const bool shaped = lines.size() >= 3 && lines.first().startsWith(QLatin1Char('{'))
+        && lines.first().endsWith(QLatin1Char(',')) && lines.last() == kCloseLast;
+    if (!shaped || !IsValidJsonObject(lines.join(QLatin1String("\r\n"))))
+        throw WebExportError(QStringLiteral("Hibás JSON dokumentum: ") + name + QLatin1Char('!'));
+
+    QStringList queued = lines;
+    if (PacketMode == 1) {
+        queued.last() = kOpenLast;
+        if (m_count > 0)
+            queued.removeFirst();
+    }
+    m_lines += queued;
+    m_names += name + QLatin1Char(' ');
+    ++m_count;
+    if (m_count % 8 == 0)
+        m_names += QLatin1String("\r\n");
+    if (PacketMode == 0)
+        Flush();
+    return 0;
+}
+
+void TWebExporter::Flush()
+{
+    if (m_count <= 0)
+        return;
+    Send();
+    ++m_switches.sendCount;
+    Reset();
+}
+
+void TWebExporter::FlushIfFull()
+{
+    if (PacketMode == 1 && m_count > 10)
+        Flush();
+}
+
+void TWebExporter::Send()
+{
+    if (!m_active)
+        throw WebExportError(QStringLiteral("Belső hiba: 348868!"));
+    if (Simulation) {
+        if (ShowAnswers)
+            ShowPlainMessage(QStringLiteral("DATASTREAM ") + m_names + QStringLiteral("WEBEXPORT SUCCESS (simulation mode)"));
+        m_names.clear();
+        m_count = 0;
+        return;
+    }
+    switch (TransferKind) {
+    case 0: break;
+    case 1: throw WebExportError(QStringLiteral("Belső hiba: file transfer nem engedélyezett!"));
+    case 2: throw WebExportError(QStringLiteral("Belső hiba: a tömörítés nem engedélyezett!"));
+    default: throw WebExportError(QStringLiteral("Belső hiba: 343270!"));
+    }
+
+    const QString text = Buffer();
+    const QByteArray body = text.toUtf8();
+    if (m_switches.debug) {
+        if (!IsValidJsonObject(QString::fromUtf8(body)))
+            ShowError(QStringLiteral("Hibás JSON string az UTF8 konvertálás után!"));
+        SaveWebExportDump(m_switches.dumpDir, QString::number(m_switches.sendCount) + QStringLiteral("_WEBEXPORT.DAT"),
+                          text);
+    }
+    const QString answer = post(Url, body);
+    if (ShowAnswers)
+        ShowPlainMessage(QStringLiteral("DATASTREAM ") + m_names + QStringLiteral("WEBEXPORT RESPONSE:\r\n") + answer);
+    qint64 profileId = 0;
+    qint64 code = 0;
+    QString message;
+    if (!ParseServiceAnswer(answer, profileId, code, message))
+        throw WebExportError(message);
+}
+
+void SaveWebExportDump(const QString &dumpDir, const QString &fileName, const QString &text)
+{
+    const QDir dir(dumpDir);
+    const QString path = dir.filePath(fileName);
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!dir.mkpath(QStringLiteral(".")) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.commit())
+        throw WebExportError(QStringLiteral("A fájl nem írható: ") + QDir::toNativeSeparators(path));
+}
