@@ -9,6 +9,29 @@
 #include <optional>
 
 namespace reports {
+
+BalanceRow HistoryRow(const QDate &date, const QString &partner, const QString &title, qint64 titleId,
+                      const Decimal &amount)
+{
+    BalanceRow r;
+    r.date = date;
+    r.partner = partner;
+    r.title = title;
+    r.titleId = titleId;
+    r.amount = amount;
+    return r;
+}
+
+void AppendWithRunningBalance(QList<BalanceRow> rows, const Decimal &opening, QList<BalanceRow> &history)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const BalanceRow &a, const BalanceRow &b) { return a.date < b.date; });
+    Decimal balance = opening;
+    for (BalanceRow &r : rows) {
+        balance += r.amount;
+        r.balance = balance;
+        history << r;
+    }
+}
 namespace {
 
 QDate LastDayOfMonth(const QDate &day)
@@ -227,16 +250,7 @@ UnitBalance ComputeUnitBalance(qint64 unitId, const UnitLedger &ledger, const Ba
 
     // The period's rows by date; on one day payments, monthly charges, single charges, interest.
     QList<BalanceRow> rows;
-    auto row = [](const QDate &date, const QString &partner, const QString &title, qint64 titleId,
-                  const Decimal &amount) {
-        BalanceRow r;
-        r.date = date;
-        r.partner = partner;
-        r.title = title;
-        r.titleId = titleId;
-        r.amount = amount;
-        return r;
-    };
+    const auto row = HistoryRow;
     auto inPeriod = [&](const QDate &date) { return date >= from && date <= to; };
     const QString blank = QStringLiteral(" ");
     for (const LedgerMovement &movement : ledger.movements)
@@ -251,14 +265,7 @@ UnitBalance ComputeUnitBalance(qint64 unitId, const UnitLedger &ledger, const Ba
     for (const BookedInterest &booked : result.interest)
         if (inPeriod(booked.date))
             rows << row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
-    std::stable_sort(rows.begin(), rows.end(), [](const BalanceRow &a, const BalanceRow &b) { return a.date < b.date; });
-
-    Decimal balance = result.opening;
-    for (BalanceRow &r : rows) {
-        balance += r.amount;
-        r.balance = balance;
-        result.rows << r;
-    }
+    AppendWithRunningBalance(std::move(rows), result.opening, result.rows);
     return result;
 }
 

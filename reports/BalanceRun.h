@@ -103,6 +103,14 @@ struct BalanceRow {
     bool operator==(const BalanceRow &) const = default;
 };
 
+// A history row without its running balance.
+BalanceRow HistoryRow(const QDate &date, const QString &partner, const QString &title, qint64 titleId,
+                      const Decimal &amount);
+
+// Appends a period's rows to `history` ordered by date (rows of one day keep their order),
+// each with the running balance that starts from `opening`.
+void AppendWithRunningBalance(QList<BalanceRow> rows, const Decimal &opening, QList<BalanceRow> &history);
+
 struct UnitBalance {
     qint64 unitId = 0;
     QString unitName;

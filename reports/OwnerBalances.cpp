@@ -110,15 +110,7 @@ OwnerBalance ComputeOwnerBalance(const OwnerInput &owner, const UnitLedgers &led
     result.rows << opening;
 
     auto inPeriod = [&](const QDate &date) { return date >= from && date <= to; };
-    auto row = [](const QDate &date, const QString &unit, const QString &title, qint64 titleId, const Decimal &amount) {
-        BalanceRow r;
-        r.date = date;
-        r.partner = unit;
-        r.title = title;
-        r.titleId = titleId;
-        r.amount = amount;
-        return r;
-    };
+    const auto row = HistoryRow; // the unit stands where a unit's history has the partner
     QList<BalanceRow> rows;
     // The owner's own payments, as in the opening balance: a payment of another owner of
     // the same unit is not this owner's.
@@ -142,13 +134,7 @@ OwnerBalance ComputeOwnerBalance(const OwnerInput &owner, const UnitLedgers &led
     for (const BookedInterest &booked : interest)
         if (inPeriod(booked.date))
             rows << row(booked.date, QString(), kInterestText, kInterestTitle, -booked.amount);
-    std::stable_sort(rows.begin(), rows.end(), [](const BalanceRow &a, const BalanceRow &b) { return a.date < b.date; });
-    Decimal balance = result.opening;
-    for (BalanceRow &r : rows) {
-        balance += r.amount;
-        r.balance = balance;
-        result.rows << r;
-    }
+    AppendWithRunningBalance(std::move(rows), result.opening, result.rows);
     return result;
 }
 
