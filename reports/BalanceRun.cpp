@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace reports {
 
@@ -146,36 +147,65 @@ QList<ChargedMonth> ChargedMonths(const UnitLedger &ledger, const DueDateRules &
 QList<BookedInterest> LateInterest(const UnitLedger &ledger, const QList<ChargedMonth> &months,
                                    const BalanceSettings &settings)
 {
-    QList<InterestEvent> events;
+    // The events in the order of (date, kind), those of one kind in the order they are listed
+    // here. Each kind's list is already in date order as a rule (the ledgers come sorted, the
+    // months follow each other), so the lists are merged rather than sorted together; a list
+    // that is not in order is put in order first, keeping the order of its equal dates.
+    std::vector<InterestEvent> lists[4];
+    std::vector<InterestEvent> &payments = lists[0];
+    std::vector<InterestEvent> &deadlines = lists[1];
+    std::vector<InterestEvent> &charges = lists[2];
+    std::vector<InterestEvent> &rates = lists[3];
+    payments.reserve(ledger.movements.size());
     for (const LedgerMovement &movement : ledger.movements)
-        events << InterestEvent{movement.date, InterestEvent::Payment, movement.amount};
+        payments.push_back(InterestEvent{movement.date, InterestEvent::Payment, movement.amount});
+    deadlines.reserve(2 * months.size());
     for (const ChargedMonth &month : months) {
         if (!month.amount.isZero())
-            events << InterestEvent{month.deadline, InterestEvent::Deadline, month.amount};
-        events << InterestEvent{LastDayOfMonth(month.deadline), InterestEvent::Deadline, Decimal(), true};
+            deadlines.push_back(InterestEvent{month.deadline, InterestEvent::Deadline, month.amount});
+        deadlines.push_back(InterestEvent{LastDayOfMonth(month.deadline), InterestEvent::Deadline, Decimal(), true});
     }
+    charges.reserve(ledger.charges.size());
     for (const LedgerCharge &charge : ledger.charges) {
         const QDate effective = charge.amount > Decimal(0)
                                     ? charge.date.addDays(settings.rules.commonExpenseMoratorium)
                                     : charge.date;
-        events << InterestEvent{effective, InterestEvent::SingleCharge, charge.amount};
+        charges.push_back(InterestEvent{effective, InterestEvent::SingleCharge, charge.amount});
     }
+    rates.reserve(settings.rates.size());
     for (const RateChange &rate : settings.rates)
-        events << InterestEvent{rate.from, InterestEvent::RateChange, rate.rate};
-    std::stable_sort(events.begin(), events.end(), [](const InterestEvent &a, const InterestEvent &b) {
-        return a.date != b.date ? a.date < b.date : a.kind < b.kind;
-    });
+        rates.push_back(InterestEvent{rate.from, InterestEvent::RateChange, rate.rate});
+    const auto byDate = [](const InterestEvent &a, const InterestEvent &b) { return a.date < b.date; };
+    std::size_t total = 0;
+    for (std::vector<InterestEvent> &list : lists) {
+        if (!std::is_sorted(list.begin(), list.end(), byDate))
+            std::stable_sort(list.begin(), list.end(), byDate);
+        total += list.size();
+    }
+    std::vector<const InterestEvent *> events;
+    events.reserve(total);
+    std::size_t next[4] = {0, 0, 0, 0};
+    for (std::size_t n = 0; n < total; ++n) {
+        // The lists are in the order of their kinds: on equal dates the first list wins.
+        int pick = -1;
+        for (int k = 0; k < 4; ++k)
+            if (next[k] < lists[k].size()
+                && (pick < 0 || lists[k][next[k]].date < lists[pick][next[pick]].date))
+                pick = k;
+        events.push_back(&lists[pick][next[pick]++]);
+    }
 
     QList<BookedInterest> booked;
-    if (events.isEmpty())
+    if (events.empty())
         return booked;
     const Decimal zero;
     const Decimal daysPerYearPercent(36500);
     Decimal balance;  // r
     Decimal accrued;  // s, carried with kInterestDecimals decimals
     Decimal rate;     // percent a year
-    QDate previous = events.first().date;
-    for (const InterestEvent &event : events) {
+    QDate previous = events.front()->date;
+    for (const InterestEvent *item : events) {
+        const InterestEvent &event = *item;
         if (balance < zero) {
             const qint64 days = std::abs(previous.daysTo(event.date));
             if (days > 0 && !rate.isZero())

@@ -3,6 +3,9 @@
 #include <QMetaType>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -12,12 +15,43 @@ using Units = __int128;
 constexpr int kMaxScale = 36;
 constexpr int kMaxPower = 38; // 10^38 still fits in 128 bits
 
+constexpr std::array<Units, kMaxPower + 1> kPowers = [] {
+    std::array<Units, kMaxPower + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+// 0 <= n <= kMaxPower.
 Units Pow10(int n)
 {
-    Units result = 1;
-    for (int i = 0; i < n; ++i)
-        result *= 10;
-    return result;
+    return kPowers[static_cast<std::size_t>(n)];
+}
+
+bool FitsIn64(Units v)
+{
+    return v >= INT64_MIN && v <= INT64_MAX;
+}
+
+// Drops the trailing zeros of units while scale > 0; returns the scale left. Values that fit
+// in 64 bits (nearly all amounts) are done with 64-bit divisions, which are much cheaper.
+int StripZeros(Units &units, int scale)
+{
+    if (FitsIn64(units)) {
+        std::int64_t v = static_cast<std::int64_t>(units);
+        while (scale > 0 && v % 10 == 0) {
+            v /= 10;
+            --scale;
+        }
+        units = v;
+        return scale;
+    }
+    while (scale > 0 && units % 10 == 0) {
+        units /= 10;
+        --scale;
+    }
+    return scale;
 }
 
 [[noreturn]] void Overflow()
@@ -56,6 +90,15 @@ Units Abs(Units v)
 // n / d rounded half away from zero; d is not 0.
 Units DivideRounded(Units n, Units d)
 {
+    if (n > INT64_MIN && n <= INT64_MAX && d > INT64_MIN && d <= INT64_MAX) {
+        const std::int64_t n64 = static_cast<std::int64_t>(n);
+        const std::int64_t d64 = static_cast<std::int64_t>(d);
+        std::int64_t q = n64 / d64;
+        const std::int64_t r = std::abs(n64 % d64);
+        if (r >= std::abs(d64) - r)
+            q += ((n64 < 0) != (d64 < 0)) ? -1 : 1;
+        return q;
+    }
     Units q = n / d;
     const Units r = Abs(n % d);
     // |r| >= |d| / 2, written without doubling r (which could overflow).
@@ -64,17 +107,26 @@ Units DivideRounded(Units n, Units d)
     return q;
 }
 
-QString DigitsOf(Units v)
+// Writes the decimal digits of v backwards, ending just before `end`; returns the first digit.
+char *WriteDigits(unsigned __int128 v, char *end)
 {
-    // v >= 0
-    if (v == 0)
-        return QStringLiteral("0");
-    QString digits;
-    while (v > 0) {
-        digits.prepend(QLatin1Char(static_cast<char>('0' + static_cast<int>(v % 10))));
-        v /= 10;
+    char *p = end;
+    // 128-bit division is slow: peel off 19 digits at a time until the rest fits in 64 bits.
+    constexpr std::uint64_t kChunk = 10000000000000000000ULL; // 10^19
+    while (v > UINT64_MAX) {
+        std::uint64_t low = static_cast<std::uint64_t>(v % kChunk);
+        v /= kChunk;
+        for (int i = 0; i < 19; ++i) {
+            *--p = static_cast<char>('0' + low % 10);
+            low /= 10;
+        }
     }
-    return digits;
+    std::uint64_t rest = static_cast<std::uint64_t>(v);
+    do {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    return p;
 }
 
 } // namespace
@@ -88,10 +140,7 @@ Decimal::Decimal(Units units, int scale)
 
 void Decimal::normalise()
 {
-    while (m_scale > 0 && m_units % 10 == 0) {
-        m_units /= 10;
-        --m_scale;
-    }
+    m_scale = StripZeros(m_units, m_scale);
     if (m_units == 0)
         m_scale = 0;
     if (m_scale > kMaxScale)
@@ -171,28 +220,49 @@ Decimal Decimal::fromSql(const QVariant &value)
     }
 }
 
+namespace {
+
+// The text of units / 10^scale with at least `decimals` digits after the point (none when 0).
+QString TextOf(Units units, int scale, int decimals)
+{
+    // 39 digits at most, the zeros before them when the scale is longer, a sign, a point, the padding.
+    const int fraction = std::max(scale, decimals);
+    char buffer[42 + kMaxScale + kMaxScale];
+    char *end = buffer + 42 + kMaxScale;
+    const unsigned __int128 magnitude = units < 0 ? -static_cast<unsigned __int128>(units)
+                                                  : static_cast<unsigned __int128>(units);
+    char *p = WriteDigits(magnitude, end);
+    if (fraction > 0) {
+        while (end - p <= scale)
+            *--p = '0';
+        // Move the whole part one place to the left to make room for the point.
+        char *const point = end - scale;
+        std::copy(p, point, p - 1);
+        --p;
+        *(point - 1) = '.';
+        for (int i = scale; i < fraction; ++i)
+            *end++ = '0';
+    }
+    if (units < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
+}
+
+} // namespace
+
 QString Decimal::toString() const
 {
-    QString digits = DigitsOf(Abs(m_units));
-    if (m_scale > 0) {
-        if (digits.size() <= m_scale)
-            digits.prepend(QString(m_scale - digits.size() + 1, QLatin1Char('0')));
-        digits.insert(digits.size() - m_scale, QLatin1Char('.'));
-    }
-    return m_units < 0 ? QLatin1Char('-') + digits : digits;
+    return TextOf(m_units, m_scale, 0);
 }
 
 QString Decimal::toString(int decimals) const
 {
     if (decimals < 0)
         throw std::invalid_argument("Decimal: negative number of decimals");
+    if (decimals > kMaxScale)
+        return toString(kMaxScale) + QString(decimals - kMaxScale, QLatin1Char('0'));
     const Decimal r = rounded(decimals);
-    QString text = r.toString();
-    if (decimals == 0)
-        return text;
-    if (r.m_scale == 0)
-        text += QLatin1Char('.');
-    return text + QString(decimals - r.m_scale, QLatin1Char('0'));
+    return TextOf(r.m_units, r.m_scale, decimals);
 }
 
 Decimal Decimal::rounded(int decimals) const
@@ -251,12 +321,8 @@ Decimal operator-(const Decimal &a, const Decimal &b)
 Decimal operator*(const Decimal &a, const Decimal &b)
 {
     Units units = Mul(a.m_units, b.m_units);
-    int scale = a.m_scale + b.m_scale;
     // Both factors are normalised, so only the product's own trailing zeros can go.
-    while (scale > 0 && units % 10 == 0) {
-        units /= 10;
-        --scale;
-    }
+    const int scale = StripZeros(units, a.m_scale + b.m_scale);
     return Decimal(units, scale);
 }
 
@@ -281,6 +347,8 @@ std::strong_ordering operator<=>(const Decimal &a, const Decimal &b)
 {
     if (a.signum() != b.signum())
         return a.signum() <=> b.signum();
+    if (a.m_scale == b.m_scale)
+        return a.m_units <=> b.m_units;
     return (a - b).signum() <=> 0;
 }
 

@@ -49,7 +49,7 @@ void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &
     const QStringList lines = DocumentLines(dm.JsonHandler.ProfileJsonBody(), arrayName, items);
     if (dm.webExport.debug) {
         SaveWebExportDump(dm.webExport.dumpDir, name + QStringLiteral(".json"), JoinLines(lines));
-        if (!debugMessage.isEmpty() && !IsValidJsonObject(lines.join(QLatin1String("\r\n"))))
+        if (!debugMessage.isEmpty() && !IsValidJsonObject(lines))
             ShowError(debugMessage);
     }
     AddWebExportDocument(dm, lines, name);

@@ -44,13 +44,19 @@ namespace {
 
 // A JSON syntax check of UTF-16 text (RFC 8259: objects, arrays, strings with their
 // escapes, numbers and the three literals), without building anything. Nesting is kept
-// on a stack of its own, so deep documents cannot exhaust the call stack.
+// on a stack of its own, so deep documents cannot exhaust the call stack. The text may come
+// in lines, read as if joined by CR LF: no token can hold a line break, so only the blanks
+// between tokens step from one line to the next.
 class JsonSyntax {
 public:
-    explicit JsonSyntax(QStringView text)
-        : m_at(text.cbegin())
-        , m_end(text.cend())
+    JsonSyntax(const QString *lines, qsizetype count)
+        : m_line(lines)
+        , m_lastLine(lines + count - 1)
     {
+        if (count > 0) {
+            m_at = m_line->cbegin();
+            m_end = m_line->cend();
+        }
     }
 
     bool valid()
@@ -128,9 +134,16 @@ public:
 private:
     void blanks()
     {
-        while (m_at != m_end && (*m_at == QLatin1Char(' ') || *m_at == QLatin1Char('\n') || *m_at == QLatin1Char('\r')
-                                 || *m_at == QLatin1Char('\t')))
-            ++m_at;
+        for (;;) {
+            while (m_at != m_end && (*m_at == QLatin1Char(' ') || *m_at == QLatin1Char('\n')
+                                     || *m_at == QLatin1Char('\r') || *m_at == QLatin1Char('\t')))
+                ++m_at;
+            if (m_at != m_end || m_line >= m_lastLine)
+                return;
+            ++m_line;
+            m_at = m_line->cbegin();
+            m_end = m_line->cend();
+        }
     }
 
     // A member's name and its colon.
@@ -253,25 +266,42 @@ private:
         }
     }
 
-    const QChar *m_at;
-    const QChar *m_end;
+    const QString *m_line;
+    const QString *m_lastLine;
+    const QChar *m_at = nullptr;
+    const QChar *m_end = nullptr;
 };
+
+// Valid JSON whose first character after the blanks opens an object; tabs are refused.
+bool IsValidJsonObjectLines(const QString *lines, qsizetype count)
+{
+    if (count == 0)
+        return false;
+    for (qsizetype i = 0; i < count; ++i)
+        if (lines[i].contains(QLatin1Char('\t')))
+            return false;
+    for (qsizetype i = 0; i < count; ++i) {
+        for (const QChar c : lines[i]) {
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                continue;
+            if (c != QLatin1Char('{'))
+                return false;
+            return JsonSyntax(lines, count).valid();
+        }
+    }
+    return JsonSyntax(lines, count).valid();
+}
 
 } // namespace
 
 bool IsValidJsonObject(const QString &text)
 {
-    if (text.contains(QLatin1Char('\t')))
-        return false;
-    // Valid JSON whose first character after the blanks opens an object.
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            continue;
-        if (c != QLatin1Char('{'))
-            return false;
-        break;
-    }
-    return JsonSyntax(text).valid();
+    return IsValidJsonObjectLines(&text, 1);
+}
+
+bool IsValidJsonObject(const QStringList &lines)
+{
+    return IsValidJsonObjectLines(lines.constData(), lines.size());
 }
 
 JsonItem &JsonItem::add(const QString &key, const QString &value)

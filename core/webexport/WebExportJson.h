@@ -25,6 +25,8 @@ QString SingleQuoted(const QString &text);
 
 // True when text is one JSON object (nothing before or after it) and holds no TAB.
 bool IsValidJsonObject(const QString &text);
+// The same for the lines of a document as if joined by CR LF, without joining them.
+bool IsValidJsonObject(const QStringList &lines);
 
 // One item of a document: "{" + pairs + "}", a pair being "key": "value" and pairs
 // separated by ", ". Values are added already escaped.

@@ -58,7 +58,7 @@ int TWebExporter::AddDocument(const QStringList &lines, const QString &name)
     // A document the service could not read, or one that packets could not join, is not sent at all.
     const bool shaped = lines.size() >= 3 && lines.first().startsWith(QLatin1Char('{'))
         && lines.first().endsWith(QLatin1Char(',')) && lines.last() == kCloseLast;
-    if (!shaped || !IsValidJsonObject(lines.join(QLatin1String("\r\n"))))
+    if (!shaped || !IsValidJsonObject(lines))
         throw WebExportError(QStringLiteral("Hibás JSON dokumentum: ") + name + QLatin1Char('!'));
 
     QStringList queued = lines;

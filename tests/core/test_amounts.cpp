@@ -29,6 +29,10 @@ TEST(Decimal, ParsesAndWritesExactTexts)
         {"000120.000", "120"}, {"25000001.01", "25000001.01"},   {"", nullptr},    {"-", nullptr},
         {".", nullptr},        {"1,5", nullptr},                 {"1e3", nullptr}, {"1 234", nullptr},
         {"1.2.3", nullptr},    {"12 Ft", nullptr},
+        // Beyond 64 bits, and the longest fraction.
+        {"-123456789012345678901.000000000000000001", "-123456789012345678901.000000000000000001"},
+        {"100000000000000000000000000000000000000", "100000000000000000000000000000000000000"},
+        {"-0.000000000000000001", "-0.000000000000000001"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -43,6 +47,10 @@ TEST(Decimal, ParsesAndWritesExactTexts)
     EXPECT_EQ(D("3").toString(2), "3.00");
     EXPECT_EQ(D("-0.004").toString(2), "0.00");
     EXPECT_EQ(D("1.5").toString(0), "2");
+    EXPECT_EQ(D("-12.3").toString(4), "-12.3000");
+    EXPECT_EQ(D("-0.5").toString(0), "-1");
+    EXPECT_EQ(D("99999999999999999999999.9995").toString(3), "100000000000000000000000.000");
+    EXPECT_EQ(D("0.5").toString(40), "0.5000000000000000000000000000000000000000");
 }
 
 TEST(Decimal, ComputesExactly)

@@ -63,8 +63,33 @@ TEST(WebExportJson, ValidityCheckWantsOneObjectWithoutTabs)
         {R"({"a": [1}})", false},
         {QString(5000, '[').prepend("{\"a\": "), false}, // deep and unclosed
     };
-    for (const auto &[text, valid] : cases)
+    for (const auto &[text, valid] : cases) {
         EXPECT_EQ(IsValidJsonObject(text), valid) << text.toStdString();
+        EXPECT_EQ(IsValidJsonObject(text.split("\r\n")), valid) << text.toStdString();
+    }
+}
+
+TEST(WebExportJson, LinesAreCheckedAsIfJoinedByLineBreaks)
+{
+    // A line break is a blank between tokens and ends any token it falls into.
+    const QList<QStringList> cases = {
+        {},
+        {""},
+        {"", "{}", ""},
+        {"{\"a\":", "1", "}"},
+        {"{\"a\"", ":", "[1,", "2]}"},
+        {"{\"a\": tr", "ue}"},
+        {"{\"a\": \"x", "y\"}"},
+        {"{\"a\": \"x\\", "y\"}"},
+        {"{\"a\": -", "1}"},
+        {"{\"a\": 1.", "5}"},
+        {"{\"a\": 1", "5}"},
+        {"{\"a\": \"\\u00", "e9\"}"},
+        {"{}", "x"},
+        {"{", "\t}"},
+    };
+    for (const QStringList &lines : cases)
+        EXPECT_EQ(IsValidJsonObject(lines), IsValidJsonObject(lines.join("\r\n"))) << lines.join("|").toStdString();
 }
 
 TEST(WebExportJson, DocumentShapeWithAndWithoutItems)
