@@ -144,7 +144,8 @@ qint64 ExportDocuments(TdmPartner &dm, const std::vector<std::function<void(TdmP
     for (const auto &build : builders)
         build(dm);
     // Every line ends with CR LF, and a line holds no LF of its own (texts are escaped).
-    const qint64 lines = dm.WebExporter->Buffer().count(QLatin1Char('\n'));
+    const QString buffer = dm.WebExporter->Buffer();
+    const qint64 lines = std::count(buffer.utf16(), buffer.utf16() + buffer.size(), u'\n');
     dm.WebExporter->Reset();
     return lines;
 }

@@ -228,6 +228,14 @@ private:
     {
         ++m_at;
         for (;;) {
+            // The plain characters in one tight run; most letters lie above the backslash.
+            while (m_at != m_end) {
+                const char16_t c = m_at->unicode();
+                if (c > u'\\' || (c >= 0x20 && c != u'"' && c != u'\\'))
+                    ++m_at;
+                else
+                    break;
+            }
             if (m_at == m_end)
                 return false;
             const char16_t c = m_at->unicode();
