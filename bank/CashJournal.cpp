@@ -1,5 +1,6 @@
 #include "bank/CashJournal.h"
 
+#include "core/text/DateText.h"
 #include "core/db/Db.h"
 
 #include <QSqlQuery>
@@ -122,7 +123,7 @@ double Header(Page &page, const CashJournal &journal, const CashReportHeading &h
     page.add(Text{QRectF(kLeft, 23, kRight - kLeft, 8), QStringLiteral("Pénztárjelentés"), title, HAlign::Center});
     page.add(Text{QRectF(kLeft, 32, 100, 5), heading.periodText, Font{}});
     page.add(Text{QRectF(140, 10, kRight - 140, 5),
-                  QStringLiteral("Dátum: ") + heading.printDate.toString(QStringLiteral("yyyy.MM.dd.")), Font{},
+                  QStringLiteral("Dátum: ") + DateText(heading.printDate), Font{},
                   HAlign::Right});
     page.add(Text{QRectF(140, 16, kRight - 140, 5), QStringLiteral("Lap: %1").arg(pageNumber), Font{}, HAlign::Right});
     page.add(Text{QRectF(kLeft, 38, 100, 5), QStringLiteral("Nyitó egyenleg: ") + WholeAmountText(journal.opening), Font{}});
@@ -153,7 +154,7 @@ report::Document BuildCashReport(const CashJournal &journal, const CashReportHea
         }
         const CashJournalLine &line = journal.lines[i];
         Cell(*page, 0, y, line.number);
-        Cell(*page, 1, y, line.date.toString(QStringLiteral("yyyy.MM.dd.")));
+        Cell(*page, 1, y, DateText(line.date));
         Cell(*page, 2, y, line.partnerName);
         Cell(*page, 3, y, line.titleName);
         Cell(*page, 4, y, cells[i].income);

@@ -1,5 +1,7 @@
 #include "bank/CashVoucherPrint.h"
 
+#include "core/text/DateText.h"
+
 #include "bank/CashJournal.h"
 #include "core/db/Db.h"
 
@@ -67,7 +69,7 @@ QString CashVoucherListCell(const CashVoucherListRow &row, CashVoucherListColumn
 {
     switch (column) {
     case CashVoucherListColumn::Number: return row.number;
-    case CashVoucherListColumn::Date: return row.date.toString(QStringLiteral("yyyy.MM.dd."));
+    case CashVoucherListColumn::Date: return DateText(row.date);
     case CashVoucherListColumn::Cashier: return row.cashierName;
     case CashVoucherListColumn::Balance: return WholeAmountText(row.balance);
     }
@@ -129,7 +131,7 @@ report::Document BuildCashVoucherPrint(const StoredCashVoucher &voucher, const C
     page.add(Text{QRectF(kLeft + 2, y + 2, 55, kRow), QStringLiteral("Bsz: ") + voucher.number, Font{}});
     page.add(Text{QRectF(70, y + 2, 70, kRow), title, titleFont, HAlign::Center});
     page.add(Text{QRectF(145, y + 2, 48, kRow),
-                  QStringLiteral("Kelte: ") + voucher.date.toString(QStringLiteral("yyyy.MM.dd.")), Font{},
+                  QStringLiteral("Kelte: ") + DateText(voucher.date), Font{},
                   HAlign::Right});
     y += 10;
     FramedBand(page, y, y + 3 * kRow + 2);
@@ -158,7 +160,7 @@ report::Document BuildCashVoucherPrint(const StoredCashVoucher &voucher, const C
     const double itemsTop = y;
     Decimal total;
     for (const CashVoucherLine &line : voucher.lines) {
-        const QStringList cells = {line.date.toString(QStringLiteral("yyyy.MM.dd.")), line.partnerName,
+        const QStringList cells = {DateText(line.date), line.partnerName,
                                    line.jogcimName, line.text};
         for (int i = 0; i < cells.size(); ++i)
             page.add(Text{QRectF(kColumns[i].x, y + 0.5, kColumns[i].width, kRow - 1), cells[i], Font{}});

@@ -1,5 +1,6 @@
 #include "bank/CashVouchers.h"
 
+#include "core/text/DateText.h"
 #include "core/books/CheckFees.h"
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
@@ -22,11 +23,6 @@ const QString kBreak = QStringLiteral("\r\n");
 QVariant IdOrNull(qint64 id)
 {
     return id < 1 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(id);
-}
-
-QString DateText(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyy.MM.dd."));
 }
 
 bool InTree(const ByteSet &set, qint64 id)

@@ -1,5 +1,6 @@
 #include "bank/ItemSplit.h"
 
+#include "core/text/DateText.h"
 #include "core/db/Db.h"
 #include "core/text/NumberText.h"
 #include "core/lists/XlsxExport.h"
@@ -247,7 +248,7 @@ QString GroupListText(const QDate &day, const QList<SplitRow> &rows)
     const QString tab = QStringLiteral("\t");
     QStringList lines;
     lines << QStringLiteral("Banki tétel csoportos felosztása");
-    lines << QStringLiteral("Dátum: ") + day.toString(QStringLiteral("yyyy.MM.dd."));
+    lines << QStringLiteral("Dátum: ") + DateText(day);
     lines << QStringLiteral("Sorszám\tPartner név\tAlbetét\tÉrték\t");
     for (const SplitRow &row : rows)
         lines << QString::number(row.sorszam) + tab + row.partnernev + tab + row.albetetnev + tab + row.osszeg.toString() + tab;
@@ -260,7 +261,7 @@ bool WriteGroupListXlsx(const QString &path, const QDate &day, const QList<Split
     sheet.sheetName = QStringLiteral("Banktétel csoportos felbontása");
     sheet.fontSize = 12;
     sheet.rows.append({QStringLiteral("Banki tétel csoportos felosztása")});
-    sheet.rows.append({QStringLiteral("Dátum: ") + day.toString(QStringLiteral("yyyy.MM.dd."))});
+    sheet.rows.append({QStringLiteral("Dátum: ") + DateText(day)});
     sheet.rows.append({QStringLiteral("Sorszám"), QStringLiteral("Partner név"), QStringLiteral("Albetét"), QStringLiteral("Érték")});
     for (const SplitRow &row : rows)
         sheet.rows.append({QString::number(row.sorszam), row.partnernev, row.albetetnev, QVariant::fromValue(row.osszeg)});

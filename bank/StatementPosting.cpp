@@ -1,5 +1,7 @@
 #include "bank/StatementPosting.h"
 
+#include "core/text/DateText.h"
+
 #include "bank/StatementStore.h"
 #include "core/books/CheckFees.h"
 #include "core/platform/Clock.h"
@@ -22,11 +24,6 @@ const QString kBreak = QStringLiteral("\r\n");
 QVariant IdOrNull(qint64 id)
 {
     return id < 1 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(id);
-}
-
-QString DateText(const QDate &date)
-{
-    return date.toString(QStringLiteral("yyyy.MM.dd."));
 }
 
 // Texts of the items are stored with every "--" as "-".

@@ -15,7 +15,8 @@ struct JogcimChoice {
 // A partner's default title: the live titles at the tree's depth claimLevel, by name.
 QList<JogcimChoice> PartnerJogcimChoices(const QSqlDatabase &estate, int claimLevel);
 
-// An identification rule's title: as for partners, without the children of titles 25 and 97.
+// An identification rule's or a cash voucher line's title: as for partners, without the children of
+// titles 25 and 97.
 QList<JogcimChoice> RuleJogcimChoices(const QSqlDatabase &estate, int claimLevel);
 
 // The name of any title, deleted ones too; "" when there is none.

@@ -1,5 +1,7 @@
 #include "reports/BalanceRun.h"
 
+#include "core/text/DateText.h"
+#include "core/lists/ListColumns.h"
 #include "core/db/DataModule.h"
 #include "register/LateInterest.h"
 
@@ -318,25 +320,17 @@ UnitBalance RunUnitBalance(const QSqlDatabase &estate, const BalanceSettings &se
 
 QList<TsGridColProp> HistoryColumns(bool allUnits)
 {
-    auto column = [](const char *field, const char *kind, const QString &caption, int width) {
-        TsGridColProp c;
-        c.FieldName = QString::fromLatin1(field);
-        c.Kind = QString::fromLatin1(kind);
-        c.Caption = caption;
-        c.Width = width;
-        return c;
-    };
     QList<TsGridColProp> columns;
     if (allUnits)
-        columns << column("albetet_id", "C", QStringLiteral("Albetét kód"), 7)
-                << column("albetet_nev", "C", QStringLiteral("Albetét neve"), 50);
-    columns << column("datum", "C", QStringLiteral("Dátum"), 12)
-            << column("partner_nev", "C", QStringLiteral("Partner neve"), 50)
-            << column("jogcim", "C", QStringLiteral("Jogcím"), 50)
-            << column("kotelez", "N", QStringLiteral("Kötelezettség"), 12)
-            << column("befizet", "N", QStringLiteral("Jóváírás"), 12)
-            << column("egyenleg", "N", QStringLiteral("Egyenleg"), 12)
-            << column("jogcim_id", "N", QString(), 3);
+        columns << TextColumn(QStringLiteral("albetet_id"), QStringLiteral("Albetét kód"), 7)
+                << TextColumn(QStringLiteral("albetet_nev"), QStringLiteral("Albetét neve"), 50);
+    columns << TextColumn(QStringLiteral("datum"), QStringLiteral("Dátum"), 12)
+            << TextColumn(QStringLiteral("partner_nev"), QStringLiteral("Partner neve"), 50)
+            << TextColumn(QStringLiteral("jogcim"), QStringLiteral("Jogcím"), 50)
+            << NumberColumn(QStringLiteral("kotelez"), QStringLiteral("Kötelezettség"), 12)
+            << NumberColumn(QStringLiteral("befizet"), QStringLiteral("Jóváírás"), 12)
+            << NumberColumn(QStringLiteral("egyenleg"), QStringLiteral("Egyenleg"), 12)
+            << NumberColumn(QStringLiteral("jogcim_id"), QString(), 3);
     return columns;
 }
 
@@ -348,7 +342,7 @@ void AppendHistoryRows(ListTable &list, const UnitBalance &balance, bool allUnit
             list.SetValue(at, QStringLiteral("albetet_id"), QString::number(balance.unitId));
             list.SetValue(at, QStringLiteral("albetet_nev"), balance.unitName);
         }
-        list.SetValue(at, QStringLiteral("datum"), row.date.toString(QStringLiteral("yyyy.MM.dd.")));
+        list.SetValue(at, QStringLiteral("datum"), DateText(row.date));
         list.SetValue(at, QStringLiteral("partner_nev"), row.partner);
         list.SetValue(at, QStringLiteral("jogcim"), row.title);
         list.SetValue(at, row.isCredit() ? QStringLiteral("befizet") : QStringLiteral("kotelez"),

@@ -1,5 +1,6 @@
 #include "reports/InvoicePrint.h"
 
+#include "core/text/DateText.h"
 #include "core/db/Db.h"
 #include "core/text/Decimal.h"
 #include "core/lists/ListTable.h"
@@ -34,8 +35,6 @@ Box Frame(const QRectF &rect)
     box.rect = rect;
     return box;
 }
-
-QString DateText(const QDate &day) { return day.isValid() ? day.toString(QStringLiteral("yyyy.MM.dd.")) : QString(); }
 
 void AddText(Page &page, double x, double y, double w, const QString &text, HAlign align = HAlign::Left,
              double size = 8, bool bold = false, double h = kRowHeight)

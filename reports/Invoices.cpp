@@ -179,6 +179,34 @@ void UpdateInvoice(const QSqlDatabase &estate, const InvoiceHeader &header, cons
     });
 }
 
+QList<InvoiceListRow> InvoicesOfType(const QSqlDatabase &estate, const QString &type)
+{
+    QSqlQuery q = db::Exec(estate,
+                           QStringLiteral("SELECT szamla_szlsz, szamla_ebsz, szamla_rdatum, szamla_teljdatum, szamla_fizhat, "
+                                          "partner_nev, fizmod_nev, szamla_netto_ertek, szamla_afa_ertek, "
+                                          "szamla_brutto_ertek, szamla_sztorno_szlsz, szamla_sztorno_datum FROM szamla "
+                                          "LEFT JOIN fizmod ON fizmod_id=szamla_fizmod_id "
+                                          "LEFT JOIN partner ON partner_id=szamla_partner_id "
+                                          "WHERE szamla_tipus=? ORDER BY szamla_szlsz"),
+                           {type});
+    QList<InvoiceListRow> rows;
+    while (q.next()) {
+        InvoiceListRow row;
+        row.number = q.value(0).toString();
+        row.issuerNumber = q.value(1).toString();
+        row.recorded = q.value(2).toDate();
+        row.fulfilled = q.value(3).toDate();
+        row.deadline = q.value(4).toDate();
+        row.partnerName = q.value(5).toString();
+        row.paymentMethodName = q.value(6).toString();
+        row.totals = {Decimal::fromSql(q.value(7)), Decimal::fromSql(q.value(8)), Decimal::fromSql(q.value(9))};
+        row.stornoNumber = q.value(10).toString();
+        row.stornoDate = q.value(11).toDate();
+        rows.append(row);
+    }
+    return rows;
+}
+
 StoredInvoice LoadInvoice(const QSqlDatabase &estate, const QString &number)
 {
     QSqlQuery h = db::Exec(estate,

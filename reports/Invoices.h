@@ -124,6 +124,22 @@ QList<InvoiceLine> StornoLines(const QList<InvoiceLine> &lines);
 // storno invoice's number. An invoice that already has a storno link is refused.
 QString StornoInvoice(const QSqlDatabase &estate, const QString &number, const QDate &today, const QVariant &userId);
 
+// One invoice as the search list shows it.
+struct InvoiceListRow {
+    QString number;       // szamla_szlsz
+    QString issuerNumber; // szamla_ebsz
+    QDate recorded;
+    QDate fulfilled;
+    QDate deadline;
+    QString partnerName;       // "" without a partner
+    QString paymentMethodName; // "" without a method
+    UnitAmounts totals;
+    QString stornoNumber;
+    QDate stornoDate;
+};
+// The invoices of one type, by number. Database errors are thrown as db::DbError.
+QList<InvoiceListRow> InvoicesOfType(const QSqlDatabase &estate, const QString &type);
+
 } // namespace invoices
 
 namespace invoices {

@@ -1,5 +1,7 @@
 #include "reports/MoneyJournal.h"
 
+#include "core/text/DateText.h"
+#include "core/lists/ListColumns.h"
 #include "core/db/Db.h"
 
 #include <QHash>
@@ -9,8 +11,6 @@
 namespace journal {
 
 namespace {
-
-const QString kDateText = QStringLiteral("yyyy.MM.dd.");
 
 // The live items: the voucher is not cancelled and the item still moves money.
 const QString kLiveItem = QStringLiteral("pforgfej_storno IS NULL AND pforgtet_szorzo<>0");
@@ -81,20 +81,10 @@ QList<JournalAccount> LoadJournal(const QSqlDatabase &estate, const QDate &from,
 QList<TsGridColProp> JournalColumns()
 {
     auto text = [](const char *field, const char *caption, int width) {
-        TsGridColProp c;
-        c.FieldName = QString::fromLatin1(field);
-        c.Kind = QStringLiteral("C");
-        c.Caption = QString::fromUtf8(caption);
-        c.Width = width;
-        return c;
+        return TextColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
     };
     auto number = [](const char *field, const char *caption, bool showZero) {
-        TsGridColProp c;
-        c.FieldName = QString::fromLatin1(field);
-        c.Kind = QStringLiteral("N");
-        c.Caption = QString::fromUtf8(caption);
-        c.Width = 14;
-        c.Decimals = 0;
+        TsGridColProp c = NumberColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 14);
         c.ShowZero = showZero;
         c.ShowZeroInSum = true;
         return c;
@@ -125,7 +115,7 @@ void FillJournal(ListTable &table, const QList<JournalAccount> &accounts)
             r = row(item.text, QString());
             table.SetValue(r, QStringLiteral("iktato"), item.voucher);
             table.SetValue(r, QStringLiteral("szlsz"), item.bankNumber);
-            table.SetValue(r, QStringLiteral("datum"), item.date.toString(kDateText));
+            table.SetValue(r, QStringLiteral("datum"), DateText(item.date));
             table.SetValue(r, QStringLiteral("jogcim"), item.title);
             table.SetValue(r, QStringLiteral("partner"), item.partner);
             if (item.multiplier >= 1) {

@@ -1,5 +1,7 @@
 #include "reports/PartnerAccount.h"
 
+#include "core/text/DateText.h"
+#include "core/lists/ListColumns.h"
 #include "core/db/Db.h"
 
 #include <QSqlQuery>
@@ -7,8 +9,6 @@
 namespace partneraccount {
 
 namespace {
-
-const QString kDateText = QStringLiteral("yyyy.MM.dd.");
 
 } // namespace
 
@@ -107,20 +107,10 @@ PartnerByName FindPartnerByName(const QSqlDatabase &estate, const QString &name)
 QList<TsGridColProp> PartnerAccountColumns()
 {
     auto text = [](const char *field, const char *caption, int width) {
-        TsGridColProp c;
-        c.FieldName = QString::fromLatin1(field);
-        c.Kind = QStringLiteral("C");
-        c.Caption = QString::fromUtf8(caption);
-        c.Width = width;
-        return c;
+        return TextColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
     };
     auto number = [](const char *field, const char *caption, bool showZero) {
-        TsGridColProp c;
-        c.FieldName = QString::fromLatin1(field);
-        c.Kind = QStringLiteral("N");
-        c.Caption = QString::fromUtf8(caption);
-        c.Width = 12;
-        c.Decimals = 0;
+        TsGridColProp c = NumberColumn(QString::fromLatin1(field), QString::fromUtf8(caption), 12);
         c.ShowZero = showZero;
         c.ShowZeroInSum = true;
         return c;
@@ -149,7 +139,7 @@ void FillPartnerAccount(ListTable &table, const PartnerAccount &account)
         r = table.Append();
         table.SetValue(r, QStringLiteral("iktato"), m.number);
         table.SetValue(r, QStringLiteral("szlsz"), m.ownNumber);
-        table.SetValue(r, QStringLiteral("datum"), m.date.toString(kDateText));
+        table.SetValue(r, QStringLiteral("datum"), DateText(m.date));
         switch (m.kind) {
         case MovementKind::Payable:
             table.SetValue(r, QStringLiteral("kot_osszeg"), QVariant::fromValue(m.amount));

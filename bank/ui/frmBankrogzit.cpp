@@ -13,6 +13,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "bank/ui/frmBankTetelBont.h"
 #include "bank/ui/frmBankTetelCsoportBont.h"
+#include "core/text/DateText.h"
 #include "core/ui/WindowParts.h"
 #include <QGroupBox>
 #include "register/JogcimChoices.h"
@@ -33,8 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QSqlDatabase Estate() { return dmPartner->connection(TdmPartner::dbEstate); }
 
 QDate Today() { return Now().date(); }
 QDate LastDayOfPreviousMonth() { const QDate first(Today().year(), Today().month(), 1); return first.addDays(-1); }
@@ -68,7 +67,7 @@ TfrmBankKeres::TfrmBankKeres(QWidget *parent)
     layout->addLayout(bottom);
     connect(btnKeresOK, &QPushButton::clicked, this, [this] { done(1); });
     connect(btnKeresCancel, &QPushButton::clicked, this, [this] { done(2); });
-    connect(txtKeres, &QLineEdit::textChanged, this, &TfrmBankKeres::search);
+    AttachTypeAhead(txtKeres, DBGrid1, [this] { return m_searchColumn; }, Qt::CaseSensitive);
     FitWindow(this, QSize(540, 420));
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_searchColumn = column;
@@ -85,7 +84,7 @@ TfrmBankKeres::TfrmBankKeres(QWidget *parent)
         rows->setRowCount(0);
         for (const StoredStatementRow &row : sorted) {
             m_rows << row;
-            rows->appendRow({new QStandardItem(row.number), new QStandardItem(row.statementDate.toString(QStringLiteral("yyyy.MM.dd."))),
+            rows->appendRow({new QStandardItem(row.number), new QStandardItem(DateText(row.statementDate)),
                              new QStandardItem(Money(row.balance))});
         }
         if (!m_rows.isEmpty())
@@ -97,24 +96,13 @@ void TfrmBankKeres::load(qint64 accountId)
 {
     m_rows.clear();
     rows->setRowCount(0);
-    for (const StoredStatementRow &row : ListStoredStatements(dmPartner->connection(TdmPartner::dbEstate), accountId)) {
+    for (const StoredStatementRow &row : ListStoredStatements(EstateConnection(), accountId)) {
         m_rows << row;
-        rows->appendRow({new QStandardItem(row.number), new QStandardItem(row.statementDate.toString(QStringLiteral("yyyy.MM.dd."))),
+        rows->appendRow({new QStandardItem(row.number), new QStandardItem(DateText(row.statementDate)),
                          new QStandardItem(Money(row.balance))});
     }
     if (!m_rows.isEmpty())
         DBGrid1->selectRow(0);
-}
-
-void TfrmBankKeres::search(const QString &text)
-{
-    if (text.isEmpty())
-        return;
-    for (int i = 0; i < rows->rowCount(); ++i)
-        if (rows->item(i, m_searchColumn)->text().startsWith(text, Qt::CaseSensitive)) {
-            DBGrid1->selectRow(i);
-            return;
-        }
 }
 
 std::optional<StoredStatementRow> TfrmBankKeres::chosen() const
@@ -411,7 +399,7 @@ void TfrmBankrogzit::hideEvent(QHideEvent *event)
 void TfrmBankrogzit::loadAccounts()
 {
     cbxBank->clear();
-    for (const MoneyAccount &account : ListBankAccounts(Estate()))
+    for (const MoneyAccount &account : ListBankAccounts(EstateConnection()))
         cbxBank->addItem(account.name, account.id);
     cbxBank->setCurrentIndex(cbxBank->count() > 0 ? 0 : -1);
 }
@@ -420,7 +408,7 @@ void TfrmBankrogzit::loadTitles()
 {
     cbxJogcim->clear();
     cbxJogcim->addItem(QString(), -1);
-    for (const JogcimChoice &title : RuleJogcimChoices(Estate(), dmPartner->estateSettings.claimLevel))
+    for (const JogcimChoice &title : RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel))
         cbxJogcim->addItem(title.name, title.id);
 }
 
@@ -429,7 +417,7 @@ void TfrmBankrogzit::refreshItems(int current)
     itemRows->setRowCount(0);
     for (const StatementItem &item : m_items) {
         QList<QStandardItem *> cells;
-        for (const QString &text : {item.datum.toString(QStringLiteral("yyyy.MM.dd.")), item.partnernev, Money(item.osszeg), item.jogcimnev,
+        for (const QString &text : {DateText(item.datum), item.partnernev, Money(item.osszeg), item.jogcimnev,
                                     item.albetetnev, item.szoveg, item.bankszla})
             cells << new QStandardItem(text);
         itemRows->appendRow(cells);
@@ -443,7 +431,7 @@ void TfrmBankrogzit::refreshLines()
     lineRows->setRowCount(0);
     for (const StatementLine &line : m_lines) {
         QList<QStandardItem *> cells;
-        for (const QString &text : {line.datum.toString(QStringLiteral("yyyy.MM.dd.")), Money(line.utalertek), line.tranzakcio,
+        for (const QString &text : {DateText(line.datum), Money(line.utalertek), line.tranzakcio,
                                     line.bankpartner, line.ellenszla})
             cells << new QStandardItem(text);
         lineRows->appendRow(cells);
@@ -462,7 +450,7 @@ void TfrmBankrogzit::UpdateStatementTotal()
 void TfrmBankrogzit::UpdateBalances()
 {
     const Decimal opening = accountId() < 0 ? Decimal()
-                                            : StatementOpeningBalance(Estate(), accountId(), txtBankBsz->text(), dateKivonat->date());
+                                            : StatementOpeningBalance(EstateConnection(), accountId(), txtBankBsz->text(), dateKivonat->date());
     txtNyito->setText(Money(opening));
     txtZaro->setText(Money(opening + Decimal::parse(txtUtal->text()).value_or(Decimal())));
 }
@@ -476,7 +464,7 @@ void TfrmBankrogzit::loadStored(bool withItems)
 {
     if (txtBankBsz->text().isEmpty())
         return;
-    const auto stored = LoadStoredStatement(Estate(), accountId(), txtBankBsz->text());
+    const auto stored = LoadStoredStatement(EstateConnection(), accountId(), txtBankBsz->text());
     m_basis = LoadedBasis{accountId(), txtBankBsz->text(), stored ? StatementBasis{stored->id, stored->stamp} : StatementBasis{}};
     if (stored) {
         btnExcelImport->setEnabled(false);
@@ -683,13 +671,13 @@ void TfrmBankrogzit::btnTorolClick()
         return;
     }
     if (const auto loaded = basis()) {
-        const QString conflict = DeleteLoadedStatement(Estate(), accountId(), txtBankBsz->text(), *loaded);
+        const QString conflict = DeleteLoadedStatement(EstateConnection(), accountId(), txtBankBsz->text(), *loaded);
         if (!conflict.isEmpty()) {
             ShowError(conflict);
             return;
         }
     } else {
-        DeleteStoredStatement(Estate(), accountId(), txtBankBsz->text());
+        DeleteStoredStatement(EstateConnection(), accountId(), txtBankBsz->text());
     }
     btnCancelClick();
 }
@@ -709,7 +697,7 @@ void TfrmBankrogzit::btnRogzitClick()
     header.recordedOn = dateRogzit->date();
     header.statementDate = dateKivonat->date();
     StatementPostingResult outcome;
-    if (PostStatement(Estate(), header, m_items, &outcome, basis())) {
+    if (PostStatement(EstateConnection(), header, m_items, &outcome, basis())) {
         btnCancelClick();
         return;
     }
@@ -728,7 +716,7 @@ void TfrmBankrogzit::btnRogzitClick()
 
 bool TfrmBankrogzit::overwriteStored()
 {
-    if (!FindStoredStatement(Estate(), accountId(), txtBankBsz->text()))
+    if (!FindStoredStatement(EstateConnection(), accountId(), txtBankBsz->text()))
         return true;
     if (!AskYesNo(QStringLiteral("Ez a bankkivonat már rögzítve lett felülírjuk?"))) {
         btnCancelClick();
@@ -750,7 +738,7 @@ void TfrmBankrogzit::btnExcelImportClick()
 
 void TfrmBankrogzit::ImportStatementFile(const QString &path)
 {
-    const QSqlDatabase estate = Estate();
+    const QSqlDatabase estate = EstateConnection();
     const RecognisedStatementFile file =
         RecogniseStatementFile(path, [&](const QString &number) { return FindBankAccountByNumber(estate, number); });
     if (file.format == RecognisedStatementFile::Format::Unrecognised) {
@@ -808,7 +796,7 @@ void TfrmBankrogzit::pickPartner()
 void TfrmBankrogzit::fillOwnerUnit(qint64 partnerId)
 {
     const QDate date = dateUtal->date().isValid() ? dateUtal->date() : dateKivonat->date();
-    if (const std::optional<ownership::OwnedUnit> unit = ownership::UnitOfPartnerOn(Estate(), partnerId, date)) {
+    if (const std::optional<ownership::OwnedUnit> unit = ownership::UnitOfPartnerOn(EstateConnection(), partnerId, date)) {
         txtAlbetetid->setText(QString::number(unit->id));
         txtAlbetetNev->setText(unit->name);
     } else {
@@ -867,5 +855,5 @@ void TfrmBankrogzit::LearnRule(int kind)
     case RuleKind::PartnerText: request.defaultText = txtBankiPartner->text(); break;
     case RuleKind::Transaction: request.defaultText = txtTetelSzoveg->text(); break;
     }
-    ::LearnRule(Estate(), request);
+    ::LearnRule(EstateConnection(), request);
 }

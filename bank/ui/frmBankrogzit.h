@@ -24,7 +24,6 @@ class TfrmBankKeres : public QDialog {
 public:
     explicit TfrmBankKeres(QWidget *parent = nullptr);
     void load(qint64 accountId);
-    void search(const QString &text); // moves to the first row whose sorted column begins with text
     std::optional<StoredStatementRow> chosen() const;
 
     QTableView *DBGrid1;

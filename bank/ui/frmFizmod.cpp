@@ -2,6 +2,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,30 +17,23 @@ TfrmFizmod::TfrmFizmod(QWidget *parent)
     setWindowTitle(QStringLiteral("Fizetési módok"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
     pages = new QTabWidget(this);
     auto *data = new QWidget(pages);
-    suiDBEdit1 = new QLineEdit(data);
-    suiDBEdit1->setObjectName(QStringLiteral("suiDBEdit1"));
+    suiDBEdit1 = MakeEdit(data, "suiDBEdit1");
     suiDBEdit1->setMaxLength(3);
-    suiDBEdit2 = new QLineEdit(data);
-    suiDBEdit2->setObjectName(QStringLiteral("suiDBEdit2"));
+    suiDBEdit2 = MakeEdit(data, "suiDBEdit2");
     suiDBEdit2->setMaxLength(30);
-    btnAdd = button("btnAdd", "Új felvitel");
-    btnEdit = button("btnEdit", "Módosítás");
-    btnOK = button("btnOK", "Rögzít");
-    btnCancel = button("btnCancel", "Mégse");
-    btnDel = button("btnDel", "Törlés");
-    btnClose = button("btnClose", "Bezár");
-    btnFirst = button("btnFirst", "|<");
-    btnPrior = button("btnPrior", "<");
-    btnNext = button("btnNext", ">");
-    btnLast = button("btnLast", ">|");
-    btnRefresh = button("btnRefresh", "↻");
+    btnAdd = MakeButton(this, "btnAdd", "Új felvitel");
+    btnEdit = MakeButton(this, "btnEdit", "Módosítás");
+    btnOK = MakeButton(this, "btnOK", "Rögzít");
+    btnCancel = MakeButton(this, "btnCancel", "Mégse");
+    btnDel = MakeButton(this, "btnDel", "Törlés");
+    btnClose = MakeButton(this, "btnClose", "Bezár");
+    btnFirst = MakeButton(this, "btnFirst", "|<");
+    btnPrior = MakeButton(this, "btnPrior", "<");
+    btnNext = MakeButton(this, "btnNext", ">");
+    btnLast = MakeButton(this, "btnLast", ">|");
+    btnRefresh = MakeButton(this, "btnRefresh", "↻");
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Kód:"), suiDBEdit1);
@@ -97,7 +91,7 @@ void TfrmFizmod::showEvent(QShowEvent *event)
 void TfrmFizmod::reload(qint64 select)
 {
     try {
-        m_methods = LivePaymentMethods(dmPartner->connection(TdmPartner::dbEstate));
+        m_methods = LivePaymentMethods(EstateConnection());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         m_methods.clear();
@@ -160,7 +154,7 @@ void TfrmFizmod::btnEditClick()
 
 void TfrmFizmod::btnOKClick()
 {
-    const QSqlDatabase estate = dmPartner->connection(TdmPartner::dbEstate);
+    const QSqlDatabase estate = EstateConnection();
     qint64 select = -1;
     try {
         if (m_adding) {
@@ -193,7 +187,7 @@ void TfrmFizmod::btnDelClick()
     if (m_row < 0 || !AskYesNo(QStringLiteral("Biztosan töröljem?")))
         return;
     try {
-        DeletePaymentMethod(dmPartner->connection(TdmPartner::dbEstate), m_methods[m_row].id);
+        DeletePaymentMethod(EstateConnection(), m_methods[m_row].id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

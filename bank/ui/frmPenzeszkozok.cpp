@@ -16,38 +16,28 @@ namespace {
 
 constexpr int kAccountsShadingStep = 4;
 
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
-
 } // namespace
 
 TfrmUjPenzeszkoz::TfrmUjPenzeszkoz(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmUjPenzeszkoz"));
-    auto edit = [this](const char *name, int maxLength) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        return e;
-    };
-    txtNev = edit("txtNev", 32);
-    txtSzla = edit("txtSzla", 32);
-    txtAzon = edit("txtAzon", 12);
-    txtNyitoEgy = edit("txtNyitoEgy", 0);
+    txtNev = MakeEdit(this, "txtNev");
+    txtNev->setMaxLength(32);
+    txtSzla = MakeEdit(this, "txtSzla");
+    txtSzla->setMaxLength(32);
+    txtAzon = MakeEdit(this, "txtAzon");
+    txtAzon->setMaxLength(12);
+    txtNyitoEgy = MakeEdit(this, "txtNyitoEgy");
     cbxTipus = new QComboBox(this);
     cbxTipus->setObjectName(QStringLiteral("cbxTipus"));
     cbxTipus->setEnabled(false);
-    auto button = [this](const char *name, const char *caption) { return MakeButton(this, name, caption); };
-    btnOK = button("btnOK", "Rögzít");
+    btnOK = MakeButton(this, "btnOK", "Rögzít");
     btnOK->setDefault(true);
-    btnOKNext = button("btnOKNext", "Rögzít");
-    btnCancel = button("btnCancel", "Mégse");
-    btnPrev = button("btnPrev", "<");
-    btnNext = button("btnNext", ">");
+    btnOKNext = MakeButton(this, "btnOKNext", "Rögzít");
+    btnCancel = MakeButton(this, "btnCancel", "Mégse");
+    btnPrev = MakeButton(this, "btnPrev", "<");
+    btnNext = MakeButton(this, "btnNext", ">");
     btnPrev->hide();
     btnNext->hide();
 
@@ -118,13 +108,12 @@ TfrmPenzeszkozok::TfrmPenzeszkozok(QWidget *parent)
     Panel2 = new QLabel(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
 
-    auto button = [this](const char *name, const char *caption) { return MakeButton(this, name, caption); };
-    btnUjTetel = button("btnUjTetel", "Új tétel");
-    btnModTetel = button("btnModTetel", "Módosítás");
-    btnTetelTorol = button("btnTetelTorol", "Törlés");
-    suiButton1 = button("suiButton1", "Kilép");
-    btnKeresOK = button("btnKeresOK", "OK");
-    btnKeresCancel = button("btnKeresCancel", "Mégse");
+    btnUjTetel = MakeButton(this, "btnUjTetel", "Új tétel");
+    btnModTetel = MakeButton(this, "btnModTetel", "Módosítás");
+    btnTetelTorol = MakeButton(this, "btnTetelTorol", "Törlés");
+    suiButton1 = MakeButton(this, "suiButton1", "Kilép");
+    btnKeresOK = MakeButton(this, "btnKeresOK", "OK");
+    btnKeresCancel = MakeButton(this, "btnKeresCancel", "Mégse");
     dialog = new TfrmUjPenzeszkoz(this);
 
     auto *buttons = new QHBoxLayout;
@@ -164,7 +153,7 @@ void TfrmPenzeszkozok::refresh(qint64 select)
     if (select < 0 && currentRow() >= 0 && currentRow() < m_accounts.size())
         select = m_accounts[currentRow()].id;
     try {
-        m_accounts = ListMoneyAccounts(Estate(), dmPartner->CommonDbName);
+        m_accounts = ListMoneyAccounts(EstateConnection(), dmPartner->CommonDbName);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         m_accounts.clear();
@@ -197,7 +186,7 @@ void TfrmPenzeszkozok::btnUjTetelClick()
     while (result == 4) {
         dialog->setMode(1);
         QString kind = QStringLiteral("Bank");
-        const QString proposed = NextAccountId(Estate());
+        const QString proposed = NextAccountId(EstateConnection());
         dialog->setInput({QString(), QString(), proposed, QStringLiteral("0")}, kind);
         dialog->btnOKNext->setEnabled(true);
         result = dialog->exec();
@@ -205,7 +194,7 @@ void TfrmPenzeszkozok::btnUjTetelClick()
             return;
         qint64 id = -1;
         try {
-            id = InsertMoneyAccount(Estate(), dialog->input(), proposed);
+            id = InsertMoneyAccount(EstateConnection(), dialog->input(), proposed);
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
             return;
@@ -229,7 +218,7 @@ void TfrmPenzeszkozok::btnModTetelClick()
         if (result != 1 && result != 4)
             return;
         try {
-            UpdateMoneyAccount(Estate(), account.id, dialog->input());
+            UpdateMoneyAccount(EstateConnection(), account.id, dialog->input());
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
             return;
@@ -245,13 +234,13 @@ void TfrmPenzeszkozok::btnTetelTorolClick()
         return;
     const qint64 id = m_accounts[row].id;
     try {
-        if (MoneyAccountInUse(Estate(), id)) {
+        if (MoneyAccountInUse(EstateConnection(), id)) {
             ShowError(QStringLiteral("A pénzeszköz nem törölhető, mivel már van rá hivatkozás!"));
             return;
         }
         if (!AskYesNo(QStringLiteral("Biztosan törölni kívánja a pénzeszközt?")))
             return;
-        DeleteMoneyAccount(Estate(), id);
+        DeleteMoneyAccount(EstateConnection(), id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -275,7 +264,7 @@ void TfrmPenzeszkozok::keyPressEvent(QKeyEvent *event)
 void TfrmPenzeszkozok::closeEvent(QCloseEvent *event)
 {
     try {
-        const QString warning = CashDeskWarning(Estate());
+        const QString warning = CashDeskWarning(EstateConnection());
         if (!warning.isEmpty())
             ShowWarning(warning);
     } catch (const std::exception &) {

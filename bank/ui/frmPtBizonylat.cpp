@@ -2,15 +2,17 @@
 
 #include "bank/CashJournal.h"
 #include "bank/CashVoucherPrint.h"
+#include "bank/MoneyAccounts.h"
 #include "bank/ui/frmPtBszkeres.h"
 
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
-#include "core/db/Db.h"
 #include "core/db/EstateList.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/text/DateText.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
+#include "register/JogcimChoices.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"
 
@@ -19,32 +21,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *Edit(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-QDateEdit *DateBox(QWidget *parent, const char *name)
-{
-    auto *box = new QDateEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    return box;
-}
-
-QSqlDatabase Estate()
-{
-    return dmPartner->connection(TdmPartner::dbEstate);
-}
 
 QString KindTitle(const QString &kind)
 {
@@ -68,17 +47,17 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     auto *header = new QGroupBox(QStringLiteral("Bizonylat azonosítók"), this);
     cbxPenztar = new QComboBox(header);
     cbxPenztar->setObjectName(QStringLiteral("cbxPenztar"));
-    txtSzlsz = Edit(header, "txtSzlsz");
+    txtSzlsz = MakeEdit(header, "txtSzlsz");
     btnSzlszKeres = MakeButton(header, "btnSzlszKeres", "...");
     frmPtBszkeres = new TfrmPtBszkeres(this);
-    dateBizDate = DateBox(header, "dateBizDate");
-    txtPtPartner = Edit(header, "txtPtPartner", true);
+    dateBizDate = MakeDateBox(header, "dateBizDate");
+    txtPtPartner = MakeEdit(header, "txtPtPartner", true);
     btnPtPartner = MakeButton(header, "btnPtPartner", "...");
-    txtSzlatip = Edit(this, "txtSzlatip");
-    txtFejid = Edit(this, "txtFejid");
-    txtPtPartnerid = Edit(this, "txtPtPartnerid");
-    txtPartnerid = Edit(this, "txtPartnerid");
-    txtAlbetetid = Edit(this, "txtAlbetetid");
+    txtSzlatip = MakeEdit(this, "txtSzlatip");
+    txtFejid = MakeEdit(this, "txtFejid");
+    txtPtPartnerid = MakeEdit(this, "txtPtPartnerid");
+    txtPartnerid = MakeEdit(this, "txtPartnerid");
+    txtAlbetetid = MakeEdit(this, "txtAlbetetid");
     for (QLineEdit *hidden : {txtSzlatip, txtFejid, txtPtPartnerid, txtPartnerid, txtAlbetetid})
         hidden->hide();
     auto *cashierRow = new QHBoxLayout;
@@ -105,14 +84,14 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     auto *linePanel = new QGroupBox(QStringLiteral("Tételsorok szerkesztése"), this);
     suiPanel1 = linePanel;
     suiPanel1->setObjectName(QStringLiteral("suiPanel1"));
-    dateTetelDate = DateBox(linePanel, "dateTetelDate");
-    txtPartnernev = Edit(linePanel, "txtPartnernev", true);
+    dateTetelDate = MakeDateBox(linePanel, "dateTetelDate");
+    txtPartnernev = MakeEdit(linePanel, "txtPartnernev", true);
     btnPartnernev = MakeButton(linePanel, "btnPartnernev", "...");
-    txtAlbetetNev = Edit(linePanel, "txtAlbetetNev", true);
+    txtAlbetetNev = MakeEdit(linePanel, "txtAlbetetNev", true);
     btnAlbetetNev = MakeButton(linePanel, "btnAlbetetNev", "...");
     cbxJogcim = new QComboBox(linePanel);
     cbxJogcim->setObjectName(QStringLiteral("cbxJogcim"));
-    txtOsszeg = Edit(linePanel, "txtOsszeg");
+    txtOsszeg = MakeEdit(linePanel, "txtOsszeg");
     mmoTetelMegjegyzes = new QPlainTextEdit(linePanel);
     mmoTetelMegjegyzes->setObjectName(QStringLiteral("mmoTetelMegjegyzes"));
     mmoTetelMegjegyzes->setMaximumHeight(60);
@@ -158,9 +137,9 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     dbgPtTetel->horizontalHeader()->setStretchLastSection(true);
     SetColumnWidths(dbgPtTetel, {90, 200, 80, 200, 100});
 
-    txtNyito = Edit(this, "txtNyito", true);
-    txtMindossz = Edit(this, "txtMindossz", true);
-    txtZaro = Edit(this, "txtZaro", true);
+    txtNyito = MakeEdit(this, "txtNyito", true);
+    txtMindossz = MakeEdit(this, "txtMindossz", true);
+    txtZaro = MakeEdit(this, "txtZaro", true);
     auto *footer = new QHBoxLayout;
     footer->addWidget(new QLabel(QStringLiteral("Nyitó egyenleg:"), this));
     footer->addWidget(txtNyito);
@@ -216,23 +195,16 @@ void TfrmPtBizonylat::showEvent(QShowEvent *event)
     m_shown = true;
     m_ref.reset();
     m_cashier = {};
-    if (const auto cashier = DefaultCashier(Estate())) {
+    if (const auto cashier = DefaultCashier(EstateConnection())) {
         m_cashier = *cashier;
         txtPtPartner->setText(cashier->name);
         txtPtPartnerid->setText(QString::number(cashier->id));
     }
     const QSignalBlocker blocker(cbxPenztar);
-    QSqlQuery accounts = db::Exec(Estate(), QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev FROM penzeszkozok "
-                                                           "WHERE penzeszkoz_penzeszkoztip_id=2 ORDER BY penzeszkoz_nev"));
-    while (accounts.next())
-        cbxPenztar->addItem(accounts.value(1).toString(), accounts.value(0));
-    QSqlQuery titles = db::Exec(Estate(),
-                                QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND "
-                                               "jogcim_szint=? AND jogcim_eszintid<>25 AND jogcim_eszintid<>97 "
-                                               "ORDER BY jogcim_nev"),
-                                {dmPartner->estateSettings.claimLevel});
-    while (titles.next())
-        cbxJogcim->addItem(titles.value(1).toString(), titles.value(0));
+    for (const MoneyAccount &account : ListCashAccounts(EstateConnection()))
+        cbxPenztar->addItem(account.name, account.id);
+    for (const JogcimChoice &title : RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel))
+        cbxJogcim->addItem(title.name, title.id);
     setWindowTitle(KindTitle(kind()) + QStringLiteral(" - ") + dmPartner->CurrentEstateName);
     btnSzlaCancelClick();
     txtPtPartner->setFocus();
@@ -290,7 +262,7 @@ void TfrmPtBizonylat::fillGrid()
     mtPenzTet->setRowCount(0);
     for (const CashVoucherLine &line : m_lines) {
         QList<QStandardItem *> row;
-        for (const QString &text : {line.date.toString(QStringLiteral("yyyy.MM.dd.")), line.partnerName, line.unitName,
+        for (const QString &text : {DateText(line.date), line.partnerName, line.unitName,
                                     line.jogcimName, line.amount.toString(2), line.text})
             row << new QStandardItem(text);
         mtPenzTet->appendRow(row);
@@ -304,7 +276,7 @@ void TfrmPtBizonylat::UpdateBalances()
     if (accountId() < 0)
         return;
     const qint64 loaded = txtFejid->text().toLongLong();
-    const Decimal opening = CashOpeningBalance(Estate(), accountId(), loaded > 0 ? loaded : -1);
+    const Decimal opening = CashOpeningBalance(EstateConnection(), accountId(), loaded > 0 ? loaded : -1);
     const Decimal sum = VoucherSum(m_lines);
     txtNyito->setText(opening.toString(2));
     txtMindossz->setText(sum.toString(2));
@@ -386,7 +358,7 @@ void TfrmPtBizonylat::applyLineDefaults(qint64 partnerId, qint64 jogcimId, int p
         return;
     }
     const QDate day = dateBizDate->date().isValid() ? dateBizDate->date() : Now().date();
-    if (const auto unit = OwnersUnitOn(Estate(), partnerId, day)) {
+    if (const auto unit = OwnersUnitOn(EstateConnection(), partnerId, day)) {
         txtAlbetetid->setText(QString::number(unit->id));
         txtAlbetetNev->setText(unit->name);
     } else {
@@ -437,7 +409,7 @@ void TfrmPtBizonylat::btnRogzitClick()
     input.cashierId = txtPtPartner->text().isEmpty() ? -1 : txtPtPartnerid->text().toLongLong();
     input.userId = CashDeskUserId();
     input.lines = m_lines;
-    const CashVoucherResult result = RecordCashVoucher(Estate(), input);
+    const CashVoucherResult result = RecordCashVoucher(EstateConnection(), input);
     if (input.cashierId > 0 && result.focus != CashVoucherResult::Amount)
         m_cashier = {input.cashierId, txtPtPartner->text()};
     if (!result.recorded) {
@@ -466,9 +438,9 @@ void TfrmPtBizonylat::txtSzlszExit()
     if (number.isEmpty() || (!txtFejid->text().isEmpty() && number == m_loadedNumber))
         return;
     // A voucher chosen in the search dialog is loaded without the number check.
-    const qint64 id = m_pickedId > 0 ? m_pickedId : FindCashVoucher(Estate(), accountId(), kind(), number);
+    const qint64 id = m_pickedId > 0 ? m_pickedId : FindCashVoucher(EstateConnection(), accountId(), kind(), number);
     m_pickedId = -1;
-    const auto voucher = id > 0 ? LoadCashVoucher(Estate(), id) : std::nullopt;
+    const auto voucher = id > 0 ? LoadCashVoucher(EstateConnection(), id) : std::nullopt;
     if (!voucher) {
         ShowError(cashtexts::kUnknownNumber);
         txtSzlsz->setFocus();
@@ -501,7 +473,7 @@ void TfrmPtBizonylat::btnStornoClick()
     }
     if (!AskYesNo(cashtexts::kStornoQuestion))
         return;
-    if (StornoCashVoucher(Estate(), id) == StornoOutcome::Mirror) {
+    if (StornoCashVoucher(EstateConnection(), id) == StornoOutcome::Mirror) {
         ShowWarning(cashtexts::kMirrorStorno);
         return;
     }
@@ -526,7 +498,7 @@ void TfrmPtBizonylat::txtSzlszButtonClick()
 
 std::optional<report::Document> TfrmPtBizonylat::voucherDocument(qint64 id) const
 {
-    const auto voucher = LoadCashVoucher(Estate(), id);
+    const auto voucher = LoadCashVoucher(EstateConnection(), id);
     if (!voucher)
         return std::nullopt;
     const CurrentEstateValues &estate = dmPartner->currentEstate;

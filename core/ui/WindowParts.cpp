@@ -81,9 +81,11 @@ QSqlDatabase EstateConnection()
     return dmPartner->connection(TdmPartner::dbEstate);
 }
 
-void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> column, Qt::CaseSensitivity sensitivity)
+void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> column, Qt::CaseSensitivity sensitivity,
+                     std::function<void()> selected)
 {
-    QObject::connect(box, &QLineEdit::textChanged, grid, [grid, column = std::move(column), sensitivity](const QString &text) {
+    QObject::connect(box, &QLineEdit::textChanged, grid, [grid, column = std::move(column), sensitivity,
+                                                          selected = std::move(selected)](const QString &text) {
         if (text.isEmpty())
             return;
         const QAbstractItemModel *model = grid->model();
@@ -93,6 +95,8 @@ void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> colu
             if (index.data().toString().startsWith(text, sensitivity)) {
                 grid->selectRow(r);
                 grid->scrollTo(index);
+                if (selected)
+                    selected();
                 return;
             }
         }

@@ -43,9 +43,10 @@ QLabel *MakeLabel(QWidget *parent, const char *caption, const char *name = nullp
 QSqlDatabase EstateConnection();
 
 // Search as you type: each change of the box selects the first row of the grid whose
-// text in column() starts with the typed text. An empty box leaves the selection.
+// text in column() starts with the typed text, then calls selected() when given. An empty
+// box leaves the selection.
 void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> column,
-                     Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive);
+                     Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive, std::function<void()> selected = {});
 
 // The largest default size a window may take: it must fit a 1366×768 screen with its
 // frame and the desktop's panel.

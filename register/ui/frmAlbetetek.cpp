@@ -141,7 +141,8 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     connect(btnKeresOK, &QPushButton::clicked, this, &TfrmAlbetetek::btnKeresOKClick);
     connect(btnKeresCancel, &QPushButton::clicked, this, [this] { done(kResultCancel); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(txtKeres, &QLineEdit::textChanged, this, &TfrmAlbetetek::txtKeresChange);
+    AttachTypeAhead(txtKeres, dbgAlbetet, [this] { return m_model->columnOf(list().fieldIndex(m_sortField)); },
+                    Qt::CaseInsensitive, [this] { showNote(); });
     connect(dbgAlbetet->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmAlbetetek::dbgAlbetetTitleClick);
     connect(dbgAlbetet->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showNote(); });
 }
@@ -545,12 +546,3 @@ void TfrmAlbetetek::dbgAlbetetTitleClick(int column)
     selectUnit(id);
 }
 
-void TfrmAlbetetek::txtKeresChange()
-{
-    const QString text = txtKeres->text();
-    if (text.isEmpty())
-        return;
-    const int row = list().find(list().fieldIndex(m_sortField), text);
-    if (row >= 0)
-        selectRow(row);
-}

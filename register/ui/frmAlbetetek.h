@@ -59,7 +59,6 @@ public:
     void btnKeresOKClick();
     // A click on a column title: sorts by it, then by the previously sorted field.
     void dbgAlbetetTitleClick(int column);
-    void txtKeresChange();
     // Width of the visible columns plus the frame, between 900 and the screen's width.
     void FitWidth();
     // Reloads the list of a shown window, keeping the row (another window changed what it

@@ -90,6 +90,7 @@ TfrmFogyKot::TfrmFogyKot(QWidget *parent)
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmFogyKot::btnRogzitClick);
     connect(btnExcel, &QPushButton::clicked, this, &TfrmFogyKot::btnExcelClick);
     connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
+    // Not AttachTypeAhead: the search moves the current cell within its column, not a row selection.
     connect(txtKeres, &QLineEdit::textChanged, this, &TfrmFogyKot::search);
     connect(dbgFogy->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmFogyKot::currentRowChanged);
 }

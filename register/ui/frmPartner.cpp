@@ -157,6 +157,7 @@ TfrmPartner::TfrmPartner(QWidget *parent)
     connect(m_view, &QAbstractItemModel::modelReset, this, &TfrmPartner::gridReset);
     connect(dbgPartner->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { rowChanged(current.row()); });
+    // Not AttachTypeAhead: the search must fetch rows the query model has not loaded yet.
     connect(txtKeres, &QLineEdit::textChanged, this, &TfrmPartner::searchChanged);
 
     buildQuery();

@@ -6,22 +6,22 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/text/NumberText.h"
 #include "core/books/VatCodes.h"
+#include "core/text/DateText.h"
+#include "core/ui/PickDialog.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
+#include "bank/PaymentMethods.h"
 #include "reports/InvoicePrint.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -30,26 +30,7 @@ using namespace invoices;
 
 namespace {
 
-QSqlDatabase Estate() { return dmPartner->connection(TdmPartner::dbEstate); }
-
 Decimal Num(const QLineEdit *edit) { return Decimal::parse(CleanNumberText(edit->text())).value_or(Decimal()); }
-
-QLineEdit *Edit(QWidget *parent, const char *name, bool readOnly = false)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-QDateEdit *DateEdit(QWidget *parent, const char *name)
-{
-    auto *edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    edit->setCalendarPopup(true);
-    return edit;
-}
 
 const char *const kColumns[] = {"Megnevezés", "Menny.", "Menny.egys", "KSH", "ÁFA", "Netto alapár",
                                 "Netto érték", "Áfa érték", "Brutto", "ÁFA%", "Nem elsz.", "Jogcím"};
@@ -65,27 +46,27 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
     auto *form = new QGridLayout;
     layout->addLayout(form);
 
-    txtSzlatip = Edit(this, "txtSzlatip");
+    txtSzlatip = MakeEdit(this, "txtSzlatip");
     txtSzlatip->hide();
     cbxSzlatip = new QComboBox(this);
     cbxSzlatip->setObjectName(QStringLiteral("cbxSzlatip"));
-    txtSzlsz = Edit(this, "txtSzlsz", true);
+    txtSzlsz = MakeEdit(this, "txtSzlsz", true);
     btnSzlszSearch = MakeButton(this, "btnSzlszSearch", "...");
-    txtEszlsz = Edit(this, "txtEszlsz");
-    dateSzla = DateEdit(this, "dateSzla");
-    dateTelj = DateEdit(this, "dateTelj");
-    dateFizhat = DateEdit(this, "dateFizhat");
+    txtEszlsz = MakeEdit(this, "txtEszlsz");
+    dateSzla = MakeDateBox(this, "dateSzla");
+    dateTelj = MakeDateBox(this, "dateTelj");
+    dateFizhat = MakeDateBox(this, "dateFizhat");
     cbxFizmod = new QComboBox(this);
     cbxFizmod->setObjectName(QStringLiteral("cbxFizmod"));
-    txtCustID = Edit(this, "txtCustID");
+    txtCustID = MakeEdit(this, "txtCustID");
     btnCustID = MakeButton(this, "btnCustID", "...");
-    txtShortName = Edit(this, "txtShortName", true);
-    txtZip = Edit(this, "txtZip", true);
-    txtCity = Edit(this, "txtCity", true);
-    txtAddress = Edit(this, "txtAddress", true);
-    txtAdoszam = Edit(this, "txtAdoszam", true);
-    txtBank = Edit(this, "txtBank");
-    txtBankszla = Edit(this, "txtBankszla");
+    txtShortName = MakeEdit(this, "txtShortName", true);
+    txtZip = MakeEdit(this, "txtZip", true);
+    txtCity = MakeEdit(this, "txtCity", true);
+    txtAddress = MakeEdit(this, "txtAddress", true);
+    txtAdoszam = MakeEdit(this, "txtAdoszam", true);
+    txtBank = MakeEdit(this, "txtBank");
+    txtBankszla = MakeEdit(this, "txtBankszla");
     lblStSzoveg = new QLabel(this);
     lblStSzoveg->setObjectName(QStringLiteral("lblStSzoveg"));
 
@@ -120,19 +101,19 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
 
     auto *editor = new QGridLayout;
     layout->addLayout(editor);
-    txtNev = Edit(this, "txtNev");
-    txtMenny = Edit(this, "txtMenny");
-    txtMe = Edit(this, "txtMe");
-    txtKSH = Edit(this, "txtKSH");
+    txtNev = MakeEdit(this, "txtNev");
+    txtMenny = MakeEdit(this, "txtMenny");
+    txtMe = MakeEdit(this, "txtMe");
+    txtKSH = MakeEdit(this, "txtKSH");
     cbxAfa = new QComboBox(this);
     cbxAfa->setObjectName(QStringLiteral("cbxAfa"));
-    txtAfaSzaz = Edit(this, "txtAfaSzaz", true);
-    txtNettoar = Edit(this, "txtNettoar");
-    txtAfa = Edit(this, "txtAfa");
-    txtBrutto = Edit(this, "txtBrutto");
-    txtNettoErtek = Edit(this, "txtNettoErtek", true);
-    txtAfaErtek = Edit(this, "txtAfaErtek", true);
-    txtBruttoErtek = Edit(this, "txtBruttoErtek", true);
+    txtAfaSzaz = MakeEdit(this, "txtAfaSzaz", true);
+    txtNettoar = MakeEdit(this, "txtNettoar");
+    txtAfa = MakeEdit(this, "txtAfa");
+    txtBrutto = MakeEdit(this, "txtBrutto");
+    txtNettoErtek = MakeEdit(this, "txtNettoErtek", true);
+    txtAfaErtek = MakeEdit(this, "txtAfaErtek", true);
+    txtBruttoErtek = MakeEdit(this, "txtBruttoErtek", true);
     const std::pair<const char *, QWidget *> cells[] = {
         {"Megnevezés:", txtNev}, {"Menny:", txtMenny}, {"Me.egys.", txtMe}, {"SZJ szám", txtKSH},
         {"ÁFA típus", cbxAfa}, {"AFA %", txtAfaSzaz}, {"Netto alapár:", txtNettoar}, {"Áfa:", txtAfa},
@@ -166,9 +147,9 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
 
     auto *totals = new QHBoxLayout;
     layout->addLayout(totals);
-    txtSzlanetto = Edit(this, "txtSzlanetto", true);
-    txtSzlaafa = Edit(this, "txtSzlaafa", true);
-    txtSzlaBrutto = Edit(this, "txtSzlaBrutto", true);
+    txtSzlanetto = MakeEdit(this, "txtSzlanetto", true);
+    txtSzlaafa = MakeEdit(this, "txtSzlaafa", true);
+    txtSzlaBrutto = MakeEdit(this, "txtSzlaBrutto", true);
     for (auto [caption, edit] : {std::pair{"Nettó:", txtSzlanetto}, {"ÁFA:", txtSzlaafa}, {"Bruttó:", txtSzlaBrutto}}) {
         totals->addWidget(new QLabel(QString::fromUtf8(caption), this));
         totals->addWidget(edit);
@@ -217,9 +198,8 @@ void TfrmBejovoSzla::showEvent(QShowEvent *event)
     m_shown = true;
     dmPartner->OpenTables(QStringLiteral("qryPartner"));
     cbxFizmod->clear();
-    QSqlQuery q = db::Exec(Estate(), QStringLiteral("SELECT fizmod_id, fizmod_nev FROM fizmod ORDER BY fizmod_id"));
-    while (q.next())
-        cbxFizmod->addItem(q.value(1).toString(), q.value(0));
+    for (const PaymentMethod &method : AllPaymentMethods(EstateConnection()))
+        cbxFizmod->addItem(method.name, method.id);
     cbxFizmod->setCurrentIndex(-1);
     const QStringList items = txtSzlatip->text() == QLatin1String("C")
         ? QStringList{QStringLiteral("C - Egyéb kimenő számla"), QStringLiteral("R - Telefondíj továbbszámlázása"),
@@ -243,7 +223,7 @@ void TfrmBejovoSzla::typeChanged()
 {
     const QString item = cbxSzlatip->currentText();
     txtSzlatip->setText(item.left(1));
-    m_type = LoadInvoiceType(Estate(), txtSzlatip->text());
+    m_type = LoadInvoiceType(EstateConnection(), txtSzlatip->text());
     setWindowTitle(item.mid(4, 40));
     reset();
 }
@@ -252,11 +232,9 @@ void TfrmBejovoSzla::fillVatCodes(const QDate &day)
 {
     const QVariant chosen = cbxAfa->currentData();
     cbxAfa->clear();
-    QSqlQuery q = db::Exec(Estate(), QStringLiteral("SELECT afa_id, afa_nev, afa_szaz FROM afakodok WHERE ") + VatCodeFilter(day)
-                                         + QStringLiteral(" ORDER BY afa_id"));
-    while (q.next()) {
-        cbxAfa->addItem(q.value(1).toString(), q.value(0));
-        cbxAfa->setItemData(cbxAfa->count() - 1, q.value(2), Qt::UserRole + 1);
+    for (const VatCode &code : VatCodesValidOn(EstateConnection(), day)) {
+        cbxAfa->addItem(code.name, code.id);
+        cbxAfa->setItemData(cbxAfa->count() - 1, code.ratePercent, Qt::UserRole + 1);
     }
     const int index = cbxAfa->findData(chosen);
     cbxAfa->setCurrentIndex(index >= 0 ? index : 0);
@@ -466,12 +444,12 @@ void TfrmBejovoSzla::post()
     }
     try {
         if (h.number.isEmpty()) {
-            const QString number = PostInvoice(Estate(), h, m_lines, InvoiceUserId());
+            const QString number = PostInvoice(EstateConnection(), h, m_lines, InvoiceUserId());
             txtSzlsz->setText(number);
             if (h.type == QLatin1String("C"))
                 print(number);
         } else {
-            UpdateInvoice(Estate(), h, m_lines, InvoiceUserId());
+            UpdateInvoice(EstateConnection(), h, m_lines, InvoiceUserId());
         }
     } catch (const InvoiceError &e) {
         ShowPlainMessage(e.message());
@@ -489,7 +467,7 @@ void TfrmBejovoSzla::storno()
     if (number.isEmpty())
         return;
     try {
-        const QString stornoNumber = StornoInvoice(Estate(), number, Now().date(), InvoiceUserId());
+        const QString stornoNumber = StornoInvoice(EstateConnection(), number, Now().date(), InvoiceUserId());
         txtSzlsz->setText(stornoNumber);
         if (txtSzlatip->text() == QLatin1String("C"))
             print(stornoNumber);
@@ -509,7 +487,7 @@ void TfrmBejovoSzla::print(const QString &number)
         return;
     try {
         const report::Document doc = BuildInvoicePrint(
-            Estate(), number, dmPartner->currentEstate,
+            EstateConnection(), number, dmPartner->currentEstate,
             BuyerLines(txtShortName->text(), txtZip->text(), txtCity->text(), txtAddress->text(), txtAdoszam->text()));
         PreviewReport(doc, this);
     } catch (const InvoiceError &e) {
@@ -519,7 +497,7 @@ void TfrmBejovoSzla::print(const QString &number)
 
 void TfrmBejovoSzla::loadInvoice(const QString &number)
 {
-    const StoredInvoice invoice = LoadInvoice(Estate(), number);
+    const StoredInvoice invoice = LoadInvoice(EstateConnection(), number);
     reset();
     txtSzlsz->setText(number);
     txtCustID->setText(invoice.header.partnerId ? QString::number(*invoice.header.partnerId) : QString());
@@ -538,75 +516,31 @@ void TfrmBejovoSzla::loadInvoice(const QString &number)
 
 void TfrmBejovoSzla::search()
 {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmEszlakeres"));
-    dialog.setWindowTitle(QStringLiteral("Számlák keresése"));
-    static const char *const fields[] = {"szamla_szlsz", "szamla_ebsz", "szamla_rdatum", "szamla_teljdatum",
-                                         "szamla_fizhat", "partner_nev", "fizmod_nev", "szamla_netto_ertek",
-                                         "szamla_afa_ertek", "szamla_brutto_ertek", "szamla_sztorno_szlsz",
-                                         "szamla_sztorno_datum"};
-    static const char *const captions[] = {"Ikatószám", "Számlaszám", "Számla dátuma", "Teljesítés dátuma",
-                                           "Fizetési határidő", "Partner név", "Fizetés mód", "Nettó érték",
-                                           "ÁFA érték", "Bruttó érték", "Sztornó ikt.szám", "Sztornó dátum"};
-    static const int widths[] = {104, 100, 85, 91, 87, 160, 69, 68, 67, 77, 92, 82};
-    QSqlQueryModel model;
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *txtKeres = Edit(&dialog, "txtKeres");
-    auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("Keresés:"), &dialog));
-    searchRow->addWidget(txtKeres);
-    layout->addLayout(searchRow);
-    QTableView *grid = MakeRowGrid(&dialog, "DBGrid1", &model);
-    layout->addWidget(grid);
-    int sortColumn = 0;
-    const QString type = txtSzlatip->text();
-    // Sorting by a column: its title in bold, the search on it, the rows reread in its order.
-    auto sortBy = [&](int column) {
-        sortColumn = column;
-        txtKeres->clear();
-        QStringList list;
-        for (const char *f : fields)
-            list.append(QString::fromLatin1(f));
-        model.setQuery(db::Exec(Estate(),
-                                QStringLiteral("SELECT ") + list.join(QLatin1Char(','))
-                                    + QStringLiteral(" FROM szamla LEFT JOIN fizmod ON fizmod_id=szamla_fizmod_id "
-                                                     "LEFT JOIN partner ON partner_id=szamla_partner_id "
-                                                     "WHERE szamla_tipus=? ORDER BY ")
-                                    + list[column],
-                                {type}));
-        for (int c = 0; c < 12; ++c) {
-            model.setHeaderData(c, Qt::Horizontal, QString::fromUtf8(captions[c]));
-            QFont font = grid->font();
-            font.setBold(c == column);
-            model.setHeaderData(c, Qt::Horizontal, font, Qt::FontRole);
-        }
-        if (model.rowCount() > 0)
-            grid->selectRow(0);
-    };
-    sortBy(0);
-    for (int c = 0; c < 12; ++c)
-        grid->setColumnWidth(c, widths[c]);
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, &dialog, sortBy);
-    connect(txtKeres, &QLineEdit::textChanged, &dialog, [&](const QString &text) {
-        if (text.isEmpty())
-            return;
-        for (int r = 0; r < model.rowCount(); ++r)
-            if (model.index(r, sortColumn).data().toString().startsWith(text, Qt::CaseSensitive)) {
-                grid->selectRow(r);
-                return;
-            }
-    });
-    auto *box = new QDialogButtonBox(&dialog);
-    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    box->addButton(QStringLiteral("Mégse"), QDialogButtonBox::RejectRole);
-    layout->addWidget(box);
-    connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted || !grid->currentIndex().isValid())
-        return;
-    const QString number = model.index(grid->currentIndex().row(), 0).data().toString();
+    QList<InvoiceListRow> invoices;
     try {
-        loadInvoice(number);
+        invoices = InvoicesOfType(EstateConnection(), txtSzlatip->text());
+    } catch (const db::DbError &e) {
+        ShowError(e.message());
+        return;
+    }
+    const QList<PickColumn> columns = {
+        {QStringLiteral("Ikatószám"), 104},         {QStringLiteral("Számlaszám"), 100},
+        {QStringLiteral("Számla dátuma"), 85},      {QStringLiteral("Teljesítés dátuma"), 91},
+        {QStringLiteral("Fizetési határidő"), 87},  {QStringLiteral("Partner név"), 160},
+        {QStringLiteral("Fizetés mód"), 69},        {QStringLiteral("Nettó érték"), 68, true},
+        {QStringLiteral("ÁFA érték"), 67, true},    {QStringLiteral("Bruttó érték"), 77, true},
+        {QStringLiteral("Sztornó ikt.szám"), 92},   {QStringLiteral("Sztornó dátum"), 82}};
+    QList<QStringList> rows;
+    for (const InvoiceListRow &r : invoices)
+        rows.append({r.number, r.issuerNumber, DateText(r.recorded), DateText(r.fulfilled), DateText(r.deadline),
+                     r.partnerName, r.paymentMethodName, r.totals.net.toString(2), r.totals.vat.toString(2),
+                     r.totals.gross.toString(2), r.stornoNumber, DateText(r.stornoDate)});
+    const std::optional<int> chosen =
+        PickFromList(this, QStringLiteral("frmEszlakeres"), QStringLiteral("Számlák keresése"), columns, rows);
+    if (!chosen)
+        return;
+    try {
+        loadInvoice(invoices[*chosen].number);
     } catch (const InvoiceError &e) {
         ShowPlainMessage(e.message());
     }

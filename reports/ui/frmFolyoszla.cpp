@@ -29,26 +29,15 @@ TfrmFolyoszla::TfrmFolyoszla(QWidget *parent)
     setObjectName(QStringLiteral("frmFolyoszla"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Szállítói partner folyószámla"));
-    txtPartnerNev = new QLineEdit(this);
-    txtPartnerNev->setObjectName(QStringLiteral("txtPartnerNev"));
+    txtPartnerNev = MakeEdit(this, "txtPartnerNev");
     QAction *pick = txtPartnerNev->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                              QLineEdit::TrailingPosition);
-    txtPartnerid = new QLineEdit(this);
-    txtPartnerid->setObjectName(QStringLiteral("txtPartnerid"));
+    txtPartnerid = MakeEdit(this, "txtPartnerid");
     txtPartnerid->hide();
-    auto date = [this](const char *name) {
-        auto *edit = new QDateEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        edit->setCalendarPopup(true);
-        return edit;
-    };
-    datFolyotol = date("datFolyotol");
-    datFolyoig = date("datFolyoig");
-    btnLegyujt = new QPushButton(QStringLiteral("Legyűjt"), this);
-    btnLegyujt->setObjectName(QStringLiteral("btnLegyujt"));
-    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    datFolyotol = MakeDateBox(this, "datFolyotol");
+    datFolyoig = MakeDateBox(this, "datFolyoig");
+    btnLegyujt = MakeButton(this, "btnLegyujt", "Legyűjt");
+    btnClose = MakeButton(this, "btnClose", "Bezár");
     browse = new TfrmBrowse(this);
 
     auto *layout = new QHBoxLayout(this);
@@ -123,7 +112,7 @@ void TfrmFolyoszla::btnLegyujtClick()
             partner = txtPartnerid->text().toLongLong(&known);
             if (!known) {
                 const partneraccount::PartnerByName found =
-                    partneraccount::FindPartnerByName(dmPartner->connection(TdmPartner::dbEstate), txtPartnerNev->text());
+                    partneraccount::FindPartnerByName(EstateConnection(), txtPartnerNev->text());
                 if (!found.id) {
                     ShowWarning(found.problem);
                     txtPartnerNev->setFocus();
@@ -133,7 +122,7 @@ void TfrmFolyoszla::btnLegyujtClick()
                 txtPartnerid->setText(QString::number(*found.id));
             }
         }
-        account = partneraccount::LoadPartnerAccount(dmPartner->connection(TdmPartner::dbEstate), partner,
+        account = partneraccount::LoadPartnerAccount(EstateConnection(), partner,
                                                      datFolyotol->date(), datFolyoig->date());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));

@@ -1,5 +1,6 @@
 #include "reports/ui/frmNaplo.h"
 
+#include "core/ui/WindowParts.h"
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
@@ -19,19 +20,10 @@ TfrmNaplo::TfrmNaplo(QWidget *parent)
     setObjectName(QStringLiteral("frmNaplo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Napló"));
-    auto date = [this](const char *name) {
-        auto *edit = new QDateEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-        edit->setCalendarPopup(true);
-        return edit;
-    };
-    datFolyotol = date("datFolyotol");
-    datFolyoig = date("datFolyoig");
-    btnLegyujt = new QPushButton(QStringLiteral("Legyűjt"), this);
-    btnLegyujt->setObjectName(QStringLiteral("btnLegyujt"));
-    btnClose = new QPushButton(QStringLiteral("Bezár"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    datFolyotol = MakeDateBox(this, "datFolyotol");
+    datFolyoig = MakeDateBox(this, "datFolyoig");
+    btnLegyujt = MakeButton(this, "btnLegyujt", "Legyűjt");
+    btnClose = MakeButton(this, "btnClose", "Bezár");
     browse = new TfrmBrowse(this);
 
     auto *layout = new QHBoxLayout(this);
@@ -67,7 +59,7 @@ void TfrmNaplo::btnLegyujtClick()
 {
     QList<journal::JournalAccount> accounts;
     try {
-        accounts = journal::LoadJournal(dmPartner->connection(TdmPartner::dbEstate), datFolyotol->date(),
+        accounts = journal::LoadJournal(EstateConnection(), datFolyotol->date(),
                                         datFolyoig->date());
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));

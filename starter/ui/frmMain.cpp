@@ -1,5 +1,7 @@
 #include "starter/ui/frmMain.h"
 
+#include "core/ui/WindowParts.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -19,13 +21,6 @@
 namespace starter {
 
 namespace {
-
-QPushButton *Button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
 
 QLabel *Title(const QString &text, QWidget *parent)
 {
@@ -130,8 +125,8 @@ QWidget *TfrmMain::buildDatabasePage()
 
     auto *note = new QLabel(QStringLiteral("Az elsőt válassza akkor is ha most szeretné telepíteni az adatbázisszervert!"), page);
     note->setWordWrap(true);
-    btnNext1 = Button(QStringLiteral("Tovább"), "btnNext1", page);
-    btnKilep1 = Button(QStringLiteral("Bezár"), "btnKilep1", page);
+    btnNext1 = MakeButton(page, "btnNext1", "Tovább");
+    btnKilep1 = MakeButton(page, "btnKilep1", "Bezár");
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(Title(QStringLiteral("Adatbázis"), page));
@@ -148,8 +143,8 @@ QWidget *TfrmMain::buildInstallPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsTelepites"));
     spb1 = ProgressBar(StarterSteps::kInstallSteps, "spb1", page);
-    btnNext2 = Button(QStringLiteral("Tovább"), "btnNext2", page);
-    btnKilep2 = Button(QStringLiteral("Bezár"), "btnKilep2", page);
+    btnNext2 = MakeButton(page, "btnNext2", "Tovább");
+    btnKilep2 = MakeButton(page, "btnKilep2", "Bezár");
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(Title(QStringLiteral("Telepítés"), page));
     layout->addWidget(new QLabel(QStringLiteral("SQL szerver telepítése..."), page));
@@ -165,8 +160,8 @@ QWidget *TfrmMain::buildStartPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsInditas"));
     spb2 = ProgressBar(StarterSteps::kStartSteps, "spb2", page);
-    btnNext3 = Button(QStringLiteral("Tovább"), "btnNext3", page);
-    btnKilep3 = Button(QStringLiteral("Bezár"), "btnKilep3", page);
+    btnNext3 = MakeButton(page, "btnNext3", "Tovább");
+    btnKilep3 = MakeButton(page, "btnKilep3", "Bezár");
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(Title(QStringLiteral("Indítás"), page));
     layout->addWidget(new QLabel(QStringLiteral("Alap adatbázis létrehozása..."), page));
@@ -181,18 +176,15 @@ QWidget *TfrmMain::buildRemotePage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsElerhetoseg"));
-    auto edit = [page](const QString &text, const char *name) {
-        auto *field = new QLineEdit(text, page);
-        field->setObjectName(QLatin1String(name));
-        return field;
-    };
-    txtGep = edit(QStringLiteral("localhost"), "txtGep");
-    PortEdit = edit(QStringLiteral("3306"), "PortEdit");
-    UsernameEdit = edit(QString(), "UsernameEdit");
-    PasswordEdit = edit(QString(), "PasswordEdit");
+    txtGep = MakeEdit(page, "txtGep");
+    txtGep->setText(QStringLiteral("localhost"));
+    PortEdit = MakeEdit(page, "PortEdit");
+    PortEdit->setText(QStringLiteral("3306"));
+    UsernameEdit = MakeEdit(page, "UsernameEdit");
+    PasswordEdit = MakeEdit(page, "PasswordEdit");
     PasswordEdit->setEchoMode(QLineEdit::Password);
-    btnTest = Button(QStringLiteral("Kapcsolat tesztelése"), "btnTest", page);
-    btnNext4 = Button(QStringLiteral("Befejezés"), "btnNext4", page);
+    btnTest = MakeButton(page, "btnTest", "Kapcsolat tesztelése");
+    btnNext4 = MakeButton(page, "btnNext4", "Befejezés");
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Távoli gép neve vagy IP címe:"), txtGep);

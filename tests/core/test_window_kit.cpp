@@ -72,6 +72,16 @@ TEST(WindowKit, TypeAheadSelectsTheFirstMatchingRow)
     EXPECT_EQ(grid->currentIndex().row(), 2) << "no match keeps the selection";
     box->setText("C");
     EXPECT_EQ(grid->currentIndex().row(), 3);
+
+    // The case-sensitive search on a chosen column calls back only after a row is selected.
+    QLineEdit *exact = MakeEdit(&parent, "txtPontos");
+    QList<int> selected;
+    AttachTypeAhead(exact, grid, [] { return 0; }, Qt::CaseSensitive,
+                    [&] { selected << grid->currentIndex().row(); });
+    exact->setText("b");
+    EXPECT_TRUE(selected.isEmpty()) << "no row starts with a small b";
+    exact->setText("Ba");
+    EXPECT_EQ(selected, QList<int>{1});
 }
 
 TEST(WindowKit, PickListSortsSearchesAndReturnsTheGivenRow)

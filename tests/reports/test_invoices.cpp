@@ -240,3 +240,39 @@ TEST(Invoices, StornoLinksBothAndCannotRepeat)
     EXPECT_EQ(Count(estate, QStringLiteral("SELECT COUNT(*) FROM szamla WHERE szamla_tipus='B'")), 4);
     EXPECT_EQ(Count(estate, QStringLiteral("SELECT MAX(szamla_szlsz)='/B/000004' FROM szamla")), 1);
 }
+
+TEST(Invoices, SearchListOfOneTypeByNumber)
+{
+    ScratchEstate estate;
+    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (5, 'Kovács Kft.')"));
+    const QList<InvoiceLine> lines{Line("Javítás", "1", 8, "27", "1270")};
+    const QString first = PostInvoice(estate.db(), Header(QStringLiteral("B")), lines, 1);
+    const QString second = PostInvoice(estate.db(), Header(QStringLiteral("B")), lines, 1);
+    estate.exec(QStringLiteral("UPDATE szamla SET szamla_partner_id=NULL, szamla_fizmod_id=NULL WHERE szamla_szlsz=?"),
+                {second});
+    PostInvoice(estate.db(), Header(QStringLiteral("C")), lines, 1);
+    estate.exec(QStringLiteral("INSERT INTO szamla (szamla_szlsz, szamla_tipus) VALUES ('/B/000000','B')"));
+    const QString storno = StornoInvoice(estate.db(), first, QDate(2026, 2, 3), 1);
+
+    const QList<InvoiceListRow> rows = InvoicesOfType(estate.db(), QStringLiteral("B"));
+    QStringList numbers;
+    for (const InvoiceListRow &row : rows)
+        numbers << row.number;
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("/B/000000"), first, second, storno}));
+
+    const QString method = db::Scalar(estate.db(), QStringLiteral("SELECT fizmod_nev FROM fizmod WHERE fizmod_id=2")).toString();
+    const InvoiceListRow &cancelled = rows[1];
+    EXPECT_EQ(cancelled.partnerName, QStringLiteral("Kovács Kft."));
+    EXPECT_FALSE(method.isEmpty());
+    EXPECT_EQ(cancelled.paymentMethodName, method);
+    EXPECT_EQ(cancelled.issuerNumber, QStringLiteral("SZ-17"));
+    EXPECT_EQ(cancelled.recorded, QDate(2026, 1, 15));
+    EXPECT_EQ(cancelled.deadline, QDate(2026, 1, 30));
+    EXPECT_EQ(cancelled.totals.gross, D("1270"));
+    EXPECT_EQ(cancelled.stornoNumber, storno);
+    EXPECT_EQ(cancelled.stornoDate, QDate(2026, 2, 3));
+    // Without a partner or a payment method the invoice is listed all the same.
+    EXPECT_TRUE(rows[2].partnerName.isEmpty());
+    EXPECT_TRUE(rows[2].paymentMethodName.isEmpty());
+    EXPECT_EQ(rows[2].totals.net, D("1000"));
+}

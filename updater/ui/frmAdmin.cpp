@@ -1,6 +1,7 @@
 #include "updater/ui/frmAdmin.h"
 
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/WindowParts.h"
 #include "updater/UpdaterRun.h"
 
 #include <QCheckBox>
@@ -19,8 +20,7 @@ namespace {
 
 QLineEdit *Edit(QWidget *parent, const char *name, bool masked = false)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
+    QLineEdit *edit = MakeEdit(parent, name);
     if (masked)
         edit->setEchoMode(QLineEdit::Password);
     return edit;
@@ -32,14 +32,6 @@ QLabel *HiddenLabel(QWidget *parent, const char *name, const QString &text)
     label->setObjectName(QLatin1String(name));
     label->setVisible(false);
     return label;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -58,7 +50,7 @@ TfrmAdmin::TfrmAdmin(QString localDir, QWidget *parent)
     cbxPrototkoll->addItem(QStringLiteral("FTP"));
     cbxVanProxy = new QCheckBox(QStringLiteral("Kapcsolódás PROXY szerveren keresztül"), this);
     cbxVanProxy->setObjectName(QStringLiteral("cbxVanProxy"));
-    btnProxyBeallit = Button(this, "btnProxyBeallit", QStringLiteral("PROXY beállítás"));
+    btnProxyBeallit = MakeButton(this, "btnProxyBeallit", "PROXY beállítás");
 
     pnlProxy = new QWidget(this);
     pnlProxy->setObjectName(QStringLiteral("pnlProxy"));
@@ -66,7 +58,7 @@ TfrmAdmin::TfrmAdmin(QString localDir, QWidget *parent)
     txtProxyPort = Edit(pnlProxy, "txtProxyPort");
     txtProxyUser = Edit(pnlProxy, "txtProxyUser");
     txtProxyJelszo = Edit(pnlProxy, "txtProxyJelszo", true);
-    btnProxyOK = Button(pnlProxy, "btnProxyOK", QStringLiteral("OK"));
+    btnProxyOK = MakeButton(pnlProxy, "btnProxyOK", "OK");
     auto *proxyForm = new QFormLayout(pnlProxy);
     proxyForm->addRow(QStringLiteral("Proxy szerver:"), txtProxySzerver);
     proxyForm->addRow(QStringLiteral("Proxy szerver port:"), txtProxyPort);
@@ -87,8 +79,8 @@ TfrmAdmin::TfrmAdmin(QString localDir, QWidget *parent)
     cbxFTPpassziv->setChecked(true);
     cbxSec = new QCheckBox(QStringLiteral("Secure Connection (TLS)"), pnlFTP);
     cbxSec->setObjectName(QStringLiteral("cbxSec"));
-    Button3 = Button(pnlFTP, "Button3", QStringLiteral("Secure FTP Teszt"));
-    Button4 = Button(pnlFTP, "Button4", QStringLiteral("Secure FTP Teszt"));
+    Button3 = MakeButton(pnlFTP, "Button3", "Secure FTP Teszt");
+    Button4 = MakeButton(pnlFTP, "Button4", "Secure FTP Teszt");
     lbSec = HiddenLabel(pnlFTP, "lbSec", QStringLiteral("Secure"));
     lbTLS = HiddenLabel(pnlFTP, "lbTLS", QStringLiteral("TLS is supported"));
     lbComp = HiddenLabel(pnlFTP, "lbComp", QStringLiteral("Compression suppored"));
@@ -113,7 +105,7 @@ TfrmAdmin::TfrmAdmin(QString localDir, QWidget *parent)
     labelsRow->addStretch();
     ftpGrid->addLayout(labelsRow, 5, 0, 1, 4);
 
-    btnRogzit = Button(this, "btnRogzit", QStringLiteral("Rögzít"));
+    btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
 
     auto *top = new QFormLayout;
     top->addRow(QStringLiteral("Frissíteni kívánt prgram neve (kiterjesztés nélkül):"), txtFileNev);
