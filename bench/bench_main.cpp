@@ -145,7 +145,9 @@ qint64 ExportDocuments(TdmPartner &dm, const std::vector<std::function<void(TdmP
         build(dm);
     // Every line ends with CR LF, and a line holds no LF of its own (texts are escaped).
     const QString buffer = dm.WebExporter->Buffer();
-    const qint64 lines = std::count(buffer.utf16(), buffer.utf16() + buffer.size(), u'\n');
+    qint64 lines = 0;
+    for (qsizetype at = buffer.indexOf(QLatin1Char('\n')); at >= 0; at = buffer.indexOf(QLatin1Char('\n'), at + 1))
+        ++lines;
     dm.WebExporter->Reset();
     return lines;
 }
