@@ -157,6 +157,43 @@ UnitSummary SummaryBetween(const UnitLedger &ledger, const QList<ChargedMonth> &
     return summary;
 }
 
+QList<UnitSummaryLine> LiveUnitSummaries(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
+                                         const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
+{
+    if (progress.phase)
+        progress.phase(kPhaseCharges);
+    QList<qint64> units = LiveUnits(estate);
+    UnitLedgers ledgers;
+    if (unitId) {
+        units.removeIf([&](qint64 id) { return id != *unitId; });
+        if (!units.isEmpty())
+            ledgers.insert(*unitId, ReadUnitLedger(estate, *unitId));
+    } else {
+        ledgers = ReadUnitLedgerSums(estate);
+    }
+    if (settings.lateInterest && progress.phase)
+        progress.phase(kPhaseInterest);
+    QList<UnitSummaryLine> lines;
+    lines.reserve(units.size());
+    const int total = int(units.size());
+    const UnitLedger none;
+    for (int i = 0; i < total; ++i) {
+        const auto found = ledgers.constFind(units[i]);
+        const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
+        if (progress.unit)
+            progress.unit(ledger.name, i, total);
+        const QList<ChargedMonth> months = ChargedMonths(ledger, settings.rules, to);
+        const QList<BookedInterest> interest = settings.lateInterest ? LateInterest(ledger, months, settings)
+                                                                     : QList<BookedInterest>();
+        lines << UnitSummaryLine{units[i], ledger.name, SummaryBetween(ledger, months, interest, from, to)};
+        if (progress.rows)
+            progress.rows(i + 1, total);
+    }
+    if (progress.unit)
+        progress.unit(QString(), total, total);
+    return lines;
+}
+
 namespace {
 
 // A unit's months and booked interest, computed up to the summary's last day.

@@ -149,6 +149,55 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
 }
 
+// The amounts of one unit and day (and sign, when summed by sign), in fillér.
+struct DaySum {
+    qint64 unit;
+    QDate date; // a row without a date keeps the null date
+    int sign;
+    qint64 filler;
+};
+
+// The rows (unit, day, amount in fillér) of a query, summed by unit and day (and by the
+// amount's sign when `bySign`), ordered by unit, day and sign.
+std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, bool bySign)
+{
+    std::vector<DaySum> rows;
+    QSqlQuery query = db::Exec(estate, sql, kAlways);
+    if (query.size() > 0)
+        rows.reserve(query.size());
+    while (query.next()) {
+        const qint64 filler = query.value(2).toLongLong();
+        rows.push_back(DaySum{IdOf(query.value(0)), query.value(1).toDate(),
+                              bySign ? (filler > 0) - (filler < 0) : 0, filler});
+    }
+    std::sort(rows.begin(), rows.end(), [](const DaySum &a, const DaySum &b) {
+        return std::tie(a.unit, a.date, a.sign) < std::tie(b.unit, b.date, b.sign);
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (kept > 0 && rows[kept - 1].unit == rows[i].unit && rows[kept - 1].date == rows[i].date
+            && rows[kept - 1].sign == rows[i].sign)
+            rows[kept - 1].filler += rows[i].filler;
+        else
+            rows[kept++] = rows[i];
+    }
+    rows.resize(kept);
+    return rows;
+}
+
+// Hands the sums, ordered by unit, to the ledgers of the units that exist.
+template <typename Take>
+void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, Take take)
+{
+    auto ledger = ledgers.end();
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        if (i == 0 || sums[i].unit != sums[i - 1].unit)
+            ledger = ledgers.find(sums[i].unit);
+        if (ledger != ledgers.end())
+            take(*ledger, sums[i]);
+    }
+}
+
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers;
@@ -192,6 +241,42 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
                                             totals.value(IdOf(periods.value(3)))};
     }
     ReadAllChargesAndMovements(ledgers, estate);
+    return ledgers;
+}
+
+UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
+{
+    // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
+    // plain integers. The charges and movements come in the tables' own order; sorting them
+    // here by unit and day costs less than the server's sorting.
+    UnitLedgers ledgers = EmptyLedgers(estate);
+    QHash<qint64, qint64> periodTotals; // fillér by period
+    QSqlQuery items = db::Exec(
+        estate, QStringLiteral("SELECT tulajkktg_id, CAST(osszeg * 100 AS SIGNED) FROM tulajkktg_tetel WHERE ? = 1"),
+        kAlways);
+    while (items.next())
+        periodTotals[IdOf(items.value(0))] += items.value(1).toLongLong();
+    QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
+    while (periods.next()) {
+        const auto ledger = ledgers.find(IdOf(periods.value(0)));
+        if (ledger != ledgers.end())
+            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
+                                            Decimal::fromFiller(periodTotals.value(IdOf(periods.value(3))))};
+    }
+    // A positive charge counts for the interest from a later day than a credit, and only a
+    // charge that is not 0 starts a ledger: the charges are summed by sign too.
+    const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
+        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) "
+        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), true);
+    HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
+        ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+    });
+    const std::vector<DaySum> movements = DaySums(estate, QStringLiteral(
+        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) "
+        "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"), false);
+    HandOutSums(ledgers, movements, [](UnitLedger &ledger, const DaySum &sum) {
+        ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
+    });
     return ledgers;
 }
 

@@ -212,6 +212,75 @@ TEST(BalanceSummary, YearsFromOneRunEqualRunsEndingWithEachYear)
     EXPECT_GT(withInterest, 0);
 }
 
+// The summary reads the ledgers summed by day; every unit's figures are those of the full
+// balance run, also where rows of one day add up to 0, a charge and a credit fall on one
+// day, a day holds several payments, or a row has no date.
+TEST(BalanceSummary, SummedLedgersGiveTheFiguresOfTheFullRun)
+{
+    ScratchEstate estate;
+    const QSqlDatabase db = estate.db();
+    const bench::GeneratedEstate g =
+        bench::GenerateEstate(db, bench::GeneratorOptions{.units = 6, .years = 3, .lastYear = 2025, .seed = 11});
+    const QList<qint64> units = g.unitBalances.keys();
+    const QString charge = "INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                           "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, ?, ?, 'Egyéb', 2)";
+    const QString movement = "INSERT INTO pforgtet (pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, "
+                             "pforgtet_storno) VALUES (?, ?, ?, ?, ?)";
+    estate.exec(charge, {units[0], "2023-11-20", "90000"});
+    estate.exec(charge, {units[0], "2024-03-05", "1500.25"});
+    estate.exec(charge, {units[0], "2024-03-05", "-1500.25"});
+    estate.exec(charge, {units[0], "2024-03-05", "0"});
+    estate.exec(charge, {units[1], "2022-12-01", "0"}); // earlier than anything else of the unit
+    estate.exec(charge, {units[1], QVariant(QMetaType::fromType<QDate>()), "300"});
+    estate.exec(charge, {units[2], "2024-07-31", "-2000"});
+    estate.exec(charge, {units[2], "2024-07-31", "2500.5"});
+    estate.exec(movement, {units[0], "2024-03-05", "700.1", 1, QVariant()});
+    estate.exec(movement, {units[0], "2024-03-05", "700.1", -1, QVariant()});
+    estate.exec(movement, {units[0], "2025-02-10", "20000", 1, QVariant()});
+    estate.exec(movement, {units[0], "2025-02-10", "333.33", 1, QVariant()});
+    estate.exec(movement, {units[1], "2022-11-15", "0", 1, QVariant()}); // starts the ledger
+    estate.exec(movement, {units[1], QVariant(QMetaType::fromType<QDate>()), "50", 1, QVariant()});
+    estate.exec(movement, {units[2], "2024-08-01", "99999", 1, "2024-08-02 10:00:00"}); // cancelled
+
+    BalanceSettings settings;
+    settings.rates = ReadRateChanges(db);
+    for (const bool interest : {true, false})
+        for (const int moratorium : {30, 0, -5}) {
+            settings.lateInterest = interest;
+            settings.rules.commonExpenseMoratorium = moratorium;
+            for (const auto &[from, to] : {std::pair{QDate(2024, 1, 1), QDate(2024, 12, 31)},
+                                          std::pair{QDate(2025, 1, 1), QDate(2025, 6, 15)},
+                                          std::pair{QDate(2020, 1, 1), QDate(2022, 12, 31)}}) {
+                SCOPED_TRACE(QStringLiteral("interest %1, moratorium %2, %3")
+                                 .arg(interest)
+                                 .arg(moratorium)
+                                 .arg(to.toString(Qt::ISODate))
+                                 .toStdString());
+                const QList<UnitBalance> balances = RunLiveBalances(db, settings, from, to, std::nullopt);
+                const QList<UnitSummaryLine> lines = LiveUnitSummaries(db, settings, from, to, std::nullopt);
+                ASSERT_EQ(lines.size(), balances.size());
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    const UnitSummary own = SummaryOf(balances[i]);
+                    const UnitSummary &summed = lines[i].sums;
+                    EXPECT_EQ(lines[i].unitId, balances[i].unitId);
+                    EXPECT_EQ(lines[i].unitName, balances[i].unitName);
+                    EXPECT_EQ(summed.opening, own.opening) << "unit " << lines[i].unitId;
+                    EXPECT_EQ(summed.charges, own.charges) << "unit " << lines[i].unitId;
+                    EXPECT_EQ(summed.credits, own.credits) << "unit " << lines[i].unitId;
+                    EXPECT_EQ(summed.closing, own.closing) << "unit " << lines[i].unitId;
+                }
+                const QList<UnitSummaryLine> one = LiveUnitSummaries(db, settings, from, to, units[0]);
+                ASSERT_EQ(one.size(), 1);
+                ASSERT_EQ(lines[0].unitId, units[0]);
+                EXPECT_EQ(one[0].sums.opening, lines[0].sums.opening);
+                EXPECT_EQ(one[0].sums.closing, lines[0].sums.closing);
+                if (interest && to.year() == 2024) // the 90 000 behind books interest
+                    EXPECT_TRUE(std::any_of(balances[0].rows.cbegin(), balances[0].rows.cend(),
+                                            [](const BalanceRow &row) { return row.titleId == kInterestTitle; }));
+            }
+        }
+}
+
 // The web export computes each unit once for all four documents; its bytes are those of
 // the documents built one by one, as the balance window builds them, with late interest.
 TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
