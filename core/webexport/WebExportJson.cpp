@@ -314,13 +314,18 @@ bool IsValidJsonObject(const QStringList &lines)
 
 JsonItem &JsonItem::add(const QString &key, const QString &value)
 {
-    if (m_text.size() == 1)
+    // The pieces between key and value are appended with their lengths known, not counted
+    // character by character on every call.
+    static constexpr char16_t kNext[] = {u',', u' ', u'"'};
+    static constexpr char16_t kColon[] = {u'"', u':', u' ', u'"'};
+    if (m_text.size() == 1) {
         m_text.reserve(512);
-    else
-        m_text += u", ";
-    m_text += u'"';
+        m_text += u'"';
+    } else {
+        m_text.append(kNext, 3);
+    }
     m_text.append(reinterpret_cast<const char16_t *>(key.constData()), size_t(key.size()));
-    m_text += u"\": \"";
+    m_text.append(kColon, 4);
     m_text.append(reinterpret_cast<const char16_t *>(value.constData()), size_t(value.size()));
     m_text += u'"';
     return *this;
