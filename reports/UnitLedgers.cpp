@@ -28,8 +28,6 @@ const QString kUnitPeriods = QStringLiteral(
 // driver parses one by one.
 const QString kAllPeriods = QStringLiteral(
     "SELECT tulajkktg_albetet_id, dattol, datig, id FROM tulajkktg WHERE ? = 1 ORDER BY tulajkktg_albetet_id, dattol, id");
-const QString kAllPeriodItems = QStringLiteral(
-    "SELECT tulajkktg_id, CAST(SUM(osszeg) AS CHAR) FROM tulajkktg_tetel WHERE ? = 1 GROUP BY tulajkktg_id");
 const QVariantList kAlways{1};
 const QString kCharges = QStringLiteral(
     "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim "
@@ -69,6 +67,25 @@ void ReadChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, c
 qint64 IdOf(const QVariant &value)
 {
     return value.typeId() == QMetaType::Int ? *static_cast<const int *>(value.constData()) : value.toLongLong();
+}
+
+// An amount read as whole fillér (NULL: 0). The amount columns are DECIMAL(12,2), so an
+// amount or a sum of them times 100 is a whole number and reaches the client as an integer.
+Decimal FillerOf(const QVariant &value)
+{
+    return Decimal::fromFiller(value.isNull() ? 0 : value.toLongLong());
+}
+
+// Every period's total in fillér by period, summed here from the items as they come.
+QHash<qint64, qint64> PeriodTotals(const QSqlDatabase &estate)
+{
+    QHash<qint64, qint64> totals;
+    QSqlQuery items = db::Exec(
+        estate, QStringLiteral("SELECT tulajkktg_id, CAST(osszeg * 100 AS SIGNED) FROM tulajkktg_tetel WHERE ? = 1"),
+        kAlways);
+    while (items.next())
+        totals[IdOf(items.value(0))] += items.value(1).toLongLong();
+    return totals;
 }
 
 // Moves the rows, sorted by unit, into the ledgers of the units that exist.
@@ -111,12 +128,12 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     std::vector<Row> chargeRows;
     std::vector<LedgerCharge> charges;
     QSqlQuery chargeQuery = db::Exec(estate, QStringLiteral(
-        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim, id "
-        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
+        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED), kozoskoltseg_jogcim, "
+        "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(1).toDate();
         chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), qsizetype(charges.size())});
-        charges.push_back(LedgerCharge{date, Decimal::fromSql(chargeQuery.value(2)), chargeQuery.value(3).toString()});
+        charges.push_back(LedgerCharge{date, FillerOf(chargeQuery.value(2)), chargeQuery.value(3).toString()});
     }
     std::sort(chargeRows.begin(), chargeRows.end(), byUnitDateId);
     HandOut(ledgers, chargeRows, charges, &UnitLedger::charges);
@@ -134,14 +151,14 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     std::vector<Row> movementRows;
     std::vector<LedgerMovement> movements;
     QSqlQuery movementQuery = db::Exec(estate, QStringLiteral(
-        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo*pforgtet_osszeg AS CHAR), pforgtet_partner_id, "
-        "pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"),
+        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
+        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"),
         kAlways);
     while (movementQuery.next()) {
         const QDate date = movementQuery.value(1).toDate();
         const QVariant title = movementQuery.value(4);
         movementRows.push_back({IdOf(movementQuery.value(0)), date, IdOf(movementQuery.value(5)), qsizetype(movements.size())});
-        movements.push_back(LedgerMovement{date, Decimal::fromSql(movementQuery.value(2)),
+        movements.push_back(LedgerMovement{date, FillerOf(movementQuery.value(2)),
                                            nameOf(partnerNames, movementQuery.value(3)), nameOf(titleNames, title),
                                            IdOf(title)});
     }
@@ -210,6 +227,19 @@ UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
     return ledgers;
 }
 
+// Every unit's periods with their totals.
+void ReadAllPeriods(UnitLedgers &ledgers, const QSqlDatabase &estate)
+{
+    const QHash<qint64, qint64> totals = PeriodTotals(estate);
+    QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
+    while (periods.next()) {
+        const auto ledger = ledgers.find(IdOf(periods.value(0)));
+        if (ledger != ledgers.end())
+            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
+                                            Decimal::fromFiller(totals.value(IdOf(periods.value(3))))};
+    }
+}
+
 void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
 {
     const QVariantList unit{unitId};
@@ -229,17 +259,7 @@ void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers = EmptyLedgers(estate);
-    QHash<qint64, Decimal> totals;
-    QSqlQuery items = db::Exec(estate, kAllPeriodItems, kAlways);
-    while (items.next())
-        totals.insert(IdOf(items.value(0)), Decimal::fromSql(items.value(1)));
-    QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
-    while (periods.next()) {
-        const auto ledger = ledgers.find(IdOf(periods.value(0)));
-        if (ledger != ledgers.end())
-            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
-                                            totals.value(IdOf(periods.value(3)))};
-    }
+    ReadAllPeriods(ledgers, estate);
     ReadAllChargesAndMovements(ledgers, estate);
     return ledgers;
 }
@@ -250,19 +270,7 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
     // plain integers. The charges and movements come in the tables' own order; sorting them
     // here by unit and day costs less than the server's sorting.
     UnitLedgers ledgers = EmptyLedgers(estate);
-    QHash<qint64, qint64> periodTotals; // fillér by period
-    QSqlQuery items = db::Exec(
-        estate, QStringLiteral("SELECT tulajkktg_id, CAST(osszeg * 100 AS SIGNED) FROM tulajkktg_tetel WHERE ? = 1"),
-        kAlways);
-    while (items.next())
-        periodTotals[IdOf(items.value(0))] += items.value(1).toLongLong();
-    QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
-    while (periods.next()) {
-        const auto ledger = ledgers.find(IdOf(periods.value(0)));
-        if (ledger != ledgers.end())
-            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
-                                            Decimal::fromFiller(periodTotals.value(IdOf(periods.value(3))))};
-    }
+    ReadAllPeriods(ledgers, estate);
     // A positive charge counts for the interest from a later day than a credit, and only a
     // charge that is not 0 starts a ledger: the charges are summed by sign too.
     const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
