@@ -69,6 +69,26 @@ TEST(WebExportJson, ValidityCheckWantsOneObjectWithoutTabs)
     }
 }
 
+// Strings are scanned several characters at a time: a character that ends, escapes or breaks
+// a string counts wherever it stands, and the characters beside those (space, '!', '#', '[',
+// ']', letters above them) stay plain.
+TEST(WebExportJson, EveryCharacterOfALongStringCounts)
+{
+    const QList<std::pair<QChar, bool>> characters = {
+        {QChar(0), false},     {QChar(0x1f), false}, {QChar('\n'), false}, {QChar('"'), false},
+        {QChar('\\'), false}, {QChar(' '), true},   {QChar('!'), true},    {QChar('#'), true},
+        {QChar('['), true},    {QChar(']'), true},   {QChar(0x151), true},  {QChar(0x8022), true},
+        {QChar(0xffff), true},
+    };
+    for (const auto &[c, plain] : characters)
+        for (int at = 0; at < 11; ++at) {
+            QString value(10, QChar('a'));
+            value.insert(at, c);
+            const QString text = "{\"k\": \"" + value + "\"}";
+            EXPECT_EQ(IsValidJsonObject(text), plain) << "character " << int(c.unicode()) << " at " << at;
+        }
+}
+
 TEST(WebExportJson, LinesAreCheckedAsIfJoinedByLineBreaks)
 {
     // A line break is a blank between tokens and ends any token it falls into.
