@@ -50,38 +50,55 @@ QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const 
 
 QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
 {
+    // The default mailing addresses are read on their own and joined here: the address table
+    // has no index on the partner, and the server's join would scan it once per ownership.
+    // A partner with more than one such address gives one row per address, as a join does.
+    struct Address {
+        bool complete; // all three parts present
+        QString zip, city, street;
+    };
+    QHash<qint64, QList<Address>> addresses;
+    QSqlQuery cimek = db::Exec(
+        estate, QStringLiteral("SELECT partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, partner_cimek_cim "
+                               "FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = 2 "
+                               "AND partner_cimek_torolve IS NULL AND partner_cimek_partner_id IS NOT NULL ORDER BY id"));
+    while (cimek.next())
+        addresses[cimek.value(0).toLongLong()] << Address{
+            !cimek.value(1).isNull() && !cimek.value(2).isNull() && !cimek.value(3).isNull(), Text(cimek.value(1)),
+            Text(cimek.value(2)), Text(cimek.value(3))};
+
     QList<OwnerRow> rows;
     QSqlQuery owners = db::Exec(
         estate,
         QStringLiteral(
-            "SELECT partner_albetet_partner_id, partner_albetet_albetet_id, partner_nev, "
-            "CONCAT(C.partner_cimek_irsz, ' ', C.partner_cimek_varos, ' ', C.partner_cimek_cim) IS NOT NULL, "
-            "C.partner_cimek_irsz, C.partner_cimek_varos, C.partner_cimek_cim, partner_jogcim_id, partner_kod, "
+            "SELECT partner_albetet_partner_id, partner_albetet_albetet_id, partner_nev, partner_jogcim_id, partner_kod, "
             "partner_email, partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
-            "partner_albetet_ervvege FROM partner "
-            "LEFT JOIN (SELECT * FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = 2 "
-            "AND partner_cimek_torolve IS NULL) AS C ON C.partner_cimek_partner_id = partner_id "
-            "JOIN partner_albetet ON partner_id = partner_albetet_partner_id "
+            "partner_albetet_ervvege FROM partner_albetet "
+            "JOIN partner ON partner_id = partner_albetet_partner_id "
             "JOIN albetetek ON albetet_id = partner_albetet_albetet_id AND albetet_torolve IS NULL "
             "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
             "ORDER BY partner_albetet_albetet_id, partner_albetet.id"));
+    const QList<Address> none{Address{false, QString(), QString(), QString()}};
     while (owners.next()) {
         OwnerRow row;
         row.partnerId = Text(owners.value(0));
         row.unitId = owners.value(1).toLongLong();
         row.name = Text(owners.value(2));
-        row.hasMailingAddress = owners.value(3).toBool();
-        row.zip = Text(owners.value(4));
-        row.city = Text(owners.value(5));
-        row.street = Text(owners.value(6));
-        row.defaultTitleId = Text(owners.value(7));
-        row.phone = Text(owners.value(8));
-        row.email = Text(owners.value(9));
-        row.share = Decimal::fromSql(owners.value(10));
-        row.payShare = Decimal::fromSql(owners.value(11));
-        row.from = owners.value(12).toDate();
-        row.to = owners.value(13).toDate();
-        rows << row;
+        row.defaultTitleId = Text(owners.value(3));
+        row.phone = Text(owners.value(4));
+        row.email = Text(owners.value(5));
+        row.share = Decimal::fromSql(owners.value(6));
+        row.payShare = Decimal::fromSql(owners.value(7));
+        row.from = owners.value(8).toDate();
+        row.to = owners.value(9).toDate();
+        const auto found = addresses.constFind(owners.value(0).toLongLong());
+        for (const Address &address : found != addresses.cend() ? *found : none) {
+            row.hasMailingAddress = address.complete;
+            row.zip = address.zip;
+            row.city = address.city;
+            row.street = address.street;
+            rows << row;
+        }
     }
     return rows;
 }

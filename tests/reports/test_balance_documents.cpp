@@ -106,6 +106,63 @@ TEST_F(BalanceDocuments, EveryOwnershipWithAShareAndTheContactData)
     EXPECT_EQ(rows[2].unitId, 2);
 }
 
+// The addresses are joined to the ownerships in memory: the rows are those one join on the
+// server gives, also for an address missing a part, a deleted or non-default one, and a
+// partner with two default mailing addresses (a row for each).
+TEST_F(BalanceDocuments, OwnerAddressesAsOneJoinGivesThem)
+{
+    estate.exec("INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, "
+                "partner_cimek_cim, partner_cimek_cimtip_id, partner_cimek_default, partner_cimek_torolve) VALUES "
+                "(21, '1111', NULL, 'Kút u. 3.', 2, 1, NULL), (22, '2222', 'Vác', 'Fő tér 1.', 2, 0, NULL), "
+                "(23, '3333', 'Eger', 'Dobó tér 2.', 2, 1, '2025-01-01 00:00:00'), "
+                "(24, '4444', 'Pécs', 'Király u. 4.', 2, 1, NULL), (24, '5555', 'Győr', 'Baross út 5.', 2, 1, NULL)");
+    auto key = [](const OwnerRow &r) {
+        return QStringList{r.partnerId, QString::number(r.unitId), r.name, r.phone, r.email, r.share.toString(),
+                           r.payShare.toString(), r.from.toString(Qt::ISODate), r.to.toString(Qt::ISODate),
+                           r.hasMailingAddress ? "mail" : "-", r.zip, r.city, r.street, r.defaultTitleId}
+            .join('|');
+    };
+    QStringList joined;
+    QSqlQuery q = db::Exec(
+        estate.db(),
+        "SELECT partner_albetet_partner_id, partner_albetet_albetet_id, partner_nev, "
+        "CONCAT(C.partner_cimek_irsz, ' ', C.partner_cimek_varos, ' ', C.partner_cimek_cim) IS NOT NULL, "
+        "C.partner_cimek_irsz, C.partner_cimek_varos, C.partner_cimek_cim, partner_jogcim_id, partner_kod, "
+        "partner_email, partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
+        "partner_albetet_ervvege FROM partner "
+        "LEFT JOIN (SELECT * FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = 2 "
+        "AND partner_cimek_torolve IS NULL) AS C ON C.partner_cimek_partner_id = partner_id "
+        "JOIN partner_albetet ON partner_id = partner_albetet_partner_id "
+        "JOIN albetetek ON albetet_id = partner_albetet_albetet_id AND albetet_torolve IS NULL "
+        "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0");
+    auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+    while (q.next()) {
+        OwnerRow r;
+        r.partnerId = text(q.value(0));
+        r.unitId = q.value(1).toLongLong();
+        r.name = text(q.value(2));
+        r.hasMailingAddress = q.value(3).toBool();
+        r.zip = text(q.value(4));
+        r.city = text(q.value(5));
+        r.street = text(q.value(6));
+        r.defaultTitleId = text(q.value(7));
+        r.phone = text(q.value(8));
+        r.email = text(q.value(9));
+        r.share = Decimal::fromSql(q.value(10));
+        r.payShare = Decimal::fromSql(q.value(11));
+        r.from = q.value(12).toDate();
+        r.to = q.value(13).toDate();
+        joined << key(r);
+    }
+    QStringList got;
+    for (const OwnerRow &r : ExportOwnerRowsOf(estate.db()))
+        got << key(r);
+    EXPECT_EQ(got.size(), 8); // partner 24 twice
+    got.sort();
+    joined.sort();
+    EXPECT_EQ(got, joined);
+}
+
 TEST_F(BalanceDocuments, OwnersTextOfTheSummary)
 {
     const QHash<qint64, QString> now = SummaryOwnersOn(estate.db(), Day(2026, 1, 15));
