@@ -205,10 +205,10 @@ void ExportNaploDocument(TdmPartner &dm)
         const QVariant amount = rows.value(4);
         const QVariant multiplier = rows.value(5);
         found.push_back(Item{IdOf(h.account), rows.value(3).toDate(), IdOf(rows.value(9)),
-                             unit.isNull() ? QStringLiteral("-1") : QString::number(IdOf(unit)),
-                             title.isNull() ? QStringLiteral("NULL") : QString::number(IdOf(title)),
+                             unit.isNull() ? QStringLiteral("-1") : NumberText(IdOf(unit)),
+                             title.isNull() ? QStringLiteral("NULL") : NumberText(IdOf(title)),
                              Decimal::fromFiller(amount.isNull() ? 0 : amount.toLongLong()).toString(),
-                             multiplier.isNull() ? QStringLiteral("0") : QString::number(multiplier.toLongLong()),
+                             multiplier.isNull() ? QStringLiteral("0") : NumberText(multiplier.toLongLong()),
                              JsonEscape(Text(rows.value(7)).left(30)), JsonEscape(Text(rows.value(8)).left(30)), &h,
                              partner.isNull() ? QString() : partners.value(IdOf(partner)),
                              unit.isNull() ? QString() : units.value(IdOf(unit))});
@@ -235,14 +235,14 @@ void ExportNaploDocument(TdmPartner &dm)
         const Item &item = found[key.index];
         const QString date = DotDate(item.date);
         items << JsonItem()
-                     .add(QStringLiteral("id"), QString::number(number++))
+                     .add(QStringLiteral("id"), NumberText(number++))
                      .add(QStringLiteral("haz_id"), id)
                      .add(QStringLiteral("albetet_id"), item.unit)
                      .add(QStringLiteral("jogcim_id"), item.title)
                      .add(QStringLiteral("date"), date)
                      .add(QStringLiteral("osszeg"), item.amount)
                      .add(QStringLiteral("szorzo"), item.multiplier)
-                     .add(QStringLiteral("penzeszkoz_id"), QString::number(item.account))
+                     .add(QStringLiteral("penzeszkoz_id"), NumberText(item.account))
                      .add(QStringLiteral("bsz"), item.head->number)
                      .add(QStringLiteral("ebsz"), item.head->ownNumber)
                      .add(QStringLiteral("partner_nev"), item.partner)

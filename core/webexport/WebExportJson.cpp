@@ -152,8 +152,10 @@ private:
     void blanks()
     {
         for (;;) {
+            // A TAB is no blank here: the documents refuse it anywhere, and inside a string it
+            // is a control character.
             while (m_at != m_end && (*m_at == QLatin1Char(' ') || *m_at == QLatin1Char('\n')
-                                     || *m_at == QLatin1Char('\r') || *m_at == QLatin1Char('\t')))
+                                     || *m_at == QLatin1Char('\r')))
                 ++m_at;
             if (m_at != m_end || m_line >= m_lastLine)
                 return;
@@ -305,9 +307,6 @@ bool IsValidJsonObjectLines(const QString *lines, qsizetype count)
 {
     if (count == 0)
         return false;
-    for (qsizetype i = 0; i < count; ++i)
-        if (lines[i].contains(QLatin1Char('\t')))
-            return false;
     for (qsizetype i = 0; i < count; ++i) {
         for (const QChar c : lines[i]) {
             if (c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))

@@ -1,11 +1,14 @@
 #include "core/webexport/JsonHandler.h"
 #include "core/webexport/ServiceAnswer.h"
+#include "core/webexport/WebExportFields.h"
 #include "core/webexport/WebExportJson.h"
 #include "tests/support/FakeClock.h"
 
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST(WebExportJson, EscapersTurnEveryTextIntoAValidJsonString)
 {
@@ -87,6 +90,13 @@ TEST(WebExportJson, EveryCharacterOfALongStringCounts)
             const QString text = "{\"k\": \"" + value + "\"}";
             EXPECT_EQ(IsValidJsonObject(text), plain) << "character " << int(c.unicode()) << " at " << at;
         }
+}
+
+TEST(WebExportJson, NumberTextIsTheUsualText)
+{
+    for (const qint64 n : {qint64(0), qint64(7), qint64(-1), qint64(10), qint64(-100001), qint64(1234567890123),
+                           std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+        EXPECT_EQ(webexport::NumberText(n), QString::number(n));
 }
 
 TEST(WebExportJson, LinesAreCheckedAsIfJoinedByLineBreaks)
