@@ -111,5 +111,6 @@ TEST(CurrentEstate, ChoosingOpensLoadsAndSwitching)
     EXPECT_FALSE(dm->isConnected(TdmPartner::dbEstate));
 
     EXPECT_THROW(ChooseEstate(*dm, "no_such_estate"), db::DbError);
-    EXPECT_TRUE(EstateChoiceErrorText(*dm, "x").startsWith("Kritikus hiba az adatbázis kiválasztása során!\rHost: localhost\rPort: "));
+    EXPECT_TRUE(EstateChoiceErrorText(dm->settingsOf(TdmPartner::dbEstate), dm->CurrentEstateDb, "x")
+                    .startsWith("Kritikus hiba az adatbázis kiválasztása során!\rHost: localhost\rPort: "));
 }
