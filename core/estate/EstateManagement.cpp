@@ -141,22 +141,23 @@ EstateData LoadEstate(const QSqlDatabase &common, qint64 id)
     return d;
 }
 
-void UpdateEstate(TdmPartner &dm, qint64 id, const EstateData &d)
+void UpdateEstate(const QSqlDatabase &common, qint64 id, const EstateData &d, CurrentEstateValues &current,
+                  EstateWindows *windows)
 {
-    db::Exec(dm.connection(TdmPartner::dbCommon),
+    db::Exec(common,
              QStringLiteral("UPDATE hazak SET haz_nev = ?, haz_irsz = ?, haz_varos = ?, haz_cim = ?, haz_adoszam = ?, "
                             "haz_hrsz = ?, haz_info1 = (IFNULL(haz_info1, 0) & ~1) | ? WHERE haz_id = ?"),
              {d.name, d.zip, d.city, d.address, d.taxNumber, d.parcel, d.housingCooperative ? 1 : 0, id});
-    if (id != dm.CurrentEstateId || dm.CurrentEstateDb.isEmpty())
+    if (id != current.id || current.db.isEmpty())
         return;
-    dm.currentEstate.name = d.name;
-    dm.currentEstate.zip = d.zip;
-    dm.currentEstate.city = d.city;
-    dm.currentEstate.address = d.address;
-    dm.currentEstate.taxNumber = d.taxNumber;
-    dm.currentEstate.isHousingCooperative = d.housingCooperative;
-    if (dm.estateWindows)
-        dm.estateWindows->ShowEstateName(d.name);
+    current.name = d.name;
+    current.zip = d.zip;
+    current.city = d.city;
+    current.address = d.address;
+    current.taxNumber = d.taxNumber;
+    current.isHousingCooperative = d.housingCooperative;
+    if (windows)
+        windows->ShowEstateName(d.name);
 }
 
 QString DeleteEstateQuestion(const CurrentEstateValues &current, qint64 id)

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class EstateWindows;
 class TdmPartner;
 
 // What the condominium dialog edits of a hazak row.
@@ -44,9 +45,11 @@ bool CheckEstateNames(const QSqlDatabase &common);
 // leaves neither row nor database behind.
 std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data);
 
-// Saves the dialog's data into the row; the kind changes only bit 0 of haz_info1.
-// When it is the open condominium, its values and the main window's name follow.
-void UpdateEstate(TdmPartner &dm, qint64 id, const EstateData &data);
+// Saves the dialog's data into the row of common; the kind changes only bit 0 of haz_info1.
+// When it is the open condominium (current), its values follow and windows, when given,
+// show the new name.
+void UpdateEstate(const QSqlDatabase &common, qint64 id, const EstateData &data, CurrentEstateValues &current,
+                  EstateWindows *windows);
 
 // The row's data as the dialog shows it.
 EstateData LoadEstate(const QSqlDatabase &common, qint64 id);

@@ -259,7 +259,8 @@ void TfrmHazak::btnEditClick()
         dialog.setData(LoadEstate(dmPartner->connection(TdmPartner::dbCommon), id));
         if (dialog.exec() != QDialog::Accepted)
             return;
-        UpdateEstate(*dmPartner, id, dialog.data());
+        UpdateEstate(dmPartner->connection(TdmPartner::dbCommon), id, dialog.data(), dmPartner->currentEstate,
+                     dmPartner->estateWindows);
         refresh(id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));

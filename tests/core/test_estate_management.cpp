@@ -35,6 +35,13 @@ struct ManagementFixture {
     }
 };
 
+// Keeps the names the main window was told to show.
+struct NameRecorder : EstateWindows {
+    QStringList names;
+    void CloseEstateForms() override {}
+    void ShowEstateName(const QString &name) override { names << name; }
+};
+
 EstateData Data(const QString &name)
 {
     EstateData d;
@@ -88,14 +95,33 @@ TEST(EstateManagement, CreateEditAndDelete)
     ASSERT_TRUE(second);
     EXPECT_GT(*second, *id);
 
-    // Editing keeps the other bits of haz_info1.
-    db::Exec(f.dm->connection(TdmPartner::dbCommon), "UPDATE hazak SET haz_info1 = 6 WHERE haz_id = ?", {*id});
+    // Editing keeps the other bits of haz_info1; another condominium's values stay as they were.
+    const QSqlDatabase common = f.dm->connection(TdmPartner::dbCommon);
+    db::Exec(common, "UPDATE hazak SET haz_info1 = 6 WHERE haz_id = ?", {*id});
     EstateData changed = Data("Fő utca 1/A");
     changed.housingCooperative = true;
-    UpdateEstate(*f.dm, *id, changed);
-    EXPECT_EQ(db::Scalar(f.dm->connection(TdmPartner::dbCommon), "SELECT haz_info1 FROM hazak WHERE haz_id = ?", {*id}).toInt(), 7);
-    EXPECT_EQ(LoadEstate(f.dm->connection(TdmPartner::dbCommon), *id).name, "Fő utca 1/A");
-    EXPECT_TRUE(LoadEstate(f.dm->connection(TdmPartner::dbCommon), *id).housingCooperative);
+    CurrentEstateValues other;
+    other.id = *second;
+    other.db = EstateDatabaseName(f.dm->params, *second);
+    other.name = "Kis utca 2.";
+    NameRecorder windows;
+    UpdateEstate(common, *id, changed, other, &windows);
+    EXPECT_EQ(db::Scalar(common, "SELECT haz_info1 FROM hazak WHERE haz_id = ?", {*id}).toInt(), 7);
+    EXPECT_EQ(LoadEstate(common, *id).name, "Fő utca 1/A");
+    EXPECT_TRUE(LoadEstate(common, *id).housingCooperative);
+    EXPECT_EQ(other.name, "Kis utca 2.");
+    EXPECT_TRUE(windows.names.isEmpty());
+
+    // Editing the open condominium: its values and the main window's name follow.
+    CurrentEstateValues open;
+    open.id = *id;
+    open.db = dbName;
+    changed.city = "Szeged";
+    UpdateEstate(common, *id, changed, open, &windows);
+    EXPECT_EQ(open.name, "Fő utca 1/A");
+    EXPECT_EQ(open.city, "Szeged");
+    EXPECT_TRUE(open.isHousingCooperative);
+    EXPECT_EQ(windows.names, QStringList({"Fő utca 1/A"}));
 
     // Deleting the open condominium closes it first.
     f.dm->SwitchToEstateDatabase(QString::number(*id), "Fő utca 1/A", dbName);
