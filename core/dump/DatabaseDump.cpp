@@ -19,8 +19,8 @@ void Dot(const ProgressDot &dot)
 
 // Runs the dump tool on names and writes the prepared text to fileName; keepRows, when
 // given, cuts the list of condominiums down to those databases.
-QString DumpDatabases(const DumpSource &source, const QString &fileName, const QStringList &names, const QStringList *keepRows,
-                      const ProgressDot &dot)
+QString DumpDatabases(const DumpSource &source, const QString &fileName, const QStringList &names,
+                      const QStringList *keepRows, const ProgressDot &dot)
 {
     const QString tool = FindTool(QString::fromLatin1(kDumpTool));
     if (tool.isEmpty())
@@ -99,7 +99,8 @@ QString ExportToFile(const DumpSource &source, const QString &fileName, const Pr
     return DumpDatabases(source, fileName, names, nullptr, dot);
 }
 
-QString PartialExportToFile(const DumpSource &source, const QString &fileName, const QStringList &dbNames, const ProgressDot &dot)
+QString PartialExportToFile(const DumpSource &source, const QString &fileName, const QStringList &dbNames,
+                            const ProgressDot &dot)
 {
     if (fileName.isEmpty())
         return QStringLiteral("Nincs megadva file név!");

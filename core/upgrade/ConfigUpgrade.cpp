@@ -67,7 +67,9 @@ void WriteUpdaterSettings(const QString &workDir, const UpdaterKeys &keys)
 std::vector<upgrade::Step> ConfigSteps(TdmPartner &dm)
 {
     const QSqlDatabase config = dm.connection(TdmPartner::dbConfig);
-    auto ini = [&dm](UpdaterKeys keys) { return [&dm, keys = std::move(keys)] { WriteUpdaterSettings(dm.WorkDir, keys); }; };
+    auto ini = [&dm](UpdaterKeys keys) {
+        return [&dm, keys = std::move(keys)] { WriteUpdaterSettings(dm.WorkDir, keys); };
+    };
     const UpdaterKeys latestPair = Both(Server1(kHost4, kUser2, kPassword1), Server2(kHost3, kUser2, kPassword1));
 
     return {
