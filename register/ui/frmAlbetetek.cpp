@@ -467,14 +467,7 @@ void TfrmAlbetetek::btnAlbetetListClick()
         for (const TsGridColProp &p : columns)
             m_browse->Utils->mtTemp.SetValue(row, p.FieldName, unit.texts.at(list().fieldIndex(p.FieldName)));
     }
-    const QString title = QStringLiteral("Albetétek");
-    m_browse->Utils->qrldbCim = title;
-    m_browse->Utils->ExcelHeaderText = title;
-    m_browse->Utils->mmodbFej.clear();
-    m_browse->setWindowTitle(title);
-    m_browse->lblListafej->setText(title);
-    m_browse->mmoBrowseDet->clear();
-    m_browse->ShowList();
+    m_browse->ShowTitledList(QStringLiteral("Albetétek"));
 }
 
 void TfrmAlbetetek::openUnitWindow(const QString &className)

@@ -464,17 +464,7 @@ void TfrmPartner::btnPartnerListClick()
         if (clbTipus->item(i)->checkState() == Qt::Checked)
             typeNames << clbTipus->item(i)->text();
     const QString typeLine = PartnerPrintTypeLine(typeNames);
-    utils->qrldbCim = kPartnerPrintTitle;
-    utils->ExcelHeaderText = kPartnerPrintTitle;
-    utils->mmodbFej.clear();
-    if (!typeLine.isEmpty()) {
-        utils->mmodbFej << typeLine;
-        utils->ExcelHeaderText += '\n' + typeLine;
-    }
-    list->setWindowTitle(kPartnerPrintTitle);
-    list->lblListafej->setText(kPartnerPrintTitle);
-    list->mmoBrowseDet->setPlainText(typeLine);
-    list->ShowList();
+    list->ShowTitledList(kPartnerPrintTitle, typeLine.isEmpty() ? QStringList() : QStringList{typeLine});
 }
 
 void TfrmPartner::btnPartnerDetailsClick()

@@ -134,11 +134,5 @@ void TfrmFolyoszla::btnLegyujtClick()
     const QString title = QStringLiteral("Partner folyószámla");
     const QStringList lines{QStringLiteral("Partner:") + txtPartnerNev->text(),
                             journal::PeriodLine(datFolyotol->text(), datFolyoig->text())};
-    utils->qrldbCim = title;
-    utils->mmodbFej = lines;
-    utils->ExcelHeaderText = title + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
-    browse->setWindowTitle(title);
-    browse->lblListafej->setText(title);
-    browse->mmoBrowseDet->setPlainText(lines.join(QLatin1Char('\n')));
-    browse->ShowList();
+    browse->ShowTitledList(title, lines);
 }

@@ -291,13 +291,7 @@ void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
     utils->SetupBrowse(reports::SummaryColumns());
     reports::AppendSummary(utils->mtTemp, lines);
     const QString header = reports::SummaryHeaderLine(from, to);
-    utils->qrldbCim = reports::kSummaryTitle;
-    utils->mmodbFej = QStringList{header};
-    utils->ExcelHeaderText = reports::kSummaryTitle + QLatin1Char('\n') + header;
-    browse->setWindowTitle(reports::kSummaryTitle);
-    browse->lblListafej->setText(reports::kSummaryTitle);
-    browse->mmoBrowseDet->setPlainText(header);
-    browse->ShowList();
+    browse->ShowTitledList(reports::kSummaryTitle, {header});
 }
 
 reports::RunProgress TfrmKozosKtgStat::progress()
