@@ -4,6 +4,8 @@
 #include "bank/ui/frmBankTetelBont.h"
 #include "bank/ui/frmBankTetelCsoportBont.h"
 #include "bank/ui/frmBankrogzit.h"
+#include "register/ui/frmAlbetetek.h"
+#include "register/ui/frmPartner.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
@@ -288,5 +290,47 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
     ASSERT_EQ(window->items().size(), 4);
     EXPECT_EQ(window->items()[2].osszeg, D("2000"));
     EXPECT_EQ(window->items()[3].osszeg, D("8000"));
+    window->close();
+}
+
+TEST(frmBankrogzit, PickersHandTheChosenPartnerAndUnitToTheEditor)
+{
+    BankDesk c;
+    c.estate.exec("UPDATE partner SET partner_jogcim_id = 6 WHERE partner_id = 5");
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
+    const int windowsUse = c.dm->tagOf("qryPartner");
+
+    // An owner: name, identifier, default title and the unit the owner holds on the item's date.
+    WhenModal<TfrmPartner>([](TfrmPartner &picker) {
+        picker.txtKeres->setText("Bodnár");
+        picker.btnKeresOK->click();
+    });
+    window->btnPartner->click();
+    EXPECT_EQ(window->txtPartnernev->text(), "Bodnár Béla");
+    EXPECT_EQ(window->txtPartnerid->text(), "5");
+    EXPECT_EQ(window->cbxJogcim->currentData().toLongLong(), kIncomeTitle);
+    EXPECT_EQ(window->txtAlbetetNev->text(), "A/2");
+    EXPECT_EQ(window->txtAlbetetid->text(), "2");
+    EXPECT_EQ(c.dm->tagOf("qryPartner"), windowsUse);
+
+    // Another unit from the unit picker; a cancelled picker changes nothing.
+    WhenModal<TfrmAlbetetek>([](TfrmAlbetetek &picker) {
+        picker.selectRow(0);
+        picker.btnKeresOK->click();
+    });
+    window->btnAlbetet->click();
+    EXPECT_EQ(window->txtAlbetetNev->text(), "A/1");
+    EXPECT_EQ(window->txtAlbetetid->text(), "1");
+    WhenModal<TfrmAlbetetek>([](TfrmAlbetetek &picker) {
+        picker.selectRow(1);
+        picker.btnKeresCancel->click();
+    });
+    window->btnAlbetet->click();
+    WhenModal<TfrmPartner>([](TfrmPartner &picker) { picker.btnKeresCancel->click(); });
+    window->btnPartner->click();
+    EXPECT_EQ(window->txtAlbetetNev->text(), "A/1");
+    EXPECT_EQ(window->txtPartnernev->text(), "Bodnár Béla");
+    EXPECT_TRUE(c.boxes.texts().isEmpty());
     window->close();
 }
