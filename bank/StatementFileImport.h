@@ -19,11 +19,15 @@ struct RecognisedStatementFile {
     XmlStatementHeader xmlHeader;    // account, number and date an XML header gives (Xml only)
     std::optional<XmlStatementDocument> xml;
     std::optional<StatementTextFile> text;
+    // The text of an error that broke off the XML attempt (the account could not be looked
+    // up, for instance); "" when none. The caller shows it in the plain message box.
+    QString xmlFailure;
 };
 
 // Tries the file as XML first and as text next. An XML header fault is shown in its error
-// box and the text layouts are tried after it; an unrecognised file shows nothing (the
-// caller shows UnrecognisedStatementFileMessage()).
+// box and the text layouts are tried after it, as they are after an error that broke off the
+// XML attempt (xmlFailure). An error while testing the text layouts counts as not recognised.
+// An unrecognised file shows nothing (the caller shows UnrecognisedStatementFileMessage()).
 RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAccountFinder &findAccount);
 
 // Reads the recognised file's raw lines; an unreadable line date becomes statementDate.

@@ -741,6 +741,8 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
     const QSqlDatabase estate = EstateConnection();
     const RecognisedStatementFile file =
         RecogniseStatementFile(path, [&](const QString &number) { return FindBankAccountByNumber(estate, number); });
+    if (!file.xmlFailure.isEmpty())
+        ShowPlainMessage(file.xmlFailure);
     if (file.format == RecognisedStatementFile::Format::Unrecognised) {
         ShowError(UnrecognisedStatementFileMessage());
         return;

@@ -9,6 +9,7 @@
 #include "core/ui/MainMenu.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
+#include "tests/bank/StatementExpect.h"
 #include "tests/register/RegisterFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
@@ -332,5 +333,69 @@ TEST(frmBankrogzit, PickersHandTheChosenPartnerAndUnitToTheEditor)
     EXPECT_EQ(window->txtAlbetetNev->text(), "A/1");
     EXPECT_EQ(window->txtPartnernev->text(), "Bodnár Béla");
     EXPECT_TRUE(c.boxes.texts().isEmpty());
+    window->close();
+}
+
+TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
+    const QString badAmount = QStringLiteral("Hibás ár a tételsorban!");
+    const QString summary = QStringLiteral("Hiba történt a beolvasás során de a munkát folytatjuk.");
+    const QByteArray huge = "99999999999999999999999999999999999999";
+    QList<QByteArray> items;
+    const auto item = [&items](const QByteArray &amount) {
+        items << "2024.01.05;2024.01.05;11773016-11111111;Kovács Éva;HU42117730161111101800000000;" + amount + ";J;Átutalás;";
+        return items.last().constData();
+    };
+
+    // Amounts no statement holds (beyond ten whole digits) are bad amounts read as 0, whether
+    // the reader itself adds them up (an account report) or only the window's totals would.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int lines;
+        int bad;
+    } files[] = {
+        {"jelentes.xml",
+         "<REPORT><G_STAAC><F_ACNUM>1</F_ACNUM></G_STAAC><R_STATEMENT><R_STAAC><R_TR><R_TRSUM>"
+         "<G_TR><F_DAT1 a=\"x\" d=\"2024.01.05.\"/><F_NAME>Jóváírás</F_NAME><F_CREDITDEC a=\"1\" b=\"2\" v=\"" + huge +
+             "\"/><F_DEBITDEC a=\"1\" b=\"2\" v=\"" + huge + "\"/></G_TR>"
+                                                          "</R_TRSUM></R_TR></R_STAAC></R_STATEMENT></REPORT>",
+         1, 1},
+        {"kivonat.csv",
+         Cp1250File({"Könyvelés dátuma;Értéknap;Számlaszám;Partner neve;Partner számlaszáma;Összeg;Terhelés vagy jóváírás (T/J);"
+                     "Tranzakció típusa;Közlemény",
+                     item(huge), item(huge), item("10000000000"), item("9999999999,99")}),
+         4, 3},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        c.boxes.clear();
+        window->btnCancelClick();
+        window->ImportStatementFile(c.file(f.name, f.bytes));
+        EXPECT_EQ(window->lines().size(), f.lines) << c.boxes.texts().join(" | ").toStdString();
+        if (!window->lines().isEmpty())
+            EXPECT_EQ(window->lines()[0].utalertek, Decimal());
+        EXPECT_EQ(window->items().size(), f.lines);
+        QStringList expected;
+        for (int i = 0; i < f.bad; ++i)
+            expected << badAmount;
+        EXPECT_EQ(c.boxes.texts(), expected << summary);
+    }
+    EXPECT_EQ(window->txtUtal->text(), "9999999999.99");
+
+    // An account that cannot be looked up: the server's own text in a plain box, then the
+    // file is tried as text and is not recognised.
+    c.estate.exec("RENAME TABLE penzeszkozok TO penzeszkozok_el");
+    c.boxes.clear();
+    window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
+    ASSERT_EQ(c.boxes.shown().size(), 2);
+    EXPECT_EQ(c.boxes.shown()[0].style, MessageRequest::Style::Plain);
+    EXPECT_TRUE(c.boxes.shown()[0].text.contains("penzeszkozok")) << c.boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(c.boxes.shown()[1].text, UnrecognisedStatementFileMessage());
+    EXPECT_EQ(c.boxes.shown()[1].kind, mkError);
+    c.estate.exec("RENAME TABLE penzeszkozok_el TO penzeszkozok");
     window->close();
 }
