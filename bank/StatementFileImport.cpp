@@ -20,6 +20,7 @@ RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAc
             return file;
         }
         // A refused header changes nothing in the statement being edited.
+        file.xmlHeaderFault = file.xmlHeader.fault;
         file.xmlHeader = {};
     }
     try {

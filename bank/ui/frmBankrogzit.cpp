@@ -741,6 +741,8 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
     const QSqlDatabase estate = EstateConnection();
     const RecognisedStatementFile file =
         RecogniseStatementFile(path, [&](const QString &number) { return FindBankAccountByNumber(estate, number); });
+    if (!file.xmlHeaderFault.isEmpty())
+        ShowError(file.xmlHeaderFault);
     if (!file.xmlFailure.isEmpty())
         ShowPlainMessage(file.xmlFailure);
     if (file.format == RecognisedStatementFile::Format::Unrecognised) {
@@ -762,6 +764,8 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
         if (!overwriteStored())
             return;
         const StatementReading reading = ReadRecognisedStatement(file, dateKivonat->date());
+        for (const QString &message : reading.messages)
+            ShowPlainMessage(message);
         m_lines = reading.lines;
         refreshLines();
         m_items << BuildItems(estate, m_lines);

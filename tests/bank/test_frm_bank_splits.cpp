@@ -383,8 +383,19 @@ TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
         for (int i = 0; i < f.bad; ++i)
             expected << badAmount;
         EXPECT_EQ(c.boxes.texts(), expected << summary);
+        for (const MessageRequest &box : c.boxes.shown())
+            EXPECT_EQ(box.style, MessageRequest::Style::Plain);
     }
     EXPECT_EQ(window->txtUtal->text(), "9999999999.99");
+
+    // A header naming no money account: its error box, then the file is tried as text.
+    c.estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '' WHERE penzeszkoz_id = 3");
+    c.boxes.clear();
+    window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
+    EXPECT_EQ(c.boxes.texts(), QStringList({"A számlaszámhoz (1177301612345678) tartozó bank nincs a pénzeszközök között.",
+                                            UnrecognisedStatementFileMessage()}));
+    for (const MessageRequest &box : c.boxes.shown())
+        EXPECT_EQ(box.kind, mkError);
 
     // An account that cannot be looked up: the server's own text in a plain box, then the
     // file is tried as text and is not recognised.
