@@ -501,23 +501,10 @@ void TfrmAlbetetek::suiButton1Click()
 
 void TfrmAlbetetek::btnKeresOKClick()
 {
-    const qint64 id = currentId();
-    if (id < 0)
+    const int row = currentRow();
+    if (row < 0)
         return;
-    if (dmPartner->isOpen(kUnitsDataset)) {
-        // The caller reads the chosen unit from the current row of qryAlbetetek.
-        SharedDatasets &datasets = dmPartner->datasets();
-        try {
-            if (datasets.locate(kUnitsDataset, QStringLiteral("albetet_id"), id) < 0) {
-                datasets.refresh(kUnitsDataset);
-                if (datasets.locate(kUnitsDataset, QStringLiteral("albetet_id"), id) < 0)
-                    return;
-            }
-        } catch (const std::exception &e) {
-            ShowFailure(e);
-            return;
-        }
-    }
+    emit unitPicked(PickedUnit{list().rows.at(row).id, list().text(row, QStringLiteral("albetet_nev"))});
     done(kResultOK);
 }
 

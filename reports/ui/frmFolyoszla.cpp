@@ -94,10 +94,11 @@ void TfrmFolyoszla::FormShow()
 
 void TfrmFolyoszla::txtPartnerNevButtonClick()
 {
-    if (ShowPartnerPicker(this, PartnerPickerFilter::NotOwners) != 1)
+    const std::optional<PickedPartner> partner = ShowPartnerPicker(this, PartnerPickerFilter::NotOwners);
+    if (!partner)
         return;
-    txtPartnerNev->setText(dmPartner->datasets().currentValue(kPartners, QStringLiteral("partner_nev")).toString());
-    txtPartnerid->setText(dmPartner->datasets().currentValue(kPartners, QStringLiteral("partner_id")).toString());
+    txtPartnerNev->setText(partner->name);
+    txtPartnerid->setText(QString::number(partner->id));
 }
 
 void TfrmFolyoszla::btnLegyujtClick()
