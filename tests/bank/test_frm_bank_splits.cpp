@@ -376,8 +376,9 @@ TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
         window->btnCancelClick();
         window->ImportStatementFile(c.file(f.name, f.bytes));
         EXPECT_EQ(window->lines().size(), f.lines) << c.boxes.texts().join(" | ").toStdString();
-        if (!window->lines().isEmpty())
+        if (!window->lines().isEmpty()) {
             EXPECT_EQ(window->lines()[0].utalertek, Decimal());
+        }
         EXPECT_EQ(window->items().size(), f.lines);
         QStringList expected;
         for (int i = 0; i < f.bad; ++i)
