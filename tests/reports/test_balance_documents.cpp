@@ -331,9 +331,10 @@ TEST(BalanceSummary, SummedLedgersGiveTheFiguresOfTheFullRun)
                 ASSERT_EQ(lines[0].unitId, units[0]);
                 EXPECT_EQ(one[0].sums.opening, lines[0].sums.opening);
                 EXPECT_EQ(one[0].sums.closing, lines[0].sums.closing);
-                if (interest && to.year() == 2024) // the 90 000 behind books interest
+                if (interest && to.year() == 2024) { // the 90 000 behind books interest
                     EXPECT_TRUE(std::any_of(balances[0].rows.cbegin(), balances[0].rows.cend(),
                                             [](const BalanceRow &row) { return row.titleId == kInterestTitle; }));
+                }
             }
         }
 }
