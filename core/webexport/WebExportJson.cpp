@@ -1,8 +1,6 @@
 #include "core/webexport/WebExportJson.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 QString JsonEscape(const QString &text)
@@ -43,21 +41,6 @@ QString SingleQuoted(const QString &text)
 }
 
 namespace {
-
-// True when none of the four UTF-16 characters at `at` ends or escapes a string or is a
-// control character: none is below 32, a double quote or a backslash. The four are tested
-// together as the 16-bit lanes of one 64-bit word (a lane below n, and a lane equal to 0,
-// each show in the lane's top bit; a borrow can only mark a lane above one already marked,
-// so the answer for the four together is exact).
-bool PlainFour(const QChar *at)
-{
-    constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
-    constexpr std::uint64_t kTops = 0x8000800080008000ULL;
-    std::uint64_t x;
-    std::memcpy(&x, at, sizeof x);
-    const auto below = [](std::uint64_t v, std::uint64_t n) { return (v - kOnes * n) & ~v & kTops; };
-    return (below(x, 0x20) | below(x ^ (kOnes * u'"'), 1) | below(x ^ (kOnes * u'\\'), 1)) == 0;
-}
 
 // A JSON syntax check of UTF-16 text (RFC 8259: objects, arrays, strings with their
 // escapes, numbers and the three literals), without building anything. Nesting is kept
@@ -247,10 +230,7 @@ private:
     {
         ++m_at;
         for (;;) {
-            // The plain characters in one tight run, four at a time while they last; most
-            // letters lie above the backslash.
-            while (m_end - m_at >= 4 && PlainFour(m_at))
-                m_at += 4;
+            // The plain characters in one tight run; most letters lie above the backslash.
             while (m_at != m_end) {
                 const char16_t c = m_at->unicode();
                 if (c > u'\\' || (c >= 0x20 && c != u'"' && c != u'\\'))

@@ -72,9 +72,8 @@ TEST(WebExportJson, ValidityCheckWantsOneObjectWithoutTabs)
     }
 }
 
-// Strings are scanned several characters at a time: a character that ends, escapes or breaks
-// a string counts wherever it stands, and the characters beside those (space, '!', '#', '[',
-// ']', letters above them) stay plain.
+// A character that ends, escapes or breaks a string counts wherever it stands in a long one,
+// and the characters beside those (space, '!', '#', '[', ']', letters above them) stay plain.
 TEST(WebExportJson, EveryCharacterOfALongStringCounts)
 {
     const QList<std::pair<QChar, bool>> characters = {
