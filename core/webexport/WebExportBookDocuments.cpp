@@ -81,15 +81,28 @@ void ExportPenzeszkozDocument(TdmPartner &dm)
 {
     const QString id = IdText(dm);
     const QSqlDatabase estate = Estate(dm);
-    // What each account moved before the first exported day, stornoed vouchers left out.
+    // What each account moved before the first exported day, stornoed vouchers left out. The
+    // items are added up here by their vouchers' accounts: the server's join and grouping of
+    // every item costs several times more than reading the items. Amounts come as whole
+    // fillér (the column is DECIMAL(12,2)).
+    QHash<qint64, qint64> accountOf; // by voucher, for the vouchers that stand and have an account
+    QSqlQuery heads = db::Exec(estate, QStringLiteral(
+        "SELECT pforgfej_id, pforgfej_penzeszkoz_id FROM pforgfej "
+        "WHERE pforgfej_storno IS NULL AND pforgfej_penzeszkoz_id IS NOT NULL AND ? = 1"), {1});
+    while (heads.next())
+        accountOf.insert(IdOf(heads.value(0)), IdOf(heads.value(1)));
+    QHash<qint64, qint64> fillerBefore;
+    QSqlQuery earlier = db::Exec(estate, QStringLiteral(
+        "SELECT pforgtet_pforgfej_id, CAST(pforgtet_osszeg * pforgtet_szorzo * 100 AS SIGNED) FROM pforgtet "
+        "WHERE pforgtet_datum < ? AND pforgtet_pforgfej_id IS NOT NULL"), {kFirstExportedDay});
+    while (earlier.next()) {
+        const auto account = accountOf.constFind(IdOf(earlier.value(0)));
+        if (account != accountOf.cend())
+            fillerBefore[*account] += earlier.value(1).toLongLong();
+    }
     QHash<qint64, Decimal> before;
-    QSqlQuery sums = db::Exec(estate, QStringLiteral(
-        "SELECT pforgfej_penzeszkoz_id, SUM(pforgtet_osszeg*pforgtet_szorzo) FROM pforgtet "
-        "LEFT JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
-        "WHERE pforgfej_storno IS NULL AND pforgtet_datum<? AND pforgfej_penzeszkoz_id IS NOT NULL "
-        "GROUP BY pforgfej_penzeszkoz_id"), {kFirstExportedDay});
-    while (sums.next())
-        before.insert(sums.value(0).toLongLong(), Decimal::fromSql(sums.value(1)));
+    for (auto sum = fillerBefore.cbegin(); sum != fillerBefore.cend(); ++sum)
+        before.insert(sum.key(), Decimal::fromFiller(sum.value()));
 
     QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT * FROM penzeszkozok ORDER BY penzeszkoz_id"));
     QStringList items;
