@@ -103,28 +103,47 @@ QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
     return rows;
 }
 
-QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &day)
+namespace {
+
+struct Ownership {
+    qint64 unit;
+    QDate from, to; // null: open
+    QString name;
+};
+
+// Every ownership that is not deleted, by unit, the smallest share first, then in the order
+// they were recorded.
+QList<Ownership> ReadOwnerships(const QSqlDatabase &estate)
+{
+    QList<Ownership> ownerships;
+    QSqlQuery rows = db::Exec(
+        estate,
+        QStringLiteral("SELECT partner_albetet_albetet_id, partner_albetet_ervkezd, partner_albetet_ervvege, "
+                       "partner.partner_nev FROM partner_albetet "
+                       "INNER JOIN partner ON partner_albetet_partner_id = partner.partner_id "
+                       "WHERE partner_albetet_torolve IS NULL "
+                       "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id"));
+    while (rows.next())
+        ownerships << Ownership{rows.value(0).toLongLong(), rows.value(1).toDate(), rows.value(2).toDate(),
+                                Text(rows.value(3))};
+    return ownerships;
+}
+
+// The owners texts of the ownerships that run on `day` (see SummaryOwnersOn).
+QHash<qint64, QString> OwnersTextsOn(const QList<Ownership> &ownerships, const QDate &day)
 {
     struct Names {
         QStringList taken;
         int count = 0;
     };
     QHash<qint64, Names> names;
-    QSqlQuery owners = db::Exec(
-        estate,
-        QStringLiteral("SELECT partner_albetet_albetet_id, partner.partner_nev FROM partner_albetet "
-                       "INNER JOIN partner ON partner_albetet_partner_id = partner.partner_id "
-                       "WHERE partner_albetet_torolve IS NULL "
-                       "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
-                       "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
-                       "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id"),
-        {day, day});
-    while (owners.next()) {
-        Names &unit = names[owners.value(0).toLongLong()];
+    for (const Ownership &ownership : ownerships) {
+        if ((ownership.from.isValid() && ownership.from > day) || (ownership.to.isValid() && ownership.to < day))
+            continue;
+        Names &unit = names[ownership.unit];
         ++unit.count;
-        const QString name = Text(owners.value(1));
-        if (!name.isEmpty() && unit.taken.size() < 4)
-            unit.taken << name;
+        if (!ownership.name.isEmpty() && unit.taken.size() < 4)
+            unit.taken << ownership.name;
     }
     QHash<qint64, QString> texts;
     for (auto unit = names.cbegin(); unit != names.cend(); ++unit) {
@@ -134,6 +153,13 @@ QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &
         texts.insert(unit.key(), text);
     }
     return texts;
+}
+
+} // namespace
+
+QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &day)
+{
+    return OwnersTextsOn(ReadOwnerships(estate), day);
 }
 
 UnitSummary SummaryOf(const UnitBalance &balance)
@@ -227,11 +253,12 @@ QList<YearSummaryRow> YearSummaryRows(const QSqlDatabase &estate, const BalanceS
                                       const QHash<qint64, UnitRun> &runs, const QDate &today, int firstOffset)
 {
     QList<YearSummaryRow> rows;
+    const QList<Ownership> ownerships = ReadOwnerships(estate);
     for (int k = firstOffset; k <= 0; ++k) {
         const int year = today.year() + k;
         const QDate from(year, 1, 1);
         const QDate to = k == 0 ? today : QDate(year, 12, 31);
-        const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
+        const QHash<qint64, QString> owners = OwnersTextsOn(ownerships, to);
         for (qint64 unitId : units) {
             const UnitLedger ledger = ledgers.value(unitId);
             const auto run = runs.constFind(unitId);

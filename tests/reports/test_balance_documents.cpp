@@ -170,6 +170,9 @@ TEST_F(BalanceDocuments, OwnersTextOfTheSummary)
     EXPECT_EQ(now.value(1), "Zéró, O'Neil Péter");
     EXPECT_EQ(now.value(2), "A, B, C, D...");
     EXPECT_EQ(SummaryOwnersOn(estate.db(), Day(2024, 1, 1)).value(1), "Zéró, Kiss Anna");
+    // An ownership counts on its first and its last day.
+    EXPECT_EQ(SummaryOwnersOn(estate.db(), Day(2024, 6, 30)).value(1), "Zéró, Kiss Anna");
+    EXPECT_EQ(SummaryOwnersOn(estate.db(), Day(2024, 7, 1)).value(1), "Zéró, O'Neil Péter");
 }
 
 TEST_F(BalanceDocuments, YearlyBlocksOfTheSummary)
