@@ -9,6 +9,9 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <utility>
+#include <vector>
+
 namespace reports {
 
 QList<qint64> LiveUnits(const QSqlDatabase &estate)
@@ -248,23 +251,91 @@ struct UnitRun {
 // The yearly blocks out of the ledgers read once. `runs` holds each unit's months and
 // interest computed up to `today`, or is empty when they cannot serve every year (see
 // CanReuseRuns) and each year's figures come from a run ending with it.
+// One unit's figures for blocks of days that follow each other without a gap, out of its
+// months and interest computed up to the last block's end: the same as SummaryBetween for
+// each block, with one pass over the rows. Each amount is added to the stretch its day falls
+// in (before the first block, one of the blocks, after the last), and a block opens with
+// what came before it; the sums are exact, so their order does not matter.
+QList<UnitSummary> SummariesOfBlocks(const UnitLedger &ledger, const UnitRun &run,
+                                     const QList<std::pair<QDate, QDate>> &blocks)
+{
+    const qsizetype n = blocks.size();
+    auto stretch = [&blocks, n](const QDate &day) {
+        if (day < blocks.first().first) // a row without a day counts before every block
+            return qsizetype(0);
+        for (qsizetype k = 0; k < n; ++k)
+            if (day <= blocks[k].second)
+                return k + 1;
+        return n + 1;
+    };
+    struct Sums {
+        Decimal monthly, single, payments, interest;
+    };
+    std::vector<Sums> sums(size_t(n + 2));
+    for (const ChargedMonth &month : run.months)
+        sums[size_t(stretch(month.due))].monthly += month.amount;
+    for (const LedgerCharge &charge : ledger.charges)
+        sums[size_t(stretch(charge.date))].single += charge.amount;
+    for (const LedgerMovement &movement : ledger.movements)
+        sums[size_t(stretch(movement.date))].payments += movement.amount;
+    for (const BookedInterest &booked : run.interest)
+        sums[size_t(stretch(booked.date))].interest += booked.amount;
+
+    QList<UnitSummary> summaries;
+    summaries.reserve(n);
+    Sums before = sums[0];
+    for (qsizetype k = 0; k < n; ++k) {
+        const Sums &in = sums[size_t(k + 1)];
+        UnitSummary summary;
+        summary.opening = RoundAmount(before.payments) - before.monthly - before.single - before.interest;
+        summary.charges = in.monthly + in.single + in.interest;
+        summary.credits = in.payments;
+        summary.closing = summary.opening + summary.credits - summary.charges;
+        summaries << summary;
+        before.monthly += in.monthly;
+        before.single += in.single;
+        before.payments += in.payments;
+        before.interest += in.interest;
+    }
+    return summaries;
+}
+
 QList<YearSummaryRow> YearSummaryRows(const QSqlDatabase &estate, const BalanceSettings &settings,
                                       const QList<qint64> &units, const UnitLedgers &ledgers,
                                       const QHash<qint64, UnitRun> &runs, const QDate &today, int firstOffset)
 {
-    QList<YearSummaryRow> rows;
-    const QList<Ownership> ownerships = ReadOwnerships(estate);
+    // The blocks: whole calendar years, then the current one up to today.
+    QList<std::pair<QDate, QDate>> blocks;
     for (int k = firstOffset; k <= 0; ++k) {
         const int year = today.year() + k;
-        const QDate from(year, 1, 1);
-        const QDate to = k == 0 ? today : QDate(year, 12, 31);
+        blocks << std::pair{QDate(year, 1, 1), k == 0 ? today : QDate(year, 12, 31)};
+    }
+    if (blocks.isEmpty())
+        return {};
+    QHash<qint64, QList<UnitSummary>> byUnit;
+    const UnitLedger none;
+    for (qint64 unitId : units) {
+        const auto ledger = ledgers.constFind(unitId);
+        const UnitLedger &l = ledger != ledgers.cend() ? *ledger : none;
+        const auto run = runs.constFind(unitId);
+        QList<UnitSummary> &figures = byUnit[unitId];
+        if (run != runs.cend())
+            figures = SummariesOfBlocks(l, *run, blocks);
+        else
+            for (const auto &[from, to] : blocks)
+                figures << SummaryOf(ComputeUnitBalance(unitId, l, settings, from, to));
+    }
+
+    QList<YearSummaryRow> rows;
+    rows.reserve(blocks.size() * units.size());
+    const QList<Ownership> ownerships = ReadOwnerships(estate);
+    for (qsizetype k = 0; k < blocks.size(); ++k) {
+        const QDate &to = blocks[k].second;
         const QHash<qint64, QString> owners = OwnersTextsOn(ownerships, to);
         for (qint64 unitId : units) {
-            const UnitLedger ledger = ledgers.value(unitId);
-            const auto run = runs.constFind(unitId);
-            const UnitSummary s = run != runs.cend() ? SummaryBetween(ledger, run->months, run->interest, from, to)
-                                                     : SummaryOf(ComputeUnitBalance(unitId, ledger, settings, from, to));
-            rows << YearSummaryRow{unitId, to, ledger.name, owners.value(unitId), s.opening, s.charges, s.credits, s.closing};
+            const UnitSummary &s = byUnit[unitId][k];
+            rows << YearSummaryRow{unitId, to, ledgers.value(unitId).name, owners.value(unitId), s.opening, s.charges,
+                                   s.credits, s.closing};
         }
     }
     return rows;

@@ -270,6 +270,27 @@ TEST(BalanceSummary, YearsFromOneRunEqualRunsEndingWithEachYear)
         }
     }
     EXPECT_GT(withInterest, 0);
+
+    // The yearly blocks, computed in one pass per unit, hold the same figures.
+    for (const int moratorium : {30, 0}) {
+        settings.rules.commonExpenseMoratorium = moratorium;
+        const UnitLedgers ledgers = ReadUnitLedgers(db);
+        const QList<YearSummaryRow> rows = YearSummaryRowsOf(db, settings, QDate(2025, 6, 15), -2);
+        ASSERT_FALSE(rows.isEmpty());
+        for (const YearSummaryRow &row : rows) {
+            SCOPED_TRACE(QStringLiteral("unit %1, %2, moratorium %3")
+                             .arg(row.unitId)
+                             .arg(row.to.toString(Qt::ISODate))
+                             .arg(moratorium)
+                             .toStdString());
+            const QDate from(row.to.year(), 1, 1);
+            const UnitSummary own = SummaryOf(ComputeUnitBalance(row.unitId, ledgers.value(row.unitId), settings, from, row.to));
+            EXPECT_EQ(row.opening, own.opening);
+            EXPECT_EQ(row.charges, own.charges);
+            EXPECT_EQ(row.credits, own.credits);
+            EXPECT_EQ(row.closing, own.closing);
+        }
+    }
 }
 
 // The summary reads the ledgers summed by day; every unit's figures are those of the full
