@@ -27,7 +27,7 @@ void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow
                      .add(QStringLiteral("osszeg"), row.amount.toString())
                      .add(QStringLiteral("datum"), webexport::DotDate(row.from))
                      .text();
-    QueueWebExportDocument(dm, QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), std::move(items),
                            QStringLiteral("Hibás kktg export! Haz_id: ") + id);
 }
 
@@ -49,7 +49,7 @@ void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow>
                      .add(QStringLiteral("egyenleg"), row.balance.toString())
                      .add(QStringLiteral("jogcim_id"), webexport::NumberText(row.titleId))
                      .text();
-    QueueWebExportDocument(dm, QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), std::move(items),
                            QStringLiteral("Hibás cashflow export! Haz_id: ") + id);
 }
 
@@ -77,7 +77,7 @@ void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows)
             item.add(QStringLiteral("jogcim"), JsonEscape(row.defaultTitleId));
         items << item.text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), std::move(items),
                            QStringLiteral("Hibás tulajdonos export! Haz_id: ") + id);
 }
 
@@ -99,6 +99,6 @@ void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows
                      .add(QStringLiteral("jovairas"), row.credits.toString())
                      .add(QStringLiteral("egyenleg"), row.closing.toString())
                      .text();
-    QueueWebExportDocument(dm, QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), std::move(items),
                            QStringLiteral("Hibás sum export! Haz_id: ") + id);
 }

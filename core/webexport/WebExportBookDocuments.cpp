@@ -73,7 +73,7 @@ void ExportJogcimDocument(TdmPartner &dm)
         }
         items << item.text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_jogcim_") + id, QStringLiteral("jogcim"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_jogcim_") + id, QStringLiteral("jogcim"), std::move(items),
                            QStringLiteral("Hibás jogcim export! Haz_id: ") + id);
 }
 
@@ -120,7 +120,7 @@ void ExportPenzeszkozDocument(TdmPartner &dm)
                      .add(QStringLiteral("penzeszkoz_nyito"), opening.toString())
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), std::move(items),
                            QStringLiteral("Hibás penzeszkozok export! Haz_id: ") + id);
 }
 
@@ -151,7 +151,7 @@ void ExportMeghatalmazottDocument(TdmPartner &dm)
                      .add(QStringLiteral("ervvege"), DotDate(Field(rows, "meghatalmazott_ervvege")))
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), std::move(items),
                            QStringLiteral("Hibás meghatalmazottak export! Haz_id: ") + id);
 }
 
@@ -265,7 +265,7 @@ void ExportNaploDocument(TdmPartner &dm)
                      .add(QStringLiteral("megj"), item.remark)
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), std::move(items),
                            QStringLiteral("Hibás naplo export! Haz_id: ") + id);
 }
 
@@ -291,6 +291,6 @@ void ExportHatarozatDocument(TdmPartner &dm)
                      .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(Field(rows, "jelenlevok_tartozkodott"))))
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), std::move(items),
                            QStringLiteral("Hibás hatarozatok export! Haz_id: ") + id);
 }

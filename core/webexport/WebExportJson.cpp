@@ -333,13 +333,16 @@ JsonItem &JsonItem::add(const QString &key, const QString &value)
 QString JsonItem::text() const
 {
     const qsizetype size = qsizetype(m_text.size());
-    QString text(size + 1, Qt::Uninitialized);
+    // Room for the comma that follows an item in its document.
+    QString text;
+    text.reserve(size + 2);
+    text.resize(size + 1);
     std::copy(m_text.cbegin(), m_text.cend(), reinterpret_cast<char16_t *>(text.data()));
     text[size] = QLatin1Char('}');
     return text;
 }
 
-QStringList DocumentLines(const QString &profileBody, const QString &arrayName, const QStringList &items)
+QStringList DocumentLines(const QString &profileBody, const QString &arrayName, QStringList items)
 {
     QStringList lines;
     lines.reserve(items.size() + 4);
@@ -347,8 +350,12 @@ QStringList DocumentLines(const QString &profileBody, const QString &arrayName, 
     lines << QLatin1Char('"') + arrayName + QLatin1String("\": [");
     if (items.isEmpty())
         lines << QString();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        lines << (i + 1 < items.size() ? items[i] + QLatin1Char(',') : items[i]);
+    // The items are taken over: an item that is not shared gets its comma in place.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i + 1 < items.size())
+            items[i] += QLatin1Char(',');
+        lines << std::move(items[i]);
+    }
     lines << QStringLiteral("]}");
     return lines;
 }
