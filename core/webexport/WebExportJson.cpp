@@ -1,6 +1,7 @@
 #include "core/webexport/WebExportJson.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 QString JsonEscape(const QString &text)
@@ -313,20 +314,29 @@ bool IsValidJsonObject(const QStringList &lines)
 
 JsonItem &JsonItem::add(const QString &key, const QString &value)
 {
-    // The pieces between key and value are appended with their lengths known, not counted
-    // character by character on every call.
-    static constexpr char16_t kNext[] = {u',', u' ', u'"'};
-    static constexpr char16_t kColon[] = {u'"', u':', u' ', u'"'};
-    if (m_text.size() == 1) {
+    // The pair is written in one step: the buffer grows once, then the pieces are copied in.
+    const bool first = m_text.size() == 1;
+    if (first)
         m_text.reserve(512);
-        m_text += u'"';
-    } else {
-        m_text.append(kNext, 3);
+    const size_t keySize = size_t(key.size());
+    const size_t valueSize = size_t(value.size());
+    const size_t at = m_text.size();
+    m_text.resize(at + (first ? 1 : 3) + keySize + 4 + valueSize + 1);
+    char16_t *p = m_text.data() + at;
+    if (!first) {
+        *p++ = u',';
+        *p++ = u' ';
     }
-    m_text.append(reinterpret_cast<const char16_t *>(key.constData()), size_t(key.size()));
-    m_text.append(kColon, 4);
-    m_text.append(reinterpret_cast<const char16_t *>(value.constData()), size_t(value.size()));
-    m_text += u'"';
+    *p++ = u'"';
+    std::memcpy(p, key.constData(), keySize * sizeof(char16_t));
+    p += keySize;
+    *p++ = u'"';
+    *p++ = u':';
+    *p++ = u' ';
+    *p++ = u'"';
+    std::memcpy(p, value.constData(), valueSize * sizeof(char16_t));
+    p += valueSize;
+    *p = u'"';
     return *this;
 }
 
