@@ -145,6 +145,17 @@ void AttachCopyPaste(QWidget *widget, std::function<void()> copy, std::function<
     });
 }
 
+void CallOnFirstShow(QWidget *window, std::function<void()> formShow)
+{
+    new EventHook(window, [formShow = std::move(formShow), shown = false](QEvent *event) mutable {
+        if (event->type() == QEvent::Show && !event->spontaneous() && !shown) {
+            shown = true;
+            formShow();
+        }
+        return false;
+    });
+}
+
 void CallOnFocusOut(QWidget *widget, std::function<void()> done)
 {
     new EventHook(widget, [done = std::move(done)](QEvent *event) {

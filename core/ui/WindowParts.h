@@ -52,6 +52,10 @@ void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> colu
 // widget's own handling.
 void AttachCopyPaste(QWidget *widget, std::function<void()> copy, std::function<void()> paste);
 
+// Calls formShow() when the window is shown the first time; a window restored from
+// minimised is not shown again in this sense.
+void CallOnFirstShow(QWidget *window, std::function<void()> formShow);
+
 // Calls done() each time the widget loses the focus (a note box saving what was typed).
 void CallOnFocusOut(QWidget *widget, std::function<void()> done);
 

@@ -194,3 +194,15 @@ TEST(WindowKit, CopyPasteKeysAndFocusOutCallTheirFunctions)
     QApplication::sendEvent(&grid, &out);
     EXPECT_EQ(calls, QStringList({"copy", "paste", "left"}));
 }
+
+TEST(WindowKit, FirstShowRunsOnce)
+{
+    QWidget window;
+    int shows = 0;
+    CallOnFirstShow(&window, [&] { ++shows; });
+    EXPECT_EQ(shows, 0);
+    window.show();
+    window.hide();
+    window.show();
+    EXPECT_EQ(shows, 1);
+}
