@@ -313,7 +313,8 @@ qint64 CreateCondominium(BenchContext &context)
     const std::optional<qint64> id = CreateEstate(*context.dm, data);
     if (!id)
         throw std::runtime_error("the condominium was not created");
-    db::Exec(context.server, QStringLiteral("DROP DATABASE ") + db::QuoteName(EstateDatabaseName(*context.dm, *id)));
+    db::Exec(context.server,
+             QStringLiteral("DROP DATABASE ") + db::QuoteName(EstateDatabaseName(context.dm->params, *id)));
     db::Exec(context.dm->connection(TdmPartner::dbCommon), QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {*id});
     return 1;
 }

@@ -1,6 +1,5 @@
 #include "register/JogcimImport.h"
 
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "core/platform/MessageBoxes.h"
 
@@ -83,25 +82,25 @@ void CopyJogcimRows(const QSqlDatabase &source, const QSqlDatabase &target)
     });
 }
 
-bool ImportJogcimTree(TdmPartner &dm, const QString &chosenDb, const std::function<void()> &afterCopy)
+bool ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate, const db::ConnectionSettings &estateServer,
+                      const QString &chosenDb, const std::function<void()> &afterCopy)
 {
     const bool listed =
         !chosenDb.isEmpty()
-        && db::Scalar(dm.connection(TdmPartner::dbCommon), QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_section_nev = ?"),
+        && db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_section_nev = ?"),
                       {chosenDb})
                    .toLongLong()
             > 0;
-    if (!listed || chosenDb.compare(dm.CurrentEstateDb, Qt::CaseInsensitive) == 0) {
+    if (!listed || chosenDb.compare(estateServer.database, Qt::CaseInsensitive) == 0) {
         ShowError(QStringLiteral("Kérem válasszon egy másik házat!"));
         return false;
     }
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
     if (HasMoneyItems(estate)) {
         ShowError(QString::fromUtf8(kHasItemsText));
         return false;
     }
 
-    db::ConnectionSettings settings = dm.settingsOf(TdmPartner::dbEstate);
+    db::ConnectionSettings settings = estateServer;
     settings.database = chosenDb;
     settings.compress = true;
     settings.connectTimeoutSeconds = 30;

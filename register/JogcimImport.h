@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/db/Db.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
-
-class TdmPartner;
 
 // Copying the whole title tree of another condominium over the current one's.
 
@@ -19,9 +19,11 @@ bool ConfirmJogcimImport(const QSqlDatabase &estate);
 void CopyJogcimRows(const QSqlDatabase &source, const QSqlDatabase &target);
 
 // Copies the titles of the condominium database chosenDb into the current condominium
-// through a connection of its own to the parameter file's condominium server. Refuses the
-// current condominium itself and names missing from the list of condominiums, and again
-// a condominium that has got money items meanwhile. After the copy, afterCopy runs (the
+// (connection estate; estateServer: its settings, whose database is the current one)
+// through a connection of its own to the same server. Refuses the current condominium
+// itself and names missing from the list of condominiums in common, and again a
+// condominium that has got money items meanwhile. After the copy, afterCopy runs (the
 // window reloads its tree) and an information box reports it. True when copied; a failed
 // connection or copy throws db::DbError.
-bool ImportJogcimTree(TdmPartner &dm, const QString &chosenDb, const std::function<void()> &afterCopy = {});
+bool ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate, const db::ConnectionSettings &estateServer,
+                      const QString &chosenDb, const std::function<void()> &afterCopy = {});

@@ -1,6 +1,5 @@
 #include "reports/Statistics.h"
 
-#include "core/db/DataModule.h"
 #include "core/text/DateText.h"
 #include "core/db/Db.h"
 #include "core/lists/ListColumns.h"
@@ -411,11 +410,10 @@ QStringList BreakdownLevels(int mode, int claimLevel)
     return items;
 }
 
-std::optional<StatisticsRun> RunStatistics(TdmPartner &dm, int mode, int level, const QDate &from, const QDate &to,
-                                           ListTable &list)
+std::optional<StatisticsRun> RunStatistics(const QSqlDatabase &estate, const EstateSettings &settings, int mode, int level,
+                                           const QDate &from, const QDate &to, ListTable &list)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
-    const int claimLevel = dm.estateSettings.claimLevel;
+    const int claimLevel = settings.claimLevel;
     if (mode == 1) {
         const StatisticsResult result = TitleStatistics(estate, claimLevel, level, from, to, list);
         return StatisticsRun{kTitleStatisticsTitle, result.check};
@@ -426,7 +424,8 @@ std::optional<StatisticsRun> RunStatistics(TdmPartner &dm, int mode, int level, 
     }
     if (mode == 3) {
         list.SetupBrowse(TitleStatisticsColumns(false));
-        LateInterestSummary(estate, LoadBalanceSettings(dm), level, from, to, list);
+        const BalanceSettings balance{DueDateRulesOf(settings), settings.calculateLateInterest, ReadRateChanges(estate)};
+        LateInterestSummary(estate, balance, level, from, to, list);
         return StatisticsRun{kLateInterestTitle, std::nullopt};
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/EstateSettings.h"
 #include "core/text/Decimal.h"
 #include "core/lists/ListTable.h"
 
@@ -10,8 +11,6 @@
 #include <QStringList>
 
 #include <optional>
-
-class TdmPartner;
 
 // The statistics lists of a period: the accrual statistics of the money movements by
 // ledger title (summed or itemised), the bank transfers between the money accounts, and
@@ -86,13 +85,13 @@ struct StatisticsRun {
     std::optional<TransferCheck> check;
 };
 
-// The list of a mode of the statistics window over the open condominium of `dm`, built into
-// `list` from empty: 1 statistics by ledger title, 2, 4 and 5 the charge summaries, 3 the late
+// The list of a mode of the statistics window over a condominium (its connection and
+// settings), built into `list` from empty: 1 statistics by ledger title, 2, 4 and 5 the charge summaries, 3 the late
 // interest the balance run booked to the units ("Késedelmi kamatok"). `level` is the chosen
 // breakdown level (1-based). Nothing is done for another mode. Throws db::DbError.
 inline const QString kLateInterestTitle = QStringLiteral("Késedelmi kamatok");
-std::optional<StatisticsRun> RunStatistics(TdmPartner &dm, int mode, int level, const QDate &from, const QDate &to,
-                                           ListTable &list);
+std::optional<StatisticsRun> RunStatistics(const QSqlDatabase &estate, const EstateSettings &settings, int mode, int level,
+                                           const QDate &from, const QDate &to, ListTable &list);
 
 // The itemised statistics (or, with `transfers`, the bank transfers) built into `list`.
 StatisticsRun RunItemisedStatistics(const QSqlDatabase &estate, bool transfers, int claimLevel, const QDate &from,

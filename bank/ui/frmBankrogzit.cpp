@@ -388,7 +388,8 @@ void TfrmBankrogzit::hideEvent(QHideEvent *event)
         m_opened = false;
         dmPartner->CloseTables(QStringLiteral("qryPartner,qryAlbetetek"));
         try {
-            UpdateCommonHazakWithBalanceOfCurrentEstate(*dmPartner);
+            UpdateCommonHazakWithBalanceOfCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
+                                                        dmPartner->CurrentEstateId);
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
         }

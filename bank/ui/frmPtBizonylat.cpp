@@ -213,7 +213,8 @@ void TfrmPtBizonylat::showEvent(QShowEvent *event)
 void TfrmPtBizonylat::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    UpdateCommonHazakWithBalanceOfCurrentEstate(*dmPartner);
+    UpdateCommonHazakWithBalanceOfCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
+                                                dmPartner->CurrentEstateId);
 }
 
 void TfrmPtBizonylat::showTitle(bool cancelled)

@@ -1,6 +1,5 @@
 #include "core/books/DueDateSettings.h"
 
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 
 #include <QList>
@@ -11,9 +10,8 @@ QString BoolToFlag(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-void SaveDueDateSettings(TdmPartner &dm)
+void SaveDueDateSettings(const QSqlDatabase &estate, const EstateSettings &s)
 {
-    const EstateSettings &s = dm.estateSettings;
     const QList<QPair<QString, QString>> rows = {
         {QStringLiteral("common_expense_day"), QString::number(s.commonExpenseDay)},
         {QStringLiteral("common_expense_moratorium"), QString::number(s.commonExpenseMoratorium)},
@@ -21,7 +19,6 @@ void SaveDueDateSettings(TdmPartner &dm)
         {QStringLiteral("fit_to_workdays"), BoolToFlag(s.fitToWorkdays)},
         {QStringLiteral("calculate_late_interest"), BoolToFlag(s.calculateLateInterest)},
     };
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
     const bool stored = db::Scalar(estate, QStringLiteral("SELECT COUNT(*) FROM estate_param WHERE bucket_name = ?"),
                                    {rows.first().first})
                             .toInt()

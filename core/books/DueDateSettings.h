@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "core/db/EstateSettings.h"
 
-class TdmPartner;
+#include <QSqlDatabase>
+#include <QString>
 
 // "1" for true, "0" for false: how flags are stored in estate_param.
 QString BoolToFlag(bool value);
 
-// Writes the five due-date settings of the open condominium (dm.estateSettings) into its
-// estate_param: updates the rows when "common_expense_day" is there, otherwise adds all five.
-void SaveDueDateSettings(TdmPartner &dm);
+// Writes the five due-date settings of a condominium into its estate_param: updates the
+// rows when "common_expense_day" is there, otherwise adds all five.
+void SaveDueDateSettings(const QSqlDatabase &estate, const EstateSettings &settings);

@@ -77,13 +77,3 @@ QDate PaymentDeadline(const DueDateRules &rules, const QDate &dueDate)
     const QDate deadline = dueDate.addDays(rules.commonExpenseMoratorium);
     return rules.fitToWorkdays ? NextWorkday(deadline) : deadline;
 }
-
-QDateTime CommonCostDueDate(TdmPartner &dm, int year, int month)
-{
-    return CommonCostDueDate(LoadDueDateRules(dm), year, month);
-}
-
-QDate PaymentDeadline(TdmPartner &dm, const QDate &dueDate)
-{
-    return PaymentDeadline(LoadDueDateRules(dm), dueDate);
-}

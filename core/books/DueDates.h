@@ -21,7 +21,7 @@ struct DueDateRules {
 };
 
 DueDateRules DueDateRulesOf(const EstateSettings &settings);
-// The rules of the open condominium.
+// The rules of the open condominium, for callers that hold the data module.
 DueDateRules LoadDueDateRules(TdmPartner &dm);
 
 // The due date of the common cost of a month:
@@ -38,7 +38,3 @@ QDate CommonCostDueDay(const DueDateRules &rules, int year, int month);
 // QDateTime form keeps dueDate's time of day; the QDate form uses dates alone.
 QDateTime PaymentDeadline(const DueDateRules &rules, const QDateTime &dueDate);
 QDate PaymentDeadline(const DueDateRules &rules, const QDate &dueDate);
-
-// The same for the open condominium.
-QDateTime CommonCostDueDate(TdmPartner &dm, int year, int month);
-QDate PaymentDeadline(TdmPartner &dm, const QDate &dueDate);

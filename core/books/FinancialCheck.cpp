@@ -89,19 +89,24 @@ QString FindFinancialProblems(const QSqlDatabase &estate, const QDate &today)
     return text;
 }
 
-void CheckFinancialItems(TdmPartner &dm)
+void CheckFinancialItems(const QSqlDatabase &estate)
 {
     const QDate today = Now().date();
-    const QString problems = FindFinancialProblems(dm.connection(TdmPartner::dbEstate), today);
+    const QString problems = FindFinancialProblems(estate, today);
     if (!problems.isEmpty())
         ShowWarning(problems);
     else
         ShowInfo(PeriodStartText(today) + QStringLiteral("-től számítva az ellenőrzés nem talált hibát!"));
 }
 
+void ReportFinancialProblems(const QSqlDatabase &estate, const QString &estateName)
+{
+    const QString problems = FindFinancialProblems(estate, Now().date());
+    if (!problems.isEmpty())
+        ShowWarning(estateName + QStringLiteral(": ") + kCrLf + problems);
+}
+
 void ReportFinancialProblems(TdmPartner &dm)
 {
-    const QString problems = FindFinancialProblems(dm.connection(TdmPartner::dbEstate), Now().date());
-    if (!problems.isEmpty())
-        ShowWarning(dm.CurrentEstateName + QStringLiteral(": ") + kCrLf + problems);
+    ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.CurrentEstateName);
 }

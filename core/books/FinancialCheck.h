@@ -16,10 +16,12 @@ class TdmPartner;
 // postal payments of it (titles 4, 11, 12). Database errors are thrown as db::DbError.
 QString FindFinancialProblems(const QSqlDatabase &estate, const QDate &today);
 
-// The menu item's action on the open condominium: the problems in a warning box, or an
+// The menu item's action on a condominium: the problems in a warning box, or an
 // information box saying that the check found none since the start of last year.
-void CheckFinancialItems(TdmPartner &dm);
+void CheckFinancialItems(const QSqlDatabase &estate);
 
 // For the web export of a condominium: a warning box with the condominium's name and the
 // problems, when there are any.
+void ReportFinancialProblems(const QSqlDatabase &estate, const QString &estateName);
+// The same for the open condominium of the data module.
 void ReportFinancialProblems(TdmPartner &dm);

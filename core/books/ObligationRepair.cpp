@@ -1,12 +1,6 @@
 #include "core/books/ObligationRepair.h"
 
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
-
-void DeleteOrphanOwnerCostItems(TdmPartner &dm)
-{
-    DeleteOrphanOwnerCostItems(dm.connection(TdmPartner::dbEstate));
-}
 
 void DeleteOrphanOwnerCostItems(const QSqlDatabase &estate)
 {

@@ -1,6 +1,6 @@
 #include "core/books/VatCodes.h"
 
-#include "core/db/DataModule.h"
+#include "core/db/SharedDatasets.h"
 #include "core/db/Db.h"
 #include "core/db/SqlLiterals.h"
 
@@ -12,9 +12,9 @@ QString VatCodeFilter(const QDate &day)
     return QStringLiteral("afa_ervtol<=%1 and (afa_ervig>=%1 or afa_ervig is null)").arg(d);
 }
 
-void FilterVatCodes(TdmPartner &dm, const QDate &day)
+void FilterVatCodes(SharedDatasets &datasets, const QDate &day)
 {
-    dm.datasets().setFilter(QStringLiteral("tblAfakodok"), VatCodeFilter(day));
+    datasets.setFilter(QStringLiteral("tblAfakodok"), VatCodeFilter(day));
 }
 
 QList<VatCode> VatCodesValidOn(const QSqlDatabase &estate, const QDate &day)

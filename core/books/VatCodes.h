@@ -5,15 +5,15 @@
 #include <QSqlDatabase>
 #include <QString>
 
-class TdmPartner;
+class SharedDatasets;
 
 // The condition on afakodok rows of the VAT codes valid on day: valid from afa_ervtol to
 // afa_ervig, both days included, and without an end when afa_ervig is NULL.
 QString VatCodeFilter(const QDate &day);
 
-// Restricts the data module's tblAfakodok (and the lists built on it) to the VAT codes
-// valid on day. Database errors are thrown as db::DbError.
-void FilterVatCodes(TdmPartner &dm, const QDate &day);
+// Restricts the shared tblAfakodok (and the lists built on it) to the VAT codes valid on
+// day. Database errors are thrown as db::DbError.
+void FilterVatCodes(SharedDatasets &datasets, const QDate &day);
 
 // A VAT code as the lists offer it.
 struct VatCode {

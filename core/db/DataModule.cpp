@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/db/EstateList.h"
 #include "core/platform/FileUtils.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
@@ -335,12 +336,7 @@ void TdmPartner::CleanUpFiles()
 
 QStringList TdmPartner::ListDatabaseNames()
 {
-    QStringList names;
-    QSqlQuery rows = db::Exec(connection(dbCommon), QStringLiteral("SELECT haz_section_nev FROM hazak ORDER BY haz_nev"));
-    while (rows.next())
-        names << rows.value(0).toString();
-    names << CommonDbName;
-    return names;
+    return ::ListDatabaseNames(connection(dbCommon), CommonDbName);
 }
 
 void TdmPartner::OpenEstateDatabase(const QString &idText, const QString &name, const QString &dbName)

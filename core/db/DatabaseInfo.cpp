@@ -1,6 +1,5 @@
 #include "core/db/DatabaseInfo.h"
 
-#include "core/db/DataModule.h"
 #include "core/platform/ProgramValues.h"
 
 #include <QDir>
@@ -26,19 +25,17 @@ QString ServerVariable(const QSqlDatabase &database, const char *name)
 
 } // namespace
 
-QString DatabaseInfoText(TdmPartner &dm)
+QString DatabaseInfoText(const QSqlDatabase &estate, const db::ConnectionSettings &s,
+                         const CurrentEstateValues &current, qint64 installationId, const QString &workDir)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
-    const db::ConnectionSettings s = dm.settingsOf(TdmPartner::dbEstate);
-
-    QString text = QStringLiteral("Adatbázis adatok:\rOmnar ID: ") + QString::number(dm.InstallationId);
-    text += QStringLiteral("\rHáz neve: ") + dm.CurrentEstateName;
+    QString text = QStringLiteral("Adatbázis adatok:\rOmnar ID: ") + QString::number(installationId);
+    text += QStringLiteral("\rHáz neve: ") + current.name;
     text += QStringLiteral("\rAdatbázis neve: ") + estate.databaseName();
-    text += QStringLiteral("\rHáz Adatbázis ID: ") + QString::number(dm.CurrentEstateId);
+    text += QStringLiteral("\rHáz Adatbázis ID: ") + QString::number(current.id);
     text += QStringLiteral("\rAdatbázis verziószáma: ") + EstateParam(estate, "Omnar_database_version");
     text += QStringLiteral("\rAdatbázis létrehozva: ") + EstateParam(estate, "Omnar_database_created");
     text += QStringLiteral("\rUtolsó webexport: ")
-        + (dm.currentEstate.lastExport.isValid() ? dm.currentEstate.lastExport.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+        + (current.lastExport.isValid() ? current.lastExport.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                                                  : QStringLiteral("Nem volt webexport"));
     bool hasOwner = false;
     const QString owner = EstateParam(estate, "Omnar_id", &hasOwner);
@@ -55,7 +52,7 @@ QString DatabaseInfoText(TdmPartner &dm)
     text += QStringLiteral("\rHost info: ") + estate.hostName() + QStringLiteral(" via TCP/IP");
 
     text += QStringLiteral("\r\rProgram adatbázis verzió: ") + QString::fromLatin1(DbVersion);
-    text += QStringLiteral("\rOmnar Config file: ") + dm.WorkDir + QStringLiteral("Omnar_param.ini");
+    text += QStringLiteral("\rOmnar Config file: ") + workDir + QStringLiteral("Omnar_param.ini");
     text += QStringLiteral("\rMYSQL könyvtár: ") + ServerVariable(estate, "basedir");
     text += QStringLiteral("\r");
     if (QStandardPaths::findExecutable(QStringLiteral("mariadb-dump")).isEmpty())

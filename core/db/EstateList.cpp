@@ -1,7 +1,6 @@
 #include "core/db/EstateList.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 
 #include <QSqlQuery>
@@ -36,6 +35,16 @@ QList<EstateListEntry> ListEstates(const QSqlDatabase &common)
     return estates;
 }
 
+QStringList ListDatabaseNames(const QSqlDatabase &common, const QString &commonDbName)
+{
+    QStringList names;
+    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_section_nev FROM hazak ORDER BY haz_nev"));
+    while (rows.next())
+        names << rows.value(0).toString();
+    names << commonDbName;
+    return names;
+}
+
 qint64 EstateIdAt(const QDateTime &now)
 {
     // The calendar distance in wall-clock time, as the local date and time read.
@@ -60,23 +69,21 @@ qint64 NewEstateId(bool demoMode)
     return id;
 }
 
-void UpdateCommonHazakWithCurrentEstate(TdmPartner &dm)
+void UpdateCommonHazakWithCurrentEstate(const QSqlDatabase &estate, const QSqlDatabase &common, qint64 estateId)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
     const qint64 units = WholeOrZero(db::Scalar(estate, QStringLiteral("SELECT count(*) from albetetek WHERE albetet_torolve is NULL")));
     // Ratio 3 is the floor area.
     QVariant area = db::Scalar(estate, QStringLiteral("SELECT FLOOR(SUM(albetet_leoszt_arany_szam)) FROM albetet_leoszt_arany "
                                                       "INNER JOIN albetetek on (albetet_leoszt_arany_albetet_id=albetetek.albetet_id) "
                                                       "WHERE albetet_leoszt_arany_leoszt_arany_id=3 and albetetek.albetet_torolve is NULL"));
     const QVariant areaValue = area.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(WholeOrZero(area));
-    db::Exec(dm.connection(TdmPartner::dbCommon),
+    db::Exec(common,
              QStringLiteral("UPDATE hazak SET haz_ossz_albetet = ?, haz_ossz_m2 = ? WHERE haz_id = ?"),
-             {units, areaValue, dm.CurrentEstateId});
+             {units, areaValue, estateId});
 }
 
-void UpdateCommonHazakWithBalanceOfCurrentEstate(TdmPartner &dm)
+void UpdateCommonHazakWithBalanceOfCurrentEstate(const QSqlDatabase &estate, const QSqlDatabase &common, qint64 estateId)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
     auto balance = [&estate](int account) {
         // Cancelled vouchers are left out.
         const qint64 movements = WholeOrZero(db::Scalar(
@@ -91,7 +98,7 @@ void UpdateCommonHazakWithBalanceOfCurrentEstate(TdmPartner &dm)
     };
     const qint64 bank = balance(1);
     const qint64 cash = balance(2);
-    db::Exec(dm.connection(TdmPartner::dbCommon),
+    db::Exec(common,
              QStringLiteral("UPDATE hazak SET haz_uz_egyenleg = ?, haz_pt_egyenleg = ? WHERE haz_id = ?"),
-             {bank, cash, dm.CurrentEstateId});
+             {bank, cash, estateId});
 }

@@ -4,8 +4,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-
-class TdmPartner;
+#include <QStringList>
 
 // Services on the common list of condominiums (table hazak).
 
@@ -23,10 +22,13 @@ struct EstateListEntry {
 };
 // Every condominium of the common list by name.
 QList<EstateListEntry> ListEstates(const QSqlDatabase &common);
+// The database names of every condominium of the common list (in name order), then
+// commonDbName.
+QStringList ListDatabaseNames(const QSqlDatabase &common, const QString &commonDbName);
 
-// Copies the open condominium's number of live units and their floor area into its
-// hazak row.
-void UpdateCommonHazakWithCurrentEstate(TdmPartner &dm);
-// Copies the balances of money accounts 1 (bank) and 2 (cash desk) of the open
-// condominium into its hazak row.
-void UpdateCommonHazakWithBalanceOfCurrentEstate(TdmPartner &dm);
+// Copies a condominium's number of live units and their floor area into its hazak row
+// (haz_id estateId) of the common list.
+void UpdateCommonHazakWithCurrentEstate(const QSqlDatabase &estate, const QSqlDatabase &common, qint64 estateId);
+// Copies the balances of money accounts 1 (bank) and 2 (cash desk) of a condominium into
+// its hazak row (haz_id estateId) of the common list.
+void UpdateCommonHazakWithBalanceOfCurrentEstate(const QSqlDatabase &estate, const QSqlDatabase &common, qint64 estateId);

@@ -1,6 +1,7 @@
 #include "core/dump/DatabaseDump.h"
 
 #include "core/db/DataModule.h"
+#include "core/db/EstateList.h"
 #include "core/platform/FileUtils.h"
 
 #include <QFileInfo>
@@ -18,8 +19,8 @@ void Dot(const ProgressDot &dot)
 
 // Runs the dump tool on names and writes the prepared text to fileName; keepRows, when
 // given, cuts the list of condominiums down to those databases.
-QString DumpDatabases(TdmPartner &dm, const QString &fileName, const QStringList &names, const QStringList *keepRows,
-                      const ProgressDot &dot)
+QString DumpDatabases(const DumpSource &source, const QString &fileName, const QStringList &names,
+                      const QStringList *keepRows, const ProgressDot &dot)
 {
     const QString tool = FindTool(QString::fromLatin1(kDumpTool));
     if (tool.isEmpty())
@@ -39,14 +40,14 @@ QString DumpDatabases(TdmPartner &dm, const QString &fileName, const QStringList
                                               QStringLiteral("--add-drop-database=TRUE"), QStringLiteral("--hex-blob"),
                                               QStringLiteral("--result-file=") + raw.fileName(), QStringLiteral("--databases")}
         + names;
-    const ToolRun run = RunTool(tool, arguments, dm.settingsOf(TdmPartner::dbCommon), {}, dot);
+    const ToolRun run = RunTool(tool, arguments, source.server, {}, dot);
     if (!run.ok)
         return run.error;
     Dot(dot);
 
     QString text;
     try {
-        text = PutCommonPlaceholder(LoadTextFile(raw.fileName()), dm.CommonDbName);
+        text = PutCommonPlaceholder(LoadTextFile(raw.fileName()), source.commonDbName);
         if (keepRows)
             text = KeepHazakRows(text, *keepRows);
     } catch (const FileError &e) {
@@ -80,32 +81,38 @@ QString Unquoted(const QString &fileName)
     return name;
 }
 
-QString ExportToFile(TdmPartner &dm, const QString &fileName, const ProgressDot &dot)
+DumpSource InstallationDumpSource(const TdmPartner &dm)
+{
+    return {dm.connection(TdmPartner::dbCommon), dm.settingsOf(TdmPartner::dbCommon), dm.CommonDbName};
+}
+
+QString ExportToFile(const DumpSource &source, const QString &fileName, const ProgressDot &dot)
 {
     if (fileName.isEmpty())
         return QStringLiteral("Nincs megadva file név!");
     QStringList names;
     try {
-        names = dm.ListDatabaseNames();
+        names = ListDatabaseNames(source.common, source.commonDbName);
     } catch (const db::DbError &e) {
         return e.message();
     }
-    return DumpDatabases(dm, fileName, names, nullptr, dot);
+    return DumpDatabases(source, fileName, names, nullptr, dot);
 }
 
-QString PartialExportToFile(TdmPartner &dm, const QString &fileName, const QStringList &dbNames, const ProgressDot &dot)
+QString PartialExportToFile(const DumpSource &source, const QString &fileName, const QStringList &dbNames,
+                            const ProgressDot &dot)
 {
     if (fileName.isEmpty())
         return QStringLiteral("Nincs megadva file név!");
     if (dbNames.isEmpty())
         return QStringLiteral("Nincs kiválasztva exportálandó ház!");
-    return DumpDatabases(dm, fileName, dbNames + QStringList{dm.CommonDbName}, &dbNames, dot);
+    return DumpDatabases(source, fileName, dbNames + QStringList{source.commonDbName}, &dbNames, dot);
 }
 
-QList<DumpEstate> InstallationEstates(TdmPartner &dm)
+QList<DumpEstate> InstallationEstates(const QSqlDatabase &common)
 {
     QList<DumpEstate> estates;
-    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon),
+    QSqlQuery rows = db::Exec(common,
                               QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev, haz_ossz_albetet, haz_last_webexport "
                                              "FROM hazak ORDER BY haz_nev"));
     while (rows.next()) {

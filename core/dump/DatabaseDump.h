@@ -3,7 +3,10 @@
 #include "core/dump/DumpText.h"
 #include "core/dump/DumpTools.h"
 
+#include "core/db/Db.h"
+
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -26,14 +29,23 @@ QString WithDumpExtension(const QString &fileName);
 // The file name without the double quotes a name with blanks may carry.
 QString Unquoted(const QString &fileName);
 
+// The installation a dump is taken of.
+struct DumpSource {
+    QSqlDatabase common;           // the common database, with its list of condominiums
+    db::ConnectionSettings server; // what the dump tool connects with
+    QString commonDbName;
+};
+// The installation of the data module, on its common connection as it stands now.
+DumpSource InstallationDumpSource(const TdmPartner &dm);
+
 // Every condominium database and then the common database into fileName. Returns "" on
 // success, otherwise the error text. dot is called as the work goes on.
-QString ExportToFile(TdmPartner &dm, const QString &fileName, const ProgressDot &dot = {});
+QString ExportToFile(const DumpSource &source, const QString &fileName, const ProgressDot &dot = {});
 
 // The databases dbNames and the common database, whose list of condominiums keeps only
 // the rows of dbNames. Returns "" or the error text.
-QString PartialExportToFile(TdmPartner &dm, const QString &fileName, const QStringList &dbNames,
+QString PartialExportToFile(const DumpSource &source, const QString &fileName, const QStringList &dbNames,
                             const ProgressDot &dot = {});
 
 // The installation's condominiums (every hazak row in name order) as the export list shows them.
-QList<DumpEstate> InstallationEstates(TdmPartner &dm);
+QList<DumpEstate> InstallationEstates(const QSqlDatabase &common);

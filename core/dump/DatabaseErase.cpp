@@ -8,7 +8,8 @@ EraseOutcome EraseAllDatabases(TdmPartner &dm, const ProgressDot &dot)
 {
     if (!AskYesNo(QStringLiteral("Az adatbázis törlődni fog. Folytatja?")))
         return EraseOutcome::Declined;
-    const QString backupError = ExportToFile(dm, dm.WorkDir + QLatin1String(kBackupBeforeDelete), dot);
+    const QString backupError =
+        ExportToFile(InstallationDumpSource(dm), dm.WorkDir + QLatin1String(kBackupBeforeDelete), dot);
     if (!backupError.isEmpty()) {
         ShowError(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + backupError);
         return EraseOutcome::BackupFailed;

@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
+#include "core/db/EstateList.h"
 #include "core/dump/DatabaseDump.h"
 #include "core/platform/FileUtils.h"
 #include "core/platform/MessageBoxes.h"
@@ -59,25 +60,26 @@ private:
     QStringList m_lines;
 };
 
-QString LoadFilePath(const TdmPartner &dm)
+QString LoadFilePath(const QString &workDir)
 {
-    return dm.WorkDir + QLatin1String(kLoadFileName);
+    return workDir + QLatin1String(kLoadFileName);
 }
 
-void RemoveLoadFile(const TdmPartner &dm)
+void RemoveLoadFile(const QString &workDir)
 {
-    const QString file = LoadFilePath(dm);
+    const QString file = LoadFilePath(workDir);
     if (QFile::exists(file) && !QFile::remove(file)) {
         Pause(10000);
         QFile::remove(file);
     }
 }
 
-// Writes the text into the load file (readable by the user only) and runs the load tool
-// on it. Returns "" or the error text to show.
-QString LoadText(TdmPartner &dm, const QString &tool, const QString &text, Trace &trace, const ProgressDot &dot)
+// Writes the text into the load file in workDir (readable by the user only) and runs the
+// load tool on it with the settings of server. Returns "" or the error text to show.
+QString LoadText(const db::ConnectionSettings &server, const QString &workDir, const QString &tool, const QString &text,
+                 Trace &trace, const ProgressDot &dot)
 {
-    const QString file = LoadFilePath(dm);
+    const QString file = LoadFilePath(workDir);
     trace.add(QStringLiteral("Saving temporary file ") + file);
     const QDateTime started = Now();
     {
@@ -97,7 +99,7 @@ QString LoadText(TdmPartner &dm, const QString &tool, const QString &text, Trace
     // and it sends no local file to the server.
     const QStringList arguments{QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--sandbox"),
                                 QStringLiteral("--local-infile=0")};
-    const ToolRun run = RunTool(tool, arguments, dm.settingsOf(TdmPartner::dbCommon), file, dot);
+    const ToolRun run = RunTool(tool, arguments, server, file, dot);
     trace.add(QStringLiteral("COMMAND=") + run.command + QStringLiteral(" < ") + file);
     trace.add(QStringLiteral("Return code=") + QString::number(run.exitCode));
     if (!run.ok)
@@ -146,8 +148,9 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
             dm.disconnect(TdmPartner::dbCommonRoot);
         }
         Trace none{QString()};
-        const QString error = LoadText(dm, tool, PutCommonName(LoadTextFile(backupFile), dm.CommonDbName), none, dot);
-        RemoveLoadFile(dm);
+        const QString error = LoadText(dm.settingsOf(TdmPartner::dbCommon), dm.WorkDir, tool,
+                                       PutCommonName(LoadTextFile(backupFile), dm.CommonDbName), none, dot);
+        RemoveLoadFile(dm.WorkDir);
         if (!error.isEmpty())
             return false;
         dm.ConnectToCommonDatabaseOrExit();
@@ -156,7 +159,7 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
     } catch (const db::DbError &) {
     } catch (const FileError &) {
     }
-    RemoveLoadFile(dm);
+    RemoveLoadFile(dm.WorkDir);
     return false;
 }
 
@@ -197,23 +200,22 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
     return dump;
 }
 
-void MarkExistingEstates(TdmPartner &dm, QList<DumpEstate> &estates)
+void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates)
 {
     QSet<qint64> ids;
-    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon), QStringLiteral("SELECT haz_id FROM hazak"));
+    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_id FROM hazak"));
     while (rows.next())
         ids.insert(rows.value(0).toLongLong());
     for (DumpEstate &e : estates)
         e.existsAlready = ids.contains(e.id);
 }
 
-QStringList ForeignDatabases(TdmPartner &dm, const QStringList &names)
+QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names)
 {
-    const QSet<QString> listed = LowerSet(dm.ListDatabaseNames());
+    const QSet<QString> listed = LowerSet(ListDatabaseNames(common, params.commonDbName));
     const QSet<QString> reserved = LowerSet({QStringLiteral("mysql"), QStringLiteral("information_schema"),
                                              QStringLiteral("performance_schema"), QStringLiteral("sys"),
-                                             dm.params.configDbName, dm.CommonDbName});
-    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
+                                             params.configDbName, params.commonDbName});
     QStringList foreign;
     for (const QString &name : names) {
         if (name == QLatin1String(kCommonSectionName))
@@ -250,11 +252,12 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
         dm.CloseCommonDatabase();
         Dot(dot);
 
-        const QString error = LoadText(dm, tool, PutCommonName(content, dm.CommonDbName), trace, dot);
+        const QString error = LoadText(dm.settingsOf(TdmPartner::dbCommon), dm.WorkDir, tool,
+                                       PutCommonName(content, dm.CommonDbName), trace, dot);
         trace.add(QStringLiteral("Import ended. Connection follows."));
         trace.save(QStringLiteral("sql_import_debug.txt"));
         if (!error.isEmpty()) {
-            RemoveLoadFile(dm);
+            RemoveLoadFile(dm.WorkDir);
             ShowError(error);
             return false;
         }
@@ -268,16 +271,16 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
         dm.StartCommonDatabase();
         Dot(dot);
         UpgradeLoadedEstates(dm, upgradeOnly, dot);
-        trace.add(QStringLiteral("Delete file: ") + LoadFilePath(dm));
-        RemoveLoadFile(dm);
+        trace.add(QStringLiteral("Delete file: ") + LoadFilePath(dm.WorkDir));
+        RemoveLoadFile(dm.WorkDir);
         trace.save(QStringLiteral("sql_import_debug2.txt"));
         return true;
     } catch (const db::DbError &e) {
-        RemoveLoadFile(dm);
+        RemoveLoadFile(dm.WorkDir);
         ShowError(e.message());
     } catch (const ProgramEnd &) {
         // An upgrade refused the loaded database; it has said why.
-        RemoveLoadFile(dm);
+        RemoveLoadFile(dm.WorkDir);
     }
     return false;
 }
@@ -298,7 +301,7 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
         if (options.overwrite) {
             loaded = dump->sections;
         } else {
-            MarkExistingEstates(dm, dump->estates);
+            MarkExistingEstates(dm.connection(TdmPartner::dbCommon), dump->estates);
             if (!chooseEstates || !chooseEstates(dump->estates))
                 return ImportOutcome::NotStarted;
             for (const DumpEstate &e : dump->estates)
@@ -313,7 +316,7 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
             ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + fault);
             return ImportOutcome::NotStarted;
         }
-        const QStringList foreign = ForeignDatabases(dm, loaded);
+        const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, loaded);
         if (!foreign.isEmpty()) {
             ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()
                       + QStringLiteral(" adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"));
@@ -332,7 +335,7 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
 
     // Without a backup nothing is changed.
     const QString backup = dm.WorkDir + QLatin1String(kBackupBeforeImport);
-    const QString backupError = ExportToFile(dm, backup, dot);
+    const QString backupError = ExportToFile(InstallationDumpSource(dm), backup, dot);
     if (!backupError.isEmpty()) {
         ShowError(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + backupError);
         return ImportOutcome::NotStarted;
@@ -355,11 +358,11 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
     return ImportOutcome::Failed;
 }
 
-QString ImportTraceDir(const TdmPartner &dm)
+QString ImportTraceDir(bool debug, const QString &dumpDir, const QString &workDir)
 {
-    if (!dm.webExport.debug)
+    if (!debug)
         return {};
-    QString dir = dm.webExport.dumpDir.isEmpty() ? dm.WorkDir : dm.webExport.dumpDir;
+    QString dir = dumpDir.isEmpty() ? workDir : dumpDir;
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;

@@ -3,7 +3,10 @@
 #include "core/dump/DumpText.h"
 #include "core/dump/DumpTools.h"
 
+#include "core/platform/ParameterFile.h"
+
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -37,12 +40,13 @@ struct CheckedDump {
 // Reads and checks the file; shows the box of the first fault and returns nothing.
 std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite);
 
-// Marks the condominiums whose identifier the installation's list already holds.
-void MarkExistingEstates(TdmPartner &dm, QList<DumpEstate> &estates);
+// Marks the condominiums whose identifier the installation's list (in common) already holds.
+void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates);
 
-// Databases of names that must not be loaded over: the configuration and common databases,
-// the server's own, and any that exist on the server without belonging to the installation.
-QStringList ForeignDatabases(TdmPartner &dm, const QStringList &names);
+// Databases of names that must not be loaded over: the configuration and common databases
+// of params, the server's own, and any that exist on the server without belonging to the
+// installation of common.
+QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names);
 
 // Loads a prepared dump text (placeholder inside): replacing drops every database of the
 // installation first, adding closes the open condominium. Then the common database is
@@ -62,6 +66,6 @@ enum class ImportOutcome {
 ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const ImportOptions &options,
                              const std::function<bool(QList<DumpEstate> &)> &chooseEstates, const ProgressDot &dot = {});
 
-// The folder of the import's debug traces: the web export's dump folder when its debug
-// switch is on, otherwise "".
-QString ImportTraceDir(const TdmPartner &dm);
+// The folder of the import's debug traces when the web export's debug switch is on: its
+// dump folder, or workDir when it has none; otherwise "". Ends with "/".
+QString ImportTraceDir(bool debug, const QString &dumpDir, const QString &workDir);

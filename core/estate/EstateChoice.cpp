@@ -18,10 +18,9 @@ void ChooseEstate(TdmPartner &dm, const QString &sectionName)
     dm.StartCurrentEstateDatabase();
 }
 
-QString EstateChoiceErrorText(const TdmPartner &dm, const QString &message)
+QString EstateChoiceErrorText(const db::ConnectionSettings &s, const QString &estateDb, const QString &message)
 {
-    const db::ConnectionSettings s = dm.settingsOf(TdmPartner::dbEstate);
     return QStringLiteral("Kritikus hiba az adatbázis kiválasztása során!\rHost: ") + s.host + QStringLiteral("\rPort: ")
-        + QString::number(s.port) + QStringLiteral("\rusername: ") + s.user + QStringLiteral("\rdatabase: ") + dm.CurrentEstateDb
+        + QString::number(s.port) + QStringLiteral("\rusername: ") + s.user + QStringLiteral("\rdatabase: ") + estateDb
         + QStringLiteral("\rhibaüzenet: ") + message;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/Db.h"
+
 #include <QString>
 
 class TdmPartner;
@@ -8,5 +10,6 @@ class TdmPartner;
 // database up to date and loads its settings. Throws on any failure.
 void ChooseEstate(TdmPartner &dm, const QString &sectionName);
 
-// The box shown when choosing fails; the program ends after it.
-QString EstateChoiceErrorText(const TdmPartner &dm, const QString &message);
+// The box shown when choosing fails; the program ends after it. server: the settings of
+// the condominium connection; estateDb: the database being chosen.
+QString EstateChoiceErrorText(const db::ConnectionSettings &server, const QString &estateDb, const QString &message);

@@ -43,14 +43,14 @@ std::optional<EstateDataFault> CheckEstateData(const EstateData &d)
     return std::nullopt;
 }
 
-QString EstateDatabaseName(const TdmPartner &dm, qint64 id)
+QString EstateDatabaseName(const ProgramParameters &params, qint64 id)
 {
-    return dm.CommonDbName + dm.EstateDbPrefix + QString::number(id);
+    return params.commonDbName + params.estateDbPrefix + QString::number(id);
 }
 
-bool CheckServerCharacterSet(TdmPartner &dm)
+bool CheckServerCharacterSet(const QSqlDatabase &common)
 {
-    const QString server = db::Scalar(dm.connection(TdmPartner::dbCommon), QStringLiteral("SELECT @@character_set_server")).toString();
+    const QString server = db::Scalar(common, QStringLiteral("SELECT @@character_set_server")).toString();
     if (server.compare(QLatin1String("latin2"), Qt::CaseInsensitive) == 0)
         return true;
     ShowError(QStringLiteral(" A szerver karakterkészlete latin2 helyett %1.").arg(server)
@@ -60,9 +60,9 @@ bool CheckServerCharacterSet(TdmPartner &dm)
     return false;
 }
 
-bool CheckEstateNames(TdmPartner &dm)
+bool CheckEstateNames(const QSqlDatabase &common)
 {
-    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon),
+    QSqlQuery rows = db::Exec(common,
                               QStringLiteral("SELECT haz_nev, haz_varos, haz_cim, haz_hrsz, haz_irsz, haz_adoszam FROM hazak "
                                              "ORDER BY haz_nev"));
     const char *fields[] = {"a társasház neve", "a város", "a cím", "a helyrajzi szám", "az irányító szám", "az adószám"};
@@ -90,7 +90,7 @@ std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d)
     QString dbName;
     for (int attempt = 1;; ++attempt) {
         id = NewEstateId(dm.DemoMode);
-        dbName = EstateDatabaseName(dm, id);
+        dbName = EstateDatabaseName(dm.params, id);
         try {
             db::Exec(common,
                      QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_irsz, haz_varos, haz_cim, "
@@ -122,9 +122,9 @@ std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d)
     return id;
 }
 
-EstateData LoadEstate(TdmPartner &dm, qint64 id)
+EstateData LoadEstate(const QSqlDatabase &common, qint64 id)
 {
-    QSqlQuery row = db::Exec(dm.connection(TdmPartner::dbCommon),
+    QSqlQuery row = db::Exec(common,
                              QStringLiteral("SELECT haz_nev, haz_irsz, haz_varos, haz_cim, haz_adoszam, haz_hrsz, haz_info1 "
                                             "FROM hazak WHERE haz_id = ?"),
                              {id});
@@ -141,28 +141,29 @@ EstateData LoadEstate(TdmPartner &dm, qint64 id)
     return d;
 }
 
-void UpdateEstate(TdmPartner &dm, qint64 id, const EstateData &d)
+void UpdateEstate(const QSqlDatabase &common, qint64 id, const EstateData &d, CurrentEstateValues &current,
+                  EstateWindows *windows)
 {
-    db::Exec(dm.connection(TdmPartner::dbCommon),
+    db::Exec(common,
              QStringLiteral("UPDATE hazak SET haz_nev = ?, haz_irsz = ?, haz_varos = ?, haz_cim = ?, haz_adoszam = ?, "
                             "haz_hrsz = ?, haz_info1 = (IFNULL(haz_info1, 0) & ~1) | ? WHERE haz_id = ?"),
              {d.name, d.zip, d.city, d.address, d.taxNumber, d.parcel, d.housingCooperative ? 1 : 0, id});
-    if (id != dm.CurrentEstateId || dm.CurrentEstateDb.isEmpty())
+    if (id != current.id || current.db.isEmpty())
         return;
-    dm.currentEstate.name = d.name;
-    dm.currentEstate.zip = d.zip;
-    dm.currentEstate.city = d.city;
-    dm.currentEstate.address = d.address;
-    dm.currentEstate.taxNumber = d.taxNumber;
-    dm.currentEstate.isHousingCooperative = d.housingCooperative;
-    if (dm.estateWindows)
-        dm.estateWindows->ShowEstateName(d.name);
+    current.name = d.name;
+    current.zip = d.zip;
+    current.city = d.city;
+    current.address = d.address;
+    current.taxNumber = d.taxNumber;
+    current.isHousingCooperative = d.housingCooperative;
+    if (windows)
+        windows->ShowEstateName(d.name);
 }
 
-QString DeleteEstateQuestion(const TdmPartner &dm, qint64 id)
+QString DeleteEstateQuestion(const CurrentEstateValues &current, qint64 id)
 {
     const QString question = QStringLiteral("A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
-    return id == dm.CurrentEstateId && !dm.CurrentEstateDb.isEmpty() ? QStringLiteral("Ez az aktuális ház! ") + question : question;
+    return id == current.id && !current.db.isEmpty() ? QStringLiteral("Ez az aktuális ház! ") + question : question;
 }
 
 void DeleteEstate(TdmPartner &dm, qint64 id)

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/db/EstateSettings.h"
+#include "core/platform/ParameterFile.h"
+
+#include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
 
+class EstateWindows;
 class TdmPartner;
 
 // What the condominium dialog edits of a hazak row.
@@ -25,31 +30,33 @@ struct EstateDataFault {
 };
 std::optional<EstateDataFault> CheckEstateData(const EstateData &data);
 
-// CommonDbName + EstateDbPrefix + the identifier.
-QString EstateDatabaseName(const TdmPartner &dm, qint64 id);
+// The common database's name + the condominium prefix + the identifier.
+QString EstateDatabaseName(const ProgramParameters &params, qint64 id);
 
 // The server must keep its texts in latin2; otherwise shows why and returns false.
-bool CheckServerCharacterSet(TdmPartner &dm);
+bool CheckServerCharacterSet(const QSqlDatabase &common);
 
-// No condominium may hold a parenthesis in its name, city, address, parcel number,
-// postcode or tax number; the first offending value is shown and false returned.
-bool CheckEstateNames(TdmPartner &dm);
+// No condominium of the common list may hold a parenthesis in its name, city, address,
+// parcel number, postcode or tax number; the first offending value is shown and false returned.
+bool CheckEstateNames(const QSqlDatabase &common);
 
 // Creates a condominium: its hazak row and its database, as one piece. Returns the new
 // identifier, or nothing after the box when the database could not be made; a failure
 // leaves neither row nor database behind.
 std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data);
 
-// Saves the dialog's data into the row; the kind changes only bit 0 of haz_info1.
-// When it is the open condominium, its values and the main window's name follow.
-void UpdateEstate(TdmPartner &dm, qint64 id, const EstateData &data);
+// Saves the dialog's data into the row of common; the kind changes only bit 0 of haz_info1.
+// When it is the open condominium (current), its values follow and windows, when given,
+// show the new name.
+void UpdateEstate(const QSqlDatabase &common, qint64 id, const EstateData &data, CurrentEstateValues &current,
+                  EstateWindows *windows);
 
 // The row's data as the dialog shows it.
-EstateData LoadEstate(TdmPartner &dm, qint64 id);
+EstateData LoadEstate(const QSqlDatabase &common, qint64 id);
 
 // Drops the condominium's database and deletes its row; closes it first when it is open.
 void DeleteEstate(TdmPartner &dm, qint64 id);
 
-// The question asked before deleting.
-QString DeleteEstateQuestion(const TdmPartner &dm, qint64 id);
+// The question asked before deleting; current: the open condominium.
+QString DeleteEstateQuestion(const CurrentEstateValues &current, qint64 id);
 

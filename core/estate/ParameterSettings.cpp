@@ -1,6 +1,5 @@
 #include "core/estate/ParameterSettings.h"
 
-#include "core/db/DataModule.h"
 #include "core/estate/EstateParams.h"
 #include "core/text/TextUtils.h"
 
@@ -13,9 +12,8 @@ QString Flag(bool value)
 
 } // namespace
 
-PrintSettings CurrentPrintSettings(const TdmPartner &dm)
+PrintSettings CurrentPrintSettings(const EstateSettings &s)
 {
-    const EstateSettings &s = dm.estateSettings;
     PrintSettings p;
     p.fontSize = s.printFontSize;
     p.estateAgent = s.estateAgent;
@@ -25,10 +23,10 @@ PrintSettings CurrentPrintSettings(const TdmPartner &dm)
     return p;
 }
 
-void SavePrintSettings(TdmPartner &dm, const PrintSettings &p)
+void SavePrintSettings(const QSqlDatabase &estate, EstateSettings &s, const PrintSettings &p)
 {
     const std::array<QString, 4> pieces = SplitIntoFourPieces(p.message);
-    WriteEstateParams(dm.connection(TdmPartner::dbEstate),
+    WriteEstateParams(estate,
                       {
                           {QStringLiteral("common_expense_footnote"), pieces[0]},
                           {QStringLiteral("common_expense_footnote2"), pieces[1]},
@@ -39,7 +37,6 @@ void SavePrintSettings(TdmPartner &dm, const PrintSettings &p)
                           {QStringLiteral("print_standard_report_message"), Flag(p.standardMessage)},
                           {QStringLiteral("basic_partner_handling"), Flag(p.hidePartnerData)},
                       });
-    EstateSettings &s = dm.estateSettings;
     s.printFontSize = p.fontSize;
     s.estateAgent = p.estateAgent;
     s.printStandardReportMessage = p.standardMessage;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "core/db/EstateSettings.h"
 
-class TdmPartner;
+#include <QSqlDatabase>
+#include <QString>
 
 // The condominium's print and notice settings as the parameters window edits them.
 struct PrintSettings {
@@ -13,7 +14,8 @@ struct PrintSettings {
     bool hidePartnerData = false;
 };
 
-PrintSettings CurrentPrintSettings(const TdmPartner &dm);
+PrintSettings CurrentPrintSettings(const EstateSettings &settings);
 
-// Takes the settings into the program and writes them into estate_param in one piece.
-void SavePrintSettings(TdmPartner &dm, const PrintSettings &settings);
+// Writes the print settings into the condominium's estate_param in one piece and takes them
+// into its settings in memory.
+void SavePrintSettings(const QSqlDatabase &estate, EstateSettings &settings, const PrintSettings &print);

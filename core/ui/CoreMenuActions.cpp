@@ -93,7 +93,9 @@ void RegisterCoreMenuActions()
         if (!dmPartner)
             return;
         try {
-            ShowInfo(DatabaseInfoText(*dmPartner));
+            const TdmPartner &dm = *dmPartner;
+            ShowInfo(DatabaseInfoText(dm.connection(TdmPartner::dbEstate), dm.settingsOf(TdmPartner::dbEstate),
+                                      dm.currentEstate, dm.InstallationId, dm.WorkDir));
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
         }
@@ -102,7 +104,7 @@ void RegisterCoreMenuActions()
         if (!dmPartner)
             return;
         try {
-            CheckFinancialItems(*dmPartner);
+            CheckFinancialItems(dmPartner->connection(TdmPartner::dbEstate));
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
         }

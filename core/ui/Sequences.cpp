@@ -60,7 +60,7 @@ bool RunStartupSequence(TfrmMain &main)
         const QString libraryError = CheckLibraryUpdate();
         if (!libraryError.isEmpty())
             ShowError(QStringLiteral("DLL frissítés: ") + libraryError);
-        CheckUpdaterDownload();
+        CheckUpdaterDownload(dm.WorkDir);
 
         dm.SetGlobalSQLVariables();
         dm.SetupConfigDatabase(dm.params.configDbName, ProgramVersion());

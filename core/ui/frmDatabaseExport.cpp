@@ -56,9 +56,9 @@ void TfrmDatabaseExport::btnImportClick()
         return;
     LabelDots dots;
     try {
-        if (!CheckEstateNames(*dmPartner))
+        if (!CheckEstateNames(dmPartner->connection(TdmPartner::dbCommon)))
             return;
-        const QString error = ExportToFile(*dmPartner, Filename->text(), dots.callback());
+        const QString error = ExportToFile(InstallationDumpSource(*dmPartner), Filename->text(), dots.callback());
         if (!error.isEmpty()) {
             ShowError(QStringLiteral("Hiba történt az exportálás során! ") + error);
         } else {

@@ -69,7 +69,7 @@ void TfrmDatabaseImport::btnImportClick()
     LabelDots dots;
     ImportOptions options;
     options.overwrite = cbxOverwrite->isChecked();
-    options.traceDir = ImportTraceDir(*dmPartner);
+    options.traceDir = ImportTraceDir(dmPartner->webExport.debug, dmPartner->webExport.dumpDir, dmPartner->WorkDir);
     auto choose = [this](QList<DumpEstate> &estates) {
         TfrmReszlegesImport choice(estates, this);
         return choice.exec() == QDialog::Accepted;

@@ -105,7 +105,8 @@ void TfrmHazValt::btnKivalasztClick()
         reject();
         return;
     } catch (const std::exception &e) {
-        ShowError(EstateChoiceErrorText(*dmPartner, QString::fromUtf8(e.what())));
+        ShowError(EstateChoiceErrorText(dmPartner->settingsOf(TdmPartner::dbEstate), dmPartner->CurrentEstateDb,
+                                        QString::fromUtf8(e.what())));
         m_failed = true;
         reject();
         return;

@@ -234,7 +234,7 @@ void TfrmHazak::hideEvent(QHideEvent *event)
 void TfrmHazak::btnNewClick()
 {
     try {
-        if (!CheckServerCharacterSet(*dmPartner))
+        if (!CheckServerCharacterSet(dmPartner->connection(TdmPartner::dbCommon)))
             return;
         TfrmHazAdatok dialog(this);
         if (dialog.exec() != QDialog::Accepted)
@@ -256,10 +256,11 @@ void TfrmHazak::btnEditClick()
         return;
     try {
         TfrmHazAdatok dialog(this);
-        dialog.setData(LoadEstate(*dmPartner, id));
+        dialog.setData(LoadEstate(dmPartner->connection(TdmPartner::dbCommon), id));
         if (dialog.exec() != QDialog::Accepted)
             return;
-        UpdateEstate(*dmPartner, id, dialog.data());
+        UpdateEstate(dmPartner->connection(TdmPartner::dbCommon), id, dialog.data(), dmPartner->currentEstate,
+                     dmPartner->estateWindows);
         refresh(id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -269,7 +270,7 @@ void TfrmHazak::btnEditClick()
 void TfrmHazak::btnTetelTorolClick()
 {
     const qint64 id = selectedId();
-    if (id < 0 || !AskYesNo(DeleteEstateQuestion(*dmPartner, id)))
+    if (id < 0 || !AskYesNo(DeleteEstateQuestion(dmPartner->currentEstate, id)))
         return;
     try {
         DeleteEstate(*dmPartner, id);

@@ -137,7 +137,7 @@ void TfrmParameterek::FormShow()
 {
     if (!dmPartner)
         return;
-    const PrintSettings p = CurrentPrintSettings(*dmPartner);
+    const PrintSettings p = CurrentPrintSettings(dmPartner->estateSettings);
     if (QAbstractButton *size = printSizes->button(p.fontSize))
         size->setChecked(true);
     txtKKName->setText(p.estateAgent);
@@ -197,7 +197,7 @@ void TfrmParameterek::btnSaveClick()
     p.message = txtMsg->toPlainText();
     p.hidePartnerData = CheckBox9->isChecked();
     try {
-        SavePrintSettings(*dmPartner, p);
+        SavePrintSettings(dmPartner->connection(TdmPartner::dbEstate), dmPartner->estateSettings, p);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
         return;

@@ -44,7 +44,7 @@ TfrmReszlegesExport::TfrmReszlegesExport(QWidget *parent)
 
     if (dmPartner) {
         try {
-            m_estates = InstallationEstates(*dmPartner);
+            m_estates = InstallationEstates(dmPartner->connection(TdmPartner::dbCommon));
         } catch (const std::exception &e) {
             ShowError(QString::fromUtf8(e.what()));
         }
@@ -72,9 +72,10 @@ void TfrmReszlegesExport::btnExportClick()
         return;
     LabelDots dots;
     try {
-        if (!CheckEstateNames(*dmPartner))
+        if (!CheckEstateNames(dmPartner->connection(TdmPartner::dbCommon)))
             return;
-        const QString error = PartialExportToFile(*dmPartner, Filename->text(), CollectEstatesToExport(), dots.callback());
+        const QString error = PartialExportToFile(InstallationDumpSource(*dmPartner), Filename->text(),
+                                                  CollectEstatesToExport(), dots.callback());
         if (!error.isEmpty()) {
             ShowError(QStringLiteral("Hiba történt az exportálás során! ") + error);
         } else {

@@ -1,21 +1,11 @@
 #include "core/update/UpdateDownloads.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/platform/FileUtils.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/MessageBoxes.h"
 
 #include <QFileInfo>
-
-namespace {
-
-QString WorkDirOfProgram()
-{
-    return dmPartner ? dmPartner->WorkDir : QString();
-}
-
-} // namespace
 
 UpdateServers ReadUpdateSettings(const QString &workDir, QString &error)
 {
@@ -71,19 +61,18 @@ bool UpdaterNeedsDownload(const QString &workDir)
     return GetFileSize64(workDir + QString::fromLatin1(kUpdaterFileName)) <= kUpdaterMinimumSize;
 }
 
-void DownloadUpdater()
+void DownloadUpdater(const QString &workDir)
 {
-    const QString error = DownloadUpdaterInto(WorkDirOfProgram());
+    const QString error = DownloadUpdaterInto(workDir);
     if (!error.isEmpty())
         ShowError(error);
 }
 
-void CheckUpdaterDownload()
+void CheckUpdaterDownload(const QString &workDir)
 {
-    const QString workDir = WorkDirOfProgram();
     if (!workDir.isEmpty() && !UpdaterNeedsDownload(workDir))
         return;
-    DownloadUpdater();
+    DownloadUpdater(workDir);
 }
 
 QString CheckLibraryUpdate()

@@ -11,12 +11,13 @@ inline constexpr const char *kUpdaterFileName = "zirozaz";
 // An updater of this size or smaller is fetched again.
 inline constexpr qint64 kUpdaterMinimumSize = 1000000;
 
-// Downloads the updater; reports its own errors and never stops the caller.
-void DownloadUpdater();
+// Downloads the updater into the program's working folder workDir (ending with "/");
+// reports its own errors and never stops the caller.
+void DownloadUpdater(const QString &workDir);
 
-// Downloads the updater when it is missing beside the program or not larger than
-// 1,000,000 bytes; reports its own errors.
-void CheckUpdaterDownload();
+// Downloads the updater when it is missing in workDir or not larger than 1,000,000 bytes;
+// reports its own errors.
+void CheckUpdaterDownload(const QString &workDir);
 
 // Brings the transfer libraries up to date; returns an error text, or "" when all is well.
 // On Linux TLS comes from the system's libcurl: there is nothing to download.

@@ -18,10 +18,9 @@ namespace {
 // Condominiums numbered by hand in the early days (identifiers below 100000) get
 // identifiers of the generator, in the order of their database names. Their database
 // names and the "estate_id" rows inside them stay as they were.
-void RenumberEstates(TdmPartner &dm)
+void RenumberEstates(const QSqlDatabase &common, bool demoMode)
 {
     constexpr int kMaxFailedWrites = 30;
-    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
     QList<qint64> oldIds;
     QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_id FROM hazak ORDER BY haz_section_nev"));
     while (rows.next())
@@ -31,7 +30,7 @@ void RenumberEstates(TdmPartner &dm)
     std::optional<qint64> assigned; // the identifier given just before
     for (const qint64 oldId : oldIds) {
         for (int failures = 0;;) {
-            qint64 newId = NewEstateId(dm.DemoMode);
+            qint64 newId = NewEstateId(demoMode);
             if (assigned && newId <= *assigned)
                 newId = *assigned + 1;
             try {
@@ -94,7 +93,7 @@ std::vector<upgrade::Step> CommonSteps(TdmPartner &dm)
          [common, &dm] {
              db::Exec(common, QStringLiteral("ALTER TABLE hazak MODIFY haz_section_nev VARCHAR(80) NOT NULL;"));
              Pause(500);
-             RenumberEstates(dm);
+             RenumberEstates(common, dm.DemoMode);
          }},
         {"1.1.5.6",
          [common, &dm] {
@@ -146,19 +145,19 @@ void UpdateCommonDatabase(TdmPartner &dm, const QString &target)
     try {
         legacy = !upgrade::TableExists(common, kind.table);
     } catch (const db::DbError &) {
-        upgrade::EndUnreadable(dm, kind);
+        upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     }
     if (legacy)
-        RepairLegacyCommonDatabase(dm);
+        RepairLegacyCommonDatabase(common);
 
     std::optional<QString> stored;
     try {
         stored = upgrade::ReadStoredVersion(common, kind.table);
     } catch (const db::DbError &) {
-        upgrade::EndUnreadable(dm, kind);
+        upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     }
     if (!stored)
-        upgrade::EndUnreadable(dm, kind);
+        upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     upgrade::EndIfNewer(*stored, kind);
     upgrade::RunSteps(common, kind.table, *stored, target, CommonSteps(dm));
 }

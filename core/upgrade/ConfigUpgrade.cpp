@@ -50,11 +50,11 @@ UpdaterKeys Both(UpdaterKeys first, const UpdaterKeys &second)
     return first;
 }
 
-// Writes the keys in the order given into WorkDir + "zirozaz.ini"; host names plainly,
+// Writes the keys in the order given into workDir + "zirozaz.ini"; host names plainly,
 // user names and passwords scrambled.
-void WriteUpdaterSettings(const TdmPartner &dm, const UpdaterKeys &keys)
+void WriteUpdaterSettings(const QString &workDir, const UpdaterKeys &keys)
 {
-    IniFile ini(dm.WorkDir + QStringLiteral("zirozaz.ini"));
+    IniFile ini(workDir + QStringLiteral("zirozaz.ini"));
     for (const UpdaterKey &key : keys) {
         const QByteArray value(key.value);
         ini.writeString(QStringLiteral("upgrade"), QString::fromLatin1(key.name),
@@ -67,7 +67,9 @@ void WriteUpdaterSettings(const TdmPartner &dm, const UpdaterKeys &keys)
 std::vector<upgrade::Step> ConfigSteps(TdmPartner &dm)
 {
     const QSqlDatabase config = dm.connection(TdmPartner::dbConfig);
-    auto ini = [&dm](UpdaterKeys keys) { return [&dm, keys = std::move(keys)] { WriteUpdaterSettings(dm, keys); }; };
+    auto ini = [&dm](UpdaterKeys keys) {
+        return [&dm, keys = std::move(keys)] { WriteUpdaterSettings(dm.WorkDir, keys); };
+    };
     const UpdaterKeys latestPair = Both(Server1(kHost4, kUser2, kPassword1), Server2(kHost3, kUser2, kPassword1));
 
     return {
@@ -94,7 +96,7 @@ std::vector<upgrade::Step> ConfigSteps(TdmPartner &dm)
         {"1.3.6.2", ini(latestPair)},
         {"1.3.6.3", ini(latestPair)},
         {"1.3.7.6", ini(latestPair)},
-        {"1.3.9.2", [] { DownloadUpdater(); }},
+        {"1.3.9.2", [&dm] { DownloadUpdater(dm.WorkDir); }},
         {"1.3.9.7", ini(Both(Server1(kHost4, kUser2, kPassword1), Server2(kHost5, kUser2, kPassword1)))},
     };
 }
@@ -109,10 +111,10 @@ void UpdateConfigDatabase(TdmPartner &dm, const QString &target)
     try {
         stored = upgrade::ReadStoredVersion(config, kind.table);
     } catch (const db::DbError &) {
-        upgrade::EndUnreadable(dm, kind);
+        upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     }
     if (!stored)
-        upgrade::EndUnreadable(dm, kind);
+        upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     upgrade::EndIfNewer(*stored, kind);
     upgrade::RunSteps(config, kind.table, *stored, target, ConfigSteps(dm));
 }

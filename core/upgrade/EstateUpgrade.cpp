@@ -62,15 +62,16 @@ void TryEach(const QSqlDatabase &estate, const QStringList &statements)
 // The due-date settings move from the common list into the condominium. The late
 // interest is switched on for every condominium; one that did not charge it gets a
 // single rate of 0 % from 2000-01-01 instead.
-void MoveDueDateSettings(TdmPartner &dm, const QSqlDatabase &estate)
+void MoveDueDateSettings(const QSqlDatabase &common, const QString &estateDb, const QSqlDatabase &estate,
+                         EstateSettings &s)
 {
     int day = 26;
     int moratorium = 30;
     bool lateInterest = false;
-    QSqlQuery row = db::Exec(dm.connection(TdmPartner::dbCommon),
+    QSqlQuery row = db::Exec(common,
                              QStringLiteral("SELECT haz_kktgterhelnap, haz_kktgfizhat, haz_kellkeskam FROM hazak "
                                             "WHERE haz_section_nev = ?"),
-                             {dm.CurrentEstateDb});
+                             {estateDb});
     if (row.next()) {
         day = row.value(0).toInt();
         moratorium = row.value(1).toInt();
@@ -81,30 +82,28 @@ void MoveDueDateSettings(TdmPartner &dm, const QSqlDatabase &estate)
         db::Exec(estate, QStringLiteral("TRUNCATE TABLE kamat;"));
         db::Exec(estate, QStringLiteral("INSERT INTO kamat (Datumtol, Datumig, Kamat) VALUES ('2000-01-01', NULL, 0);"));
     }
-    EstateSettings &s = dm.estateSettings;
     s.commonExpenseDay = day;
     s.commonExpenseMoratorium = moratorium;
     s.commonExpenseOnLastDay = false;
     s.fitToWorkdays = false;
     s.calculateLateInterest = true;
-    SaveDueDateSettings(dm);
+    SaveDueDateSettings(estate, s);
     Pause(2000);
 }
 
 // The time of the last web export moves from the configuration database into the
 // condominium's row of the common list.
-void MoveLastExportTime(TdmPartner &dm)
+void MoveLastExportTime(const QSqlDatabase &config, const QSqlDatabase &common, qint64 estateId)
 {
-    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
-    QSqlQuery row = db::Exec(dm.connection(TdmPartner::dbConfig),
+    QSqlQuery row = db::Exec(config,
                              QStringLiteral("SELECT bucket_value FROM config_param WHERE bucket_name = 'last_webexport_time'"));
     if (!row.next()) {
-        db::Exec(common, QStringLiteral("UPDATE hazak SET haz_last_webexport = NOW() WHERE haz_id = ?"), {dm.CurrentEstateId});
+        db::Exec(common, QStringLiteral("UPDATE hazak SET haz_last_webexport = NOW() WHERE haz_id = ?"), {estateId});
     } else {
         // An empty value means no export yet.
         const QString value = row.value(0).toString().trimmed();
         db::Exec(common, QStringLiteral("UPDATE hazak SET haz_last_webexport = ? WHERE haz_id = ?"),
-                 {value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value), dm.CurrentEstateId});
+                 {value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value), estateId});
     }
     Pause(500);
 }
@@ -159,7 +158,10 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
                  AddEstateParam(estate, QStringLiteral("estate_id"), QString::number(dm.CurrentEstateId));
              Pause(500);
          }},
-        {"1.1.5.6", [&dm] { UpdateCommonHazakWithCurrentEstate(dm); }},
+        {"1.1.5.6",
+         [&dm, estate] {
+             UpdateCommonHazakWithCurrentEstate(estate, dm.connection(TdmPartner::dbCommon), dm.CurrentEstateId);
+         }},
         {"1.1.6.1",
          [exec] {
              exec(QStringLiteral("CREATE TABLE IF NOT EXISTS `partner_megj` ("
@@ -225,7 +227,10 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
              for (const auto &[id, name] : fees)
                  exec(QStringLiteral("UPDATE jogcim SET jogcim_csekkdij_nev = ? WHERE jogcim_id = ?"), {name, id});
          }},
-        {"1.1.8.2", [&dm, estate] { MoveDueDateSettings(dm, estate); }},
+        {"1.1.8.2",
+         [&dm, estate] {
+             MoveDueDateSettings(dm.connection(TdmPartner::dbCommon), dm.CurrentEstateDb, estate, dm.estateSettings);
+         }},
         {"1.1.8.5",
          [estate, exec] {
              RenameTitle(estate, QStringLiteral("Lift havi karbantartása"), QStringLiteral("Lift havi karbantartása, javítása"));
@@ -245,7 +250,11 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
              RenameTitle(estate, QStringLiteral("Lift havi karbantartása, javítása"), QStringLiteral("Lift karbantartása, javítása"));
              exec(QStringLiteral("DROP TABLE IF EXISTS cegadat;"));
          }},
-        {"1.2.0.9", [&dm] { MoveLastExportTime(dm); }},
+        {"1.2.0.9",
+         [&dm] {
+             MoveLastExportTime(dm.connection(TdmPartner::dbConfig), dm.connection(TdmPartner::dbCommon),
+                                dm.CurrentEstateId);
+         }},
         {"1.2.1.1", [estate] { SetEstateParam(estate, QStringLiteral("common_expense_footnote"), QStringLiteral("")); }},
         {"1.2.2.3",
          [exec] {
@@ -342,7 +351,10 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
         {"1.3.1.2", [estate] { AddChargeItem(estate, QStringLiteral("Nyitóegyenleg"), 3); }},
         {"1.3.2.1",
          [exec] { exec(QStringLiteral("ALTER TABLE hatarozat MODIFY hatarozat_szoveg VARCHAR(800), MODIFY hatarozat_szama VARCHAR(20);")); }},
-        {"1.3.2.3", [&dm] { UpdateCommonHazakWithBalanceOfCurrentEstate(dm); }},
+        {"1.3.2.3",
+         [&dm, estate] {
+             UpdateCommonHazakWithBalanceOfCurrentEstate(estate, dm.connection(TdmPartner::dbCommon), dm.CurrentEstateId);
+         }},
         {"1.3.3.0",
          [exec] {
              exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kktg_leoszt ("
@@ -357,7 +369,7 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
                                  "PRIMARY KEY (`id`))")
                   + kTableOptions);
          }},
-        {"1.3.4.2", [&dm] { DeleteOrphanOwnerCostItems(dm); }},
+        {"1.3.4.2", [estate] { DeleteOrphanOwnerCostItems(estate); }},
         {"1.3.4.3",
          [exec] {
              // One live mailing address per partner: the oldest stays.
@@ -398,10 +410,10 @@ void UpdateCurrentEstateDatabase(TdmPartner &dm, const QString &target)
     try {
         legacy = !upgrade::TableExists(estate, kind.table);
     } catch (const db::DbError &) {
-        upgrade::EndUnreadable(dm, kind);
+        upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     }
     if (legacy)
-        RepairLegacyEstateDatabase(dm);
+        RepairLegacyEstateDatabase(estate, dm.currentEstate);
 
     // A condominium without the row counts as the oldest version.
     QString stored = QStringLiteral("0.0.0.0");
@@ -409,7 +421,7 @@ void UpdateCurrentEstateDatabase(TdmPartner &dm, const QString &target)
         if (const std::optional<QString> value = upgrade::ReadStoredVersion(estate, kind.table))
             stored = *value;
     } catch (const db::DbError &) {
-        upgrade::EndUnreadable(dm, kind);
+        upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     }
     upgrade::EndIfNewer(stored, kind);
     upgrade::RunSteps(estate, kind.table, stored, target, EstateSteps(dm));

@@ -1,6 +1,5 @@
 #include "core/upgrade/Upgrades.h"
 
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
@@ -120,9 +119,8 @@ void WriteDbver(const QSqlDatabase &estate, const QString &version)
 
 } // namespace
 
-void RepairLegacyCommonDatabase(TdmPartner &dm)
+void RepairLegacyCommonDatabase(const QSqlDatabase &common)
 {
-    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
     db::Exec(common, QStringLiteral("DROP TABLE IF EXISTS kozos_param;"));
     db::Exec(common, QStringLiteral("CREATE TABLE IF NOT EXISTS unnepnapok ("
                                     "`Id` int(6) unsigned NOT NULL AUTO_INCREMENT, "
@@ -151,12 +149,11 @@ void RepairLegacyCommonDatabase(TdmPartner &dm)
     upgrade::RecordVersion(common, QStringLiteral("common_param"), kRepairedVersion);
 }
 
-void UpdateLegacyEstateDatabase(TdmPartner &dm)
+void UpdateLegacyEstateDatabase(const QSqlDatabase &estate, const CurrentEstateValues &current)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
     if (!upgrade::TableExists(estate, QStringLiteral("parameterek"))) {
-        ShowError(QStringLiteral("Kritikus hiba: nem sikerült megnyitni az adatbázist!\r\nAdatbázis: ") + dm.CurrentEstateDb
-                  + QStringLiteral("\r\nNév: ") + dm.CurrentEstateName);
+        ShowError(QStringLiteral("Kritikus hiba: nem sikerült megnyitni az adatbázist!\r\nAdatbázis: ") + current.db
+                  + QStringLiteral("\r\nNév: ") + current.name);
         throw ProgramEnd();
     }
     QString version = QStringLiteral("0.0.0.0");
@@ -177,10 +174,9 @@ void UpdateLegacyEstateDatabase(TdmPartner &dm)
     WriteDbver(estate, ProgramVersion());
 }
 
-void RepairLegacyEstateDatabase(TdmPartner &dm)
+void RepairLegacyEstateDatabase(const QSqlDatabase &estate, const CurrentEstateValues &current)
 {
-    UpdateLegacyEstateDatabase(dm);
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    UpdateLegacyEstateDatabase(estate, current);
     const QString claimLevel = WholeNumberText(
         db::Scalar(estate, QStringLiteral("SELECT parameter_ertek_szam FROM parameterek WHERE parameter_nev = 'jogcim_szint'")), 2);
     CreateKeyValueTable(estate, QStringLiteral("estate_param"), QStringLiteral("Id"), QStringLiteral("int(11)"),

@@ -2,14 +2,14 @@
 
 // Pieces shared by the upgrades of the configuration, common and condominium databases.
 
+#include "core/db/Db.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
-
-class TdmPartner;
 
 namespace upgrade {
 
@@ -38,8 +38,8 @@ bool TableExists(const QSqlDatabase &database, const QString &table);
 // The "Omnar_database_version" value, or nothing when the row is missing. Throws db::DbError.
 std::optional<QString> ReadStoredVersion(const QSqlDatabase &database, const QString &table);
 
-// The error box naming the connection's server and database; then the program ends.
-[[noreturn]] void EndUnreadable(TdmPartner &dm, const DatabaseKind &kind);
+// The error box naming the connection's server and database (its settings); then the program ends.
+[[noreturn]] void EndUnreadable(const db::ConnectionSettings &server, const DatabaseKind &kind);
 // When stored is greater than the program's version: the error box, then the program ends.
 void EndIfNewer(const QString &stored, const DatabaseKind &kind);
 

@@ -63,9 +63,8 @@ std::optional<QString> ReadStoredVersion(const QSqlDatabase &database, const QSt
     return row.value(0).toString();
 }
 
-void EndUnreadable(TdmPartner &dm, const DatabaseKind &kind)
+void EndUnreadable(const db::ConnectionSettings &s, const DatabaseKind &kind)
 {
-    const db::ConnectionSettings s = dm.settingsOf(kind.component);
     ShowError(kind.unreadableLine + QStringLiteral("\rHost: ") + s.host + QStringLiteral("\rPort: ") + QString::number(s.port)
               + QStringLiteral("\rusername: ") + s.user + QStringLiteral("\rdatabase: ") + s.database);
     throw ProgramEnd();

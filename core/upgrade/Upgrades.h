@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/db/EstateSettings.h"
+
+#include <QSqlDatabase>
 #include <QString>
 
 class TdmPartner;
@@ -29,8 +32,9 @@ void UpdateCurrentEstateDatabase(TdmPartner &dm, const QString &target);
 
 // Legacy repairs of databases of the older program generation, which keep no
 // key/value table. Each brings its database to version 1.0.4.1 and records it.
-void RepairLegacyCommonDatabase(TdmPartner &dm);
-void RepairLegacyEstateDatabase(TdmPartner &dm);
+// current names the condominium in the error box of an unreadable one.
+void RepairLegacyCommonDatabase(const QSqlDatabase &common);
+void RepairLegacyEstateDatabase(const QSqlDatabase &estate, const CurrentEstateValues &current);
 // The first part of the condominium's repair: the steps of the "dbver" row of
 // parameterek. A database without parameterek shows its error box and ends the program.
-void UpdateLegacyEstateDatabase(TdmPartner &dm);
+void UpdateLegacyEstateDatabase(const QSqlDatabase &estate, const CurrentEstateValues &current);

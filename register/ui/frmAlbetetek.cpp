@@ -327,7 +327,8 @@ void TfrmAlbetetek::leave(bool quiet)
     m_shown = false;
     try {
         saveNote();
-        UpdateCommonHazakWithCurrentEstate(*dmPartner);
+        UpdateCommonHazakWithCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
+                                           dmPartner->CurrentEstateId);
     } catch (const std::exception &e) {
         if (!quiet)
             ShowFailure(e);

@@ -340,7 +340,8 @@ void TfrmJogcim::btnImportClick()
         picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(dmPartner->CurrentEstateDb));
         if (picker.exec() != QDialog::Accepted)
             return;
-        if (ImportJogcimTree(*dmPartner, picker.chosenSection(), [this] { reload(0); }))
+        if (ImportJogcimTree(dmPartner->connection(TdmPartner::dbCommon), estate(),
+                             dmPartner->settingsOf(TdmPartner::dbEstate), picker.chosenSection(), [this] { reload(0); }))
             titlesChanged();
     });
 }

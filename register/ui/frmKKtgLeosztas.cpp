@@ -227,7 +227,7 @@ void TfrmKKtgLeosztas::btnRogzitClick()
     if (start == Now().date() && !AskYesNo(allocation::kTodayQuestion))
         return;
     try {
-        const QDate firstCharge = FirstChargeDate(LoadDueDateRules(*dmPartner), start);
+        const QDate firstCharge = FirstChargeDate(DueDateRulesOf(dmPartner->estateSettings), start);
         const RecordedAllocation recorded = RecordAllocation(EstateConnection(), m_prices, start);
         if (recorded.refusal) {
             ShowError(*recorded.refusal);

@@ -226,7 +226,7 @@ void TfrmKamat::hideEvent(QHideEvent *event)
     s.commonExpenseMoratorium = editCEMoratorium->value();
     s.calculateLateInterest = cbxLateInterest->isChecked();
     try {
-        SaveDueDateSettings(*dmPartner);
+        SaveDueDateSettings(EstateConnection(), s);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

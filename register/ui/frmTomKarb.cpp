@@ -116,7 +116,7 @@ void TfrmTomKarb::load(bool keepCalendar)
         const QDate today = Now().date();
         const bulk::Calendar calendar = keepCalendar && m_loaded
             ? model->grid().calendar
-            : bulk::MakeCalendar(LoadDueDateRules(*dmPartner), today);
+            : bulk::MakeCalendar(DueDateRulesOf(dmPartner->estateSettings), today);
         model->setGrid(bulk::LoadGrid(EstateConnection(), calendar, today));
         m_loaded = true;
     } catch (const std::exception &e) {

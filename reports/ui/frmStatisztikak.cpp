@@ -77,8 +77,9 @@ void TfrmStatisztikak::btnStatKeszitClick()
 {
     std::optional<reports::StatisticsRun> run;
     try {
-        run = reports::RunStatistics(*dmPartner, m_mode, cbxJogcimSzint->currentIndex() + 1, DateEdit1->date(),
-                                     DateEdit2->date(), browse->Utils->mtTemp);
+        run = reports::RunStatistics(EstateConnection(), dmPartner->estateSettings, m_mode,
+                                     cbxJogcimSzint->currentIndex() + 1, DateEdit1->date(), DateEdit2->date(),
+                                     browse->Utils->mtTemp);
     } catch (const std::exception &e) {
         browse->ColumnsChanged();
         ShowError(QString::fromUtf8(e.what()));

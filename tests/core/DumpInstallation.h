@@ -41,7 +41,7 @@ struct DumpInstallation {
         return *CreateEstate(on ? *on : *dm, data);
     }
 
-    QString dbOf(qint64 id, TdmPartner *on = nullptr) const { return EstateDatabaseName(on ? *on : *dm, id); }
+    QString dbOf(qint64 id, TdmPartner *on = nullptr) const { return EstateDatabaseName((on ? *on : *dm).params, id); }
 
     void exec(const QString &database, const QString &sql) const
     {

@@ -1,9 +1,11 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/db/DatabaseInfo.h"
 #include "core/estate/EstateChoice.h"
 #include "core/db/EstateSettings.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
 
 #include <gtest/gtest.h>
@@ -111,5 +113,47 @@ TEST(CurrentEstate, ChoosingOpensLoadsAndSwitching)
     EXPECT_FALSE(dm->isConnected(TdmPartner::dbEstate));
 
     EXPECT_THROW(ChooseEstate(*dm, "no_such_estate"), db::DbError);
-    EXPECT_TRUE(EstateChoiceErrorText(*dm, "x").startsWith("Kritikus hiba az adatbázis kiválasztása során!\rHost: localhost\rPort: "));
+    EXPECT_TRUE(EstateChoiceErrorText(dm->settingsOf(TdmPartner::dbEstate), dm->CurrentEstateDb, "x")
+                    .startsWith("Kritikus hiba az adatbázis kiválasztása során!\rHost: localhost\rPort: "));
+}
+
+// The information box names the condominium, its database and the server from what it is given.
+TEST(CurrentEstate, DatabaseInfoNamesTheOpenCondominiumAndItsServer)
+{
+    ScratchEstate estate;
+    db::ConnectionSettings server;
+    server.host = "db.example";
+    server.port = 3399;
+    server.user = "kezelo";
+    CurrentEstateValues current;
+    current.name = "Fő utca 1.";
+    current.id = 100001;
+    current.db = estate.name();
+    const QStringList always = {"Adatbázis adatok:", "Omnar ID: 42", "Ház neve: Fő utca 1.",
+                                "Adatbázis neve: " + estate.name(), "Ház Adatbázis ID: 100001",
+                                "Adatbázis verziószáma: 1.3.9.7", "Host: db.example", "Port: 3399", "Username: kezelo",
+                                "Omnar Config file: /munka/Omnar_param.ini"};
+
+    const struct {
+        const char *title;
+        const char *owner; // the Omnar_id row, nullptr for none
+        QDateTime lastExport;
+        QStringList lines;
+    } cases[] = {
+        {"never exported, no owner", nullptr, QDateTime(),
+         {"Utolsó webexport: Nem volt webexport", "Tulajdonos Omnar ID: Nincs adat"}},
+        {"exported, owned", "77", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)),
+         {"Utolsó webexport: 2026-01-02 03:04:05", "Tulajdonos Omnar ID: 77"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        estate.exec("DELETE FROM estate_param WHERE bucket_name = 'Omnar_id'");
+        if (c.owner)
+            estate.exec("INSERT INTO estate_param (bucket_name, bucket_value) VALUES ('Omnar_id', ?)",
+                        {QString::fromLatin1(c.owner)});
+        current.lastExport = c.lastExport;
+        const QStringList lines = DatabaseInfoText(estate.db(), server, current, 42, "/munka/").split('\r');
+        for (const QString &line : always + c.lines)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+    }
 }

@@ -73,7 +73,7 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     const auto commonBefore = f.checksums(f.dm->CommonDbName);
 
     const QString file = f.file(QStringLiteral("minden.Omnar"));
-    ASSERT_EQ(ExportToFile(*f.dm, file), QString());
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
     const QString text = QString::fromUtf8(ReadFile(file));
     EXPECT_TRUE(text.contains(QStringLiteral("`____common____`")));
     EXPECT_FALSE(text.contains('`' + f.dm->CommonDbName + '`', Qt::CaseInsensitive));
@@ -125,8 +125,8 @@ TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
     const auto movingBefore = f.checksums(movingDb);
 
     const QString file = f.file(QStringLiteral("resz.Omnar"));
-    EXPECT_EQ(PartialExportToFile(*f.dm, file, {}), QStringLiteral("Nincs kiválasztva exportálandó ház!"));
-    ASSERT_EQ(PartialExportToFile(*f.dm, file, {movingDb}), QString());
+    EXPECT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), file, {}), QStringLiteral("Nincs kiválasztva exportálandó ház!"));
+    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), file, {movingDb}), QString());
     const QString text = LoadTextFile(file);
     EXPECT_EQ(DumpSectionNames(text), QStringList({movingDb, "____common____"}));
     ASSERT_EQ(ParseDumpEstates(text).size(), 1);
@@ -178,7 +178,7 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
         const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
         const QString db1 = f.dbOf(id);
         const QString good = f.file(QStringLiteral("jo.Omnar"));
-        ASSERT_EQ(ExportToFile(*f.dm, good), QString());
+        ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
 
         // The file breaks off inside the condominium's section.
         QString text = QString::fromUtf8(ReadFile(good));
@@ -273,7 +273,7 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
 
     // Answering "Nem" to the replacing question changes nothing either.
     const QString good = f.file(QStringLiteral("jo.Omnar"));
-    ASSERT_EQ(ExportToFile(*f.dm, good), QString());
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
     boxes.clear();
     boxes.answer(DlgButton::No);
     EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}), ImportOutcome::NotStarted);
@@ -290,7 +290,7 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
     const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
     const QString db1 = f.dbOf(id);
     const QString good = f.file(QStringLiteral("jo.Omnar"));
-    ASSERT_EQ(ExportToFile(*f.dm, good), QString());
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
     QFile::remove(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar")));
     const QString text = QString::fromUtf8(ReadFile(good));
     const auto estateBefore = f.checksums(db1);
@@ -343,19 +343,19 @@ TEST(DatabaseDump, FailedExportLeavesTheOldFile)
     DumpInstallation f;
     const QString file = f.file(QStringLiteral("regi.Omnar"));
     ASSERT_TRUE(WriteFile(file, "old"));
-    EXPECT_EQ(ExportToFile(*f.dm, QString()), QStringLiteral("Nincs megadva file név!"));
+    EXPECT_EQ(ExportToFile(InstallationDumpSource(*f.dm), QString()), QStringLiteral("Nincs megadva file név!"));
 
     // The list names a database that is not there: the tool fails.
     db::Exec(f.dm->connection(TdmPartner::dbCommon),
              QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (1, 'Nincs', ?)"), {f.scratch.name("nincs")});
-    const QString error = ExportToFile(*f.dm, file);
+    const QString error = ExportToFile(InstallationDumpSource(*f.dm), file);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Hibakód: 2"))) << error.toStdString();
     EXPECT_EQ(ReadFile(file), QByteArray("old"));
     EXPECT_EQ(QDir(f.work.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("omnar-dump")), QStringList());
 
     // A name that is no plain identifier never reaches the tool.
     db::Exec(f.dm->connection(TdmPartner::dbCommon), QStringLiteral("UPDATE hazak SET haz_section_nev = 'a b' WHERE haz_id = 1"));
-    EXPECT_EQ(ExportToFile(*f.dm, file), QStringLiteral("Érvénytelen adatbázisnév: a b"));
+    EXPECT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QStringLiteral("Érvénytelen adatbázisnév: a b"));
     EXPECT_EQ(ReadFile(file), QByteArray("old"));
 }
 

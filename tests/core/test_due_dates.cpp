@@ -124,7 +124,7 @@ TEST(DueDates, RulesOfTheOpenCondominium)
     const DueDateRules rules = LoadDueDateRules(*dm);
     EXPECT_EQ(rules.commonExpenseDay, 1);
     EXPECT_TRUE(rules.fitToWorkdays);
-    EXPECT_EQ(CommonCostDueDate(*dm, 2015, 1), At(2015, 1, 1)); // a Thursday
-    EXPECT_EQ(PaymentDeadline(*dm, QDate(2014, 12, 31)), QDate(2015, 1, 1));
-    EXPECT_EQ(CommonCostDueDate(*dm, 2012, 1), At(2012, 1, 2)); // a Sunday: to Monday
+    EXPECT_EQ(CommonCostDueDate(rules, 2015, 1), At(2015, 1, 1)); // a Thursday
+    EXPECT_EQ(PaymentDeadline(rules, QDate(2014, 12, 31)), QDate(2015, 1, 1));
+    EXPECT_EQ(CommonCostDueDate(rules, 2012, 1), At(2012, 1, 2)); // a Sunday: to Monday
 }

@@ -123,7 +123,7 @@ TEST(DumpWindows, AddingThroughTheImportWindows)
     const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Alma utca 1.")));
     dmPartner = f.dm.get();
     const QString file = f.file(QStringLiteral("alma.Omnar"));
-    ASSERT_EQ(PartialExportToFile(*f.dm, file, {db1}), QString());
+    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), file, {db1}), QString());
 
     auto *window = new TfrmDatabaseImport;
     EXPECT_TRUE(window->cbxOverwrite->isChecked());

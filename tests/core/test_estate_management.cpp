@@ -35,6 +35,13 @@ struct ManagementFixture {
     }
 };
 
+// Keeps the names the main window was told to show.
+struct NameRecorder : EstateWindows {
+    QStringList names;
+    void CloseEstateForms() override {}
+    void ShowEstateName(const QString &name) override { names << name; }
+};
+
 EstateData Data(const QString &name)
 {
     EstateData d;
@@ -73,13 +80,13 @@ TEST(EstateManagement, CreateEditAndDelete)
 {
     ManagementFixture f;
     MessageRecorder boxes;
-    EXPECT_TRUE(CheckServerCharacterSet(*f.dm));
+    EXPECT_TRUE(CheckServerCharacterSet(f.dm->connection(TdmPartner::dbCommon)));
 
     const auto id = CreateEstate(*f.dm, Data("Fő utca 1."));
     ASSERT_TRUE(id);
     EXPECT_EQ(*id, EstateIdAt(f.clock.now()));
     const QString dbName = f.work.commonDbName() + "_haz_" + QString::number(*id);
-    EXPECT_EQ(EstateDatabaseName(*f.dm, *id), dbName);
+    EXPECT_EQ(EstateDatabaseName(f.dm->params, *id), dbName);
     EXPECT_EQ(f.Tables(dbName), 31);
     EXPECT_EQ(db::Scalar(f.dm->connection(TdmPartner::dbCommon), "SELECT haz_section_nev FROM hazak WHERE haz_id = ?", {*id}).toString(), dbName);
 
@@ -88,19 +95,38 @@ TEST(EstateManagement, CreateEditAndDelete)
     ASSERT_TRUE(second);
     EXPECT_GT(*second, *id);
 
-    // Editing keeps the other bits of haz_info1.
-    db::Exec(f.dm->connection(TdmPartner::dbCommon), "UPDATE hazak SET haz_info1 = 6 WHERE haz_id = ?", {*id});
+    // Editing keeps the other bits of haz_info1; another condominium's values stay as they were.
+    const QSqlDatabase common = f.dm->connection(TdmPartner::dbCommon);
+    db::Exec(common, "UPDATE hazak SET haz_info1 = 6 WHERE haz_id = ?", {*id});
     EstateData changed = Data("Fő utca 1/A");
     changed.housingCooperative = true;
-    UpdateEstate(*f.dm, *id, changed);
-    EXPECT_EQ(db::Scalar(f.dm->connection(TdmPartner::dbCommon), "SELECT haz_info1 FROM hazak WHERE haz_id = ?", {*id}).toInt(), 7);
-    EXPECT_EQ(LoadEstate(*f.dm, *id).name, "Fő utca 1/A");
-    EXPECT_TRUE(LoadEstate(*f.dm, *id).housingCooperative);
+    CurrentEstateValues other;
+    other.id = *second;
+    other.db = EstateDatabaseName(f.dm->params, *second);
+    other.name = "Kis utca 2.";
+    NameRecorder windows;
+    UpdateEstate(common, *id, changed, other, &windows);
+    EXPECT_EQ(db::Scalar(common, "SELECT haz_info1 FROM hazak WHERE haz_id = ?", {*id}).toInt(), 7);
+    EXPECT_EQ(LoadEstate(common, *id).name, "Fő utca 1/A");
+    EXPECT_TRUE(LoadEstate(common, *id).housingCooperative);
+    EXPECT_EQ(other.name, "Kis utca 2.");
+    EXPECT_TRUE(windows.names.isEmpty());
+
+    // Editing the open condominium: its values and the main window's name follow.
+    CurrentEstateValues open;
+    open.id = *id;
+    open.db = dbName;
+    changed.city = "Szeged";
+    UpdateEstate(common, *id, changed, open, &windows);
+    EXPECT_EQ(open.name, "Fő utca 1/A");
+    EXPECT_EQ(open.city, "Szeged");
+    EXPECT_TRUE(open.isHousingCooperative);
+    EXPECT_EQ(windows.names, QStringList({"Fő utca 1/A"}));
 
     // Deleting the open condominium closes it first.
     f.dm->SwitchToEstateDatabase(QString::number(*id), "Fő utca 1/A", dbName);
-    EXPECT_EQ(DeleteEstateQuestion(*f.dm, *id), "Ez az aktuális ház! A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
-    EXPECT_EQ(DeleteEstateQuestion(*f.dm, *second), "A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
+    EXPECT_EQ(DeleteEstateQuestion(f.dm->currentEstate, *id), "Ez az aktuális ház! A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
+    EXPECT_EQ(DeleteEstateQuestion(f.dm->currentEstate, *second), "A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
     DeleteEstate(*f.dm, *id);
     EXPECT_TRUE(f.dm->CurrentEstateDb.isEmpty());
     EXPECT_FALSE(db::DatabaseExists(f.scratch.server(), dbName));
@@ -120,7 +146,7 @@ TEST(EstateManagement, AnIdentifierAnotherWorkstationTookIsSkipped)
     ASSERT_TRUE(id);
     EXPECT_GT(*id, taken);
     EXPECT_EQ(f.HazakRows(), 2);
-    EXPECT_EQ(f.Tables(EstateDatabaseName(*f.dm, *id)), 31);
+    EXPECT_EQ(f.Tables(EstateDatabaseName(f.dm->params, *id)), 31);
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -136,7 +162,7 @@ TEST(EstateManagement, DemoIdentifiersAndFailedCreationsLeaveNothing)
 
     // The database name is taken: the box, and the row goes again.
     f.clock.advanceSeconds(10);
-    const QString taken = EstateDatabaseName(*f.dm, EstateIdAt(f.clock.now()));
+    const QString taken = EstateDatabaseName(f.dm->params, EstateIdAt(f.clock.now()));
     db::Exec(f.scratch.server(), "CREATE DATABASE " + db::QuoteName(taken));
     EXPECT_FALSE(CreateEstate(*f.dm, Data("Ütköző ház")));
     EXPECT_EQ(boxes.texts(), QStringList({"Nem sikerült létrehozni a ház adatbázist"}));
@@ -154,10 +180,10 @@ TEST(EstateManagement, NamesWithParenthesesBlockExportAndImport)
 {
     ManagementFixture f;
     MessageRecorder boxes;
-    EXPECT_TRUE(CheckEstateNames(*f.dm));
+    EXPECT_TRUE(CheckEstateNames(f.dm->connection(TdmPartner::dbCommon)));
     db::Exec(f.dm->connection(TdmPartner::dbCommon),
              "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_varos, haz_cim) VALUES (1, 'Ház', 'x', 'Pécs', 'Kert (hátsó) utca')");
-    EXPECT_FALSE(CheckEstateNames(*f.dm));
+    EXPECT_FALSE(CheckEstateNames(f.dm->connection(TdmPartner::dbCommon)));
     EXPECT_EQ(boxes.texts(), QStringList({"A Ház ház exportja/importja nem engedélyezett mivel a cím \r\nnem megengedett karaktereket "
                                           "tartalamaz: Kert (hátsó) utca\r\nKérem nevezze át!"}));
 }

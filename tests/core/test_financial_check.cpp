@@ -1,10 +1,8 @@
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "core/books/FinancialCheck.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
-#include "tests/support/TestDataModule.h"
 
 #include <gtest/gtest.h>
 
@@ -84,19 +82,16 @@ TEST(FinancialCheck, FindsEachProblem)
     }
 }
 
-// The menu item and the web export's report, on the open condominium, counting from the
+// The menu item and the web export's report, counting from the
 // start of the year before the clock's.
 TEST(FinancialCheck, ReportsThroughTheMessageBoxes)
 {
     ScratchEstate estate;
-    TestWorkDir work(estate.scratch());
-    auto dm = work.dataModuleOn(estate.name());
-    dm->CurrentEstateName = QString::fromUtf8("Fő utca 1.");
     WriteCleanBooks(estate);
     MessageRecorder boxes;
 
-    CheckFinancialItems(*dm);
-    ReportFinancialProblems(*dm);
+    CheckFinancialItems(estate.db());
+    ReportFinancialProblems(estate.db(), QString::fromUtf8("Fő utca 1."));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, mkInformation);
     EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8("2025.01.01-től számítva az ellenőrzés nem talált hibát!"));
@@ -104,8 +99,8 @@ TEST(FinancialCheck, ReportsThroughTheMessageBoxes)
     // A year later the unbalanced item of 2024 counts.
     boxes.clear();
     estate.clock().set(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
-    CheckFinancialItems(*dm);
-    ReportFinancialProblems(*dm);
+    CheckFinancialItems(estate.db());
+    ReportFinancialProblems(estate.db(), QString::fromUtf8("Fő utca 1."));
     const QString problem = QString::fromUtf8("2024.01.01-től számítva könyvelési szempontból nem biztos hogy jók a tételek!\r\n");
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].kind, mkWarning);

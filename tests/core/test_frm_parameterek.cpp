@@ -28,8 +28,7 @@ int Rows(const ScratchEstate &estate, const char *name)
 TEST(ParameterSettings, LongMessagesAreSplitAndMissingRowsAppended)
 {
     ScratchEstate estate;
-    TestWorkDir work(estate.scratch());
-    auto dm = work.dataModuleOn(estate.name());
+    EstateSettings settings;
     ASSERT_EQ(Rows(estate, "estate_agent"), 0);
 
     PrintSettings p;
@@ -38,7 +37,7 @@ TEST(ParameterSettings, LongMessagesAreSplitAndMissingRowsAppended)
     p.standardMessage = false;
     p.message = QString(300, QChar(u'ő'));
     p.hidePartnerData = true;
-    SavePrintSettings(*dm, p);
+    SavePrintSettings(estate.db(), settings, p);
 
     EXPECT_EQ(Param(estate, "common_expense_footnote").size(), 255);
     EXPECT_EQ(Param(estate, "common_expense_footnote2").size(), 45);
@@ -49,11 +48,11 @@ TEST(ParameterSettings, LongMessagesAreSplitAndMissingRowsAppended)
     EXPECT_EQ(Param(estate, "print_standard_report_message"), "F");
     EXPECT_EQ(Param(estate, "basic_partner_handling"), "T");
     EXPECT_EQ(Rows(estate, "common_expense_footnote"), 1); // changed, not added again
-    EXPECT_EQ(dm->estateSettings.footnote, p.message);
+    EXPECT_EQ(settings.footnote, p.message);
 
     // A second save changes the rows in place.
     p.message = "Rövid";
-    SavePrintSettings(*dm, p);
+    SavePrintSettings(estate.db(), settings, p);
     EXPECT_EQ(Param(estate, "common_expense_footnote2"), "");
     EXPECT_EQ(Rows(estate, "estate_agent"), 1);
 }

@@ -79,7 +79,7 @@ TEST(VatCodes, FilterKeepsBothEndsOfValidity)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
-        FilterVatCodes(*dm, c.day);
+        FilterVatCodes(dm->datasets(), c.day);
         EXPECT_EQ(codes(), c.codes);
     }
     // The filter stays when the table is closed and opened again.

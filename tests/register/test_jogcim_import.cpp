@@ -70,21 +70,25 @@ TEST(JogcimImport, ChoosingTheOtherCondominium)
              "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (1, 'Forrás', ?), (2, 'Mostani', ?), (3, 'Üres', ?)",
              {source.name(), current.name(), current.scratch().name("gone")});
     const QStringList seed = AllTitleRows(current.db());
+    auto importFrom = [&](const QString &chosen, const std::function<void()> &afterCopy = {}) {
+        return ImportJogcimTree(dm->connection(TdmPartner::dbCommon), current.db(), dm->settingsOf(TdmPartner::dbEstate),
+                                chosen, afterCopy);
+    };
 
     // The current one itself and a name that is not a condominium are refused.
     for (const QString &chosen : {current.name(), QStringLiteral("nincs_ilyen"), QString()}) {
         SCOPED_TRACE(chosen.toStdString());
         boxes.clear();
-        EXPECT_FALSE(ImportJogcimTree(*dm, chosen));
+        EXPECT_FALSE(importFrom(chosen));
         EXPECT_EQ(Boxes(boxes), QStringList({"error: Kérem válasszon egy másik házat!"}));
     }
     // A listed condominium whose database is missing: the connection fails, nothing changes.
-    EXPECT_THROW(ImportJogcimTree(*dm, current.scratch().name("gone")), db::DbError);
+    EXPECT_THROW(importFrom(current.scratch().name("gone")), db::DbError);
     EXPECT_EQ(AllTitleRows(current.db()), seed);
 
     boxes.clear();
     int boxesBeforeReload = -1;
-    EXPECT_TRUE(ImportJogcimTree(*dm, source.name(), [&] { boxesBeforeReload = boxes.shown().size(); }));
+    EXPECT_TRUE(importFrom(source.name(), [&] { boxesBeforeReload = boxes.shown().size(); }));
     EXPECT_EQ(boxesBeforeReload, 0);
     EXPECT_EQ(Boxes(boxes), QStringList({"info: A jogcím importálás sikeresen megtörtént!"}));
     EXPECT_EQ(AllTitleRows(current.db()), AllTitleRows(source.db()));

@@ -1,5 +1,4 @@
 // The main program's downloads of the updater at start-up.
-#include "core/db/DataModule.h"
 #include "core/update/UpdateDownloads.h"
 #include "core/update/UpdateServers.h"
 #include "tests/support/FakeClock.h"
@@ -119,16 +118,15 @@ TEST(UpdateDownloads, StartUpChecksShowTheirOwnBoxAndFetchNoLibraries)
     UpdaterFolder folder;
     MessageRecorder boxes;
     FakeClock clock;
-    TdmPartner dm(folder.path(), {QStringLiteral("-noupdate")});
 
     EXPECT_EQ(CheckLibraryUpdate(), "");
     PutUpdater(folder, 1000001);
-    CheckUpdaterDownload();
+    CheckUpdaterDownload(folder.path());
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(clock.pauses().isEmpty());
 
     PutUpdater(folder, 1000000);
-    CheckUpdaterDownload();
+    CheckUpdaterDownload(folder.path());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, mkError);
     EXPECT_EQ(boxes.shown()[0].text, "Hiba a frissítőprogram letöltése során! " + kBareError + kBareError);
