@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,10 +39,12 @@ struct StatementLine {
 };
 
 // The raw lines a statement file gave, in the order they were read; faulty when some
-// line was changed or left out (its messages and the summary have been shown).
+// line was changed or left out. The messages are the plain boxes the window shows: one per
+// fault in the order met, then the summary when the reading was faulty.
 struct StatementReading {
     QList<StatementLine> lines;
     bool faulty = false;
+    QStringList messages;
 };
 
 // "B" for a credit (an amount of 0 or more), "E" for a debit.

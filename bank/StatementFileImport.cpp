@@ -7,7 +7,12 @@ RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAc
 {
     RecognisedStatementFile file;
     if (std::optional<XmlStatementDocument> xml = XmlStatementDocument::load(path)) {
-        file.xmlHeader = ReadXmlHeader(*xml, findAccount);
+        try {
+            file.xmlHeader = ReadXmlHeader(*xml, findAccount);
+        } catch (const std::exception &e) {
+            file.xmlHeader = {};
+            file.xmlFailure = QString::fromUtf8(e.what());
+        }
         if (file.xmlHeader.kind != kUnrecognisedXml) {
             file.format = RecognisedStatementFile::Format::Xml;
             file.code = file.xmlHeader.kind;
@@ -15,15 +20,20 @@ RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAc
             return file;
         }
         // A refused header changes nothing in the statement being edited.
+        file.xmlHeaderFault = file.xmlHeader.fault;
         file.xmlHeader = {};
     }
-    if (std::optional<StatementTextFile> text = StatementTextFile::load(path)) {
-        const int layout = DetectTextFormat(*text);
-        if (layout != kUnrecognisedLayout) {
-            file.format = RecognisedStatementFile::Format::Text;
-            file.code = layout;
-            file.text = std::move(text);
+    try {
+        if (std::optional<StatementTextFile> text = StatementTextFile::load(path)) {
+            const int layout = DetectTextFormat(*text);
+            if (layout != kUnrecognisedLayout) {
+                file.format = RecognisedStatementFile::Format::Text;
+                file.code = layout;
+                file.text = std::move(text);
+            }
         }
+    } catch (const std::exception &) {
+        // Not a text statement either.
     }
     return file;
 }

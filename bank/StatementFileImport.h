@@ -19,14 +19,21 @@ struct RecognisedStatementFile {
     XmlStatementHeader xmlHeader;    // account, number and date an XML header gives (Xml only)
     std::optional<XmlStatementDocument> xml;
     std::optional<StatementTextFile> text;
+    // The error box of a refused XML header; "" when none.
+    QString xmlHeaderFault;
+    // The text of an error that broke off the XML attempt (the account could not be looked
+    // up, for instance), for the plain message box; "" when none.
+    QString xmlFailure;
 };
 
-// Tries the file as XML first and as text next. An XML header fault is shown in its error
-// box and the text layouts are tried after it; an unrecognised file shows nothing (the
-// caller shows UnrecognisedStatementFileMessage()).
+// Tries the file as XML first and as text next. After a refused XML header (xmlHeaderFault)
+// or an error that broke off the XML attempt (xmlFailure) the text layouts are tried. An
+// error while testing the text layouts counts as not recognised. The caller shows the XML
+// attempt's box first, and UnrecognisedStatementFileMessage() for an unrecognised file.
 RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAccountFinder &findAccount);
 
-// Reads the recognised file's raw lines; an unreadable line date becomes statementDate.
+// Reads the recognised file's raw lines with the messages of their faults; an unreadable line
+// date becomes statementDate.
 StatementReading ReadRecognisedStatement(const RecognisedStatementFile &file, const QDate &statementDate);
 
 // The error box of a file that is neither a known XML nor a known text statement.

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Texts the statement readers show in the plain message box, one per fault, and the
-// summary after the reading.
+// Texts the statement readers give back, one per fault, and the summary after the reading;
+// the statement window shows them in the plain message box.
 namespace statement_messages {
 
 inline QString WrongFieldCount() { return QStringLiteral("Hibás számú record a sorban!"); }

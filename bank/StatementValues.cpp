@@ -73,7 +73,12 @@ std::optional<Decimal> ReadCommaDecimal(const QString &text)
         if (c.isSpace())
             return std::nullopt;
     trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
-    return Decimal::parse(trimmed);
+    // The amount columns hold ten whole digits; beyond them sums could no longer be exact.
+    static const Decimal kLimit = Decimal::fromInt(10'000'000'000);
+    const std::optional<Decimal> value = Decimal::parse(trimmed);
+    if (value && value->abs() >= kLimit)
+        return std::nullopt;
+    return value;
 }
 
 QString DotsToCommas(const QString &text)

@@ -21,7 +21,8 @@ QDate ReadCompactDate(const QString &text);
 QDate ReadPunctuatedDate(const QString &text);
 
 // A number written with the decimal comma: an optional sign, digits and an optional ","
-// with decimals; blanks around it allowed. A point or any other character makes it unreadable.
+// with decimals; blanks around it allowed. A point or any other character makes it unreadable,
+// and so does a number of more than ten whole digits, which no statement amount holds.
 std::optional<Decimal> ReadCommaDecimal(const QString &text);
 
 // Clean-ups of amount texts.

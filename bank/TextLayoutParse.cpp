@@ -3,7 +3,6 @@
 #include "bank/StatementMessages.h"
 #include "bank/TextLayouts.h"
 #include "bank/TextRecordParse.h"
-#include "core/platform/MessageBoxes.h"
 
 RecordFields::RecordFields(const QString &record, QChar separator)
     : m_fields(record.split(separator))
@@ -22,14 +21,14 @@ QDate RecordParse::date(const QDate &read)
 {
     if (read.isValid())
         return read;
-    ShowPlainMessage(statement_messages::BadDate());
+    m_messages.append(statement_messages::BadDate());
     m_fault = true;
     return m_statementDate;
 }
 
 QDate RecordParse::shortDateText(const QString &text)
 {
-    ShowPlainMessage(statement_messages::ShortDate(text));
+    m_messages.append(statement_messages::ShortDate(text));
     m_fault = true;
     return m_statementDate;
 }
@@ -38,7 +37,7 @@ Decimal RecordParse::amount(const QString &text)
 {
     if (const std::optional<Decimal> value = ReadCommaDecimal(text))
         return *value;
-    ShowPlainMessage(statement_messages::BadAmount());
+    m_messages.append(statement_messages::BadAmount());
     m_fault = true;
     return {};
 }
@@ -47,7 +46,7 @@ bool RecordParse::isForint(const QString &currency)
 {
     if (currency == QLatin1String("HUF"))
         return true;
-    ShowPlainMessage(statement_messages::ForeignCurrency());
+    m_messages.append(statement_messages::ForeignCurrency());
     return false;
 }
 
@@ -58,13 +57,14 @@ RecordResult RecordParse::wrongFieldCount()
 
 RecordResult RecordParse::dropped(const QString &message)
 {
-    ShowPlainMessage(message);
+    m_messages.append(message);
     return RecordResult::Dropped;
 }
 
-RecordResult ParseTextLine(int layout, const QString &record, const QDate &statementDate, StatementLine &line)
+RecordResult ParseTextLine(int layout, const QString &record, const QDate &statementDate, StatementLine &line,
+                           QStringList &messages)
 {
-    RecordParse parse(statementDate, line);
+    RecordParse parse(statementDate, line, messages);
     const TextLayout *found = FindTextLayout(layout);
     return found ? found->read(record, parse) : RecordResult::Skipped;
 }

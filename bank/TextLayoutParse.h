@@ -13,7 +13,8 @@ enum class RecordResult {
     Skipped = 4,       // left out without a message (no amount, a record of another type)
 };
 
-// Fills line (whose fields are empty) from one record of the layout. Faults are shown in the
-// plain message box as they are found; an unreadable date becomes statementDate and an
-// unreadable amount 0.
-RecordResult ParseTextLine(int layout, const QString &record, const QDate &statementDate, StatementLine &line);
+// Fills line (whose fields are empty) from one record of the layout. Each fault adds its
+// message (a plain box's text) as it is found; an unreadable date becomes statementDate and
+// an unreadable amount 0.
+RecordResult ParseTextLine(int layout, const QString &record, const QDate &statementDate, StatementLine &line,
+                           QStringList &messages);

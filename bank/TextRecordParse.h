@@ -22,11 +22,11 @@ private:
 // Cut at ";", or at "," when ";" gives fewer than `wanted` fields.
 RecordFields FieldsBySemicolonOrComma(const QString &record, int wanted);
 
-// One record being parsed: reports its faults and remembers whether one was replaced.
+// One record being parsed: adds its faults' messages and remembers whether one was replaced.
 class RecordParse {
 public:
-    RecordParse(const QDate &statementDate, StatementLine &line)
-        : line(line), m_statementDate(statementDate)
+    RecordParse(const QDate &statementDate, StatementLine &line, QStringList &messages)
+        : line(line), m_statementDate(statementDate), m_messages(messages)
     {
     }
 
@@ -36,7 +36,7 @@ public:
     QDate shortDateText(const QString &text);
     // The amount read with the decimal comma, or 0 after the message.
     Decimal amount(const QString &text);
-    // Whether the currency is "HUF"; otherwise the message is shown.
+    // Whether the currency is "HUF"; otherwise with the message.
     bool isForint(const QString &currency);
 
     RecordResult wrongFieldCount();
@@ -47,6 +47,7 @@ public:
 
 private:
     QDate m_statementDate;
+    QStringList &m_messages;
     bool m_fault = false;
 };
 

@@ -3,7 +3,6 @@
 #include "bank/StatementMessages.h"
 #include "bank/TextLayoutParse.h"
 #include "bank/TextRecords.h"
-#include "core/platform/MessageBoxes.h"
 
 StatementReading ReadTextItems(const StatementTextFile &file, int layout, const QDate &statementDate)
 {
@@ -11,7 +10,7 @@ StatementReading ReadTextItems(const StatementTextFile &file, int layout, const 
     for (const QString &record : TextRecordsOf(file, layout)) {
         StatementLine line;
         line.id = static_cast<int>(reading.lines.size()) + 1;
-        const RecordResult result = ParseTextLine(layout, record, statementDate, line);
+        const RecordResult result = ParseTextLine(layout, record, statementDate, line, reading.messages);
         if (result == RecordResult::Read || result == RecordResult::ReadWithFault) {
             line.cutToWidths();
             reading.lines.append(line);
@@ -20,6 +19,6 @@ StatementReading ReadTextItems(const StatementTextFile &file, int layout, const 
             reading.faulty = true;
     }
     if (reading.faulty)
-        ShowPlainMessage(statement_messages::ReadingHadFaults());
+        reading.messages << statement_messages::ReadingHadFaults();
     return reading;
 }

@@ -3,7 +3,6 @@
 #include "bank/StatementMessages.h"
 #include "bank/StatementValues.h"
 #include "bank/XmlStatementDocument.h"
-#include "core/platform/MessageBoxes.h"
 
 namespace {
 
@@ -27,13 +26,13 @@ QString ExtractNarrText(const QString &text)
     return text.mid(start + open.size(), end - start - open.size());
 }
 
-bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line)
+bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages)
 {
     bool complete = true;
     if (const auto date = ElementText(item, QStringLiteral("besorszam"))) {
         line.datum = ReadShortDate(*date);
         if (!line.datum.isValid()) {
-            ShowPlainMessage(statement_messages::BadDate());
+            messages.append(statement_messages::BadDate());
             line.datum = statementDate;
             complete = false;
         }
@@ -61,7 +60,7 @@ bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, Stat
             // A charge for business forms is a debit written without its sign.
             line.utalertek = line.tranzakcio.startsWith(QStringLiteral("ÜGYVITELI NYOMTATVÁNY")) ? -*value : *value;
         } else {
-            ShowPlainMessage(statement_messages::BadAmount());
+            messages.append(statement_messages::BadAmount());
             complete = false;
         }
     } else {
@@ -70,13 +69,13 @@ bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, Stat
     return complete;
 }
 
-bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line)
+bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line, QStringList &messages)
 {
     bool complete = true;
     if (const auto date = ElementText(entry, QStringLiteral("ValDt"))) {
         line.datum = ReadShortDate(QString(*date).replace(QLatin1Char('-'), QLatin1Char('.')));
         if (!line.datum.isValid()) {
-            ShowPlainMessage(QStringLiteral("Hibás dátum a kivonatban !"));
+            messages.append(QStringLiteral("Hibás dátum a kivonatban !"));
             complete = false;
         }
     } else {
@@ -112,7 +111,7 @@ bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line)
         if (value) {
             line.utalertek = debit ? -*value : *value;
         } else {
-            ShowPlainMessage(statement_messages::BadAmount());
+            messages.append(statement_messages::BadAmount());
             complete = false;
         }
     } else {
@@ -151,13 +150,13 @@ void ReadReportLines(const QString &text, StatementLine &line)
 
 } // namespace
 
-bool ReadReportItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line)
+bool ReadReportItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages)
 {
     bool complete = true;
     if (const pugi::xml_node dateElement = FindElement(item, QStringLiteral("F_DAT1"))) {
         line.datum = ReadShortDate(AttributeText(dateElement, 1).value_or(QString()));
         if (!line.datum.isValid()) {
-            ShowPlainMessage(statement_messages::BadDate());
+            messages.append(statement_messages::BadDate());
             line.datum = statementDate;
             complete = false;
         }
@@ -172,7 +171,7 @@ bool ReadReportItem(const pugi::xml_node &item, const QDate &statementDate, Stat
     for (const QString &name : {QStringLiteral("F_CREDITDEC"), QStringLiteral("F_DEBITDEC")}) {
         const std::optional<Decimal> value = ReportAmount(item, name);
         if (!value) {
-            ShowPlainMessage(statement_messages::BadAmount());
+            messages.append(statement_messages::BadAmount());
             complete = false;
             break;
         }

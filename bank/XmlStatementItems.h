@@ -1,19 +1,20 @@
 #pragma once
 
 // The readers of one transaction element of each XML statement kind. Each fills the line
-// with what it finds and answers true when it found everything it needs; faults are shown
-// in the plain message box as they are met.
+// with what it finds and answers true when it found everything it needs; each fault adds its
+// message (a plain box's text) as it is met.
 
 #include "bank/Statement.h"
 
 #include <pugixml.hpp>
 
 #include <QDate>
+#include <QStringList>
 
-bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line);
+bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages);
 // kind 2 (statement) or 3 (account report)
-bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line);
-bool ReadReportItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line);
+bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line, QStringList &messages);
+bool ReadReportItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages);
 
 // The part of text between "<narr>" and "</narr>"; the whole text when either is missing.
 QString ExtractNarrText(const QString &text);

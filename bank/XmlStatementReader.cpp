@@ -3,7 +3,6 @@
 #include "bank/StatementMessages.h"
 #include "bank/StatementValues.h"
 #include "bank/XmlStatementItems.h"
-#include "core/platform/MessageBoxes.h"
 
 namespace {
 
@@ -102,7 +101,7 @@ XmlStatementHeader ReadXmlHeader(const XmlStatementDocument &document, const Ban
         const QString number = TextOf(account);
         header.accountId = findAccount(number);
         if (!header.accountId) {
-            ShowError(layout.unknownAccountMessage + number + layout.unknownAccountEnd);
+            header.fault = layout.unknownAccountMessage + number + layout.unknownAccountEnd;
             return header;
         }
     } else {
@@ -118,7 +117,7 @@ XmlStatementHeader ReadXmlHeader(const XmlStatementDocument &document, const Ban
         complete = false;
 
     if (!complete) {
-        ShowError(layout.incompleteMessage);
+        header.fault = layout.incompleteMessage;
         return header;
     }
     header.kind = kind;
@@ -133,17 +132,17 @@ StatementReading ReadXmlItems(const XmlStatementDocument &document, int kind, co
         line.id = static_cast<int>(reading.lines.size()) + 1;
         bool complete = false;
         if (kind == 1)
-            complete = ReadSzamlaItem(node.node(), statementDate, line);
+            complete = ReadSzamlaItem(node.node(), statementDate, line, reading.messages);
         else if (kind == 4)
-            complete = ReadReportItem(node.node(), statementDate, line);
+            complete = ReadReportItem(node.node(), statementDate, line, reading.messages);
         else
-            complete = ReadCamtEntry(node.node(), kind, line);
+            complete = ReadCamtEntry(node.node(), kind, line, reading.messages);
         line.cutToWidths();
         reading.lines.append(line);
         if (!complete)
             reading.faulty = true;
     }
     if (reading.faulty)
-        ShowPlainMessage(statement_messages::ReadingHadFaults());
+        reading.messages << statement_messages::ReadingHadFaults();
     return reading;
 }

@@ -23,15 +23,16 @@ struct XmlStatementHeader {
     std::optional<qint64> accountId; // the money account the file's account number names
     QString bankNumber;              // "" when the file gives none
     QDate statementDate;             // null when the file gives none or it cannot be read
+    QString fault;                   // the error box of a refused header; "" when none
 };
 
 // Recognises the kind and reads the header. A file of no known kind gives kUnrecognisedXml
-// silently. An account number that names no money account, or a missing header field, is
-// shown in an error box and gives kUnrecognisedXml too (with what was found before it).
+// silently. An account number that names no money account, or a missing header field, gives
+// kUnrecognisedXml too (with what was found before it) and the fault's error box text.
 XmlStatementHeader ReadXmlHeader(const XmlStatementDocument &document, const BankAccountFinder &findAccount);
 
 // Reads every transaction of the kind into a raw line, with ids from 1 in document order; a
 // transaction with a missing or unreadable field still gives a line with what was read.
-// Faults are shown as they are met, and the summary message after the reading when any
-// transaction was incomplete.
+// Each fault adds its message as it is met, and the summary message follows the reading when
+// any transaction was incomplete.
 StatementReading ReadXmlItems(const XmlStatementDocument &document, int kind, const QDate &statementDate);

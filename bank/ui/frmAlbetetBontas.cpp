@@ -1,12 +1,10 @@
 #include "bank/ui/frmAlbetetBontas.h"
 
-#include "core/db/DataModule.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/UnitPicker.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 TfrmAlbetetBontas::TfrmAlbetetBontas(QWidget *parent)
@@ -67,11 +65,8 @@ TfrmAlbetetBontas::TfrmAlbetetBontas(QWidget *parent)
 
 void TfrmAlbetetBontas::pickUnit()
 {
-    dmPartner->OpenTables(QStringLiteral("qryAlbetetek"));
-    if (ShowUnitPicker(this) == 1) {
-        const QSqlRecord unit = PickedUnit();
-        txtAlbetetNev->setText(unit.value(QStringLiteral("albetet_nev")).toString());
-        txtAlbetetid->setText(unit.value(QStringLiteral("albetet_id")).toString());
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+        txtAlbetetNev->setText(unit->name);
+        txtAlbetetid->setText(QString::number(unit->id));
     }
-    dmPartner->CloseTables(QStringLiteral("qryAlbetetek"));
 }

@@ -1,6 +1,5 @@
 #include "bank/ui/frmBankTetelBont.h"
 
-#include "core/db/DataModule.h"
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
@@ -10,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QSqlRecord>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -304,25 +302,18 @@ void TfrmBankTetelBont::btnRogzitClick()
 
 void TfrmBankTetelBont::pickPartner()
 {
-    dmPartner->OpenTables(QStringLiteral("qryPartner"));
-    if (ShowPartnerPicker(this) == 1) {
-        auto &sets = dmPartner->datasets();
-        txtBontSorPartnernev->setText(sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString());
-        txtBontSorPartnerid->setText(sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toString());
-        const QVariant title = sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_jogcim_id"));
-        const int index = cbxBontSorJogcim->findData(title.isNull() ? -1 : title.toLongLong());
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
+        txtBontSorPartnernev->setText(partner->name);
+        txtBontSorPartnerid->setText(QString::number(partner->id));
+        const int index = cbxBontSorJogcim->findData(partner->jogcimId.value_or(-1));
         cbxBontSorJogcim->setCurrentIndex(index >= 0 ? index : 0);
     }
-    dmPartner->CloseTables(QStringLiteral("qryPartner"));
 }
 
 void TfrmBankTetelBont::pickUnit()
 {
-    dmPartner->OpenTables(QStringLiteral("qryAlbetetek"));
-    if (ShowUnitPicker(this) == 1) {
-        const QSqlRecord unit = PickedUnit();
-        txtBontSorAlbetetNev->setText(unit.value(QStringLiteral("albetet_nev")).toString());
-        txtBontSorAlbetetid->setText(unit.value(QStringLiteral("albetet_id")).toString());
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+        txtBontSorAlbetetNev->setText(unit->name);
+        txtBontSorAlbetetid->setText(QString::number(unit->id));
     }
-    dmPartner->CloseTables(QStringLiteral("qryAlbetetek"));
 }

@@ -742,6 +742,10 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
     const QSqlDatabase estate = EstateConnection();
     const RecognisedStatementFile file =
         RecogniseStatementFile(path, [&](const QString &number) { return FindBankAccountByNumber(estate, number); });
+    if (!file.xmlHeaderFault.isEmpty())
+        ShowError(file.xmlHeaderFault);
+    if (!file.xmlFailure.isEmpty())
+        ShowPlainMessage(file.xmlFailure);
     if (file.format == RecognisedStatementFile::Format::Unrecognised) {
         ShowError(UnrecognisedStatementFileMessage());
         return;
@@ -761,6 +765,8 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
         if (!overwriteStored())
             return;
         const StatementReading reading = ReadRecognisedStatement(file, dateKivonat->date());
+        for (const QString &message : reading.messages)
+            ShowPlainMessage(message);
         m_lines = reading.lines;
         refreshLines();
         m_items << BuildItems(estate, m_lines);
@@ -775,23 +781,18 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
 
 void TfrmBankrogzit::pickPartner()
 {
-    dmPartner->OpenTables(QStringLiteral("qryPartner"));
-    if (ShowPartnerPicker(this) == 1) {
-        auto &sets = dmPartner->datasets();
-        const qint64 id = sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toLongLong();
-        txtPartnernev->setText(sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString());
-        txtPartnerid->setText(QString::number(id));
-        const QVariant title = sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_jogcim_id"));
-        const int index = cbxJogcim->findData(title.isNull() ? -1 : title.toLongLong());
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
+        txtPartnernev->setText(partner->name);
+        txtPartnerid->setText(QString::number(partner->id));
+        const int index = cbxJogcim->findData(partner->jogcimId.value_or(-1));
         cbxJogcim->setCurrentIndex(index >= 0 ? index : 0);
-        if (sets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_tip_id")).toInt() == 1) {
-            fillOwnerUnit(id);
+        if (partner->typeId == 1) {
+            fillOwnerUnit(partner->id);
         } else {
             txtAlbetetNev->clear();
             txtAlbetetid->setText(QStringLiteral("-1"));
         }
     }
-    dmPartner->CloseTables(QStringLiteral("qryPartner"));
 }
 
 void TfrmBankrogzit::fillOwnerUnit(qint64 partnerId)
@@ -833,10 +834,9 @@ void TfrmBankrogzit::btnJogcimAddClick()
 
 void TfrmBankrogzit::pickUnit()
 {
-    if (ShowUnitPicker(this) == 1) {
-        const QSqlRecord unit = PickedUnit();
-        txtAlbetetNev->setText(unit.value(QStringLiteral("albetet_nev")).toString());
-        txtAlbetetid->setText(unit.value(QStringLiteral("albetet_id")).toString());
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+        txtAlbetetNev->setText(unit->name);
+        txtAlbetetid->setText(QString::number(unit->id));
     }
 }
 

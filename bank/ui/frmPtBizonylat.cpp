@@ -370,35 +370,25 @@ void TfrmPtBizonylat::applyLineDefaults(qint64 partnerId, qint64 jogcimId, int p
 
 void TfrmPtBizonylat::txtPtPartnerButtonClick(bool cashierBox)
 {
-    dmPartner->OpenTables(QStringLiteral("qryPartner"));
-    if (ShowPartnerPicker(this) == 1) {
-        SharedDatasets &data = dmPartner->datasets();
-        const qint64 id = data.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toLongLong();
-        const QString name = data.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString();
-        const qint64 title = data.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_jogcim_id")).toLongLong();
-        const int type = data.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_tip_id")).toInt();
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
         if (cashierBox) {
-            txtPtPartner->setText(name);
-            txtPtPartnerid->setText(QString::number(id));
+            txtPtPartner->setText(partner->name);
+            txtPtPartnerid->setText(QString::number(partner->id));
         }
         if (!cashierBox || txtPartnernev->text().isEmpty()) {
-            txtPartnernev->setText(name);
-            txtPartnerid->setText(QString::number(id));
-            applyLineDefaults(id, title, type);
+            txtPartnernev->setText(partner->name);
+            txtPartnerid->setText(QString::number(partner->id));
+            applyLineDefaults(partner->id, partner->jogcimId.value_or(0), partner->typeId);
         }
     }
-    dmPartner->CloseTables(QStringLiteral("qryPartner"));
 }
 
 void TfrmPtBizonylat::txtAlbetetNevButtonClick()
 {
-    dmPartner->OpenTables(QStringLiteral("qryAlbetetek"));
-    if (ShowUnitPicker(this) == 1) {
-        const QSqlRecord unit = PickedUnit();
-        txtAlbetetid->setText(unit.value(QStringLiteral("albetet_id")).toString());
-        txtAlbetetNev->setText(unit.value(QStringLiteral("albetet_nev")).toString());
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+        txtAlbetetid->setText(QString::number(unit->id));
+        txtAlbetetNev->setText(unit->name);
     }
-    dmPartner->CloseTables(QStringLiteral("qryAlbetetek"));
 }
 
 void TfrmPtBizonylat::btnRogzitClick()

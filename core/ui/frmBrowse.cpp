@@ -86,6 +86,21 @@ void TfrmBrowse::ShowList()
     activateWindow();
 }
 
+void TfrmBrowse::ShowTitledList(const QString &title, const QStringList &lines,
+                                const std::optional<QString> &spreadsheetHeader)
+{
+    const QString joined = lines.join(QLatin1Char('\n'));
+    Utils->qrldbCim = title;
+    Utils->mmodbFej = lines;
+    Utils->ExcelHeaderText = spreadsheetHeader ? *spreadsheetHeader
+                             : lines.isEmpty() ? title
+                                               : title + QLatin1Char('\n') + joined;
+    setWindowTitle(title);
+    lblListafej->setText(title);
+    mmoBrowseDet->setPlainText(joined);
+    ShowList();
+}
+
 void TfrmBrowse::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -2,11 +2,14 @@
 
 #include <QLabel>
 #include <QList>
+#include <QStringList>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QWidget>
+
+#include <optional>
 
 class ListTableModel;
 class ShadingDelegate;
@@ -44,6 +47,11 @@ public:
 
     // Shows the list as it now stands (non-modal) and brings the window to the front.
     void ShowList();
+    // Gives the list its title and heading lines (period, filters) on screen, in print and
+    // in the spreadsheet, then shows it. The spreadsheet's header is the title and the lines,
+    // one a line, unless one is given.
+    void ShowTitledList(const QString &title, const QStringList &lines = {},
+                        const std::optional<QString> &spreadsheetHeader = std::nullopt);
     // The grid takes the list's columns: one per column, 6 × Width pixels wide, or as wide
     // as its caption and texts need on this desktop.
     void ColumnsChanged();

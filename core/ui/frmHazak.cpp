@@ -313,11 +313,7 @@ void TfrmHazak::btnPrintClick()
     }
     // The list is about all condominiums, not the open one: no condominium heading.
     list->Utils->PrintEstateHeader = false;
-    list->Utils->qrldbCim = QStringLiteral("Társasházak");
-    list->Utils->ExcelHeaderText = QStringLiteral("Társasházak");
-    list->setWindowTitle(QStringLiteral("Társasházak"));
-    list->lblListafej->setText(QStringLiteral("Társasházak"));
-    list->ShowList();
+    list->ShowTitledList(QStringLiteral("Társasházak"));
     m_list = list;
 }
 

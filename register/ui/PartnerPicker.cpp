@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-int ShowPartnerPicker(QWidget *owner, PartnerPickerFilter filter)
+std::optional<PickedPartner> ShowPartnerPicker(QWidget *owner, PartnerPickerFilter filter)
 {
     QWidget *open = TfrmMain::FindForm(QStringLiteral("frmPartner"));
     if (open && !(owner && open->isAncestorOf(owner))) {
@@ -19,6 +19,10 @@ int ShowPartnerPicker(QWidget *owner, PartnerPickerFilter filter)
         picker->SetToOwners();
     else if (filter == PartnerPickerFilter::NotOwners)
         picker->SetToNotOwners();
-    // The window frees itself when it closes.
-    return picker->exec();
+    // The window reports the choice before it hides (and gives back its use of the query);
+    // it frees itself when it closes.
+    std::optional<PickedPartner> choice;
+    QObject::connect(picker, &TfrmPartner::partnerPicked, picker, [&choice](const PickedPartner &p) { choice = p; });
+    const int result = picker->exec();
+    return result == 1 ? choice : std::nullopt;
 }

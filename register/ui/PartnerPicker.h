@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 class QWidget;
 
 // Which partners the picker starts with.
@@ -9,15 +13,17 @@ enum class PartnerPickerFilter {
     NotOwners, // every type but owners (TfrmPartner::SetToNotOwners)
 };
 
-// Shows the partner list as a modal picker owned by `owner` and returns its result: 1 when
-// a partner was picked ("OK"), otherwise 2 ("Mégse") or 0 (closed). An open partner list is
-// closed first, since a window that is already shown cannot become modal.
-//
-// The caller holds its own use of the data module's "qryPartner" around the call and, on
-// 1, reads the picked partner from its current row:
-//
-//   dmPartner->OpenTables("qryPartner");
-//   if (ShowPartnerPicker(this, PartnerPickerFilter::Owners) == 1)
-//       id = dmPartner->datasets().currentValue("qryPartner", "partner_id");
-//   dmPartner->CloseTables("qryPartner");
-int ShowPartnerPicker(QWidget *owner, PartnerPickerFilter filter = PartnerPickerFilter::Unchanged);
+// The partner chosen in the picker, as the callers use it.
+struct PickedPartner {
+    qint64 id = 0;
+    QString name;
+    std::optional<qint64> jogcimId; // the partner's default ledger title; none when not set
+    int typeId = 0;                 // partner_tip_id: 1 owner
+};
+
+// Shows the partner list as a modal picker owned by `owner` and returns the partner picked
+// with "OK"; nothing after "Mégse" or closing. An open partner list is closed first, since
+// a window that is already shown cannot become modal. The picker takes and gives back its
+// own use of the data module's "qryPartner": the caller holds none.
+std::optional<PickedPartner> ShowPartnerPicker(QWidget *owner,
+                                               PartnerPickerFilter filter = PartnerPickerFilter::Unchanged);

@@ -6,7 +6,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QSqlRecord>
 #include <QToolButton>
 
 namespace {
@@ -41,12 +40,10 @@ void UnitField::clear(const QString &text)
 
 void UnitField::pick()
 {
-    if (ShowUnitPicker(window()) != 1)
+    const std::optional<PickedUnit> unit = ShowUnitPicker(window());
+    if (!unit)
         return;
-    const QSqlRecord unit = PickedUnit();
-    if (unit.isEmpty())
-        return;
-    setUnit(unit.value(QStringLiteral("albetet_id")).toLongLong(), unit.value(QStringLiteral("albetet_nev")).toString());
+    setUnit(unit->id, unit->name);
     emit picked();
 }
 

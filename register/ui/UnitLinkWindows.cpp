@@ -1,7 +1,6 @@
 #include "register/ui/UnitLinkWindows.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
@@ -251,17 +250,8 @@ void TfrmUnitLinkDialog::setPartner(qint64 id, const QString &name)
 
 void TfrmUnitLinkDialog::btnPartnerClick()
 {
-    dmPartner->OpenTables(QStringLiteral("qryPartner"));
-    try {
-        if (ShowPartnerPicker(this, PartnerPickerFilter::Owners) == 1) {
-            SharedDatasets &datasets = dmPartner->datasets();
-            setPartner(datasets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toLongLong(),
-                       datasets.currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString());
-        }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    dmPartner->CloseTables(QStringLiteral("qryPartner"));
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this, PartnerPickerFilter::Owners))
+        setPartner(partner->id, partner->name);
 }
 
 void TfrmUnitLinkDialog::done(int result)

@@ -1,23 +1,24 @@
 #include "register/ui/UnitPicker.h"
 
-#include "core/db/DataModule.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/frmAlbetetek.h"
 
+#include <QPointer>
 #include <QPushButton>
 
-int ShowUnitPicker(QWidget *caller)
+std::optional<PickedUnit> ShowUnitPicker(QWidget *caller)
 {
     auto *window = qobject_cast<TfrmAlbetetek *>(TfrmMain::FindForm(QStringLiteral("frmAlbetetek")));
     if (!window || window->isVisible())
         window = new TfrmAlbetetek(caller);
     window->btnKeresOK->setVisible(true);
     window->btnKeresCancel->setVisible(true);
+    std::optional<PickedUnit> choice;
+    const QMetaObject::Connection report =
+        QObject::connect(window, &TfrmAlbetetek::unitPicked, window, [&choice](const PickedUnit &unit) { choice = unit; });
+    const QPointer<TfrmAlbetetek> guard = window;
     const int result = window->exec();
-    return result == TfrmAlbetetek::kResultOK ? TfrmAlbetetek::kResultOK : TfrmAlbetetek::kResultCancel;
-}
-
-QSqlRecord PickedUnit()
-{
-    return dmPartner ? dmPartner->datasets().currentRecord(QStringLiteral("qryAlbetetek")) : QSqlRecord();
+    if (guard)
+        QObject::disconnect(report);
+    return result == TfrmAlbetetek::kResultOK ? choice : std::nullopt;
 }

@@ -467,14 +467,7 @@ void TfrmAlbetetek::btnAlbetetListClick()
         for (const TsGridColProp &p : columns)
             m_browse->Utils->mtTemp.SetValue(row, p.FieldName, unit.texts.at(list().fieldIndex(p.FieldName)));
     }
-    const QString title = QStringLiteral("Albetétek");
-    m_browse->Utils->qrldbCim = title;
-    m_browse->Utils->ExcelHeaderText = title;
-    m_browse->Utils->mmodbFej.clear();
-    m_browse->setWindowTitle(title);
-    m_browse->lblListafej->setText(title);
-    m_browse->mmoBrowseDet->clear();
-    m_browse->ShowList();
+    m_browse->ShowTitledList(QStringLiteral("Albetétek"));
 }
 
 void TfrmAlbetetek::openUnitWindow(const QString &className)
@@ -508,23 +501,10 @@ void TfrmAlbetetek::suiButton1Click()
 
 void TfrmAlbetetek::btnKeresOKClick()
 {
-    const qint64 id = currentId();
-    if (id < 0)
+    const int row = currentRow();
+    if (row < 0)
         return;
-    if (dmPartner->isOpen(kUnitsDataset)) {
-        // The caller reads the chosen unit from the current row of qryAlbetetek.
-        SharedDatasets &datasets = dmPartner->datasets();
-        try {
-            if (datasets.locate(kUnitsDataset, QStringLiteral("albetet_id"), id) < 0) {
-                datasets.refresh(kUnitsDataset);
-                if (datasets.locate(kUnitsDataset, QStringLiteral("albetet_id"), id) < 0)
-                    return;
-            }
-        } catch (const std::exception &e) {
-            ShowFailure(e);
-            return;
-        }
-    }
+    emit unitPicked(PickedUnit{list().rows.at(row).id, list().text(row, QStringLiteral("albetet_nev"))});
     done(kResultOK);
 }
 

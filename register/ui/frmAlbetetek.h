@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/UnitList.h"
+#include "register/ui/UnitPicker.h"
 
 #include <QDialog>
 
@@ -19,7 +20,8 @@ class UnitListModel;
 // deletion of units, their owners and proxies windows and the printed list.
 //
 // The main menu shows it as a list (Tag counted, "OK" hidden). Other windows use it as
-// their modal unit picker through ShowUnitPicker (UnitPicker.h). It takes a use of the
+// their modal unit picker through ShowUnitPicker (UnitPicker.h): "OK" reports the unit of
+// the current row through unitPicked and ends with kResultOK. It takes a use of the
 // data module's qryAlbetetek while shown; every time it hides it copies the number of
 // live units and their floor area into the condominium's hazak row, releases that use
 // and counts its Tag down. Closing it in any way frees it.
@@ -64,6 +66,9 @@ public:
     // Reloads the list of a shown window, keeping the row (another window changed what it
     // shows, such as the common cost after an allocation).
     Q_INVOKABLE void RefreshData();
+
+signals:
+    void unitPicked(const PickedUnit &unit);
 
 protected:
     void showEvent(QShowEvent *event) override;

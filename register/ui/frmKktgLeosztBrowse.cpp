@@ -19,10 +19,5 @@ void TfrmKktgLeosztBrowse::ShowList(const QString &title, const QString &heading
     TfrmFrmUtils &utils = *m_browse->Utils;
     utils.SetupBrowse(AllocationListColumns(items));
     FillAllocationList(utils.mtTemp, items, units);
-    utils.qrldbCim = title;
-    utils.mmodbFej = QStringList{headingLine};
-    utils.ExcelHeaderText = title + QLatin1Char('\n') + headingLine;
-    m_browse->lblListafej->setText(title);
-    m_browse->mmoBrowseDet->setPlainText(headingLine);
-    m_browse->ShowList();
+    m_browse->ShowTitledList(title, {headingLine});
 }

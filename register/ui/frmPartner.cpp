@@ -150,7 +150,7 @@ TfrmPartner::TfrmPartner(QWidget *parent)
     connect(btnTorol, &QPushButton::clicked, this, &TfrmPartner::btnTorolClick);
     connect(btnPartnerList, &QPushButton::clicked, this, &TfrmPartner::btnPartnerListClick);
     connect(btnPartnerDetails, &QPushButton::clicked, this, &TfrmPartner::btnPartnerDetailsClick);
-    connect(btnKeresOK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(btnKeresOK, &QPushButton::clicked, this, &TfrmPartner::btnKeresOKClick);
     connect(btnKeresCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(dbgPartner->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmPartner::dbgPartnerTitleClick);
@@ -210,6 +210,29 @@ int TfrmPartner::currentRow() const
 qint64 TfrmPartner::currentPartnerId() const
 {
     return dmPartner->datasets().currentValue(kQuery, QStringLiteral("partner_id")).toLongLong();
+}
+
+std::optional<PickedPartner> TfrmPartner::currentPartner() const
+{
+    const int row = currentRow();
+    if (row < 0 || row >= model()->rowCount())
+        return std::nullopt;
+    const QSqlRecord record = model()->record(row);
+    PickedPartner partner;
+    partner.id = record.value(QStringLiteral("partner_id")).toLongLong();
+    partner.name = record.value(QStringLiteral("partner_nev")).toString();
+    const QVariant title = record.value(QStringLiteral("partner_jogcim_id"));
+    if (!title.isNull())
+        partner.jogcimId = title.toLongLong();
+    partner.typeId = record.value(QStringLiteral("partner_tip_id")).toInt();
+    return partner;
+}
+
+void TfrmPartner::btnKeresOKClick()
+{
+    if (const std::optional<PickedPartner> partner = currentPartner())
+        emit partnerPicked(*partner);
+    done(1);
 }
 
 void TfrmPartner::selectRow(int row)
@@ -464,17 +487,7 @@ void TfrmPartner::btnPartnerListClick()
         if (clbTipus->item(i)->checkState() == Qt::Checked)
             typeNames << clbTipus->item(i)->text();
     const QString typeLine = PartnerPrintTypeLine(typeNames);
-    utils->qrldbCim = kPartnerPrintTitle;
-    utils->ExcelHeaderText = kPartnerPrintTitle;
-    utils->mmodbFej.clear();
-    if (!typeLine.isEmpty()) {
-        utils->mmodbFej << typeLine;
-        utils->ExcelHeaderText += '\n' + typeLine;
-    }
-    list->setWindowTitle(kPartnerPrintTitle);
-    list->lblListafej->setText(kPartnerPrintTitle);
-    list->mmoBrowseDet->setPlainText(typeLine);
-    list->ShowList();
+    list->ShowTitledList(kPartnerPrintTitle, typeLine.isEmpty() ? QStringList() : QStringList{typeLine});
 }
 
 void TfrmPartner::btnPartnerDetailsClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/PartnerList.h"
+#include "register/ui/PartnerPicker.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -21,9 +22,9 @@ class TfrmPartnerDetails;
 // the detail pages. Its grid shows the data module's shared "qryPartner", whose text it
 // writes and whose current row follows the grid.
 //
-// As a picker the caller holds its own use of "qryPartner", shows btnKeresOK, shows the
-// window modally and on the result 1 reads the current row of "qryPartner"
-// (register/ui/PartnerPicker.h does the middle steps). Closing in any way frees the window.
+// As a picker (register/ui/PartnerPicker.h) it shows btnKeresOK; "OK" reports the partner of
+// the current row through partnerPicked and ends with the result 1. Closing in any way frees
+// the window.
 class TfrmPartner : public QDialog {
     Q_OBJECT
 public:
@@ -48,6 +49,8 @@ public:
     const PartnerListOrder &order() const { return m_order; }
     // The partner of the current row; 0 when there is none.
     qint64 currentPartnerId() const;
+    // The partner of the current row as a picker hands it over; none when there is no row.
+    std::optional<PickedPartner> currentPartner() const;
     int currentRow() const;
     void selectRow(int row);
 
@@ -58,6 +61,10 @@ public:
     void btnPartnerListClick();
     void btnPartnerDetailsClick();
     void dbgPartnerTitleClick(int logicalColumn);
+    void btnKeresOKClick();
+
+signals:
+    void partnerPicked(const PickedPartner &partner);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,16 +1,14 @@
 #include "register/ui/frmPartnerDetailsEdit.h"
 
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/text/TextUtils.h"
 #include "core/ui/FormRegistry.h"
-#include "core/ui/MainMenu.h"
 #include "core/ui/WindowParts.h"
+#include "register/ui/UnitPicker.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -409,25 +407,6 @@ void TfrmPartnerDetailsEdit::btnDetailDataPostClick()
 
 void TfrmPartnerDetailsEdit::btnAlbetetClick()
 {
-    const QString units = QStringLiteral("qryAlbetetek");
-    if (!FormRegistry::Has(QStringLiteral("TfrmAlbetetek")))
-        return;
-    try {
-        dmPartner->OpenTables(units);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-        return;
-    }
-    // The picker lives only while it is used.
-    QPointer<QWidget> picker = FormRegistry::Create(QStringLiteral("TfrmAlbetetek"), this);
-    for (const char *name : {"btnKeresOK", "btnKeresCancel"})
-        if (auto *b = picker->findChild<QWidget *>(QString::fromLatin1(name)))
-            b->show();
-    QVariant id;
-    if (ShowModal(picker) == 1)
-        id = dmPartner->datasets().currentValue(units, QStringLiteral("albetet_id"));
-    delete picker.data();
-    dmPartner->CloseTables(units);
-    if (id.isValid())
-        UnitChosen(id.toLongLong());
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this))
+        UnitChosen(unit->id);
 }

@@ -11,12 +11,5 @@ void ShowStatisticsList(TfrmBrowse *browse, const reports::StatisticsRun &run, c
     if (run.check && !run.check->balanced())
         ShowWarning(run.check->warning());
     const QString period = reports::PeriodLine(from, to);
-    TfrmFrmUtils *utils = browse->Utils;
-    utils->qrldbCim = run.title;
-    utils->mmodbFej = QStringList{period};
-    utils->ExcelHeaderText = run.title + QLatin1Char('\n') + period;
-    browse->setWindowTitle(run.title);
-    browse->lblListafej->setText(run.title);
-    browse->mmoBrowseDet->setPlainText(period);
-    browse->ShowList();
+    browse->ShowTitledList(run.title, {period});
 }

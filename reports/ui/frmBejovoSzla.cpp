@@ -410,8 +410,8 @@ void TfrmBejovoSzla::partnerEntered()
 
 void TfrmBejovoSzla::pickPartner()
 {
-    if (ShowPartnerPicker(this) == 1) {
-        txtCustID->setText(dmPartner->datasets().currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toString());
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
+        txtCustID->setText(QString::number(partner->id));
         partnerEntered();
     }
 }

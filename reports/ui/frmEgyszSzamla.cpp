@@ -179,10 +179,11 @@ void TfrmEgyszSzamla::selectVatCode(std::optional<qint64> id)
 
 void TfrmEgyszSzamla::txtPartnernevButtonClick()
 {
-    if (ShowPartnerPicker(this) != 1)
+    const std::optional<PickedPartner> partner = ShowPartnerPicker(this);
+    if (!partner)
         return;
-    txtPartnernev->setText(dmPartner->datasets().currentValue(kPartners, QStringLiteral("partner_nev")).toString());
-    txtPartnerid->setText(dmPartner->datasets().currentValue(kPartners, QStringLiteral("partner_id")).toString());
+    txtPartnernev->setText(partner->name);
+    txtPartnerid->setText(QString::number(partner->id));
 }
 
 int TfrmEgyszSzamla::currentRow() const

@@ -94,10 +94,11 @@ void TfrmFolyoszla::FormShow()
 
 void TfrmFolyoszla::txtPartnerNevButtonClick()
 {
-    if (ShowPartnerPicker(this, PartnerPickerFilter::NotOwners) != 1)
+    const std::optional<PickedPartner> partner = ShowPartnerPicker(this, PartnerPickerFilter::NotOwners);
+    if (!partner)
         return;
-    txtPartnerNev->setText(dmPartner->datasets().currentValue(kPartners, QStringLiteral("partner_nev")).toString());
-    txtPartnerid->setText(dmPartner->datasets().currentValue(kPartners, QStringLiteral("partner_id")).toString());
+    txtPartnerNev->setText(partner->name);
+    txtPartnerid->setText(QString::number(partner->id));
 }
 
 void TfrmFolyoszla::btnLegyujtClick()
@@ -134,11 +135,5 @@ void TfrmFolyoszla::btnLegyujtClick()
     const QString title = QStringLiteral("Partner folyószámla");
     const QStringList lines{QStringLiteral("Partner:") + txtPartnerNev->text(),
                             journal::PeriodLine(datFolyotol->text(), datFolyoig->text())};
-    utils->qrldbCim = title;
-    utils->mmodbFej = lines;
-    utils->ExcelHeaderText = title + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
-    browse->setWindowTitle(title);
-    browse->lblListafej->setText(title);
-    browse->mmoBrowseDet->setPlainText(lines.join(QLatin1Char('\n')));
-    browse->ShowList();
+    browse->ShowTitledList(title, lines);
 }

@@ -66,11 +66,5 @@ void TfrmFolyoszlaOssz::BuildList()
     partnersummary::FillPartnerSummary(utils->mtTemp, partners);
     const QString title = QStringLiteral("Összesített partner folyószámla");
     const QString filter = rgEgyenlegtip->checkedButton()->text();
-    utils->qrldbCim = title;
-    utils->mmodbFej = QStringList{filter};
-    utils->ExcelHeaderText = title + QLatin1Char('\n') + filter;
-    browse->setWindowTitle(title);
-    browse->lblListafej->setText(title);
-    browse->mmoBrowseDet->setPlainText(filter);
-    browse->ShowList();
+    browse->ShowTitledList(title, {filter});
 }

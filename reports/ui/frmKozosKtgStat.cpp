@@ -24,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -291,13 +290,7 @@ void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
     utils->SetupBrowse(reports::SummaryColumns());
     reports::AppendSummary(utils->mtTemp, lines);
     const QString header = reports::SummaryHeaderLine(from, to);
-    utils->qrldbCim = reports::kSummaryTitle;
-    utils->mmodbFej = QStringList{header};
-    utils->ExcelHeaderText = reports::kSummaryTitle + QLatin1Char('\n') + header;
-    browse->setWindowTitle(reports::kSummaryTitle);
-    browse->lblListafej->setText(reports::kSummaryTitle);
-    browse->mmoBrowseDet->setPlainText(header);
-    browse->ShowList();
+    browse->ShowTitledList(reports::kSummaryTitle, {header});
 }
 
 reports::RunProgress TfrmKozosKtgStat::progress()
@@ -360,21 +353,16 @@ void TfrmKozosKtgStat::SetUpForSumWebExport(int firstYearOffset)
 
 void TfrmKozosKtgStat::txtAlbetetButtonClick()
 {
-    dmPartner->OpenTables(QStringLiteral("qryAlbetetek"));
-    if (ShowUnitPicker(this) == 1) {
-        const QSqlRecord unit = PickedUnit();
-        txtAlbetet->setText(unit.value(QStringLiteral("albetet_nev")).toString());
-        txtAlbetetid->setText(unit.value(QStringLiteral("albetet_id")).toString());
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+        txtAlbetet->setText(unit->name);
+        txtAlbetetid->setText(QString::number(unit->id));
     }
-    dmPartner->CloseTables(QStringLiteral("qryAlbetetek"));
 }
 
 void TfrmKozosKtgStat::txtTulajButtonClick()
 {
-    dmPartner->OpenTables(QStringLiteral("qryPartner"));
-    if (ShowPartnerPicker(this) == 1) {
-        txtTulaj->setText(dmPartner->datasets().currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_nev")).toString());
-        txtAlbetetid->setText(
-            dmPartner->datasets().currentValue(QStringLiteral("qryPartner"), QStringLiteral("partner_id")).toString());
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
+        txtTulaj->setText(partner->name);
+        txtAlbetetid->setText(QString::number(partner->id));
     }
 }

@@ -70,11 +70,5 @@ void TfrmNaplo::btnLegyujtClick()
     journal::FillJournal(utils->mtTemp, accounts);
     const QString title = QStringLiteral("Napló");
     const QString period = journal::PeriodLine(datFolyotol->text(), datFolyoig->text());
-    utils->qrldbCim = title;
-    utils->mmodbFej = QStringList{period};
-    utils->ExcelHeaderText = title + QLatin1Char('\n') + period;
-    browse->setWindowTitle(title);
-    browse->lblListafej->setText(title);
-    browse->mmoBrowseDet->setPlainText(period);
-    browse->ShowList();
+    browse->ShowTitledList(title, {period});
 }

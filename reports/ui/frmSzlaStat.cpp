@@ -129,11 +129,5 @@ void TfrmSzlaStat::btnStatKeszitClick()
     invoicestats::FillInvoiceStatistics(utils->mtTemp, rows, query.incoming);
     const invoicestats::StatTitles titles = invoicestats::InvoiceStatTitles(
         DateEdit1->text(), DateEdit2->text(), query.incoming ? rbBejovo->text() : rbKimeno->text(), methodName);
-    utils->qrldbCim = titles.title;
-    utils->mmodbFej = titles.lines;
-    utils->ExcelHeaderText = titles.excelHeader;
-    browse->setWindowTitle(titles.title);
-    browse->lblListafej->setText(titles.title);
-    browse->mmoBrowseDet->setPlainText(titles.lines.join(QLatin1Char('\n')));
-    browse->ShowList();
+    browse->ShowTitledList(titles.title, titles.lines, titles.excelHeader);
 }

@@ -4,9 +4,12 @@
 #include "bank/ui/frmBankTetelBont.h"
 #include "bank/ui/frmBankTetelCsoportBont.h"
 #include "bank/ui/frmBankrogzit.h"
+#include "register/ui/frmAlbetetek.h"
+#include "register/ui/frmPartner.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
+#include "tests/bank/StatementExpect.h"
 #include "tests/register/RegisterFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
@@ -288,5 +291,123 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
     ASSERT_EQ(window->items().size(), 4);
     EXPECT_EQ(window->items()[2].osszeg, D("2000"));
     EXPECT_EQ(window->items()[3].osszeg, D("8000"));
+    window->close();
+}
+
+TEST(frmBankrogzit, PickersHandTheChosenPartnerAndUnitToTheEditor)
+{
+    BankDesk c;
+    c.estate.exec("UPDATE partner SET partner_jogcim_id = 6 WHERE partner_id = 5");
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
+    const int windowsUse = c.dm->tagOf("qryPartner");
+
+    // An owner: name, identifier, default title and the unit the owner holds on the item's date.
+    WhenModal<TfrmPartner>([](TfrmPartner &picker) {
+        picker.txtKeres->setText("Bodnár");
+        picker.btnKeresOK->click();
+    });
+    window->btnPartner->click();
+    EXPECT_EQ(window->txtPartnernev->text(), "Bodnár Béla");
+    EXPECT_EQ(window->txtPartnerid->text(), "5");
+    EXPECT_EQ(window->cbxJogcim->currentData().toLongLong(), kIncomeTitle);
+    EXPECT_EQ(window->txtAlbetetNev->text(), "A/2");
+    EXPECT_EQ(window->txtAlbetetid->text(), "2");
+    EXPECT_EQ(c.dm->tagOf("qryPartner"), windowsUse);
+
+    // Another unit from the unit picker; a cancelled picker changes nothing.
+    WhenModal<TfrmAlbetetek>([](TfrmAlbetetek &picker) {
+        picker.selectRow(0);
+        picker.btnKeresOK->click();
+    });
+    window->btnAlbetet->click();
+    EXPECT_EQ(window->txtAlbetetNev->text(), "A/1");
+    EXPECT_EQ(window->txtAlbetetid->text(), "1");
+    WhenModal<TfrmAlbetetek>([](TfrmAlbetetek &picker) {
+        picker.selectRow(1);
+        picker.btnKeresCancel->click();
+    });
+    window->btnAlbetet->click();
+    WhenModal<TfrmPartner>([](TfrmPartner &picker) { picker.btnKeresCancel->click(); });
+    window->btnPartner->click();
+    EXPECT_EQ(window->txtAlbetetNev->text(), "A/1");
+    EXPECT_EQ(window->txtPartnernev->text(), "Bodnár Béla");
+    EXPECT_TRUE(c.boxes.texts().isEmpty());
+    window->close();
+}
+
+TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
+    const QString badAmount = QStringLiteral("Hibás ár a tételsorban!");
+    const QString summary = QStringLiteral("Hiba történt a beolvasás során de a munkát folytatjuk.");
+    const QByteArray huge = "99999999999999999999999999999999999999";
+    QList<QByteArray> items;
+    const auto item = [&items](const QByteArray &amount) {
+        items << "2024.01.05;2024.01.05;11773016-11111111;Kovács Éva;HU42117730161111101800000000;" + amount + ";J;Átutalás;";
+        return items.last().constData();
+    };
+
+    // Amounts no statement holds (beyond ten whole digits) are bad amounts read as 0, whether
+    // the reader itself adds them up (an account report) or only the window's totals would.
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int lines;
+        int bad;
+    } files[] = {
+        {"jelentes.xml",
+         "<REPORT><G_STAAC><F_ACNUM>1</F_ACNUM></G_STAAC><R_STATEMENT><R_STAAC><R_TR><R_TRSUM>"
+         "<G_TR><F_DAT1 a=\"x\" d=\"2024.01.05.\"/><F_NAME>Jóváírás</F_NAME><F_CREDITDEC a=\"1\" b=\"2\" v=\"" + huge +
+             "\"/><F_DEBITDEC a=\"1\" b=\"2\" v=\"" + huge + "\"/></G_TR>"
+                                                          "</R_TRSUM></R_TR></R_STAAC></R_STATEMENT></REPORT>",
+         1, 1},
+        {"kivonat.csv",
+         Cp1250File({"Könyvelés dátuma;Értéknap;Számlaszám;Partner neve;Partner számlaszáma;Összeg;Terhelés vagy jóváírás (T/J);"
+                     "Tranzakció típusa;Közlemény",
+                     item(huge), item(huge), item("10000000000"), item("9999999999,99")}),
+         4, 3},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        c.boxes.clear();
+        window->btnCancelClick();
+        window->ImportStatementFile(c.file(f.name, f.bytes));
+        EXPECT_EQ(window->lines().size(), f.lines) << c.boxes.texts().join(" | ").toStdString();
+        if (!window->lines().isEmpty()) {
+            EXPECT_EQ(window->lines()[0].utalertek, Decimal());
+        }
+        EXPECT_EQ(window->items().size(), f.lines);
+        QStringList expected;
+        for (int i = 0; i < f.bad; ++i)
+            expected << badAmount;
+        EXPECT_EQ(c.boxes.texts(), expected << summary);
+        for (const MessageRequest &box : c.boxes.shown())
+            EXPECT_EQ(box.style, MessageRequest::Style::Plain);
+    }
+    EXPECT_EQ(window->txtUtal->text(), "9999999999.99");
+
+    // A header naming no money account: its error box, then the file is tried as text.
+    c.estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '' WHERE penzeszkoz_id = 3");
+    c.boxes.clear();
+    window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
+    EXPECT_EQ(c.boxes.texts(), QStringList({"A számlaszámhoz (1177301612345678) tartozó bank nincs a pénzeszközök között.",
+                                            UnrecognisedStatementFileMessage()}));
+    for (const MessageRequest &box : c.boxes.shown())
+        EXPECT_EQ(box.kind, mkError);
+
+    // An account that cannot be looked up: the server's own text in a plain box, then the
+    // file is tried as text and is not recognised.
+    c.estate.exec("RENAME TABLE penzeszkozok TO penzeszkozok_el");
+    c.boxes.clear();
+    window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
+    ASSERT_EQ(c.boxes.shown().size(), 2);
+    EXPECT_EQ(c.boxes.shown()[0].style, MessageRequest::Style::Plain);
+    EXPECT_TRUE(c.boxes.shown()[0].text.contains("penzeszkozok")) << c.boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(c.boxes.shown()[1].text, UnrecognisedStatementFileMessage());
+    EXPECT_EQ(c.boxes.shown()[1].kind, mkError);
+    c.estate.exec("RENAME TABLE penzeszkozok_el TO penzeszkozok");
     window->close();
 }

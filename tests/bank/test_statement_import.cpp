@@ -87,11 +87,13 @@ TEST(StatementFileImport, XmlFirstThenText)
     EXPECT_EQ(RecogniseStatementFile(dir.filePath("nincs.csv"), noAccount).format, RecognisedStatementFile::Format::Unrecognised);
     EXPECT_TRUE(boxes.texts().isEmpty());
 
-    // A refused XML header is reported, then the text layouts are tried, and nothing of the
-    // header remains.
+    // A refused XML header comes back for its error box, then the text layouts are tried, and
+    // nothing else of the header remains. The reading itself shows no box.
     file = recognise("idegen.xml", Camt053("1177301699999999"));
     EXPECT_EQ(file.format, RecognisedStatementFile::Format::Unrecognised);
     EXPECT_EQ(file.xmlHeader.bankNumber, "");
+    EXPECT_EQ(file.xmlHeaderFault, "A számlaszámhoz (1177301699999999) tartozó bank nincs a pénzeszközök között.");
+    EXPECT_TRUE(file.xmlFailure.isEmpty());
     EXPECT_TRUE(ReadRecognisedStatement(file, kStatementDate).lines.isEmpty());
-    EXPECT_EQ(boxes.texts(), QStringList({"A számlaszámhoz (1177301699999999) tartozó bank nincs a pénzeszközök között."}));
+    EXPECT_TRUE(boxes.texts().isEmpty());
 }

@@ -48,6 +48,9 @@ TEST(StatementValues, CommaDecimals)
         {"1234,50", "1234.5"}, {"-1500", "-1500"}, {"+3", "3"},      {" 12,5 ", "12.5"}, {",5", "0.5"},
         {"0,01", "0.01"},      {"1,234,50", nullptr}, {"12.5", nullptr}, {"", nullptr},  {"1 000", nullptr},
         {"1\u00A0000", nullptr}, {"abc", nullptr},  {"-", nullptr},
+        // Ten whole digits at most, as the amount columns hold.
+        {"9999999999,99", "9999999999.99"}, {"-9999999999,99", "-9999999999.99"}, {"10000000000", nullptr},
+        {"-10000000000,5", nullptr}, {"99999999999999999999999999999999999999", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "'");

@@ -5,7 +5,6 @@
 #include "bank/TextRecords.h"
 #include "bank/TextStatementReader.h"
 #include "tests/bank/StatementExpect.h"
-#include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +23,15 @@ StatementReading Read(const QByteArray &bytes, int layout)
     return ReadTextItems(file, layout, kStatementDate);
 }
 
+// The messages of the readings, in the order they were read.
+QStringList Messages(std::initializer_list<const StatementReading *> readings)
+{
+    QStringList messages;
+    for (const StatementReading *reading : readings)
+        messages << reading->messages;
+    return messages;
+}
+
 const QString kBadDate = QStringLiteral("Hibás dátum a kivonatban! A kivonat kiállításának dátuma lesz rögzítve!");
 const QString kBadAmount = QStringLiteral("Hibás ár a tételsorban!");
 const QString kFieldCount = QStringLiteral("Hibás számú record a sorban!");
@@ -34,7 +42,6 @@ const QString kSummary = QStringLiteral("Hiba történt a beolvasás során de a
 
 TEST(TextLayouts, SemicolonLayoutWithFaultyLines)
 {
-    MessageRecorder boxes;
     const StatementReading reading = Read(
         Cp1250File({
             "Könyvelés dátuma;Értéknap;Számlaszám;Partner neve;Partner számlaszáma;Összeg;Terhelés vagy jóváírás (T/J);"
@@ -57,14 +64,11 @@ TEST(TextLayouts, SemicolonLayoutWithFaultyLines)
                                    {4, "2024-01-08", "-3000.75", "Terhelés", "Vízmű", "", "Víz"},
                                });
     EXPECT_TRUE(reading.faulty);
-    EXPECT_EQ(boxes.texts(), QStringList({kBadDate, kBadAmount, kFieldCount, kSummary}));
-    for (const MessageRequest &box : boxes.shown())
-        EXPECT_EQ(box.style, MessageRequest::Style::Plain);
+    EXPECT_EQ(reading.messages, QStringList({kBadDate, kBadAmount, kFieldCount, kSummary}));
 }
 
 TEST(TextLayouts, Utf8LinesKeepWhatWindows1250Holds)
 {
-    MessageRecorder boxes;
     // The first line is already an item.
     const StatementReading reading = Read(
         Utf8File({
@@ -76,12 +80,11 @@ TEST(TextLayouts, Utf8LinesKeepWhatWindows1250Holds)
                                    {1, "2024-01-05", "-1500.5", "Átutalás terhelés", "Szabó Kft.", "11600006-00000000", "Számla 2024/01"},
                                    {2, "2024-01-10", "20000", "Jóváírás", "Ősz Ödön", "", "Köszönöm ?"},
                                });
-    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(reading.messages.isEmpty());
 }
 
 TEST(TextLayouts, BackwardLayoutsSkipEmptyAmountsAndSplitAccountFromRemark)
 {
-    MessageRecorder boxes;
     const StatementReading layout3 = Read(Cp1250File({
                                               "Könyvelt tételek;;;;;;;;",
                                               "Típus;x;Dátum;x;Összeg;Számla;Partner;Közlemény",
@@ -114,12 +117,11 @@ TEST(TextLayouts, BackwardLayoutsSkipEmptyAmountsAndSplitAccountFromRemark)
                                    {2, "2024-01-03", "-1500.5", "Átutalás", "Kft Bt", "", "Számla 12\r\nLakás 4"},
                                });
     EXPECT_FALSE(layout3.faulty || layout5.faulty);
-    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(Messages({&layout3, &layout5}).isEmpty());
 }
 
 TEST(TextLayouts, QuotedRecordsBrokenOverLines)
 {
-    MessageRecorder boxes;
     const StatementReading layout4 = Read(
         Cp1250File({
             "Számlaszám;Devizanem;Értéknap;Tranzakció típusa;Partner neve;Partner számlaszáma;Összeg;Közlemény",
@@ -160,12 +162,11 @@ TEST(TextLayouts, QuotedRecordsBrokenOverLines)
                                            }),
                                            18);
     ExpectLines(layout18.lines, {{1, "2024-01-07", "0", "Befizetés", "Ház", "117730162", "Befizetés"}});
-    EXPECT_EQ(boxes.texts(), QStringList({kBadAmount, kSummary}));
+    EXPECT_EQ(Messages({&layout4, &layout13, &layout18}), QStringList({kBadAmount, kSummary}));
 }
 
 TEST(TextLayouts, LayoutsAfterAHeaderLine)
 {
-    MessageRecorder boxes;
     const StatementReading layout6 = Read(Cp1250File({
                                               "Számlakivonat",
                                               "CIB Bank Zrt;Budapest",
@@ -187,8 +188,7 @@ TEST(TextLayouts, LayoutsAfterAHeaderLine)
                                    {4, "2024-01-31", "100", "Hibás dátum", "", "", "Hibás dátum"},
                                    {5, "2024-01-08", "1.5", "Kamat", "", "", "Kamat"},
                                });
-    EXPECT_EQ(boxes.texts(), QStringList({kBadDate, kFieldCount, kSummary}));
-    boxes.clear();
+    EXPECT_EQ(layout6.messages, QStringList({kBadDate, kFieldCount, kSummary}));
 
     const StatementReading layout17 = Read(
         Cp1250File({
@@ -217,13 +217,13 @@ TEST(TextLayouts, LayoutsAfterAHeaderLine)
     for (int i = 3; i <= 20; ++i)
         late += "-\r\n";
     late += Cp1250File({"Könyvelési dátum;Leírás;Összeg;Számlaegyenleg", "2024.01.05;Díj;-300;118200"});
-    EXPECT_TRUE(Read(late, 6).lines.isEmpty());
-    EXPECT_TRUE(boxes.texts().isEmpty());
+    const StatementReading lateHeader = Read(late, 6);
+    EXPECT_TRUE(lateHeader.lines.isEmpty());
+    EXPECT_TRUE(Messages({&layout17, &lateHeader}).isEmpty());
 }
 
 TEST(TextLayouts, CurrencyAndPartnerClean)
 {
-    MessageRecorder boxes;
     // Read from the end; lines that do not open with a digit 1-9, or are short, are passed over.
     const StatementReading layout7 = Read(
         Cp1250File({
@@ -242,8 +242,7 @@ TEST(TextLayouts, CurrencyAndPartnerClean)
                                    {1, "2024-01-06", "-300", "Díj", "", "", ""},
                                    {2, "2024-01-05", "-12500", "Átutalás", "Horváth & Társa", "117730161111101800000000", "Közös költség"},
                                });
-    EXPECT_EQ(boxes.texts(), QStringList({kForeign, kSummary}));
-    boxes.clear();
+    EXPECT_EQ(layout7.messages, QStringList({kForeign, kSummary}));
 
     const StatementReading layout8 = Read(Cp1250File({
                                               "Dátum;Összeg;Dnem;Partner;Közlemény;Tranzakció neve;Ellenszámla",
@@ -256,12 +255,11 @@ TEST(TextLayouts, CurrencyAndPartnerClean)
                                    {1, "2024-01-05", "-1234.5", "Átutalás", "Lakatos Bt.", "1177301633333333", "Javítás"},
                                    {2, "2024-01-07", "1.5", "Jóváírás", "", "", "Kamat"},
                                });
-    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(layout8.messages.isEmpty());
 }
 
 TEST(TextLayouts, OwnAccountLayouts)
 {
-    MessageRecorder boxes;
     const char *header = "Saját számla neve;Saját számla számlaszáma;Tranzakció azonosítója;Tranzakció típusa;"
                          "Partner megnevezése;Partner számlaszáma;Összeg;Devizanem;Könyvelés dátuma;Közlemény";
     // In UTF-8, behind a byte-order mark.
@@ -274,8 +272,7 @@ TEST(TextLayouts, OwnAccountLayouts)
         9);
     ExpectLines(layout9.lines,
                 {{1, "2024-01-05", "-2000", "Átutalás", "Őri Ödön", "117730161111101800000000", "Fűtés díja"}});
-    EXPECT_EQ(boxes.texts(), QStringList({kForeign, kSummary}));
-    boxes.clear();
+    EXPECT_EQ(layout9.messages, QStringList({kForeign, kSummary}));
 
     // The same header in Windows-1250.
     const StatementReading layout14 =
@@ -301,12 +298,11 @@ TEST(TextLayouts, OwnAccountLayouts)
                                     {1, "2024-01-06", "20000", "Jóváírás", "Bérlő", "1177301666666666", "Bérleti díj"},
                                     {2, "2024-01-05", "-1500.5", "Átutalás", "Ősz Ödön", "117730161111101800000000", "Közös költség"},
                                 });
-    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(Messages({&layout14, &layout11, &layout10}).isEmpty());
 }
 
 TEST(TextLayouts, AccountHistoryJoinsLinesBackwards)
 {
-    MessageRecorder boxes;
     const StatementReading layout15 = Read(
         "\xEF\xBB\xBF" + Utf8File({
                              "Számlatörténet",
@@ -324,9 +320,8 @@ TEST(TextLayouts, AccountHistoryJoinsLinesBackwards)
                                     {2, "2024-01-06", "5000", "Jóváírás", "Ősz Ödön", "117730161111101800000000", "Lakás 2"},
                                     {3, "2024-01-05", "-12000", "Átutalás", "Kovács Éva", "1160000600000001", "Közös költség január"},
                                 });
-    EXPECT_EQ(boxes.texts(),
+    EXPECT_EQ(layout15.messages,
               QStringList({"Hibás dátum (2024.1.7) a tételsorban! A kivonat kiállításának dátuma lesz rögzítve!", kSummary}));
-    boxes.clear();
 
     const StatementReading layout16 = Read(
         "\xEF\xBB\xBF" + Utf8File({
@@ -338,7 +333,7 @@ TEST(TextLayouts, AccountHistoryJoinsLinesBackwards)
                          }),
         16);
     ExpectLines(layout16.lines, {{1, "2024-01-08", "1000", "Jóváírás", "Fekete Anna", "1177301622222222", "Lakás 7"}});
-    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(layout16.messages.isEmpty());
 }
 
 namespace {
@@ -358,7 +353,6 @@ QByteArray FixedRecord(std::initializer_list<std::pair<int, const char *>> texts
 
 TEST(TextLayouts, FixedWidthRecords)
 {
-    MessageRecorder boxes;
     QByteArray file = "11 nyito rekord\r\n";
     file += FixedRecord({{1, "12"}, {9, "ÁTUTALÁS JÓVÁÍR"}, {24, "+"}, {25, "0000000150000"}, {38, "50"}, {40, "HUF"},
                          {183, "Kiss Béla"}, {323, "11773016-11111018"}, {357, "Közös költség január"}, {868, "20240105"}});
@@ -376,7 +370,7 @@ TEST(TextLayouts, FixedWidthRecords)
                                    {1, "2024-01-05", "150000.5", "ÁTUTALÁS JÓVÁÍR", "Kiss Béla", "1177301611111018", "Közös költség január"},
                                    {2, "2024-01-10", "-2000", "TERHELÉS", "Víz Zrt.", "1160000600000009", "Vízdíj"},
                                });
-    EXPECT_EQ(boxes.texts(), QStringList({"Hibás record hossz a kivonatban!", kForeign, kSummary}));
+    EXPECT_EQ(reading.messages, QStringList({"Hibás record hossz a kivonatban!", kForeign, kSummary}));
 }
 
 TEST(TextLayouts, Recognition)
@@ -417,5 +411,7 @@ TEST(TextLayouts, EveryNumberHasOneDescriptorAndAnUnknownOneReadsNothing)
     EXPECT_EQ(FindTextLayout(kUnrecognisedLayout), nullptr);
     EXPECT_TRUE(TextRecordsOf(file, 19).isEmpty());
     StatementLine line;
-    EXPECT_EQ(ParseTextLine(0, "x;1", QDate(2024, 1, 1), line), RecordResult::Skipped);
+    QStringList messages;
+    EXPECT_EQ(ParseTextLine(0, "x;1", QDate(2024, 1, 1), line, messages), RecordResult::Skipped);
+    EXPECT_TRUE(messages.isEmpty());
 }

@@ -1,6 +1,5 @@
 #include "bank/XmlStatementReader.h"
 #include "tests/bank/StatementExpect.h"
-#include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +42,6 @@ QByteArray Statement053(const QByteArray &accountId, const QByteArray &entries)
 
 TEST(XmlLayouts, Camt053StatementWithSeveralEntries)
 {
-    MessageRecorder boxes;
     const QByteArray entries =
         Entry("CRDT", "2024-01-05", "25000.00",
               "<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Kovács Éva</Nm></Dbtr>"
@@ -81,12 +79,12 @@ TEST(XmlLayouts, Camt053StatementWithSeveralEntries)
                                    {6, "", "0", "BEVÉTEL", "", "", ""},
                                });
     EXPECT_TRUE(reading.faulty);
-    EXPECT_EQ(boxes.texts(), QStringList({"Hibás dátum a kivonatban !", "Hibás ár a tételsorban!", kSummary}));
+    EXPECT_TRUE(header.fault.isEmpty());
+    EXPECT_EQ(reading.messages, QStringList({"Hibás dátum a kivonatban !", "Hibás ár a tételsorban!", kSummary}));
 }
 
 TEST(XmlLayouts, Camt052AccountReportTakesTheNarrative)
 {
-    MessageRecorder boxes;
     const QByteArray entry = Entry("CRDT", "2024-01-05", "100",
                                    "<NtryDtls><TxDtls><AddtlTxInf><![CDATA[Jóváírás <narr>Lakás 4 befizetés</narr> x]]></AddtlTxInf>"
                                    "</TxDtls></NtryDtls>");
@@ -99,51 +97,55 @@ TEST(XmlLayouts, Camt052AccountReportTakesTheNarrative)
         const XmlStatementHeader header = ReadXmlHeader(document, FindAccount);
         EXPECT_EQ(header.kind, 3);
         EXPECT_EQ(header.bankNumber, "R1");
+        EXPECT_TRUE(header.fault.isEmpty());
         const StatementReading reading = ReadXmlItems(document, 3, kStatementDate);
         ExpectLines(reading.lines, {
                                        {1, "2024-01-05", "100", "Lakás 4 befizetés", "", "", ""},
                                        {2, "2024-01-05", "100", "Lakás 4 befizetés", "", "", ""},
                                    });
+        EXPECT_TRUE(reading.messages.isEmpty());
     }
-    EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
 TEST(XmlLayouts, HeaderFaults)
 {
-    MessageRecorder boxes;
     const QByteArray entry = Entry("CRDT", "2024-01-05", "100");
+    QStringList faults;
     // An account given only as an IBAN leaves the header incomplete.
     XmlStatementHeader header =
         ReadXmlHeader(Document(Statement053("<IBAN>HU42117730161234567800000000</IBAN>", entry)), FindAccount);
     EXPECT_EQ(header.kind, kUnrecognisedXml);
     EXPECT_EQ(header.bankNumber, "2024/01"); // found before the fault was known
+    faults << header.fault;
     // An account number that names no money account stops at once.
     header = ReadXmlHeader(Document(Statement053("<Othr><Id>11773016-99999999</Id></Othr>", entry)), FindAccount);
     EXPECT_EQ(header.kind, kUnrecognisedXml);
     EXPECT_EQ(header.bankNumber, "");
+    faults << header.fault;
     header = ReadXmlHeader(Document("<szamla><fejlec><szamlainfo><szamlatipusa>11773016-12345678</szamlatipusa>"
                                     "<teljdatum>2024.01.31.</teljdatum></szamlainfo></fejlec></szamla>"),
                            FindAccount);
     EXPECT_EQ(header.kind, kUnrecognisedXml);
+    faults << header.fault;
     header = ReadXmlHeader(Document("<BkToCstmrAcctRpt><Rpt><Id>R1</Id></Rpt></BkToCstmrAcctRpt>"), FindAccount);
     EXPECT_EQ(header.kind, kUnrecognisedXml);
+    faults << header.fault;
     // A root of no known kind says nothing.
     header = ReadXmlHeader(Document("<Document><BkToCstmrDbtCdtNtfctn/></Document>"), FindAccount);
     EXPECT_EQ(header.kind, kUnrecognisedXml);
+    faults << header.fault;
 
-    EXPECT_EQ(boxes.texts(), QStringList({
-                                 "Hiba az Unicredit/Takarékszövetkezet XML fejléc beolvasása során: hiányzó mező.",
-                                 "A számlaszámhoz (11773016-99999999) tartozó bank nincs a pénzeszközök között.",
-                                 "Hiba az OTP XML fejléc beolvasása során: hiányzó mező.",
-                                 "Hiba az OTP számlatörténet XML fejléc beolvasása során: hiányzó mező.",
-                             }));
-    for (const MessageRequest &box : boxes.shown())
-        EXPECT_EQ(box.kind, mkError);
+    EXPECT_EQ(faults, QStringList({
+                          "Hiba az Unicredit/Takarékszövetkezet XML fejléc beolvasása során: hiányzó mező.",
+                          "A számlaszámhoz (11773016-99999999) tartozó bank nincs a pénzeszközök között.",
+                          "Hiba az OTP XML fejléc beolvasása során: hiányzó mező.",
+                          "Hiba az OTP számlatörténet XML fejléc beolvasása során: hiányzó mező.",
+                          "",
+                      }));
 }
 
 TEST(XmlLayouts, BankStatementInWindows1250)
 {
-    MessageRecorder boxes;
     // Transaction, partner and account in fixed widths of 33, 32 and 32 characters, then the remark.
     const QString name = QStringLiteral("%1%2%3  Közös költség január ")
                              .arg(QStringLiteral("JÓVÁÍRÁS"), -33)
@@ -183,13 +185,12 @@ TEST(XmlLayouts, BankStatementInWindows1250)
                                           {3, "2024-01-31", "0", "Díj", "", "", ""},
                                           {4, "", "0", "Kamat", "", "", ""},
                                       });
-    EXPECT_EQ(boxes.texts(), QStringList({"Hibás dátum a kivonatban! A kivonat kiállításának dátuma lesz rögzítve!",
-                                          "Hibás ár a tételsorban!", kSummary}));
+    EXPECT_EQ(reading.messages, QStringList({"Hibás dátum a kivonatban! A kivonat kiállításának dátuma lesz rögzítve!",
+                                             "Hibás ár a tételsorban!", kSummary}));
 }
 
 TEST(XmlLayouts, ReportOfAttributes)
 {
-    MessageRecorder boxes;
     const QByteArray xml =
         "<REPORT><G_STAAC><F_ACNUM>11773016-12345678</F_ACNUM></G_STAAC>"
         "<R_STATEMENT><R_STAAC><R_TR><R_TRSUM>\n"
@@ -210,6 +211,6 @@ TEST(XmlLayouts, ReportOfAttributes)
                                    {2, "2024-01-06", "2000", "Jóváírás", "", "", ""},
                                    {3, "2024-01-31", "50", "", "", "", ""},
                                });
-    EXPECT_EQ(boxes.texts(), QStringList({"Hibás dátum a kivonatban! A kivonat kiállításának dátuma lesz rögzítve!",
-                                          "Hibás ár a tételsorban!", kSummary}));
+    EXPECT_EQ(reading.messages, QStringList({"Hibás dátum a kivonatban! A kivonat kiállításának dátuma lesz rögzítve!",
+                                             "Hibás ár a tételsorban!", kSummary}));
 }

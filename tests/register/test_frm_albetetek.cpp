@@ -188,24 +188,26 @@ TEST(frmAlbetetek, PicksAUnitForACaller)
     OpenCondominium c;
     AddUnit(c, "A1");
     const qint64 a2 = AddUnit(c, "A2");
-    c.dm->OpenTables("qryAlbetetek");
 
-    WhenModal<TfrmAlbetetek>([](TfrmAlbetetek &picker) {
+    // The caller holds no use of qryAlbetetek: the picker hands the unit over itself.
+    WhenModal<TfrmAlbetetek>([&c](TfrmAlbetetek &picker) {
         EXPECT_FALSE(picker.btnKeresOK->isHidden());
         EXPECT_FALSE(picker.btnKeresCancel->isHidden());
         EXPECT_TRUE(picker.btnClose->isHidden());
+        EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 1); // the window's own use
         picker.selectRow(1);
         picker.btnKeresOK->click();
     });
-    EXPECT_EQ(ShowUnitPicker(nullptr), 1);
-    EXPECT_EQ(PickedUnit().value("albetet_id").toLongLong(), a2);
-    EXPECT_EQ(PickedUnit().value("albetet_nev").toString(), "A2");
-    EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 1);
+    const std::optional<PickedUnit> picked = ShowUnitPicker(nullptr);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->id, a2);
+    EXPECT_EQ(picked->name, "A2");
+    EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 0);
     EXPECT_EQ(c.hazakFigures(), QStringList({"2", "NULL"}));
     DeleteClosedWindows();
     EXPECT_FALSE(TfrmMain::IsFormOpen("frmAlbetetek"));
 
-    // With the list on screen the picker is a window of its own; "Mégse" changes nothing.
+    // With the list on screen the picker is a window of its own; "Mégse" picks nothing.
     auto *list = new TfrmAlbetetek;
     list->show();
     WhenModal<TfrmAlbetetek>([list](TfrmAlbetetek &picker) {
@@ -213,14 +215,13 @@ TEST(frmAlbetetek, PicksAUnitForACaller)
         picker.selectRow(0);
         picker.btnKeresCancel->click();
     });
-    EXPECT_EQ(ShowUnitPicker(nullptr), 2);
-    EXPECT_EQ(PickedUnit().value("albetet_nev").toString(), "A2");
+    EXPECT_FALSE(ShowUnitPicker(nullptr));
     EXPECT_TRUE(list->isVisible());
     EXPECT_TRUE(list->btnKeresOK->isHidden());
+    EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 1);
     list->close();
     DeleteClosedWindows();
-    EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 1);
-    c.dm->CloseTables("qryAlbetetek");
+    EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 0);
 }
 
 // The owners window gets the current unit; the list shows its changes afterwards, on the same row.

@@ -230,7 +230,7 @@ TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
     window->close();
 }
 
-TEST(frmPartner, PickerLeavesTheChoiceInTheSharedQuery)
+TEST(frmPartner, PickerReturnsThePickedPartner)
 {
     PartnerWindows f;
     MessageRecorder boxes;
@@ -238,35 +238,40 @@ TEST(frmPartner, PickerLeavesTheChoiceInTheSharedQuery)
     QPointer<TfrmPartner> list = new TfrmPartner;
     list->show();
 
-    f.dm->OpenTables(kQuery); // the caller's own use
+    // The caller holds no use of the shared query: the picker takes and gives back its own.
     WhenModal<TfrmPartner>([&](TfrmPartner &picker) {
         EXPECT_TRUE(picker.btnKeresOK->isVisible());
         EXPECT_TRUE(picker.btnKeresCancel->isVisible());
         EXPECT_FALSE(picker.btnClose->isVisible());
         EXPECT_EQ(Names(picker), QStringList({"Kiss Anna", "Nagy Béla"})); // owners only
-        EXPECT_EQ(f.dm->tagOf(kQuery), 2);
+        EXPECT_EQ(f.dm->tagOf(kQuery), 1);
         picker.txtKeres->setText("Nagy");
         picker.btnKeresOK->click();
     });
-    EXPECT_EQ(ShowPartnerPicker(nullptr, PartnerPickerFilter::Owners), 1);
+    const std::optional<PickedPartner> picked = ShowPartnerPicker(nullptr, PartnerPickerFilter::Owners);
     QApplication::processEvents();
     EXPECT_FALSE(list);
-    EXPECT_EQ(f.dm->tagOf(kQuery), 1);
-    EXPECT_EQ(f.current("partner_id").toLongLong(), f.bela);
-    EXPECT_EQ(f.current("partner_nev"), "Nagy Béla");
-    EXPECT_EQ(f.current("partner_jogcim_id"), "4");
-    EXPECT_EQ(f.current("partner_tip_id"), "1");
+    EXPECT_EQ(f.dm->tagOf(kQuery), 0);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->id, f.bela);
+    EXPECT_EQ(picked->name, "Nagy Béla");
+    EXPECT_EQ(picked->jogcimId, std::optional<qint64>(4));
+    EXPECT_EQ(picked->typeId, 1);
 
-    // A supplier picker cancelled: the choice is the caller's to ignore, and the shared
-    // query keeps leaving owners out until the list is shown with another filter.
+    // A supplier; then a cancelled picker picks nothing.
     WhenModal<TfrmPartner>([&](TfrmPartner &picker) {
         EXPECT_EQ(Names(picker), QStringList({"Ismeretlen banki befizetések", "Lift Kft", "Postai csekkbefizetések"}));
-        picker.btnKeresCancel->click();
+        picker.txtKeres->setText("Lift");
+        picker.btnKeresOK->click();
     });
-    EXPECT_EQ(ShowPartnerPicker(nullptr, PartnerPickerFilter::NotOwners), 2);
-    f.dm->datasets().refresh(kQuery);
-    EXPECT_EQ(Rows().rowCount(), 3);
-    f.dm->CloseTables(kQuery);
+    const std::optional<PickedPartner> supplier = ShowPartnerPicker(nullptr, PartnerPickerFilter::NotOwners);
+    ASSERT_TRUE(supplier);
+    EXPECT_EQ(supplier->id, f.kft);
+    EXPECT_EQ(supplier->name, "Lift Kft");
+    EXPECT_EQ(supplier->jogcimId, std::optional<qint64>(108));
+    EXPECT_EQ(supplier->typeId, 3);
+    WhenModal<TfrmPartner>([](TfrmPartner &picker) { picker.btnKeresCancel->click(); });
+    EXPECT_FALSE(ShowPartnerPicker(nullptr, PartnerPickerFilter::NotOwners));
     EXPECT_EQ(f.dm->tagOf(kQuery), 0);
 }
 
