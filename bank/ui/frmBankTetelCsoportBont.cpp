@@ -75,7 +75,7 @@ TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(QWidget *parent)
     dbgBontas->setColumnWidth(kPartner, 280);
     dbgBontas->setColumnWidth(kUnit, 180);
     dbgBontas->setColumnWidth(kAmount, 120);
-    dbgBontas->installEventFilter(this);
+    AttachCopyPaste(dbgBontas, [this] { CopyList(); }, [this] { Paste(); });
 
     txtRogzitOsszesen = MakeEdit(this, "txtRogzitOsszesen", true);
     txtKulonbseg = MakeEdit(this, "txtKulonbseg", true);
@@ -281,18 +281,3 @@ void TfrmBankTetelCsoportBont::btnLeosztasClick()
     done(1);
 }
 
-bool TfrmBankTetelCsoportBont::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == dbgBontas && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Paste)) {
-            Paste();
-            return true;
-        }
-        if (key->matches(QKeySequence::Copy)) {
-            CopyList();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}

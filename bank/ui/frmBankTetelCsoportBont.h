@@ -51,9 +51,6 @@ public:
     // Copies the list and opens it as a spreadsheet; the file written, or "" when none.
     QString btnExcelClick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void refreshRows();
     void showRow(int index);

@@ -7,7 +7,6 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
-#include "core/webexport/WebExporter.h"
 
 #include <QDir>
 #include <QFile>

@@ -60,7 +60,9 @@ public:
     QString StartupDateText;      // today's date at start, "yyyy.mm.dd."
     WebExportSwitches webExport;
     TJsonHandler JsonHandler;                  // the web service account
-    std::unique_ptr<TWebExporter> WebExporter; // made by the first BeginWebExport
+    // Made by the first BeginWebExport. Shared rather than unique so that it is deleted by the
+    // code that made it: the data module does not link the web export.
+    std::shared_ptr<TWebExporter> WebExporter;
 
     // The Qt connection behind a component name (dbConfig, dbCommon, ...).
     QSqlDatabase connection(const QString &component) const;

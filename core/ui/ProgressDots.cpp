@@ -1,7 +1,11 @@
 #include "core/ui/ProgressDots.h"
 
 #include "core/db/DataModule.h"
+#include "core/estate/EstateManagement.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/ui/frmMain.h"
+
+#include <QDialog>
 
 ProgressDot LabelDots::callback()
 {
@@ -19,4 +23,26 @@ void LabelDots::restore()
     if (frmMain)
         frmMain->ShowEstateName(dmPartner ? dmPartner->CurrentEstateName : QString());
     m_started = false;
+}
+
+void RunDatabaseExport(QDialog *window, const std::function<QString(const ProgressDot &)> &write,
+                       const QString &success)
+{
+    if (!dmPartner)
+        return;
+    LabelDots dots;
+    try {
+        if (!CheckEstateNames(dmPartner->connection(TdmPartner::dbCommon)))
+            return;
+        const QString error = write(dots.callback());
+        if (!error.isEmpty()) {
+            ShowError(QStringLiteral("Hiba történt az exportálás során! ") + error);
+        } else {
+            window->accept();
+            ShowInfo(success);
+        }
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    dots.restore();
 }

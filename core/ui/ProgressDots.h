@@ -2,6 +2,10 @@
 
 #include "core/dump/DumpTools.h"
 
+#include <QString>
+
+#include <functional>
+
 // Progress of a dump or a load: the main window's condominium label becomes "." and
 // grows by a dot at every step; restore() shows the open condominium's name again.
 class LabelDots {
@@ -12,3 +16,11 @@ public:
 private:
     bool m_started = false;
 };
+
+class QDialog;
+
+// An export window's run, with the dots going: the condominium names are checked first;
+// write() gives an error text, shown after "Hiba történt az exportálás során! ", or ""
+// when the file is written, and the window closes with `success` in a box.
+void RunDatabaseExport(QDialog *window, const std::function<QString(const ProgressDot &)> &write,
+                       const QString &success);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QLayout>
 #include <QEvent>
+#include <QKeyEvent>
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const char *caption)
 {
@@ -100,6 +101,67 @@ void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> colu
                 return;
             }
         }
+    });
+}
+
+namespace {
+
+// Hands the events of one widget to a function, which returns true for those it has handled.
+class EventHook : public QObject {
+public:
+    EventHook(QWidget *widget, std::function<bool(QEvent *)> handle)
+        : QObject(widget), m_handle(std::move(handle))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return watched == parent() && m_handle(event);
+    }
+
+private:
+    std::function<bool(QEvent *)> m_handle;
+};
+
+} // namespace
+
+void AttachCopyPaste(QWidget *widget, std::function<void()> copy, std::function<void()> paste)
+{
+    new EventHook(widget, [copy = std::move(copy), paste = std::move(paste)](QEvent *event) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            copy();
+            return true;
+        }
+        if (key->matches(QKeySequence::Paste)) {
+            paste();
+            return true;
+        }
+        return false;
+    });
+}
+
+void CallOnFirstShow(QWidget *window, std::function<void()> formShow)
+{
+    new EventHook(window, [formShow = std::move(formShow), shown = false](QEvent *event) mutable {
+        if (event->type() == QEvent::Show && !event->spontaneous() && !shown) {
+            shown = true;
+            formShow();
+        }
+        return false;
+    });
+}
+
+void CallOnFocusOut(QWidget *widget, std::function<void()> done)
+{
+    new EventHook(widget, [done = std::move(done)](QEvent *event) {
+        if (event->type() == QEvent::FocusOut)
+            done();
+        return false;
     });
 }
 

@@ -48,6 +48,17 @@ QSqlDatabase EstateConnection();
 void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> column,
                      Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive, std::function<void()> selected = {});
 
+// The copy and paste keys of a widget (a grid): each calls its function instead of the
+// widget's own handling.
+void AttachCopyPaste(QWidget *widget, std::function<void()> copy, std::function<void()> paste);
+
+// Calls formShow() when the window is shown the first time; a window restored from
+// minimised is not shown again in this sense.
+void CallOnFirstShow(QWidget *window, std::function<void()> formShow);
+
+// Calls done() each time the widget loses the focus (a note box saving what was typed).
+void CallOnFocusOut(QWidget *widget, std::function<void()> done);
+
 // The largest default size a window may take: it must fit a 1366×768 screen with its
 // frame and the desktop's panel.
 inline constexpr QSize kLargestWindowSize{1340, 700};

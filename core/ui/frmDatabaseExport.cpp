@@ -2,8 +2,6 @@
 
 #include "core/db/DataModule.h"
 #include "core/dump/DatabaseDump.h"
-#include "core/estate/EstateManagement.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/ui/ProgressDots.h"
 #include "core/ui/WindowParts.h"
 
@@ -52,23 +50,12 @@ void TfrmDatabaseExport::SetFrameCaption(const QString &caption)
 
 void TfrmDatabaseExport::btnImportClick()
 {
-    if (!dmPartner)
-        return;
-    LabelDots dots;
-    try {
-        if (!CheckEstateNames(dmPartner->connection(TdmPartner::dbCommon)))
-            return;
-        const QString error = ExportToFile(InstallationDumpSource(*dmPartner), Filename->text(), dots.callback());
-        if (!error.isEmpty()) {
-            ShowError(QStringLiteral("Hiba történt az exportálás során! ") + error);
-        } else {
-            accept();
-            ShowInfo(QStringLiteral("Az exportálás sikeresen megtörtént!"));
-        }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    dots.restore();
+    RunDatabaseExport(
+        this,
+        [this](const ProgressDot &dot) {
+            return ExportToFile(InstallationDumpSource(*dmPartner), Filename->text(), dot);
+        },
+        QStringLiteral("Az exportálás sikeresen megtörtént!"));
 }
 
 void TfrmDatabaseExport::done(int result)

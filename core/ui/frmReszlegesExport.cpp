@@ -2,7 +2,6 @@
 
 #include "core/db/DataModule.h"
 #include "core/dump/DatabaseDump.h"
-#include "core/estate/EstateManagement.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/ProgressDots.h"
 #include "core/ui/WindowParts.h"
@@ -68,22 +67,11 @@ QStringList TfrmReszlegesExport::CollectEstatesToExport() const
 
 void TfrmReszlegesExport::btnExportClick()
 {
-    if (!dmPartner)
-        return;
-    LabelDots dots;
-    try {
-        if (!CheckEstateNames(dmPartner->connection(TdmPartner::dbCommon)))
-            return;
-        const QString error = PartialExportToFile(InstallationDumpSource(*dmPartner), Filename->text(),
-                                                  CollectEstatesToExport(), dots.callback());
-        if (!error.isEmpty()) {
-            ShowError(QStringLiteral("Hiba történt az exportálás során! ") + error);
-        } else {
-            accept();
-            ShowInfo(QStringLiteral("Az adatbázis mentése sikeresen megtörtént!"));
-        }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    dots.restore();
+    RunDatabaseExport(
+        this,
+        [this](const ProgressDot &dot) {
+            return PartialExportToFile(InstallationDumpSource(*dmPartner), Filename->text(),
+                                       CollectEstatesToExport(), dot);
+        },
+        QStringLiteral("Az adatbázis mentése sikeresen megtörtént!"));
 }

@@ -65,11 +65,11 @@ TfrmFogyKot::TfrmFogyKot(QWidget *parent)
     dbgFogy->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     dbgFogy->verticalHeader()->hide();
-    dbgFogy->installEventFilter(this);
+    AttachCopyPaste(dbgFogy, [this] { copyToClipboard(); }, [this] { pasteFromClipboard(); });
     txtMegjegyzes = new QPlainTextEdit(this);
     txtMegjegyzes->setObjectName(QStringLiteral("txtMegjegyzes"));
     txtMegjegyzes->setMaximumHeight(60);
-    txtMegjegyzes->installEventFilter(this);
+    CallOnFocusOut(txtMegjegyzes, [this] { saveNote(); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Keresés:"), this));
@@ -212,24 +212,6 @@ void TfrmFogyKot::saveNote()
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
-}
-
-bool TfrmFogyKot::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtMegjegyzes && event->type() == QEvent::FocusOut)
-        saveNote();
-    if (watched == dbgFogy && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Copy)) {
-            copyToClipboard();
-            return true;
-        }
-        if (key->matches(QKeySequence::Paste)) {
-            pasteFromClipboard();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmFogyKot::copyToClipboard()

@@ -50,11 +50,11 @@ TfrmTomKarb::TfrmTomKarb(QWidget *parent)
     dbgFogy->verticalHeader()->hide();
     for (int column : {BulkGridModel::Zip, BulkGridModel::City, BulkGridModel::Address})
         dbgFogy->setColumnHidden(column, true);
-    dbgFogy->installEventFilter(this);
+    AttachCopyPaste(dbgFogy, [this] { copyToClipboard(); }, [this] { pasteFromClipboard(); });
     mmoMegjegyzes = new QPlainTextEdit(this);
     mmoMegjegyzes->setObjectName(QStringLiteral("mmoMegjegyzes"));
     mmoMegjegyzes->setMaximumHeight(70);
-    mmoMegjegyzes->installEventFilter(this);
+    CallOnFocusOut(mmoMegjegyzes, [this] { saveNote(); });
 
     btnRogzit = MakeButton(this, "btnRogzit", "Rögzít");
     btnExcel = MakeButton(this, "btnExcel", "Excel");
@@ -175,24 +175,6 @@ void TfrmTomKarb::saveNote()
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
-}
-
-bool TfrmTomKarb::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == mmoMegjegyzes && event->type() == QEvent::FocusOut)
-        saveNote();
-    if (watched == dbgFogy && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Copy)) {
-            copyToClipboard();
-            return true;
-        }
-        if (key->matches(QKeySequence::Paste)) {
-            pasteFromClipboard();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmTomKarb::copyToClipboard()

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -127,15 +126,7 @@ TfrmEgyszSzamla::TfrmEgyszSzamla(QWidget *parent)
     connect(btnClose, &QPushButton::clicked, this, &TfrmEgyszSzamla::btnCloseClick);
     connect(suiDBGrid1, &QTableView::clicked, this, &TfrmEgyszSzamla::LoadRowToEditor);
     connect(suiDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmEgyszSzamla::LoadRowToEditor);
-}
-
-void TfrmEgyszSzamla::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 void TfrmEgyszSzamla::closeEvent(QCloseEvent *event)

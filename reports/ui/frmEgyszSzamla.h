@@ -43,7 +43,6 @@ public:
     void RecalcTotals();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -54,6 +53,5 @@ private:
     QList<invoices::BatchRow> m_rows;
     QStandardItemModel *m_model;
     std::optional<qint64> m_defaultVat;
-    bool m_shown = false;
     bool m_partnersOpen = false;
 };

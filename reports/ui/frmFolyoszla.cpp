@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace {
 const QString kPartners = QStringLiteral("qryPartner");
@@ -56,20 +55,12 @@ TfrmFolyoszla::TfrmFolyoszla(QWidget *parent)
     connect(txtPartnerNev, &QLineEdit::textEdited, txtPartnerid, &QLineEdit::clear);
     connect(btnLegyujt, &QPushButton::clicked, this, &TfrmFolyoszla::btnLegyujtClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 void TfrmFolyoszla::SetType(int type)
 {
     m_run = type == 1;
-}
-
-void TfrmFolyoszla::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    FormShow();
 }
 
 void TfrmFolyoszla::closeEvent(QCloseEvent *event)

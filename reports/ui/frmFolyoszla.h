@@ -31,11 +31,9 @@ public:
     void btnLegyujtClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     bool m_run = false;
-    bool m_shown = false;
     bool m_partnersOpen = false;
 };

@@ -23,7 +23,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,15 +134,7 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
     connect(btnLegyujt, &QPushButton::clicked, this, &TfrmKozosKtgStat::runLegyujt);
     connect(btnBezar, &QPushButton::clicked, this, &QWidget::close);
     applyMode();
-}
-
-void TfrmKozosKtgStat::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 void TfrmKozosKtgStat::applyMode()

@@ -72,9 +72,6 @@ public:
     void txtAlbetetButtonClick();
     void txtTulajButtonClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void applyMode();
     void runLegyujt();
@@ -85,7 +82,6 @@ private:
     void OwnerNotices();
 
     Mode m_mode = Mode::Units;
-    bool m_shown = false;
     bool m_lateInterest = false;
     int m_lateInterestLevel = 1;
     ListTable *m_lateInterestTarget = nullptr;

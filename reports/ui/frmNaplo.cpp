@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
 TfrmNaplo::TfrmNaplo(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -37,15 +36,7 @@ TfrmNaplo::TfrmNaplo(QWidget *parent)
 
     connect(btnLegyujt, &QPushButton::clicked, this, &TfrmNaplo::btnLegyujtClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void TfrmNaplo::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 void TfrmNaplo::FormShow()

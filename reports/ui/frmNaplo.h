@@ -21,10 +21,4 @@ public:
 
     void FormShow();
     void btnLegyujtClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_shown = false;
 };

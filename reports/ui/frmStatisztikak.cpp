@@ -14,7 +14,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
 TfrmStatisztikak::TfrmStatisztikak(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -47,20 +46,12 @@ TfrmStatisztikak::TfrmStatisztikak(QWidget *parent)
 
     connect(btnStatKeszit, &QPushButton::clicked, this, &TfrmStatisztikak::btnStatKeszitClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 void TfrmStatisztikak::SetType(int type)
 {
     m_mode = type;
-}
-
-void TfrmStatisztikak::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    FormShow();
 }
 
 void TfrmStatisztikak::FormShow()

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfrmSzlaStat::TfrmSzlaStat(QWidget *parent)
@@ -76,15 +75,7 @@ TfrmSzlaStat::TfrmSzlaStat(QWidget *parent)
 
     connect(btnStatKeszit, &QPushButton::clicked, this, &TfrmSzlaStat::btnStatKeszitClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void TfrmSzlaStat::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    FormShow();
+    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 void TfrmSzlaStat::FormShow()

@@ -27,10 +27,4 @@ public:
 
     void FormShow();
     void btnStatKeszitClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_shown = false;
 };

@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
 TfrmTetJogcimStat::TfrmTetJogcimStat(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -44,20 +43,12 @@ TfrmTetJogcimStat::TfrmTetJogcimStat(QWidget *parent)
 
     connect(btnStatKeszit, &QPushButton::clicked, this, &TfrmTetJogcimStat::btnStatKeszitClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 void TfrmTetJogcimStat::SetType(int type)
 {
     m_mode = type == kTransfers ? kTransfers : kItemised;
-}
-
-void TfrmTetJogcimStat::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous() || m_shown)
-        return;
-    m_shown = true;
-    FormShow();
 }
 
 void TfrmTetJogcimStat::FormShow()

@@ -29,10 +29,6 @@ public:
     void FormShow();
     void btnStatKeszitClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     int m_mode = kItemised;
-    bool m_shown = false;
 };

@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTranslator>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -176,4 +177,32 @@ TEST(WindowKit, QtDialogsSpeakHungarian)
     QCoreApplication::removeTranslator(translator);
     delete translator;
     QLocale::setDefault(before);
+}
+
+TEST(WindowKit, CopyPasteKeysAndFocusOutCallTheirFunctions)
+{
+    QWidget grid;
+    QStringList calls;
+    AttachCopyPaste(&grid, [&] { calls << "copy"; }, [&] { calls << "paste"; });
+    CallOnFocusOut(&grid, [&] { calls << "left"; });
+    for (const QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll}) {
+        const QKeyCombination combination = QKeySequence(key)[0];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QApplication::sendEvent(&grid, &press);
+    }
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&grid, &out);
+    EXPECT_EQ(calls, QStringList({"copy", "paste", "left"}));
+}
+
+TEST(WindowKit, FirstShowRunsOnce)
+{
+    QWidget window;
+    int shows = 0;
+    CallOnFirstShow(&window, [&] { ++shows; });
+    EXPECT_EQ(shows, 0);
+    window.show();
+    window.hide();
+    window.show();
+    EXPECT_EQ(shows, 1);
 }
