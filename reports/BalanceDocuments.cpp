@@ -386,9 +386,9 @@ void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, cons
 
 void ExportBalanceDocuments(TdmPartner &dm)
 {
-    const BalanceSettings settings = LoadBalanceSettings(dm);
-    const QDate today = Now().date();
     const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    const BalanceSettings settings = LoadBalanceSettings(estate, dm.estateSettings);
+    const QDate today = Now().date();
     // The ledgers are read once and each unit's months and interest computed once: the
     // history's run ends today, as the summary's last block does.
     const QList<qint64> units = LiveUnits(estate);

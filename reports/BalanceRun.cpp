@@ -2,7 +2,7 @@
 
 #include "core/text/DateText.h"
 #include "core/lists/ListColumns.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "register/LateInterest.h"
 
 #include <QHash>
@@ -95,12 +95,12 @@ QList<RateChange> ReadRateChanges(const QSqlDatabase &estate)
     return rates;
 }
 
-BalanceSettings LoadBalanceSettings(TdmPartner &dm)
+BalanceSettings LoadBalanceSettings(const QSqlDatabase &estate, const EstateSettings &estateSettings)
 {
     BalanceSettings settings;
-    settings.rules = LoadDueDateRules(dm);
-    settings.lateInterest = dm.estateSettings.calculateLateInterest;
-    settings.rates = ReadRateChanges(dm.connection(TdmPartner::dbEstate));
+    settings.rules = DueDateRulesOf(estateSettings);
+    settings.lateInterest = estateSettings.calculateLateInterest;
+    settings.rates = ReadRateChanges(estate);
     return settings;
 }
 

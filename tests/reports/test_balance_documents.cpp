@@ -386,7 +386,7 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     ExportBalanceDocuments(*dm);
     const QString together = dm->WebExporter->Buffer();
     dm->WebExporter->Reset();
-    const BalanceSettings settings = LoadBalanceSettings(*dm);
+    const BalanceSettings settings = LoadBalanceSettings(dm->connection(TdmPartner::dbEstate), dm->estateSettings);
     ExportUnitBalanceDocuments(*dm, settings, Day(2025, 1, 1), Day(2026, 1, 15));
     ExportSummaryDocument(*dm, settings, Day(2026, 1, 15), -5);
     EXPECT_EQ(together, dm->WebExporter->Buffer());
