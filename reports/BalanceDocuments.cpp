@@ -390,16 +390,14 @@ void ExportBalanceDocuments(TdmPartner &dm)
     const BalanceSettings settings = LoadBalanceSettings(estate, dm.estateSettings);
     const QDate today = Now().date();
     // The ledgers are read once and each unit's months and interest computed once: the
-    // history's run ends today, as the summary's last block does. Only the history needs the
-    // rows one by one with their names; the rows before it are read summed by day.
-    const QDate historyFrom(today.year() - 1, 1, 1);
+    // history's run ends today, as the summary's last block does.
     const QList<qint64> units = LiveUnits(estate);
-    const UnitLedgers ledgers = ReadUnitLedgersFrom(estate, historyFrom);
+    const UnitLedgers ledgers = ReadUnitLedgers(estate);
     QList<UnitBalance> balances;
     balances.reserve(units.size());
     QHash<qint64, UnitRun> runs;
     for (qint64 unitId : units) {
-        balances << ComputeUnitBalance(unitId, ledgers.value(unitId), settings, historyFrom, today);
+        balances << ComputeUnitBalance(unitId, ledgers.value(unitId), settings, QDate(today.year() - 1, 1, 1), today);
         if (CanReuseRuns(settings))
             runs.insert(unitId, UnitRun{balances.last().months, balances.last().interest});
     }

@@ -113,9 +113,7 @@ void HandOut(UnitLedgers &ledgers, const SortedRows &rows, Items &items, List Un
 // the client: the rows come in the table's own order, each unit's rows are sorted here by
 // date and id as the server would sort them, and the partners' and titles' names come from
 // two small maps instead of a join on every movement.
-// `chargeCondition` and `movementCondition` pick the rows, with `values` bound to them.
-void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const QString &chargeCondition,
-                                const QString &movementCondition, const QVariantList &values)
+void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate)
 {
     struct Row {
         qint64 unit;
@@ -131,7 +129,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     std::vector<LedgerCharge> charges;
     QSqlQuery chargeQuery = db::Exec(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED), kozoskoltseg_jogcim, "
-        "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ") + chargeCondition, values);
+        "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(1).toDate();
         chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), qsizetype(charges.size())});
@@ -154,8 +152,8 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     std::vector<LedgerMovement> movements;
     QSqlQuery movementQuery = db::Exec(estate, QStringLiteral(
         "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
-        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
-        + movementCondition, values);
+        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"),
+        kAlways);
     while (movementQuery.next()) {
         const QDate date = movementQuery.value(1).toDate();
         const QVariant title = movementQuery.value(4);
@@ -178,10 +176,10 @@ struct DaySum {
 
 // The rows (unit, day, amount in fillér) of a query, summed by unit and day (and by the
 // amount's sign when `bySign`), ordered by unit, day and sign.
-std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, const QVariantList &values, bool bySign)
+std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, bool bySign)
 {
     std::vector<DaySum> rows;
-    QSqlQuery query = db::Exec(estate, sql, values);
+    QSqlQuery query = db::Exec(estate, sql, kAlways);
     if (query.size() > 0)
         rows.reserve(query.size());
     while (query.next()) {
@@ -215,31 +213,6 @@ void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, Take tak
         if (ledger != ledgers.end())
             take(*ledger, sums[i]);
     }
-}
-
-// Appends the single charges summed by unit, day and sign and the money movements summed by
-// unit and day, of the rows the conditions pick, to the ledgers.
-void AddSummedChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const QString &chargeCondition,
-                                  const QString &movementCondition, const QVariantList &values)
-{
-    // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
-    // plain integers. The rows come in the tables' own order; sorting them here by unit and
-    // day costs less than the server's sorting. A positive charge counts for the interest
-    // from a later day than a credit, and only a charge that is not 0 starts a ledger: the
-    // charges are summed by sign too.
-    const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
-        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) "
-        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ") + chargeCondition, values, true);
-    HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
-        ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
-    });
-    const std::vector<DaySum> movements = DaySums(estate, QStringLiteral(
-        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) "
-        "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ") + movementCondition,
-        values, false);
-    HandOutSums(ledgers, movements, [](UnitLedger &ledger, const DaySum &sum) {
-        ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
-    });
 }
 
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
@@ -287,7 +260,7 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
-    ReadAllChargesAndMovements(ledgers, estate, QStringLiteral("? = 1"), QStringLiteral("? = 1"), kAlways);
+    ReadAllChargesAndMovements(ledgers, estate);
     return ledgers;
 }
 
@@ -298,20 +271,20 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
     // here by unit and day costs less than the server's sorting.
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
-    AddSummedChargesAndMovements(ledgers, estate, QStringLiteral("? = 1"), QStringLiteral("? = 1"), kAlways);
-    return ledgers;
-}
-
-UnitLedgers ReadUnitLedgersFrom(const QSqlDatabase &estate, const QDate &from)
-{
-    // A row without a day sorts before every day, as the full ledgers have it.
-    UnitLedgers ledgers = EmptyLedgers(estate);
-    ReadAllPeriods(ledgers, estate);
-    AddSummedChargesAndMovements(ledgers, estate,
-                                 QStringLiteral("(kozoskoltseg_datum < ? OR kozoskoltseg_datum IS NULL)"),
-                                 QStringLiteral("(pforgtet_datum < ? OR pforgtet_datum IS NULL)"), {from});
-    ReadAllChargesAndMovements(ledgers, estate, QStringLiteral("kozoskoltseg_datum >= ?"),
-                               QStringLiteral("pforgtet_datum >= ?"), {from});
+    // A positive charge counts for the interest from a later day than a credit, and only a
+    // charge that is not 0 starts a ledger: the charges are summed by sign too.
+    const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
+        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) "
+        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), true);
+    HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
+        ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+    });
+    const std::vector<DaySum> movements = DaySums(estate, QStringLiteral(
+        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) "
+        "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"), false);
+    HandOutSums(ledgers, movements, [](UnitLedger &ledger, const DaySum &sum) {
+        ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
+    });
     return ledgers;
 }
 

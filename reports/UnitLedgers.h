@@ -56,11 +56,6 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
 // equals the one from ReadUnitLedgers (each summed row keeps its day, so the interest still
 // accrues over the same stretches of days); far fewer rows cross the connection.
 UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate);
-// The ledgers for a history that starts on `from`: the charges and movements before it (and
-// those without a day) summed as ReadUnitLedgerSums sums them, the ones from it on in full
-// as ReadUnitLedgers reads them. Balances, interest and sums equal those of ReadUnitLedgers,
-// and so do the history rows from `from` on.
-UnitLedgers ReadUnitLedgersFrom(const QSqlDatabase &estate, const QDate &from);
 UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate);
 // One unit's ledger; an unknown unit gives an empty one.
 UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId);

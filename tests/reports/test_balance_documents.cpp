@@ -293,8 +293,8 @@ TEST(BalanceSummary, YearsFromOneRunEqualRunsEndingWithEachYear)
     }
 }
 
-// The summary reads the ledgers summed by day, the web export those before its history; every
-// unit's figures are those of the full balance run, also where rows of one day add up to 0, a charge and a credit fall on one
+// The summary reads the ledgers summed by day; every unit's figures are those of the full
+// balance run, also where rows of one day add up to 0, a charge and a credit fall on one
 // day, a day holds several payments, or a row has no date.
 TEST(BalanceSummary, SummedLedgersGiveTheFiguresOfTheFullRun)
 {
@@ -350,14 +350,6 @@ TEST(BalanceSummary, SummedLedgersGiveTheFiguresOfTheFullRun)
                     EXPECT_EQ(summed.credits, own.credits) << "unit " << lines[i].unitId;
                     EXPECT_EQ(summed.closing, own.closing) << "unit " << lines[i].unitId;
                 }
-                // A history from `from` on, read with the earlier rows summed, is the full one.
-                const UnitLedgers full = ReadUnitLedgers(db);
-                const UnitLedgers split = ReadUnitLedgersFrom(db, from);
-                ASSERT_EQ(split.keys(), full.keys());
-                for (auto ledger = full.cbegin(); ledger != full.cend(); ++ledger)
-                    EXPECT_TRUE(ComputeUnitBalance(ledger.key(), split.value(ledger.key()), settings, from, to)
-                                == ComputeUnitBalance(ledger.key(), *ledger, settings, from, to))
-                        << "unit " << ledger.key();
                 const QList<UnitSummaryLine> one = LiveUnitSummaries(db, settings, from, to, units[0]);
                 ASSERT_EQ(one.size(), 1);
                 ASSERT_EQ(lines[0].unitId, units[0]);
