@@ -9,6 +9,9 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <utility>
+#include <vector>
+
 namespace reports {
 
 QList<qint64> LiveUnits(const QSqlDatabase &estate)
@@ -50,64 +53,100 @@ QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const 
 
 QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
 {
+    // The default mailing addresses are read on their own and joined here: the address table
+    // has no index on the partner, and the server's join would scan it once per ownership.
+    // A partner with more than one such address gives one row per address, as a join does.
+    struct Address {
+        bool complete; // all three parts present
+        QString zip, city, street;
+    };
+    QHash<qint64, QList<Address>> addresses;
+    QSqlQuery cimek = db::Exec(
+        estate, QStringLiteral("SELECT partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, partner_cimek_cim "
+                               "FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = 2 "
+                               "AND partner_cimek_torolve IS NULL AND partner_cimek_partner_id IS NOT NULL ORDER BY id"));
+    while (cimek.next())
+        addresses[cimek.value(0).toLongLong()] << Address{
+            !cimek.value(1).isNull() && !cimek.value(2).isNull() && !cimek.value(3).isNull(), Text(cimek.value(1)),
+            Text(cimek.value(2)), Text(cimek.value(3))};
+
     QList<OwnerRow> rows;
     QSqlQuery owners = db::Exec(
         estate,
         QStringLiteral(
-            "SELECT partner_albetet_partner_id, partner_albetet_albetet_id, partner_nev, "
-            "CONCAT(C.partner_cimek_irsz, ' ', C.partner_cimek_varos, ' ', C.partner_cimek_cim) IS NOT NULL, "
-            "C.partner_cimek_irsz, C.partner_cimek_varos, C.partner_cimek_cim, partner_jogcim_id, partner_kod, "
+            "SELECT partner_albetet_partner_id, partner_albetet_albetet_id, partner_nev, partner_jogcim_id, partner_kod, "
             "partner_email, partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
-            "partner_albetet_ervvege FROM partner "
-            "LEFT JOIN (SELECT * FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = 2 "
-            "AND partner_cimek_torolve IS NULL) AS C ON C.partner_cimek_partner_id = partner_id "
-            "JOIN partner_albetet ON partner_id = partner_albetet_partner_id "
+            "partner_albetet_ervvege FROM partner_albetet "
+            "JOIN partner ON partner_id = partner_albetet_partner_id "
             "JOIN albetetek ON albetet_id = partner_albetet_albetet_id AND albetet_torolve IS NULL "
             "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
             "ORDER BY partner_albetet_albetet_id, partner_albetet.id"));
+    const QList<Address> none{Address{false, QString(), QString(), QString()}};
     while (owners.next()) {
         OwnerRow row;
         row.partnerId = Text(owners.value(0));
         row.unitId = owners.value(1).toLongLong();
         row.name = Text(owners.value(2));
-        row.hasMailingAddress = owners.value(3).toBool();
-        row.zip = Text(owners.value(4));
-        row.city = Text(owners.value(5));
-        row.street = Text(owners.value(6));
-        row.defaultTitleId = Text(owners.value(7));
-        row.phone = Text(owners.value(8));
-        row.email = Text(owners.value(9));
-        row.share = Decimal::fromSql(owners.value(10));
-        row.payShare = Decimal::fromSql(owners.value(11));
-        row.from = owners.value(12).toDate();
-        row.to = owners.value(13).toDate();
-        rows << row;
+        row.defaultTitleId = Text(owners.value(3));
+        row.phone = Text(owners.value(4));
+        row.email = Text(owners.value(5));
+        row.share = Decimal::fromSql(owners.value(6));
+        row.payShare = Decimal::fromSql(owners.value(7));
+        row.from = owners.value(8).toDate();
+        row.to = owners.value(9).toDate();
+        const auto found = addresses.constFind(owners.value(0).toLongLong());
+        for (const Address &address : found != addresses.cend() ? *found : none) {
+            row.hasMailingAddress = address.complete;
+            row.zip = address.zip;
+            row.city = address.city;
+            row.street = address.street;
+            rows << row;
+        }
     }
     return rows;
 }
 
-QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &day)
+namespace {
+
+struct Ownership {
+    qint64 unit;
+    QDate from, to; // null: open
+    QString name;
+};
+
+// Every ownership that is not deleted, by unit, the smallest share first, then in the order
+// they were recorded.
+QList<Ownership> ReadOwnerships(const QSqlDatabase &estate)
+{
+    QList<Ownership> ownerships;
+    QSqlQuery rows = db::Exec(
+        estate,
+        QStringLiteral("SELECT partner_albetet_albetet_id, partner_albetet_ervkezd, partner_albetet_ervvege, "
+                       "partner.partner_nev FROM partner_albetet "
+                       "INNER JOIN partner ON partner_albetet_partner_id = partner.partner_id "
+                       "WHERE partner_albetet_torolve IS NULL "
+                       "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id"));
+    while (rows.next())
+        ownerships << Ownership{rows.value(0).toLongLong(), rows.value(1).toDate(), rows.value(2).toDate(),
+                                Text(rows.value(3))};
+    return ownerships;
+}
+
+// The owners texts of the ownerships that run on `day` (see SummaryOwnersOn).
+QHash<qint64, QString> OwnersTextsOn(const QList<Ownership> &ownerships, const QDate &day)
 {
     struct Names {
         QStringList taken;
         int count = 0;
     };
     QHash<qint64, Names> names;
-    QSqlQuery owners = db::Exec(
-        estate,
-        QStringLiteral("SELECT partner_albetet_albetet_id, partner.partner_nev FROM partner_albetet "
-                       "INNER JOIN partner ON partner_albetet_partner_id = partner.partner_id "
-                       "WHERE partner_albetet_torolve IS NULL "
-                       "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
-                       "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
-                       "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id"),
-        {day, day});
-    while (owners.next()) {
-        Names &unit = names[owners.value(0).toLongLong()];
+    for (const Ownership &ownership : ownerships) {
+        if ((ownership.from.isValid() && ownership.from > day) || (ownership.to.isValid() && ownership.to < day))
+            continue;
+        Names &unit = names[ownership.unit];
         ++unit.count;
-        const QString name = Text(owners.value(1));
-        if (!name.isEmpty() && unit.taken.size() < 4)
-            unit.taken << name;
+        if (!ownership.name.isEmpty() && unit.taken.size() < 4)
+            unit.taken << ownership.name;
     }
     QHash<qint64, QString> texts;
     for (auto unit = names.cbegin(); unit != names.cend(); ++unit) {
@@ -117,6 +156,13 @@ QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &
         texts.insert(unit.key(), text);
     }
     return texts;
+}
+
+} // namespace
+
+QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &day)
+{
+    return OwnersTextsOn(ReadOwnerships(estate), day);
 }
 
 UnitSummary SummaryOf(const UnitBalance &balance)
@@ -157,6 +203,43 @@ UnitSummary SummaryBetween(const UnitLedger &ledger, const QList<ChargedMonth> &
     return summary;
 }
 
+QList<UnitSummaryLine> LiveUnitSummaries(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
+                                         const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
+{
+    if (progress.phase)
+        progress.phase(kPhaseCharges);
+    QList<qint64> units = LiveUnits(estate);
+    UnitLedgers ledgers;
+    if (unitId) {
+        units.removeIf([&](qint64 id) { return id != *unitId; });
+        if (!units.isEmpty())
+            ledgers.insert(*unitId, ReadUnitLedger(estate, *unitId));
+    } else {
+        ledgers = ReadUnitLedgerSums(estate);
+    }
+    if (settings.lateInterest && progress.phase)
+        progress.phase(kPhaseInterest);
+    QList<UnitSummaryLine> lines;
+    lines.reserve(units.size());
+    const int total = int(units.size());
+    const UnitLedger none;
+    for (int i = 0; i < total; ++i) {
+        const auto found = ledgers.constFind(units[i]);
+        const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
+        if (progress.unit)
+            progress.unit(ledger.name, i, total);
+        const QList<ChargedMonth> months = ChargedMonths(ledger, settings.rules, to);
+        const QList<BookedInterest> interest = settings.lateInterest ? LateInterest(ledger, months, settings)
+                                                                     : QList<BookedInterest>();
+        lines << UnitSummaryLine{units[i], ledger.name, SummaryBetween(ledger, months, interest, from, to)};
+        if (progress.rows)
+            progress.rows(i + 1, total);
+    }
+    if (progress.unit)
+        progress.unit(QString(), total, total);
+    return lines;
+}
+
 namespace {
 
 // A unit's months and booked interest, computed up to the summary's last day.
@@ -168,22 +251,91 @@ struct UnitRun {
 // The yearly blocks out of the ledgers read once. `runs` holds each unit's months and
 // interest computed up to `today`, or is empty when they cannot serve every year (see
 // CanReuseRuns) and each year's figures come from a run ending with it.
+// One unit's figures for blocks of days that follow each other without a gap, out of its
+// months and interest computed up to the last block's end: the same as SummaryBetween for
+// each block, with one pass over the rows. Each amount is added to the stretch its day falls
+// in (before the first block, one of the blocks, after the last), and a block opens with
+// what came before it; the sums are exact, so their order does not matter.
+QList<UnitSummary> SummariesOfBlocks(const UnitLedger &ledger, const UnitRun &run,
+                                     const QList<std::pair<QDate, QDate>> &blocks)
+{
+    const qsizetype n = blocks.size();
+    auto stretch = [&blocks, n](const QDate &day) {
+        if (day < blocks.first().first) // a row without a day counts before every block
+            return qsizetype(0);
+        for (qsizetype k = 0; k < n; ++k)
+            if (day <= blocks[k].second)
+                return k + 1;
+        return n + 1;
+    };
+    struct Sums {
+        Decimal monthly, single, payments, interest;
+    };
+    std::vector<Sums> sums(size_t(n + 2));
+    for (const ChargedMonth &month : run.months)
+        sums[size_t(stretch(month.due))].monthly += month.amount;
+    for (const LedgerCharge &charge : ledger.charges)
+        sums[size_t(stretch(charge.date))].single += charge.amount;
+    for (const LedgerMovement &movement : ledger.movements)
+        sums[size_t(stretch(movement.date))].payments += movement.amount;
+    for (const BookedInterest &booked : run.interest)
+        sums[size_t(stretch(booked.date))].interest += booked.amount;
+
+    QList<UnitSummary> summaries;
+    summaries.reserve(n);
+    Sums before = sums[0];
+    for (qsizetype k = 0; k < n; ++k) {
+        const Sums &in = sums[size_t(k + 1)];
+        UnitSummary summary;
+        summary.opening = RoundAmount(before.payments) - before.monthly - before.single - before.interest;
+        summary.charges = in.monthly + in.single + in.interest;
+        summary.credits = in.payments;
+        summary.closing = summary.opening + summary.credits - summary.charges;
+        summaries << summary;
+        before.monthly += in.monthly;
+        before.single += in.single;
+        before.payments += in.payments;
+        before.interest += in.interest;
+    }
+    return summaries;
+}
+
 QList<YearSummaryRow> YearSummaryRows(const QSqlDatabase &estate, const BalanceSettings &settings,
                                       const QList<qint64> &units, const UnitLedgers &ledgers,
                                       const QHash<qint64, UnitRun> &runs, const QDate &today, int firstOffset)
 {
-    QList<YearSummaryRow> rows;
+    // The blocks: whole calendar years, then the current one up to today.
+    QList<std::pair<QDate, QDate>> blocks;
     for (int k = firstOffset; k <= 0; ++k) {
         const int year = today.year() + k;
-        const QDate from(year, 1, 1);
-        const QDate to = k == 0 ? today : QDate(year, 12, 31);
-        const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
+        blocks << std::pair{QDate(year, 1, 1), k == 0 ? today : QDate(year, 12, 31)};
+    }
+    if (blocks.isEmpty())
+        return {};
+    QHash<qint64, QList<UnitSummary>> byUnit;
+    const UnitLedger none;
+    for (qint64 unitId : units) {
+        const auto ledger = ledgers.constFind(unitId);
+        const UnitLedger &l = ledger != ledgers.cend() ? *ledger : none;
+        const auto run = runs.constFind(unitId);
+        QList<UnitSummary> &figures = byUnit[unitId];
+        if (run != runs.cend())
+            figures = SummariesOfBlocks(l, *run, blocks);
+        else
+            for (const auto &[from, to] : blocks)
+                figures << SummaryOf(ComputeUnitBalance(unitId, l, settings, from, to));
+    }
+
+    QList<YearSummaryRow> rows;
+    rows.reserve(blocks.size() * units.size());
+    const QList<Ownership> ownerships = ReadOwnerships(estate);
+    for (qsizetype k = 0; k < blocks.size(); ++k) {
+        const QDate &to = blocks[k].second;
+        const QHash<qint64, QString> owners = OwnersTextsOn(ownerships, to);
         for (qint64 unitId : units) {
-            const UnitLedger ledger = ledgers.value(unitId);
-            const auto run = runs.constFind(unitId);
-            const UnitSummary s = run != runs.cend() ? SummaryBetween(ledger, run->months, run->interest, from, to)
-                                                     : SummaryOf(ComputeUnitBalance(unitId, ledger, settings, from, to));
-            rows << YearSummaryRow{unitId, to, ledger.name, owners.value(unitId), s.opening, s.charges, s.credits, s.closing};
+            const UnitSummary &s = byUnit[unitId][k];
+            rows << YearSummaryRow{unitId, to, ledgers.value(unitId).name, owners.value(unitId), s.opening, s.charges,
+                                   s.credits, s.closing};
         }
     }
     return rows;
@@ -234,9 +386,9 @@ void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, cons
 
 void ExportBalanceDocuments(TdmPartner &dm)
 {
-    const BalanceSettings settings = LoadBalanceSettings(dm);
-    const QDate today = Now().date();
     const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    const BalanceSettings settings = LoadBalanceSettings(estate, dm.estateSettings);
+    const QDate today = Now().date();
     // The ledgers are read once and each unit's months and interest computed once: the
     // history's run ends today, as the summary's last block does.
     const QList<qint64> units = LiveUnits(estate);

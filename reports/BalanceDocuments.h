@@ -42,6 +42,18 @@ UnitSummary SummaryOf(const UnitBalance &balance);
 UnitSummary SummaryBetween(const UnitLedger &ledger, const QList<ChargedMonth> &months,
                            const QList<BookedInterest> &interest, const QDate &from, const QDate &to);
 
+// The summary's figures of the units that are not deleted (or of `unitId` alone, when it
+// is not deleted), by identifier, for `from` .. `to`: the same as SummaryOf a balance run
+// over that period, computed from the summed ledgers (ReadUnitLedgerSums). `progress`
+// hears what RunLiveBalances tells.
+struct UnitSummaryLine {
+    qint64 unitId = 0;
+    QString unitName;
+    UnitSummary sums;
+};
+QList<UnitSummaryLine> LiveUnitSummaries(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
+                                         const QDate &to, std::optional<qint64> unitId, const RunProgress &progress = {});
+
 // The yearly blocks of the summary: for every offset from `firstOffset` to -1 the calendar
 // year that many years before `today`'s, then the current year up to `today`.
 QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const BalanceSettings &settings,

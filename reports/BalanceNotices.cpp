@@ -442,12 +442,13 @@ void AppendSummary(ListTable &list, const QList<SummaryLine> &lines)
 QList<SummaryLine> LoadSummary(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
-    const QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
+    const QList<UnitSummaryLine> sums = LiveUnitSummaries(estate, settings, from, to, unitId, progress);
     Notify(progress, kPhaseMerge);
     const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
     QList<SummaryLine> lines;
-    for (const UnitBalance &balance : balances)
-        lines << SummaryLine{balance.unitName, owners.value(balance.unitId), SummaryOf(balance)};
+    lines.reserve(sums.size());
+    for (const UnitSummaryLine &unit : sums)
+        lines << SummaryLine{unit.unitName, owners.value(unit.unitId), unit.sums};
     return lines;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/text/DateText.h"
 #include "core/lists/ListColumns.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "register/LateInterest.h"
 
 #include <QHash>
@@ -37,9 +37,17 @@ void AppendWithRunningBalance(QList<BalanceRow> rows, const Decimal &opening, QL
 }
 namespace {
 
+// The last day of the day's month, with the day split into its parts only once.
 QDate LastDayOfMonth(const QDate &day)
 {
-    return QDate(day.year(), day.month(), day.daysInMonth());
+    if (!day.isValid())
+        return QDate();
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const int days = month == 2 && leap ? 29 : kDays[month - 1];
+    return day.addDays(days - dayOfMonth);
 }
 
 // An event of the interest computation. Events of one day run in the order of their kind.
@@ -87,12 +95,12 @@ QList<RateChange> ReadRateChanges(const QSqlDatabase &estate)
     return rates;
 }
 
-BalanceSettings LoadBalanceSettings(TdmPartner &dm)
+BalanceSettings LoadBalanceSettings(const QSqlDatabase &estate, const EstateSettings &estateSettings)
 {
     BalanceSettings settings;
-    settings.rules = LoadDueDateRules(dm);
-    settings.lateInterest = dm.estateSettings.calculateLateInterest;
-    settings.rates = ReadRateChanges(dm.connection(TdmPartner::dbEstate));
+    settings.rules = DueDateRulesOf(estateSettings);
+    settings.lateInterest = estateSettings.calculateLateInterest;
+    settings.rates = ReadRateChanges(estate);
     return settings;
 }
 

@@ -11,7 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-class TdmPartner;
+struct EstateSettings;
 
 // The common-cost balance of the units: monthly charges at their due dates, single
 // charges, money movements and late interest, with the opening balance and the history
@@ -35,8 +35,8 @@ struct BalanceSettings {
     QList<RateChange> rates;   // by start date
 };
 
-// The open condominium's settings and its rate table (read once).
-BalanceSettings LoadBalanceSettings(TdmPartner &dm);
+// The condominium's settings and its rate table (read once).
+BalanceSettings LoadBalanceSettings(const QSqlDatabase &estate, const EstateSettings &estateSettings);
 QList<RateChange> ReadRateChanges(const QSqlDatabase &estate);
 
 // One month visited by the charge generation: the due date of its common cost, the payment

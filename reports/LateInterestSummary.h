@@ -41,7 +41,7 @@ Decimal AppendLateInterestSummary(ListTable &list, const QList<UnitBalance> &bal
 //
 //   ListTable list;
 //   list.SetupBrowse(TitleStatisticsColumns(false));   // jogcim_nev "Tétel", osszeg "Összeg"
-//   LateInterestSummary(estate, LoadBalanceSettings(dm), level, from, to, list);
+//   LateInterestSummary(estate, LoadBalanceSettings(estate, dm.estateSettings), level, from, to, list);
 Decimal LateInterestSummary(const QSqlDatabase &estate, const BalanceSettings &settings, int level,
                             const QDate &from, const QDate &to, ListTable &list, const RunProgress &progress = {});
 

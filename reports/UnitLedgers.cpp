@@ -28,8 +28,6 @@ const QString kUnitPeriods = QStringLiteral(
 // driver parses one by one.
 const QString kAllPeriods = QStringLiteral(
     "SELECT tulajkktg_albetet_id, dattol, datig, id FROM tulajkktg WHERE ? = 1 ORDER BY tulajkktg_albetet_id, dattol, id");
-const QString kAllPeriodItems = QStringLiteral(
-    "SELECT tulajkktg_id, CAST(SUM(osszeg) AS CHAR) FROM tulajkktg_tetel WHERE ? = 1 GROUP BY tulajkktg_id");
 const QVariantList kAlways{1};
 const QString kCharges = QStringLiteral(
     "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim "
@@ -69,6 +67,25 @@ void ReadChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, c
 qint64 IdOf(const QVariant &value)
 {
     return value.typeId() == QMetaType::Int ? *static_cast<const int *>(value.constData()) : value.toLongLong();
+}
+
+// An amount read as whole fillér (NULL: 0). The amount columns are DECIMAL(12,2), so an
+// amount or a sum of them times 100 is a whole number and reaches the client as an integer.
+Decimal FillerOf(const QVariant &value)
+{
+    return Decimal::fromFiller(value.isNull() ? 0 : value.toLongLong());
+}
+
+// Every period's total in fillér by period, summed here from the items as they come.
+QHash<qint64, qint64> PeriodTotals(const QSqlDatabase &estate)
+{
+    QHash<qint64, qint64> totals;
+    QSqlQuery items = db::Exec(
+        estate, QStringLiteral("SELECT tulajkktg_id, CAST(osszeg * 100 AS SIGNED) FROM tulajkktg_tetel WHERE ? = 1"),
+        kAlways);
+    while (items.next())
+        totals[IdOf(items.value(0))] += items.value(1).toLongLong();
+    return totals;
 }
 
 // Moves the rows, sorted by unit, into the ledgers of the units that exist.
@@ -111,12 +128,12 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     std::vector<Row> chargeRows;
     std::vector<LedgerCharge> charges;
     QSqlQuery chargeQuery = db::Exec(estate, QStringLiteral(
-        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim, id "
-        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
+        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED), kozoskoltseg_jogcim, "
+        "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(1).toDate();
         chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), qsizetype(charges.size())});
-        charges.push_back(LedgerCharge{date, Decimal::fromSql(chargeQuery.value(2)), chargeQuery.value(3).toString()});
+        charges.push_back(LedgerCharge{date, FillerOf(chargeQuery.value(2)), chargeQuery.value(3).toString()});
     }
     std::sort(chargeRows.begin(), chargeRows.end(), byUnitDateId);
     HandOut(ledgers, chargeRows, charges, &UnitLedger::charges);
@@ -134,19 +151,68 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     std::vector<Row> movementRows;
     std::vector<LedgerMovement> movements;
     QSqlQuery movementQuery = db::Exec(estate, QStringLiteral(
-        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo*pforgtet_osszeg AS CHAR), pforgtet_partner_id, "
-        "pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"),
+        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
+        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"),
         kAlways);
     while (movementQuery.next()) {
         const QDate date = movementQuery.value(1).toDate();
         const QVariant title = movementQuery.value(4);
         movementRows.push_back({IdOf(movementQuery.value(0)), date, IdOf(movementQuery.value(5)), qsizetype(movements.size())});
-        movements.push_back(LedgerMovement{date, Decimal::fromSql(movementQuery.value(2)),
+        movements.push_back(LedgerMovement{date, FillerOf(movementQuery.value(2)),
                                            nameOf(partnerNames, movementQuery.value(3)), nameOf(titleNames, title),
                                            IdOf(title)});
     }
     std::sort(movementRows.begin(), movementRows.end(), byUnitDateId);
     HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
+}
+
+// The amounts of one unit and day (and sign, when summed by sign), in fillér.
+struct DaySum {
+    qint64 unit;
+    QDate date; // a row without a date keeps the null date
+    int sign;
+    qint64 filler;
+};
+
+// The rows (unit, day, amount in fillér) of a query, summed by unit and day (and by the
+// amount's sign when `bySign`), ordered by unit, day and sign.
+std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, bool bySign)
+{
+    std::vector<DaySum> rows;
+    QSqlQuery query = db::Exec(estate, sql, kAlways);
+    if (query.size() > 0)
+        rows.reserve(query.size());
+    while (query.next()) {
+        const qint64 filler = query.value(2).toLongLong();
+        rows.push_back(DaySum{IdOf(query.value(0)), query.value(1).toDate(),
+                              bySign ? (filler > 0) - (filler < 0) : 0, filler});
+    }
+    std::sort(rows.begin(), rows.end(), [](const DaySum &a, const DaySum &b) {
+        return std::tie(a.unit, a.date, a.sign) < std::tie(b.unit, b.date, b.sign);
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (kept > 0 && rows[kept - 1].unit == rows[i].unit && rows[kept - 1].date == rows[i].date
+            && rows[kept - 1].sign == rows[i].sign)
+            rows[kept - 1].filler += rows[i].filler;
+        else
+            rows[kept++] = rows[i];
+    }
+    rows.resize(kept);
+    return rows;
+}
+
+// Hands the sums, ordered by unit, to the ledgers of the units that exist.
+template <typename Take>
+void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, Take take)
+{
+    auto ledger = ledgers.end();
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        if (i == 0 || sums[i].unit != sums[i - 1].unit)
+            ledger = ledgers.find(sums[i].unit);
+        if (ledger != ledgers.end())
+            take(*ledger, sums[i]);
+    }
 }
 
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
@@ -159,6 +225,19 @@ UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
         ledgers.insert(units.value(0).toLongLong(), ledger);
     }
     return ledgers;
+}
+
+// Every unit's periods with their totals.
+void ReadAllPeriods(UnitLedgers &ledgers, const QSqlDatabase &estate)
+{
+    const QHash<qint64, qint64> totals = PeriodTotals(estate);
+    QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
+    while (periods.next()) {
+        const auto ledger = ledgers.find(IdOf(periods.value(0)));
+        if (ledger != ledgers.end())
+            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
+                                            Decimal::fromFiller(totals.value(IdOf(periods.value(3))))};
+    }
 }
 
 void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
@@ -180,18 +259,32 @@ void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers = EmptyLedgers(estate);
-    QHash<qint64, Decimal> totals;
-    QSqlQuery items = db::Exec(estate, kAllPeriodItems, kAlways);
-    while (items.next())
-        totals.insert(IdOf(items.value(0)), Decimal::fromSql(items.value(1)));
-    QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
-    while (periods.next()) {
-        const auto ledger = ledgers.find(IdOf(periods.value(0)));
-        if (ledger != ledgers.end())
-            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
-                                            totals.value(IdOf(periods.value(3)))};
-    }
+    ReadAllPeriods(ledgers, estate);
     ReadAllChargesAndMovements(ledgers, estate);
+    return ledgers;
+}
+
+UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
+{
+    // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
+    // plain integers. The charges and movements come in the tables' own order; sorting them
+    // here by unit and day costs less than the server's sorting.
+    UnitLedgers ledgers = EmptyLedgers(estate);
+    ReadAllPeriods(ledgers, estate);
+    // A positive charge counts for the interest from a later day than a credit, and only a
+    // charge that is not 0 starts a ledger: the charges are summed by sign too.
+    const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
+        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) "
+        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), true);
+    HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
+        ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+    });
+    const std::vector<DaySum> movements = DaySums(estate, QStringLiteral(
+        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) "
+        "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"), false);
+    HandOutSums(ledgers, movements, [](UnitLedger &ledger, const DaySum &sum) {
+        ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
+    });
     return ledgers;
 }
 

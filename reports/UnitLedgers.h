@@ -50,6 +50,12 @@ struct UnitLedger {
 using UnitLedgers = QMap<qint64, UnitLedger>;
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
+// The same ledgers with what only the sums need: the periods as they are, the single
+// charges summed by unit, day and sign, the money movements summed by unit and day, with no
+// names and no titles. Every balance, interest booking and period sum computed from them
+// equals the one from ReadUnitLedgers (each summed row keeps its day, so the interest still
+// accrues over the same stretches of days); far fewer rows cross the connection.
+UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate);
 UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate);
 // One unit's ledger; an unknown unit gives an empty one.
 UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId);

@@ -304,17 +304,35 @@ Decimal Decimal::abs() const
 
 Decimal Decimal::operator-() const
 {
-    return Decimal(Mul(m_units, -1), m_scale);
+    // The negation of a normalised value is normalised.
+    Decimal result;
+    result.m_units = Mul(m_units, -1);
+    result.m_scale = m_scale;
+    return result;
 }
 
 Decimal operator+(const Decimal &a, const Decimal &b)
 {
+    if (b.m_units == 0)
+        return a;
+    if (a.m_units == 0)
+        return b;
+    if (a.m_scale == b.m_scale)
+        return Decimal(Add(a.m_units, b.m_units), a.m_scale);
     const int scale = std::max(a.m_scale, b.m_scale);
     return Decimal(Add(Scale(a.m_units, scale - a.m_scale), Scale(b.m_units, scale - b.m_scale)), scale);
 }
 
 Decimal operator-(const Decimal &a, const Decimal &b)
 {
+    if (b.m_units == 0)
+        return a;
+    if (a.m_scale == b.m_scale) {
+        Units units;
+        if (__builtin_sub_overflow(a.m_units, b.m_units, &units))
+            Overflow();
+        return Decimal(units, a.m_scale);
+    }
     return a + (-b);
 }
 

@@ -43,10 +43,10 @@ void FlushWebExport(TdmPartner &dm)
         dm.WebExporter->FlushIfFull();
 }
 
-void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, const QStringList &items,
+void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, QStringList items,
                             const QString &debugMessage)
 {
-    const QStringList lines = DocumentLines(dm.JsonHandler.ProfileJsonBody(), arrayName, items);
+    const QStringList lines = DocumentLines(dm.JsonHandler.ProfileJsonBody(), arrayName, std::move(items));
     if (dm.webExport.debug) {
         SaveWebExportDump(dm.webExport.dumpDir, name + QStringLiteral(".json"), JoinLines(lines));
         if (!debugMessage.isEmpty() && !IsValidJsonObject(lines))

@@ -27,5 +27,5 @@ void FlushWebExport(TdmPartner &dm);
 // object and queues it. In debug mode the document is first saved as name + ".json" in
 // the dump folder and, unless debugMessage is empty, checked: an invalid one is reported
 // with debugMessage in an error box.
-void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, const QStringList &items,
+void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, QStringList items,
                             const QString &debugMessage);

@@ -22,12 +22,12 @@ void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow
     for (const CommonCostItemRow &row : rows)
         items << JsonItem()
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
+                     .add(QStringLiteral("albetet_id"), webexport::NumberText(row.unitId))
                      .add(QStringLiteral("nev"), row.name.isEmpty() ? QStringLiteral("Nincs adat") : JsonEscape(row.name))
                      .add(QStringLiteral("osszeg"), row.amount.toString())
                      .add(QStringLiteral("datum"), webexport::DotDate(row.from))
                      .text();
-    QueueWebExportDocument(dm, QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), std::move(items),
                            QStringLiteral("Hibás kktg export! Haz_id: ") + id);
 }
 
@@ -38,18 +38,18 @@ void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow>
     qint64 number = 0;
     for (const BalanceHistoryRow &row : rows)
         items << JsonItem()
-                     .add(QStringLiteral("id"), QString::number(number++))
+                     .add(QStringLiteral("id"), webexport::NumberText(number++))
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
+                     .add(QStringLiteral("albetet_id"), webexport::NumberText(row.unitId))
                      .add(QStringLiteral("datum"), webexport::DotDate(row.date))
                      .add(QStringLiteral("partner"), JsonEscape(row.partner))
                      .add(QStringLiteral("jogcim"), JsonEscape(row.title))
                      .add(QStringLiteral("kotelez"), row.charge.toString())
                      .add(QStringLiteral("befizet"), row.payment.toString())
                      .add(QStringLiteral("egyenleg"), row.balance.toString())
-                     .add(QStringLiteral("jogcim_id"), QString::number(row.titleId))
+                     .add(QStringLiteral("jogcim_id"), webexport::NumberText(row.titleId))
                      .text();
-    QueueWebExportDocument(dm, QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), std::move(items),
                            QStringLiteral("Hibás cashflow export! Haz_id: ") + id);
 }
 
@@ -61,7 +61,7 @@ void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows)
         JsonItem item;
         item.add(QStringLiteral("haz_id"), id)
             .add(QStringLiteral("tulaj_id"), QuotedOrNull(row.partnerId))
-            .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
+            .add(QStringLiteral("albetet_id"), webexport::NumberText(row.unitId))
             .add(QStringLiteral("tulaj_nev"), JsonEscape(row.name))
             .add(QStringLiteral("tulaj_tel"), QuotedOrNull(JsonEscape(row.phone)))
             .add(QStringLiteral("tulaj_email"), QuotedOrNull(JsonEscape(row.email)))
@@ -77,7 +77,7 @@ void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows)
             item.add(QStringLiteral("jogcim"), JsonEscape(row.defaultTitleId));
         items << item.text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), std::move(items),
                            QStringLiteral("Hibás tulajdonos export! Haz_id: ") + id);
 }
 
@@ -88,9 +88,9 @@ void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows
     qint64 number = 0;
     for (const YearSummaryRow &row : rows)
         items << JsonItem()
-                     .add(QStringLiteral("id"), QString::number(number++))
+                     .add(QStringLiteral("id"), webexport::NumberText(number++))
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), QString::number(row.unitId))
+                     .add(QStringLiteral("albetet_id"), webexport::NumberText(row.unitId))
                      .add(QStringLiteral("datum"), webexport::DotDate(row.to))
                      .add(QStringLiteral("albetet_nev"), JsonEscape(row.unitName))
                      .add(QStringLiteral("albetet_tulaj"), JsonEscape(row.owners))
@@ -99,6 +99,6 @@ void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows
                      .add(QStringLiteral("jovairas"), row.credits.toString())
                      .add(QStringLiteral("egyenleg"), row.closing.toString())
                      .text();
-    QueueWebExportDocument(dm, QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), std::move(items),
                            QStringLiteral("Hibás sum export! Haz_id: ") + id);
 }

@@ -23,6 +23,13 @@ namespace {
 // Items of the naplo document start here; earlier ones count in the accounts' opening balances.
 const QDate kFirstExportedDay(2014, 1, 1);
 
+// An identifier read from an INT column: a QVariant holding an int gives it without the
+// general conversion that toLongLong() goes through.
+qint64 IdOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Int ? *static_cast<const int *>(value.constData()) : value.toLongLong();
+}
+
 QString IdText(const TdmPartner &dm)
 {
     return QString::number(dm.CurrentEstateId);
@@ -66,7 +73,7 @@ void ExportJogcimDocument(TdmPartner &dm)
         }
         items << item.text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_jogcim_") + id, QStringLiteral("jogcim"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_jogcim_") + id, QStringLiteral("jogcim"), std::move(items),
                            QStringLiteral("Hibás jogcim export! Haz_id: ") + id);
 }
 
@@ -74,15 +81,28 @@ void ExportPenzeszkozDocument(TdmPartner &dm)
 {
     const QString id = IdText(dm);
     const QSqlDatabase estate = Estate(dm);
-    // What each account moved before the first exported day, stornoed vouchers left out.
+    // What each account moved before the first exported day, stornoed vouchers left out. The
+    // items are added up here by their vouchers' accounts: the server's join and grouping of
+    // every item costs several times more than reading the items. Amounts come as whole
+    // fillér (the column is DECIMAL(12,2)).
+    QHash<qint64, qint64> accountOf; // by voucher, for the vouchers that stand and have an account
+    QSqlQuery heads = db::Exec(estate, QStringLiteral(
+        "SELECT pforgfej_id, pforgfej_penzeszkoz_id FROM pforgfej "
+        "WHERE pforgfej_storno IS NULL AND pforgfej_penzeszkoz_id IS NOT NULL AND ? = 1"), {1});
+    while (heads.next())
+        accountOf.insert(IdOf(heads.value(0)), IdOf(heads.value(1)));
+    QHash<qint64, qint64> fillerBefore;
+    QSqlQuery earlier = db::Exec(estate, QStringLiteral(
+        "SELECT pforgtet_pforgfej_id, CAST(pforgtet_osszeg * pforgtet_szorzo * 100 AS SIGNED) FROM pforgtet "
+        "WHERE pforgtet_datum < ? AND pforgtet_pforgfej_id IS NOT NULL"), {kFirstExportedDay});
+    while (earlier.next()) {
+        const auto account = accountOf.constFind(IdOf(earlier.value(0)));
+        if (account != accountOf.cend())
+            fillerBefore[*account] += earlier.value(1).toLongLong();
+    }
     QHash<qint64, Decimal> before;
-    QSqlQuery sums = db::Exec(estate, QStringLiteral(
-        "SELECT pforgfej_penzeszkoz_id, SUM(pforgtet_osszeg*pforgtet_szorzo) FROM pforgtet "
-        "LEFT JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
-        "WHERE pforgfej_storno IS NULL AND pforgtet_datum<? AND pforgfej_penzeszkoz_id IS NOT NULL "
-        "GROUP BY pforgfej_penzeszkoz_id"), {kFirstExportedDay});
-    while (sums.next())
-        before.insert(sums.value(0).toLongLong(), Decimal::fromSql(sums.value(1)));
+    for (auto sum = fillerBefore.cbegin(); sum != fillerBefore.cend(); ++sum)
+        before.insert(sum.key(), Decimal::fromFiller(sum.value()));
 
     QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT * FROM penzeszkozok ORDER BY penzeszkoz_id"));
     QStringList items;
@@ -100,7 +120,7 @@ void ExportPenzeszkozDocument(TdmPartner &dm)
                      .add(QStringLiteral("penzeszkoz_nyito"), opening.toString())
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), std::move(items),
                            QStringLiteral("Hibás penzeszkozok export! Haz_id: ") + id);
 }
 
@@ -131,7 +151,7 @@ void ExportMeghatalmazottDocument(TdmPartner &dm)
                      .add(QStringLiteral("ervvege"), DotDate(Field(rows, "meghatalmazott_ervvege")))
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), std::move(items),
                            QStringLiteral("Hibás meghatalmazottak export! Haz_id: ") + id);
 }
 
@@ -163,10 +183,12 @@ void ExportNaploDocument(TdmPartner &dm)
     const QHash<qint64, QString> partners = namesOf(QStringLiteral("SELECT partner_id, partner_nev FROM partner"));
     const QHash<qint64, QString> units = namesOf(QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek"));
 
-    // Amounts are read as their decimal text: the driver would turn a DECIMAL into a double.
+    // Amounts are read as whole fillér (the column is DECIMAL(12,2)) and the multiplier as
+    // an integer: the driver would turn a DECIMAL into a double, and numbers reach the client
+    // cheaper than their texts.
     QSqlQuery rows = db::Exec(estate, QStringLiteral(
         "SELECT pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_albetet_id, pforgtet_datum, "
-        "CAST(pforgtet_osszeg AS CHAR), CAST(pforgtet_szorzo AS CHAR), pforgtet_partner_id, pforgtet_bankszla, "
+        "CAST(pforgtet_osszeg * 100 AS SIGNED), CAST(pforgtet_szorzo AS SIGNED), pforgtet_partner_id, pforgtet_bankszla, "
         "pforgtet_megjegyzes, id FROM pforgtet "
         "WHERE pforgtet_storno IS NULL AND pforgtet_datum>=? AND pforgtet_datum<=?"),
         {kFirstExportedDay, StartupDate(dm)});
@@ -179,43 +201,61 @@ void ExportNaploDocument(TdmPartner &dm)
         QString partner, unitName;
     };
     std::vector<Item> found;
+    if (rows.size() > 0)
+        found.reserve(size_t(rows.size()));
     const Head noHead;
     while (rows.next()) {
         const QVariant headId = rows.value(0);
-        const auto head = headId.isNull() ? heads.cend() : heads.constFind(headId.toLongLong());
+        const auto head = headId.isNull() ? heads.cend() : heads.constFind(IdOf(headId));
         const Head &h = head == heads.cend() ? noHead : *head;
         if (h.cancelled)
             continue;
         if (h.account.isNull())
             throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
         const QVariant unit = rows.value(2);
+        const QVariant title = rows.value(1);
         const QVariant partner = rows.value(6);
-        found.push_back(Item{h.account.toLongLong(), rows.value(3).toDate(), rows.value(9).toLongLong(),
-                             unit.isNull() ? QStringLiteral("-1") : Text(unit),
-                             rows.value(1).isNull() ? QStringLiteral("NULL") : Text(rows.value(1)),
-                             Amount(rows.value(4)), Amount(rows.value(5)),
+        const QVariant amount = rows.value(4);
+        const QVariant multiplier = rows.value(5);
+        found.push_back(Item{IdOf(h.account), rows.value(3).toDate(), IdOf(rows.value(9)),
+                             unit.isNull() ? QStringLiteral("-1") : NumberText(IdOf(unit)),
+                             title.isNull() ? QStringLiteral("NULL") : NumberText(IdOf(title)),
+                             Decimal::fromFiller(amount.isNull() ? 0 : amount.toLongLong()).toString(),
+                             multiplier.isNull() ? QStringLiteral("0") : NumberText(multiplier.toLongLong()),
                              JsonEscape(Text(rows.value(7)).left(30)), JsonEscape(Text(rows.value(8)).left(30)), &h,
-                             partner.isNull() ? QString() : partners.value(partner.toLongLong()),
-                             unit.isNull() ? QString() : units.value(unit.toLongLong())});
+                             partner.isNull() ? QString() : partners.value(IdOf(partner)),
+                             unit.isNull() ? QString() : units.value(IdOf(unit))});
     }
-    std::sort(found.begin(), found.end(), [](const Item &a, const Item &b) {
+    // The keys are sorted, not the items with their many texts.
+    struct Key {
+        qint64 account;
+        QDate date;
+        qint64 id;
+        size_t index;
+    };
+    std::vector<Key> order;
+    order.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        order.push_back(Key{found[i].account, found[i].date, found[i].id, i});
+    std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
         return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
     });
 
     QStringList items;
     items.reserve(qsizetype(found.size()));
     qint64 number = 0;
-    for (const Item &item : found) {
+    for (const Key &key : order) {
+        const Item &item = found[key.index];
         const QString date = DotDate(item.date);
         items << JsonItem()
-                     .add(QStringLiteral("id"), QString::number(number++))
+                     .add(QStringLiteral("id"), NumberText(number++))
                      .add(QStringLiteral("haz_id"), id)
                      .add(QStringLiteral("albetet_id"), item.unit)
                      .add(QStringLiteral("jogcim_id"), item.title)
                      .add(QStringLiteral("date"), date)
                      .add(QStringLiteral("osszeg"), item.amount)
                      .add(QStringLiteral("szorzo"), item.multiplier)
-                     .add(QStringLiteral("penzeszkoz_id"), QString::number(item.account))
+                     .add(QStringLiteral("penzeszkoz_id"), NumberText(item.account))
                      .add(QStringLiteral("bsz"), item.head->number)
                      .add(QStringLiteral("ebsz"), item.head->ownNumber)
                      .add(QStringLiteral("partner_nev"), item.partner)
@@ -225,7 +265,7 @@ void ExportNaploDocument(TdmPartner &dm)
                      .add(QStringLiteral("megj"), item.remark)
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), std::move(items),
                            QStringLiteral("Hibás naplo export! Haz_id: ") + id);
 }
 
@@ -251,6 +291,6 @@ void ExportHatarozatDocument(TdmPartner &dm)
                      .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(Field(rows, "jelenlevok_tartozkodott"))))
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), std::move(items),
                            QStringLiteral("Hibás hatarozatok export! Haz_id: ") + id);
 }

@@ -119,7 +119,7 @@ void ExportHazakDocument(TdmPartner &dm, bool currentOnly)
                      .add(QStringLiteral("message"), EstateFootnote(dm, Text(rows.value(2))))
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_haz"), QStringLiteral("hazak"), items,
+    QueueWebExportDocument(dm, QStringLiteral("exp_haz"), QStringLiteral("hazak"), std::move(items),
                            QStringLiteral("Hibás haz export!"));
 }
 
@@ -155,7 +155,7 @@ void ExportUnitsDocument(TdmPartner &dm)
                      .text();
     }
     // The units document is queued without the debug check.
-    QueueWebExportDocument(dm, QStringLiteral("exp_es_") + id, QStringLiteral("albetetek"), items, QString());
+    QueueWebExportDocument(dm, QStringLiteral("exp_es_") + id, QStringLiteral("albetetek"), std::move(items), QString());
 }
 
 QDateTime TablesLastUpdate(TdmPartner &dm, const QString &tableNames)

@@ -32,6 +32,23 @@ inline QString Amount(const QVariant &value)
     return Decimal::fromSql(value).toString();
 }
 
+// An integer's text as QString::number writes it, without its general machinery: documents
+// hold hundreds of thousands of numbers.
+inline QString NumberText(qint64 value)
+{
+    char16_t buffer[20]; // 19 digits and a sign at most
+    char16_t *const end = buffer + 20;
+    char16_t *p = end;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
+}
+
 // A date as DateToDotText writes it, without its formatting machinery: documents hold
 // tens of thousands of dates.
 inline QString DotDate(const QDate &date)

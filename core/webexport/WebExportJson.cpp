@@ -1,6 +1,7 @@
 #include "core/webexport/WebExportJson.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 QString JsonEscape(const QString &text)
@@ -135,8 +136,10 @@ private:
     void blanks()
     {
         for (;;) {
+            // A TAB is no blank here: the documents refuse it anywhere, and inside a string it
+            // is a control character.
             while (m_at != m_end && (*m_at == QLatin1Char(' ') || *m_at == QLatin1Char('\n')
-                                     || *m_at == QLatin1Char('\r') || *m_at == QLatin1Char('\t')))
+                                     || *m_at == QLatin1Char('\r')))
                 ++m_at;
             if (m_at != m_end || m_line >= m_lastLine)
                 return;
@@ -285,9 +288,6 @@ bool IsValidJsonObjectLines(const QString *lines, qsizetype count)
 {
     if (count == 0)
         return false;
-    for (qsizetype i = 0; i < count; ++i)
-        if (lines[i].contains(QLatin1Char('\t')))
-            return false;
     for (qsizetype i = 0; i < count; ++i) {
         for (const QChar c : lines[i]) {
             if (c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
@@ -314,28 +314,45 @@ bool IsValidJsonObject(const QStringList &lines)
 
 JsonItem &JsonItem::add(const QString &key, const QString &value)
 {
-    if (m_text.size() == 1)
+    // The pair is written in one step: the buffer grows once, then the pieces are copied in.
+    const bool first = m_text.size() == 1;
+    if (first)
         m_text.reserve(512);
-    else
-        m_text += u", ";
-    m_text += u'"';
-    m_text.append(reinterpret_cast<const char16_t *>(key.constData()), size_t(key.size()));
-    m_text += u"\": \"";
-    m_text.append(reinterpret_cast<const char16_t *>(value.constData()), size_t(value.size()));
-    m_text += u'"';
+    const size_t keySize = size_t(key.size());
+    const size_t valueSize = size_t(value.size());
+    const size_t at = m_text.size();
+    m_text.resize(at + (first ? 1 : 3) + keySize + 4 + valueSize + 1);
+    char16_t *p = m_text.data() + at;
+    if (!first) {
+        *p++ = u',';
+        *p++ = u' ';
+    }
+    *p++ = u'"';
+    std::memcpy(p, key.constData(), keySize * sizeof(char16_t));
+    p += keySize;
+    *p++ = u'"';
+    *p++ = u':';
+    *p++ = u' ';
+    *p++ = u'"';
+    std::memcpy(p, value.constData(), valueSize * sizeof(char16_t));
+    p += valueSize;
+    *p = u'"';
     return *this;
 }
 
 QString JsonItem::text() const
 {
     const qsizetype size = qsizetype(m_text.size());
-    QString text(size + 1, Qt::Uninitialized);
+    // Room for the comma that follows an item in its document.
+    QString text;
+    text.reserve(size + 2);
+    text.resize(size + 1);
     std::copy(m_text.cbegin(), m_text.cend(), reinterpret_cast<char16_t *>(text.data()));
     text[size] = QLatin1Char('}');
     return text;
 }
 
-QStringList DocumentLines(const QString &profileBody, const QString &arrayName, const QStringList &items)
+QStringList DocumentLines(const QString &profileBody, const QString &arrayName, QStringList items)
 {
     QStringList lines;
     lines.reserve(items.size() + 4);
@@ -343,8 +360,12 @@ QStringList DocumentLines(const QString &profileBody, const QString &arrayName, 
     lines << QLatin1Char('"') + arrayName + QLatin1String("\": [");
     if (items.isEmpty())
         lines << QString();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        lines << (i + 1 < items.size() ? items[i] + QLatin1Char(',') : items[i]);
+    // The items are taken over: an item that is not shared gets its comma in place.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i + 1 < items.size())
+            items[i] += QLatin1Char(',');
+        lines << std::move(items[i]);
+    }
     lines << QStringLiteral("]}");
     return lines;
 }

@@ -44,7 +44,7 @@ private:
 // The lines of a document: "{" + the account body + ",", then "\"" + arrayName + "\": [",
 // then one line per item, each but the last followed by ",", and the closing "]}". A
 // document without items has an empty line before "]}".
-QStringList DocumentLines(const QString &profileBody, const QString &arrayName, const QStringList &items);
+QStringList DocumentLines(const QString &profileBody, const QString &arrayName, QStringList items);
 
 // The lines each followed by CR LF.
 QString JoinLines(const QStringList &lines);

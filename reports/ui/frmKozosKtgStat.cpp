@@ -218,7 +218,7 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
 {
     TdmPartner &dm = *dmPartner;
     const QSqlDatabase estate = EstateConnection();
-    const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
+    const reports::BalanceSettings settings = reports::LoadBalanceSettings(estate, dm.estateSettings);
     const reports::RunProgress progress = this->progress();
     const QDate from = datTol->date();
     const QDate to = datIg->date();
@@ -258,7 +258,7 @@ reports::NoticeSettings TfrmKozosKtgStat::noticeSettings() const
 void TfrmKozosKtgStat::OwnerNotices()
 {
     const QList<reports::OwnerNotice> notices = reports::LoadOwnerNotices(
-        EstateConnection(), reports::LoadBalanceSettings(*dmPartner), datTol->date(), datIg->date(), chosenUnit(),
+        EstateConnection(), reports::LoadBalanceSettings(EstateConnection(), dmPartner->estateSettings), datTol->date(), datIg->date(), chosenUnit(),
         progress());
     PreviewReport(reports::BuildOwnerNotices(notices, noticeSettings()), this);
 }
@@ -267,7 +267,7 @@ void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
 {
     TdmPartner &dm = *dmPartner;
     const QSqlDatabase estate = EstateConnection();
-    const reports::BalanceSettings settings = reports::LoadBalanceSettings(dm);
+    const reports::BalanceSettings settings = reports::LoadBalanceSettings(estate, dm.estateSettings);
     if (cbWebExport->isChecked()) {
         reports::ExportSummaryDocument(dm, settings, Today(), m_firstYearOffset);
         return;

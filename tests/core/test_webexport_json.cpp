@@ -1,11 +1,14 @@
 #include "core/webexport/JsonHandler.h"
 #include "core/webexport/ServiceAnswer.h"
+#include "core/webexport/WebExportFields.h"
 #include "core/webexport/WebExportJson.h"
 #include "tests/support/FakeClock.h"
 
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST(WebExportJson, EscapersTurnEveryTextIntoAValidJsonString)
 {
@@ -67,6 +70,32 @@ TEST(WebExportJson, ValidityCheckWantsOneObjectWithoutTabs)
         EXPECT_EQ(IsValidJsonObject(text), valid) << text.toStdString();
         EXPECT_EQ(IsValidJsonObject(text.split("\r\n")), valid) << text.toStdString();
     }
+}
+
+// A character that ends, escapes or breaks a string counts wherever it stands in a long one,
+// and the characters beside those (space, '!', '#', '[', ']', letters above them) stay plain.
+TEST(WebExportJson, EveryCharacterOfALongStringCounts)
+{
+    const QList<std::pair<QChar, bool>> characters = {
+        {QChar(0), false},     {QChar(0x1f), false}, {QChar('\n'), false}, {QChar('"'), false},
+        {QChar('\\'), false}, {QChar(' '), true},   {QChar('!'), true},    {QChar('#'), true},
+        {QChar('['), true},    {QChar(']'), true},   {QChar(0x151), true},  {QChar(0x8022), true},
+        {QChar(0xffff), true},
+    };
+    for (const auto &[c, plain] : characters)
+        for (int at = 0; at < 11; ++at) {
+            QString value(10, QChar('a'));
+            value.insert(at, c);
+            const QString text = "{\"k\": \"" + value + "\"}";
+            EXPECT_EQ(IsValidJsonObject(text), plain) << "character " << int(c.unicode()) << " at " << at;
+        }
+}
+
+TEST(WebExportJson, NumberTextIsTheUsualText)
+{
+    for (const qint64 n : {qint64(0), qint64(7), qint64(-1), qint64(10), qint64(-100001), qint64(1234567890123),
+                           std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+        EXPECT_EQ(webexport::NumberText(n), QString::number(n));
 }
 
 TEST(WebExportJson, LinesAreCheckedAsIfJoinedByLineBreaks)

@@ -106,6 +106,63 @@ TEST_F(BalanceDocuments, EveryOwnershipWithAShareAndTheContactData)
     EXPECT_EQ(rows[2].unitId, 2);
 }
 
+// The addresses are joined to the ownerships in memory: the rows are those one join on the
+// server gives, also for an address missing a part, a deleted or non-default one, and a
+// partner with two default mailing addresses (a row for each).
+TEST_F(BalanceDocuments, OwnerAddressesAsOneJoinGivesThem)
+{
+    estate.exec("INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, "
+                "partner_cimek_cim, partner_cimek_cimtip_id, partner_cimek_default, partner_cimek_torolve) VALUES "
+                "(21, '1111', NULL, 'Kút u. 3.', 2, 1, NULL), (22, '2222', 'Vác', 'Fő tér 1.', 2, 0, NULL), "
+                "(23, '3333', 'Eger', 'Dobó tér 2.', 2, 1, '2025-01-01 00:00:00'), "
+                "(24, '4444', 'Pécs', 'Király u. 4.', 2, 1, NULL), (24, '5555', 'Győr', 'Baross út 5.', 2, 1, NULL)");
+    auto key = [](const OwnerRow &r) {
+        return QStringList{r.partnerId, QString::number(r.unitId), r.name, r.phone, r.email, r.share.toString(),
+                           r.payShare.toString(), r.from.toString(Qt::ISODate), r.to.toString(Qt::ISODate),
+                           r.hasMailingAddress ? "mail" : "-", r.zip, r.city, r.street, r.defaultTitleId}
+            .join('|');
+    };
+    QStringList joined;
+    QSqlQuery q = db::Exec(
+        estate.db(),
+        "SELECT partner_albetet_partner_id, partner_albetet_albetet_id, partner_nev, "
+        "CONCAT(C.partner_cimek_irsz, ' ', C.partner_cimek_varos, ' ', C.partner_cimek_cim) IS NOT NULL, "
+        "C.partner_cimek_irsz, C.partner_cimek_varos, C.partner_cimek_cim, partner_jogcim_id, partner_kod, "
+        "partner_email, partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
+        "partner_albetet_ervvege FROM partner "
+        "LEFT JOIN (SELECT * FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = 2 "
+        "AND partner_cimek_torolve IS NULL) AS C ON C.partner_cimek_partner_id = partner_id "
+        "JOIN partner_albetet ON partner_id = partner_albetet_partner_id "
+        "JOIN albetetek ON albetet_id = partner_albetet_albetet_id AND albetet_torolve IS NULL "
+        "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0");
+    auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+    while (q.next()) {
+        OwnerRow r;
+        r.partnerId = text(q.value(0));
+        r.unitId = q.value(1).toLongLong();
+        r.name = text(q.value(2));
+        r.hasMailingAddress = q.value(3).toBool();
+        r.zip = text(q.value(4));
+        r.city = text(q.value(5));
+        r.street = text(q.value(6));
+        r.defaultTitleId = text(q.value(7));
+        r.phone = text(q.value(8));
+        r.email = text(q.value(9));
+        r.share = Decimal::fromSql(q.value(10));
+        r.payShare = Decimal::fromSql(q.value(11));
+        r.from = q.value(12).toDate();
+        r.to = q.value(13).toDate();
+        joined << key(r);
+    }
+    QStringList got;
+    for (const OwnerRow &r : ExportOwnerRowsOf(estate.db()))
+        got << key(r);
+    EXPECT_EQ(got.size(), 8); // partner 24 twice
+    got.sort();
+    joined.sort();
+    EXPECT_EQ(got, joined);
+}
+
 TEST_F(BalanceDocuments, OwnersTextOfTheSummary)
 {
     const QHash<qint64, QString> now = SummaryOwnersOn(estate.db(), Day(2026, 1, 15));
@@ -113,6 +170,9 @@ TEST_F(BalanceDocuments, OwnersTextOfTheSummary)
     EXPECT_EQ(now.value(1), "Zéró, O'Neil Péter");
     EXPECT_EQ(now.value(2), "A, B, C, D...");
     EXPECT_EQ(SummaryOwnersOn(estate.db(), Day(2024, 1, 1)).value(1), "Zéró, Kiss Anna");
+    // An ownership counts on its first and its last day.
+    EXPECT_EQ(SummaryOwnersOn(estate.db(), Day(2024, 6, 30)).value(1), "Zéró, Kiss Anna");
+    EXPECT_EQ(SummaryOwnersOn(estate.db(), Day(2024, 7, 1)).value(1), "Zéró, O'Neil Péter");
 }
 
 TEST_F(BalanceDocuments, YearlyBlocksOfTheSummary)
@@ -210,6 +270,97 @@ TEST(BalanceSummary, YearsFromOneRunEqualRunsEndingWithEachYear)
         }
     }
     EXPECT_GT(withInterest, 0);
+
+    // The yearly blocks, computed in one pass per unit, hold the same figures.
+    for (const int moratorium : {30, 0}) {
+        settings.rules.commonExpenseMoratorium = moratorium;
+        const UnitLedgers ledgers = ReadUnitLedgers(db);
+        const QList<YearSummaryRow> rows = YearSummaryRowsOf(db, settings, QDate(2025, 6, 15), -2);
+        ASSERT_FALSE(rows.isEmpty());
+        for (const YearSummaryRow &row : rows) {
+            SCOPED_TRACE(QStringLiteral("unit %1, %2, moratorium %3")
+                             .arg(row.unitId)
+                             .arg(row.to.toString(Qt::ISODate))
+                             .arg(moratorium)
+                             .toStdString());
+            const QDate from(row.to.year(), 1, 1);
+            const UnitSummary own = SummaryOf(ComputeUnitBalance(row.unitId, ledgers.value(row.unitId), settings, from, row.to));
+            EXPECT_EQ(row.opening, own.opening);
+            EXPECT_EQ(row.charges, own.charges);
+            EXPECT_EQ(row.credits, own.credits);
+            EXPECT_EQ(row.closing, own.closing);
+        }
+    }
+}
+
+// The summary reads the ledgers summed by day; every unit's figures are those of the full
+// balance run, also where rows of one day add up to 0, a charge and a credit fall on one
+// day, a day holds several payments, or a row has no date.
+TEST(BalanceSummary, SummedLedgersGiveTheFiguresOfTheFullRun)
+{
+    ScratchEstate estate;
+    const QSqlDatabase db = estate.db();
+    const bench::GeneratedEstate g =
+        bench::GenerateEstate(db, bench::GeneratorOptions{.units = 6, .years = 3, .lastYear = 2025, .seed = 11});
+    const QList<qint64> units = g.unitBalances.keys();
+    const QString charge = "INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                           "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, ?, ?, 'Egyéb', 2)";
+    const QString movement = "INSERT INTO pforgtet (pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, "
+                             "pforgtet_storno) VALUES (?, ?, ?, ?, ?)";
+    estate.exec(charge, {units[0], "2023-11-20", "90000"});
+    estate.exec(charge, {units[0], "2024-03-05", "1500.25"});
+    estate.exec(charge, {units[0], "2024-03-05", "-1500.25"});
+    estate.exec(charge, {units[0], "2024-03-05", "0"});
+    estate.exec(charge, {units[1], "2022-12-01", "0"}); // earlier than anything else of the unit
+    estate.exec(charge, {units[1], QVariant(QMetaType::fromType<QDate>()), "300"});
+    estate.exec(charge, {units[2], "2024-07-31", "-2000"});
+    estate.exec(charge, {units[2], "2024-07-31", "2500.5"});
+    estate.exec(movement, {units[0], "2024-03-05", "700.1", 1, QVariant()});
+    estate.exec(movement, {units[0], "2024-03-05", "700.1", -1, QVariant()});
+    estate.exec(movement, {units[0], "2025-02-10", "20000", 1, QVariant()});
+    estate.exec(movement, {units[0], "2025-02-10", "333.33", 1, QVariant()});
+    estate.exec(movement, {units[1], "2022-11-15", "0", 1, QVariant()}); // starts the ledger
+    estate.exec(movement, {units[1], QVariant(QMetaType::fromType<QDate>()), "50", 1, QVariant()});
+    estate.exec(movement, {units[2], "2024-08-01", "99999", 1, "2024-08-02 10:00:00"}); // cancelled
+
+    BalanceSettings settings;
+    settings.rates = ReadRateChanges(db);
+    for (const bool interest : {true, false})
+        for (const int moratorium : {30, 0, -5}) {
+            settings.lateInterest = interest;
+            settings.rules.commonExpenseMoratorium = moratorium;
+            for (const auto &[from, to] : {std::pair{QDate(2024, 1, 1), QDate(2024, 12, 31)},
+                                          std::pair{QDate(2025, 1, 1), QDate(2025, 6, 15)},
+                                          std::pair{QDate(2020, 1, 1), QDate(2022, 12, 31)}}) {
+                SCOPED_TRACE(QStringLiteral("interest %1, moratorium %2, %3")
+                                 .arg(interest)
+                                 .arg(moratorium)
+                                 .arg(to.toString(Qt::ISODate))
+                                 .toStdString());
+                const QList<UnitBalance> balances = RunLiveBalances(db, settings, from, to, std::nullopt);
+                const QList<UnitSummaryLine> lines = LiveUnitSummaries(db, settings, from, to, std::nullopt);
+                ASSERT_EQ(lines.size(), balances.size());
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    const UnitSummary own = SummaryOf(balances[i]);
+                    const UnitSummary &summed = lines[i].sums;
+                    EXPECT_EQ(lines[i].unitId, balances[i].unitId);
+                    EXPECT_EQ(lines[i].unitName, balances[i].unitName);
+                    EXPECT_EQ(summed.opening, own.opening) << "unit " << lines[i].unitId;
+                    EXPECT_EQ(summed.charges, own.charges) << "unit " << lines[i].unitId;
+                    EXPECT_EQ(summed.credits, own.credits) << "unit " << lines[i].unitId;
+                    EXPECT_EQ(summed.closing, own.closing) << "unit " << lines[i].unitId;
+                }
+                const QList<UnitSummaryLine> one = LiveUnitSummaries(db, settings, from, to, units[0]);
+                ASSERT_EQ(one.size(), 1);
+                ASSERT_EQ(lines[0].unitId, units[0]);
+                EXPECT_EQ(one[0].sums.opening, lines[0].sums.opening);
+                EXPECT_EQ(one[0].sums.closing, lines[0].sums.closing);
+                if (interest && to.year() == 2024) { // the 90 000 behind books interest
+                    EXPECT_TRUE(std::any_of(balances[0].rows.cbegin(), balances[0].rows.cend(),
+                                            [](const BalanceRow &row) { return row.titleId == kInterestTitle; }));
+                }
+            }
+        }
 }
 
 // The web export computes each unit once for all four documents; its bytes are those of
@@ -235,7 +386,7 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     ExportBalanceDocuments(*dm);
     const QString together = dm->WebExporter->Buffer();
     dm->WebExporter->Reset();
-    const BalanceSettings settings = LoadBalanceSettings(*dm);
+    const BalanceSettings settings = LoadBalanceSettings(dm->connection(TdmPartner::dbEstate), dm->estateSettings);
     ExportUnitBalanceDocuments(*dm, settings, Day(2025, 1, 1), Day(2026, 1, 15));
     ExportSummaryDocument(*dm, settings, Day(2026, 1, 15), -5);
     EXPECT_EQ(together, dm->WebExporter->Buffer());

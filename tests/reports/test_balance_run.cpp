@@ -388,7 +388,7 @@ TEST(BalanceRun, SettingsOfTheOpenCondominium)
     dm->estateSettings.calculateLateInterest = true;
     dm->estateSettings.commonExpenseMoratorium = 15;
 
-    const BalanceSettings settings = LoadBalanceSettings(*dm);
+    const BalanceSettings settings = LoadBalanceSettings(dm->connection(TdmPartner::dbEstate), dm->estateSettings);
     EXPECT_TRUE(settings.lateInterest);
     EXPECT_EQ(settings.rules.commonExpenseMoratorium, 15);
     EXPECT_EQ(settings.rates, (QList<RateChange>{{Day(2000, 1, 1), Decimal(0)}, {Day(2024, 1, 1), D("12.25")}}));
