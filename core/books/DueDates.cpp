@@ -1,6 +1,5 @@
 #include "core/books/DueDates.h"
 
-#include "core/db/DataModule.h"
 
 #include <stdexcept>
 
@@ -31,11 +30,6 @@ DueDateRules DueDateRulesOf(const EstateSettings &settings)
     rules.commonExpenseOnLastDay = settings.commonExpenseOnLastDay;
     rules.fitToWorkdays = settings.fitToWorkdays;
     return rules;
-}
-
-DueDateRules LoadDueDateRules(TdmPartner &dm)
-{
-    return DueDateRulesOf(dm.estateSettings);
 }
 
 QDate CommonCostDueDay(const DueDateRules &rules, int year, int month)

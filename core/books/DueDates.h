@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 
-class TdmPartner;
 
 // Monday to Friday. Public holidays (the common database's unnepnapok) do not count:
 // due dates and deadlines never move for them.
@@ -21,8 +20,6 @@ struct DueDateRules {
 };
 
 DueDateRules DueDateRulesOf(const EstateSettings &settings);
-// The rules of the open condominium, for callers that hold the data module.
-DueDateRules LoadDueDateRules(TdmPartner &dm);
 
 // The due date of the common cost of a month:
 // - on the last day: the month's last day, moved back to a workday when fitting;

@@ -1,7 +1,6 @@
 #include "core/books/FinancialCheck.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "core/text/Decimal.h"
 #include "core/books/JogcimSets.h"
@@ -104,9 +103,4 @@ void ReportFinancialProblems(const QSqlDatabase &estate, const QString &estateNa
     const QString problems = FindFinancialProblems(estate, Now().date());
     if (!problems.isEmpty())
         ShowWarning(estateName + QStringLiteral(": ") + kCrLf + problems);
-}
-
-void ReportFinancialProblems(TdmPartner &dm)
-{
-    ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.CurrentEstateName);
 }

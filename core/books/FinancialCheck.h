@@ -4,7 +4,6 @@
 #include <QSqlDatabase>
 #include <QString>
 
-class TdmPartner;
 
 // The consistency check of the money movements ("Pénzügyi tételek ellenőrzése").
 
@@ -23,5 +22,3 @@ void CheckFinancialItems(const QSqlDatabase &estate);
 // For the web export of a condominium: a warning box with the condominium's name and the
 // problems, when there are any.
 void ReportFinancialProblems(const QSqlDatabase &estate, const QString &estateName);
-// The same for the open condominium of the data module.
-void ReportFinancialProblems(TdmPartner &dm);

@@ -57,7 +57,7 @@ void SaveWebExportDate(TdmPartner &dm)
 
 void ExportCurrentEstate(TdmPartner &dm)
 {
-    ReportFinancialProblems(dm);
+    ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.CurrentEstateName);
     ExportJogcimDocument(dm);
     ExportPenzeszkozDocument(dm);
     ExportNaploDocument(dm);

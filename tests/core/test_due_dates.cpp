@@ -121,7 +121,7 @@ TEST(DueDates, RulesOfTheOpenCondominium)
 
     ASSERT_EQ(db::Scalar(dm->connection(TdmPartner::dbCommon), "SELECT COUNT(*) FROM unnepnapok WHERE datum = '2015-01-01'").toInt(), 1);
 
-    const DueDateRules rules = LoadDueDateRules(*dm);
+    const DueDateRules rules = DueDateRulesOf(dm->estateSettings);
     EXPECT_EQ(rules.commonExpenseDay, 1);
     EXPECT_TRUE(rules.fitToWorkdays);
     EXPECT_EQ(CommonCostDueDate(rules, 2015, 1), At(2015, 1, 1)); // a Thursday
