@@ -208,15 +208,7 @@ QList<UnitSummaryLine> LiveUnitSummaries(const QSqlDatabase &estate, const Balan
 {
     if (progress.phase)
         progress.phase(kPhaseCharges);
-    QList<qint64> units = LiveUnits(estate);
-    UnitLedgers ledgers;
-    if (unitId) {
-        units.removeIf([&](qint64 id) { return id != *unitId; });
-        if (!units.isEmpty())
-            ledgers.insert(*unitId, ReadUnitLedger(estate, *unitId));
-    } else {
-        ledgers = ReadUnitLedgerSums(estate);
-    }
+    const auto [units, ledgers] = ReadLiveLedgers(estate, unitId, ReadUnitLedgerSums);
     if (settings.lateInterest && progress.phase)
         progress.phase(kPhaseInterest);
     QList<UnitSummaryLine> lines;

@@ -15,19 +15,25 @@ void Notify(const RunProgress &progress, const QString &phase)
 
 } // namespace
 
+LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
+                            UnitLedgers (*readAll)(const QSqlDatabase &))
+{
+    LiveLedgers live{LiveUnits(estate), {}};
+    if (unitId) {
+        live.units.removeIf([&](qint64 id) { return id != *unitId; });
+        if (!live.units.isEmpty())
+            live.ledgers.insert(*unitId, ReadUnitLedger(estate, *unitId));
+    } else {
+        live.ledgers = readAll(estate);
+    }
+    return live;
+}
+
 QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                    const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     Notify(progress, kPhaseCharges);
-    QList<qint64> units = LiveUnits(estate);
-    UnitLedgers ledgers;
-    if (unitId) {
-        units.removeIf([&](qint64 id) { return id != *unitId; });
-        if (!units.isEmpty())
-            ledgers.insert(*unitId, ReadUnitLedger(estate, *unitId));
-    } else {
-        ledgers = ReadUnitLedgers(estate);
-    }
+    const auto [units, ledgers] = ReadLiveLedgers(estate, unitId, ReadUnitLedgers);
     if (settings.lateInterest)
         Notify(progress, kPhaseInterest);
     QList<UnitBalance> balances;

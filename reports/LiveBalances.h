@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/BalanceRun.h"
+#include "reports/UnitLedgers.h"
 
 #include <QDate>
 #include <QList>
@@ -23,6 +24,15 @@ struct RunProgress {
 inline const QString kPhaseCharges = QStringLiteral("Kötelezettségek felgyűjtése...");
 inline const QString kPhaseInterest = QStringLiteral("Késedelmi kamatok számítása...");
 inline const QString kPhaseMerge = QStringLiteral("Adatok összefűzése...");
+
+// The units that are not deleted (or `unitId` alone, when it is not deleted), by identifier,
+// with their ledgers: those of all units read by `readAll`, the one unit's read alone.
+struct LiveLedgers {
+    QList<qint64> units;
+    UnitLedgers ledgers;
+};
+LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
+                            UnitLedgers (*readAll)(const QSqlDatabase &));
 
 // The balances of the units that are not deleted (or of `unitId` alone, when it is not
 // deleted), by identifier, for `from` .. `to`; the ledgers are read in bulk.
