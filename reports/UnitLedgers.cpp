@@ -269,6 +269,13 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
     // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
     // plain integers. The charges and movements come in the tables' own order; sorting them
     // here by unit and day costs less than the server's sorting.
+    // The payments are the largest of the reads: they come on a connection of their own
+    // while this one reads the rest.
+    std::future<std::vector<DaySum>> movements = db::ReadAlongside(estate, [](const QSqlDatabase &aside) {
+        return DaySums(aside, QStringLiteral(
+            "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) "
+            "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"), false);
+    });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
     // A positive charge counts for the interest from a later day than a credit, and only a
@@ -279,10 +286,7 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
     HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
         ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
     });
-    const std::vector<DaySum> movements = DaySums(estate, QStringLiteral(
-        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) "
-        "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"), false);
-    HandOutSums(ledgers, movements, [](UnitLedger &ledger, const DaySum &sum) {
+    HandOutSums(ledgers, movements.get(), [](UnitLedger &ledger, const DaySum &sum) {
         ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
     });
     return ledgers;

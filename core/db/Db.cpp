@@ -8,6 +8,7 @@
 #include <QSqlError>
 
 #include <algorithm>
+#include <atomic>
 
 namespace db {
 
@@ -130,6 +131,26 @@ bool Open(QSqlDatabase &database, QString *error)
         return false;
     }
     return true;
+}
+
+OwnConnection::OwnConnection(const QString &likeConnection)
+{
+    static std::atomic<quint64> made{0};
+    m_name = likeConnection + QStringLiteral("-own-") + QString::number(++made);
+    m_database = QSqlDatabase::cloneDatabase(likeConnection, m_name);
+    QString error;
+    if (!Open(m_database, &error)) {
+        m_database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(error);
+    }
+}
+
+OwnConnection::~OwnConnection()
+{
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
 }
 
 QSqlDatabase Connect(const QString &connectionName, const ConnectionSettings &settings)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <future>
 #include <stdexcept>
 #include <type_traits>
 
@@ -141,5 +142,36 @@ auto RunTransaction(const QSqlDatabase &database, Work &&work) -> decltype(work(
 // never holds row locks. Throws std::logic_error outside a transaction, and a lock conflict
 // when a name is not free within a while.
 void LockSeries(const QSqlDatabase &database, const QStringList &names);
+
+// A connection of its own, made like a named one (the same server, user, database and session
+// settings) in the thread that makes it, and removed when it goes. Throws DbError when it
+// cannot connect.
+class OwnConnection {
+public:
+    explicit OwnConnection(const QString &likeConnection);
+    ~OwnConnection();
+    OwnConnection(const OwnConnection &) = delete;
+    OwnConnection &operator=(const OwnConnection &) = delete;
+    const QSqlDatabase &database() const { return m_database; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_database;
+};
+
+// Runs read() on a connection of its own in a thread of its own while the caller goes on: a
+// large read that can go alongside the caller's reads. It sees what is committed; inside a
+// transaction of ours, whose writes it must see, it runs on `database` itself when its
+// result is asked for. get() waits and gives the result, or throws what read() threw.
+template <typename Read>
+auto ReadAlongside(const QSqlDatabase &database, Read read) -> std::future<decltype(read(database))>
+{
+    if (IsInTransaction(database))
+        return std::async(std::launch::deferred, [database, read] { return read(database); });
+    return std::async(std::launch::async, [name = database.connectionName(), read] {
+        const OwnConnection aside(name);
+        return read(aside.database());
+    });
+}
 
 } // namespace db
