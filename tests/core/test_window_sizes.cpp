@@ -1,5 +1,7 @@
 #include "bank/ui/BankForms.h"
+#include "core/ui/CoreMenuActions.h"
 #include "core/ui/FormRegistry.h"
+#include "core/ui/MainMenu.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/RegisterForms.h"
@@ -8,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
@@ -69,4 +74,31 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheSmallScreen)
         }
         delete window;
     }
+}
+
+// With every window and action of the program registered, each menu item a user sees opens
+// something: only the hidden items stay disabled.
+TEST(WindowSizes, EveryShownMenuItemIsEnabled)
+{
+    RegisterCoreMenuActions();
+    RegisterRegisterForms();
+    RegisterBankForms();
+    RegisterReportForms();
+    TfrmMain main;
+    BuildMainMenu(main);
+    QStringList disabled;
+    int shown = 0;
+    for (QAction *top : main.suiMainMenu1->actions()) {
+        if (!top->isVisible() || !top->menu())
+            continue;
+        for (QAction *item : top->menu()->actions()) {
+            if (!item->isVisible() || item->isSeparator())
+                continue;
+            ++shown;
+            if (!item->isEnabled())
+                disabled << top->text() + " / " + item->text();
+        }
+    }
+    EXPECT_GT(shown, 40);
+    EXPECT_TRUE(disabled.isEmpty()) << disabled.join(", ").toStdString();
 }
