@@ -1,6 +1,6 @@
 #include "core/lists/XlsxExport.h"
+#include "core/lists/XlsxWorkbook.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <xlsxwriter.h>
@@ -94,11 +94,6 @@ double FittedWidth(int characters)
     return characters * 0.95 + 1.0;
 }
 
-QString ErrorText(lxw_error error)
-{
-    return QString::fromLatin1(lxw_strerror(error));
-}
-
 } // namespace
 
 bool WriteListXlsx(const ListTable &table, const QString &sheetName, const QString &headerText,
@@ -109,19 +104,11 @@ bool WriteListXlsx(const ListTable &table, const QString &sheetName, const QStri
             *error = message;
         return false;
     };
-    const QString partName = fileName + QStringLiteral(".part");
-    QFile::remove(partName);
-    const QByteArray partPath = QFile::encodeName(partName);
-    lxw_workbook *workbook = workbook_new(partPath.constData());
-    if (!workbook)
-        return fail(QStringLiteral("cannot create %1").arg(partName));
-    const QByteArray sheetUtf8 = sheetName.toUtf8();
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, sheetUtf8.constData());
-    if (!sheet) {
-        workbook_close(workbook);
-        QFile::remove(partName);
-        return fail(QStringLiteral("invalid sheet name \"%1\"").arg(sheetName));
-    }
+    PartWorkbook part(fileName, sheetName);
+    if (!part.isOpen())
+        return fail(part.error());
+    lxw_workbook *workbook = part.workbook();
+    lxw_worksheet *sheet = part.sheet();
     Formats formats(workbook);
     const int n = table.columnCount();
     QList<int> longest(n, 0);
@@ -182,16 +169,8 @@ bool WriteListXlsx(const ListTable &table, const QString &sheetName, const QStri
     worksheet_center_horizontally(sheet);
     worksheet_center_vertically(sheet);
 
-    const lxw_error closed = workbook_close(workbook);
-    if (closed != LXW_NO_ERROR) {
-        QFile::remove(partName);
-        return fail(ErrorText(closed));
-    }
-    QFile::remove(fileName);
-    if (!QFile::rename(partName, fileName)) {
-        QFile::remove(partName);
-        return fail(QStringLiteral("cannot rename %1 to %2").arg(partName, fileName));
-    }
+    if (!part.Finish())
+        return fail(part.error());
     return true;
 }
 
@@ -202,19 +181,11 @@ bool WriteGridXlsx(const XlsxGridSheet &sheet, const QString &fileName, QString 
             *error = message;
         return false;
     };
-    const QString partName = fileName + QStringLiteral(".part");
-    QFile::remove(partName);
-    const QByteArray partPath = QFile::encodeName(partName);
-    lxw_workbook *workbook = workbook_new(partPath.constData());
-    if (!workbook)
-        return fail(QStringLiteral("cannot create %1").arg(partName));
-    const QByteArray sheetUtf8 = sheet.sheetName.toUtf8();
-    lxw_worksheet *worksheet = workbook_add_worksheet(workbook, sheetUtf8.constData());
-    if (!worksheet) {
-        workbook_close(workbook);
-        QFile::remove(partName);
-        return fail(QStringLiteral("invalid sheet name \"%1\"").arg(sheet.sheetName));
-    }
+    PartWorkbook part(fileName, sheet.sheetName);
+    if (!part.isOpen())
+        return fail(part.error());
+    lxw_workbook *workbook = part.workbook();
+    lxw_worksheet *worksheet = part.sheet();
     const QByteArray fontUtf8 = sheet.fontName.toUtf8();
     auto makeFormat = [&](bool bold) {
         lxw_format *format = workbook_add_format(workbook);
@@ -268,15 +239,7 @@ bool WriteGridXlsx(const XlsxGridSheet &sheet, const QString &fileName, QString 
                     worksheet_write_blank(worksheet, r, c, bold);
             }
 
-    const lxw_error closed = workbook_close(workbook);
-    if (closed != LXW_NO_ERROR) {
-        QFile::remove(partName);
-        return fail(ErrorText(closed));
-    }
-    QFile::remove(fileName);
-    if (!QFile::rename(partName, fileName)) {
-        QFile::remove(partName);
-        return fail(QStringLiteral("cannot rename %1 to %2").arg(partName, fileName));
-    }
+    if (!part.Finish())
+        return fail(part.error());
     return true;
 }

@@ -1,8 +1,8 @@
 #include "core/lists/XlsxTextSheet.h"
+#include "core/lists/XlsxWorkbook.h"
 
 #include "core/text/Decimal.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <xlsxwriter.h>
@@ -32,18 +32,11 @@ bool WriteTextSheetXlsx(const QString &text, const TextSheetLayout &layout, cons
             *error = message;
         return false;
     };
-    const QString partName = fileName + QStringLiteral(".part");
-    QFile::remove(partName);
-    const QByteArray partPath = QFile::encodeName(partName);
-    lxw_workbook *workbook = workbook_new(partPath.constData());
-    if (!workbook)
-        return fail(QStringLiteral("cannot create %1").arg(partName));
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, layout.sheetName.toUtf8().constData());
-    if (!sheet) {
-        workbook_close(workbook);
-        QFile::remove(partName);
-        return fail(QStringLiteral("invalid sheet name \"%1\"").arg(layout.sheetName));
-    }
+    PartWorkbook part(fileName, layout.sheetName);
+    if (!part.isOpen())
+        return fail(part.error());
+    lxw_workbook *workbook = part.workbook();
+    lxw_worksheet *sheet = part.sheet();
     lxw_format *plain = Font(workbook, layout, false, false);
     lxw_format *emphasis = Font(workbook, layout, layout.emphasisBold, layout.emphasisItalic);
 
@@ -80,15 +73,7 @@ bool WriteTextSheetXlsx(const QString &text, const TextSheetLayout &layout, cons
         }
     }
 
-    const lxw_error closed = workbook_close(workbook);
-    if (closed != LXW_NO_ERROR) {
-        QFile::remove(partName);
-        return fail(QString::fromLatin1(lxw_strerror(closed)));
-    }
-    QFile::remove(fileName);
-    if (!QFile::rename(partName, fileName)) {
-        QFile::remove(partName);
-        return fail(QStringLiteral("cannot rename %1 to %2").arg(partName, fileName));
-    }
+    if (!part.Finish())
+        return fail(part.error());
     return true;
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -99,4 +101,16 @@ TEST(XlsxExport, RefusesAnInvalidSheetName)
     EXPECT_FALSE(WriteListXlsx(table, "Rossz/név", "", dir.filePath("x.xlsx"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    // An older file of the name stays as it was after a failed write, and is replaced by a good one.
+    QFile old(dir.filePath("x.xlsx"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    EXPECT_FALSE(WriteListXlsx(table, "Rossz/név", "", dir.filePath("x.xlsx"), &error));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"x.xlsx"}));
+    EXPECT_EQ(QFileInfo(dir.filePath("x.xlsx")).size(), 3);
+    EXPECT_TRUE(WriteListXlsx(table, "Jó", "", dir.filePath("x.xlsx"), &error)) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"x.xlsx"}));
+    EXPECT_GT(QFileInfo(dir.filePath("x.xlsx")).size(), 3);
 }
