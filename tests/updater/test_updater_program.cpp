@@ -159,7 +159,7 @@ TEST(UpdaterProgram, AnUpdateInstallsTheNewProgramAndStartsIt)
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
     server.put("Omnar.ver", "1.3.9.7\r\n");
-    const QByteArray newProgram = StandInProgram();
+    const QByteArray newProgram = StandInProgram("STAND-IN:STAY");
     server.put("Omnar", newProgram);
     FtpRoutes routes({server.routeFrom("upd1.example.test")});
     UpdaterFolder folder;
@@ -237,25 +237,36 @@ TEST(UpdaterProgram, OnlyAWholeProgramIsInstalled)
 }
 
 // A new program that does not start is taken back: the old one returns with its version and
-// is started, and the user is told.
-TEST(UpdaterProgram, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
+// is started, and the user is told. A program that ends at once has not started, whatever its
+// exit code.
+TEST(UpdaterProgram, ANewProgramThatDoesNotStayUpGivesWayToTheOldOne)
 {
-    LocalFtpServer server;
-    ASSERT_TRUE(server.isRunning());
-    server.put("Omnar.ver", "1.3.9.7\r\n");
-    server.put("Omnar", StandInProgram("STAND-IN:FAIL"));
-    FtpRoutes routes({server.routeFrom("upd1.example.test")});
-    UpdaterFolder folder;
-    PrepareInstalled(folder, server);
-    MessageRecorder boxes;
+    const struct {
+        const char *what;
+        QByteArray program;
+    } cases[] = {
+        {"ends with an error", StandInProgram("STAND-IN:FAIL")},
+        {"ends at once with exit code 0", StandInProgram()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalFtpServer server;
+        ASSERT_TRUE(server.isRunning());
+        server.put("Omnar.ver", "1.3.9.7\r\n");
+        server.put("Omnar", c.program);
+        FtpRoutes routes({server.routeFrom("upd1.example.test")});
+        UpdaterFolder folder;
+        PrepareInstalled(folder, server);
+        MessageRecorder boxes;
 
-    EXPECT_EQ(RunUpdaterProgram({"Omnar", "thkozos2"}, folder.path()), 0);
-    ASSERT_TRUE(folder.waitForFile("Omnar-args"));
-    EXPECT_EQ(folder.read("Omnar-args"), "-noupdate\nthkozos2\n");
-    EXPECT_EQ(ReadFile(folder.file("Omnar")), UpdaterFolder::RecordingScript("Omnar"));
-    EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.6");
-    EXPECT_EQ(folder.entries(), QStringList({"Omnar", "Omnar-args", "zirozaz.ini"}));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].kind, mkError);
-    EXPECT_EQ(boxes.shown()[0].text, "Az új programverzió (1.3.9.7) nem indult el, a korábbi verzió (1.3.9.6) visszaállt.");
+        EXPECT_EQ(RunUpdaterProgram({"Omnar", "thkozos2"}, folder.path()), 0);
+        ASSERT_TRUE(folder.waitForFile("Omnar-args"));
+        EXPECT_EQ(folder.read("Omnar-args"), "-noupdate\nthkozos2\n");
+        EXPECT_EQ(ReadFile(folder.file("Omnar")), UpdaterFolder::RecordingScript("Omnar"));
+        EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.6");
+        EXPECT_EQ(folder.entries(), QStringList({"Omnar", "Omnar-args", "zirozaz.ini"}));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].kind, mkError);
+        EXPECT_EQ(boxes.shown()[0].text, "Az új programverzió (1.3.9.7) nem indult el, a korábbi verzió (1.3.9.6) visszaállt.");
+    }
 }

@@ -43,6 +43,61 @@ TEST(UpdaterRun, VersionsCompareAsTexts)
     EXPECT_EQ(OldCopyFileName("Omnar", "../x"), "Omnar_v.._x.exe");
 }
 
+TEST(UpdaterRun, AVersionIsFourNumbersOfAtMost64Characters)
+{
+    const QString longest = "1.2.3." + QString(58, '9');
+    const struct {
+        QString text;
+        bool version;
+    } cases[] = {
+        {"1.3.9.7", true}, {"10.0.0.12", true}, {longest, true},  {longest + "9", false}, {"1.3.9", false},
+        {"1.3.9.7.1", false}, {"v1.3.9.7", false}, {"1.3.9.7 x", false}, {"1..9.7", false}, {"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(IsVersionText(c.text), c.version);
+    }
+}
+
+// A version file whose first line is no version, or that is too large, is refused: nothing is
+// installed, the recorded version stays and the user is told.
+TEST(UpdaterRun, AVersionFileWithoutAVersionIsRefused)
+{
+    LocalFtpServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.put("Omnar", StandInProgram());
+    FtpRoutes routes({server.routeFrom(kHost1)});
+    const QString noVersion = "A(z) Omnar.ver file első sora nem programverzió.";
+    const struct {
+        const char *what;
+        QByteArray file;
+        QString box;
+    } cases[] = {
+        {"an overlong line", "1.3.9." + QByteArray(300, '9') + "\r\n", noVersion},
+        {"an overlong line without a line break", QByteArray(70, '9'), noVersion},
+        {"three numbers", "1.3.10\r\n", noVersion},
+        {"text after the version", "1.3.9.7 javitott\n", noVersion},
+        {"an empty file", "", noVersion},
+        {"a file over the limit", QByteArray(kMaxVersionFileBytes + 1, '9'),
+         QStringLiteral("A(z) Omnar.ver file nagyobb a megengedett %1 bájtnál.").arg(kMaxVersionFileBytes)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        server.put("Omnar.ver", c.file);
+        UpdaterFolder folder;
+        Prepare(folder, server, "1.3.9.6");
+        MessageRecorder boxes;
+
+        const UpdateOutcome outcome = RunUpdate(folder);
+        EXPECT_EQ(outcome.server, 0);
+        EXPECT_FALSE(outcome.installed);
+        EXPECT_EQ(boxes.texts(), QStringList({c.box}));
+        EXPECT_EQ(folder.read("Omnar"), "old program");
+        EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.6");
+        EXPECT_EQ(folder.entries(), QStringList({"Omnar", "zirozaz.ini"}));
+    }
+}
+
 TEST(UpdaterRun, InstallsOnlyANewerVersion)
 {
     LocalFtpServer server;
