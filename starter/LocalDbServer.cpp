@@ -5,10 +5,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <cerrno>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -43,17 +46,108 @@ bool ProcessAlive(qint64 pid)
     return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
-// A live process with that pid that is a database server, not some later process
-// that took over the pid of a stale pid file.
-bool IsServerProcess(qint64 pid)
+// A live process of this user that is a database server started with this configuration
+// file, not some later process that took over the pid of a stale pid file, nor a server of
+// another folder or another user.
+bool IsOurServerProcess(qint64 pid, const QString &configPath)
 {
-    if (!ProcessAlive(pid))
+    if (pid <= 0)
         return false;
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (!comm.open(QIODevice::ReadOnly))
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
+    struct stat status {};
+    if (::stat(QFile::encodeName(proc).constData(), &status) != 0 || status.st_uid != geteuid())
+        return false;
+    QString program = QFileInfo(QFile::symLinkTarget(proc + QStringLiteral("/exe"))).fileName();
+    program.remove(QStringLiteral(" (deleted)"));
+    if (program != QLatin1String("mariadbd") && program != QLatin1String("mysqld"))
+        return false;
+    QFile commandLine(proc + QStringLiteral("/cmdline"));
+    if (!commandLine.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray wanted = QFile::encodeName(QStringLiteral("--defaults-file=") + configPath);
+    return commandLine.readAll().split('\0').contains(wanted);
+}
+
+// The sockets listening on a TCP port of this machine, by inode.
+QSet<quint64> ListeningSockets(int port)
+{
+    QSet<quint64> inodes;
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine(); // the heading
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+            // sl local_address rem_address st ... inode; 0A is LISTEN.
+            if (fields.size() < 10 || fields[3] != "0A")
+                continue;
+            bool ok = false;
+            const int localPort = fields[1].mid(fields[1].lastIndexOf(':') + 1).toInt(&ok, 16);
+            if (ok && localPort == port)
+                inodes.insert(fields[9].toULongLong());
+        }
+    }
+    return inodes;
+}
+
+QSet<quint64> SocketsOf(qint64 pid)
+{
+    QSet<quint64> inodes;
+    QDirIterator descriptors(QStringLiteral("/proc/%1/fd").arg(pid), QDir::System | QDir::NoDotAndDotDot);
+    while (descriptors.hasNext()) {
+        const QString target = QFile::symLinkTarget(descriptors.next());
+        const QString name = QFileInfo(target).fileName();
+        if (name.startsWith(QLatin1String("socket:[")) && name.endsWith(QLatin1Char(']')))
+            inodes.insert(name.mid(8, name.size() - 9).toULongLong());
+    }
+    return inodes;
+}
+
+enum class Listener { None, Ours, Foreign };
+
+// Who listens on the port: nobody yet, only the process pid, or another process.
+Listener PortListener(qint64 pid, int port)
+{
+    const QSet<quint64> listening = ListeningSockets(port);
+    if (listening.isEmpty())
+        return Listener::None;
+    return SocketsOf(pid).contains(listening) ? Listener::Ours : Listener::Foreign;
+}
+
+// Files the server and its installer create are their owner's only: the server takes its
+// creation modes from UMASK and UMASK_DIR, and the mask of the process is narrowed while it
+// is started.
+QProcessEnvironment PrivateServerEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("UMASK"), QStringLiteral("0600"));
+    environment.insert(QStringLiteral("UMASK_DIR"), QStringLiteral("0700"));
+    return environment;
+}
+
+class PrivateFileMask {
+public:
+    PrivateFileMask() : m_previous(::umask(077)) {}
+    ~PrivateFileMask() { ::umask(m_previous); }
+    PrivateFileMask(const PrivateFileMask &) = delete;
+    PrivateFileMask &operator=(const PrivateFileMask &) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+// Takes away the group's and others' rights on a path (not following a link).
+bool MakeOwnerOnly(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0)
+        return false;
+    if (S_ISLNK(status.st_mode) || (status.st_mode & 077) == 0)
         return true;
-    const QByteArray name = comm.readAll().trimmed();
-    return name.startsWith("mariadbd") || name.startsWith("mysqld");
+    const mode_t mode = S_ISDIR(status.st_mode) ? 0700 : (status.st_mode & 0700);
+    return ::chmod(name.constData(), mode) == 0;
 }
 
 QString Tail(const QString &path, int lines)
@@ -85,14 +179,31 @@ QString LocalDbServer::errorLogPath() const { return m_baseDir + QStringLiteral(
 QString LocalDbServer::initFilePath() const { return m_baseDir + QStringLiteral("/init.sql"); }
 QString LocalDbServer::filesDir() const { return m_baseDir + QStringLiteral("/files"); }
 
+bool LocalDbServer::makeFolderPrivate(QString *error) const
+{
+    // The socket lies in this folder: only its owner reaches it.
+    if (!QDir().mkpath(m_baseDir) || !MakeOwnerOnly(m_baseDir)) {
+        *error = QStringLiteral("Nem hozható létre a mappa: %1").arg(m_baseDir);
+        return false;
+    }
+    // Files of older installations, made before the server kept everything its owner's.
+    QDirIterator entries(m_baseDir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        MakeOwnerOnly(entries.next());
+    return true;
+}
+
 bool LocalDbServer::writeConfig(QString *error) const
 {
-    if (!QDir().mkpath(m_baseDir + QStringLiteral("/tmp"))) {
+    if (!makeFolderPrivate(error))
+        return false;
+    if (!QDir().mkpath(m_baseDir + QStringLiteral("/tmp")) || !MakeOwnerOnly(m_baseDir + QStringLiteral("/tmp"))) {
         *error = QStringLiteral("Nem hozható létre a mappa: %1").arg(m_baseDir);
         return false;
     }
     QSaveFile file(configPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         *error = QStringLiteral("Nem írható: %1").arg(configPath());
         return false;
     }
@@ -174,6 +285,8 @@ bool LocalDbServer::beginInstall(QString *error)
 
     m_installer = std::make_unique<QProcess>();
     m_installer->setProcessChannelMode(QProcess::MergedChannels);
+    m_installer->setProcessEnvironment(PrivateServerEnvironment());
+    const PrivateFileMask mask;
     m_installer->start(installer, {QStringLiteral("--defaults-file=") + configPath(),
                                    QStringLiteral("--datadir=") + installingDir(),
                                    QStringLiteral("--user=") + CurrentUserName(),
@@ -259,10 +372,10 @@ bool LocalDbServer::installDataDir(QString *error)
 qint64 LocalDbServer::runningPid() const
 {
     QFile file(pidPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (QFileInfo(file).ownerId() != geteuid() || !file.open(QIODevice::ReadOnly))
         return 0;
-    const qint64 pid = QString::fromLatin1(file.readAll()).trimmed().toLongLong();
-    return IsServerProcess(pid) ? pid : 0;
+    const qint64 pid = QString::fromLatin1(file.read(32)).trimmed().toLongLong();
+    return IsOurServerProcess(pid, configPath()) ? pid : 0;
 }
 
 bool LocalDbServer::isRunning() const
@@ -286,6 +399,13 @@ bool LocalDbServer::portInUse(int port)
     return connected;
 }
 
+QString LocalDbServer::portTakenMessage(int port)
+{
+    return QStringLiteral("A %1 számú porton egy másik program fut, nem az Omnar saját adatbázis-szervere! "
+                          "Kérem vegye fel a kapcsolatot a rendszergazdával!")
+        .arg(port);
+}
+
 int LocalDbServer::freePort()
 {
     QTcpServer server;
@@ -302,16 +422,22 @@ bool LocalDbServer::start(QString *error, int waitSeconds)
     if (!error)
         error = &ignored;
 
-    if (isRunning())
-        return waitForServer(error, waitSeconds) && checkRootPasswords(error);
+    if (isRunning()) {
+        // The start-up file gets the password first: a restart, whenever it comes, sets it.
+        if (!makeFolderPrivate(error) || !writeInitFile(error) || !waitForServer(error, waitSeconds))
+            return false;
+        if (setRootPasswords(error))
+            return true;
+        if (!stop(error))
+            return false;
+    }
     removeStaleFiles();
 
     if (portInUse(m_port)) {
-        *error = QStringLiteral("A %1-es portot már egy másik program használja; az adatbázis-kiszolgáló nem indítható.")
-                     .arg(m_port);
+        *error = portTakenMessage(m_port);
         return false;
     }
-    if (!writeConfig(error) || !installDataDir(error))
+    if (!writeConfig(error) || !installDataDir(error) || !makeFolderPrivate(error))
         return false;
 
     const QString server = Program("mariadbd");
@@ -322,7 +448,13 @@ bool LocalDbServer::start(QString *error, int waitSeconds)
     QStringList arguments{QStringLiteral("--defaults-file=") + configPath()};
     if (geteuid() == 0)
         arguments << QStringLiteral("--user=") + CurrentUserName();
-    if (!QProcess::startDetached(server, arguments, m_baseDir)) {
+    QProcess process;
+    process.setProgram(server);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(m_baseDir);
+    process.setProcessEnvironment(PrivateServerEnvironment());
+    const PrivateFileMask mask;
+    if (!process.startDetached()) {
         *error = QStringLiteral("A mariadbd nem indítható.");
         return false;
     }
@@ -342,9 +474,17 @@ bool LocalDbServer::waitForServer(QString *error, int waitSeconds) const
 {
     const QDateTime deadline = Now().addSecs(waitSeconds);
     while (Now() < deadline) {
-        if (QFileInfo::exists(pidPath()) && portInUse(m_port))
-            return true;
-        if (!QFileInfo::exists(pidPath()) && QFileInfo::exists(errorLogPath())
+        if (const qint64 pid = runningPid()) {
+            switch (PortListener(pid, m_port)) {
+            case Listener::Ours:
+                return true;
+            case Listener::Foreign:
+                *error = portTakenMessage(m_port);
+                return false;
+            case Listener::None:
+                break;
+            }
+        } else if (!QFileInfo::exists(pidPath()) && QFileInfo::exists(errorLogPath())
             && Tail(errorLogPath(), 3).contains(QLatin1String("[ERROR] Aborting"))) {
             break;
         }
@@ -359,8 +499,14 @@ bool LocalDbServer::waitForServer(QString *error, int waitSeconds) const
 bool LocalDbServer::setRootPasswords(QString *error) const
 {
     const QString name = QStringLiteral("localserver_") + QUuid::createUuid().toString(QUuid::Id128);
+    // The root password first, then the former ones and the empty one of a data directory
+    // made before the server got its password at start-up.
+    QStringList candidates{m_rootPassword};
+    for (const QString &password : m_formerPasswords + QStringList{QString()})
+        if (!candidates.contains(password))
+            candidates << password;
     bool ok = false;
-    for (const QString &password : {m_rootPassword, QString()}) {
+    for (const QString &password : candidates) {
         db::ConnectionSettings settings;
         settings.port = m_port;
         settings.password = password;

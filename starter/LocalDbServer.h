@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class QProcess;
 
 // The local database server that the starter runs and the tests use: one data
-// directory, one port, the configuration the program relies on.
+// directory, one port, the configuration the program relies on. Its folder and every file
+// in it are its owner's only.
 class LocalDbServer {
 public:
     LocalDbServer(QString baseDir, int port, QString rootPassword);
@@ -28,14 +30,23 @@ public:
     QString initFilePath() const;
     QString filesDir() const;
     int port() const { return m_port; }
+    const QString &rootPassword() const { return m_rootPassword; }
+    void setRootPassword(QString password) { m_rootPassword = std::move(password); }
+
+    // Passwords root of a running server may still have (an older one of the installation):
+    // start() logs in with them when the root password does not work, and changes it.
+    void setFormerPasswords(QStringList passwords) { m_formerPasswords = std::move(passwords); }
 
     // Creates the data directory when missing, writes the configuration, starts the
     // server detached and waits until it accepts connections. Every root account has the
-    // root password before the server serves its first connection; when the password
-    // cannot be confirmed the server is stopped. Returns false with a message in *error.
+    // root password before the server serves its first connection. A server of ours that
+    // already runs is taken and every root account given the root password; when root cannot
+    // log in with it or a former one, the server is restarted, which sets it. Anything else
+    // listening on the port is refused. Returns false with a message in *error.
     bool start(QString *error, int waitSeconds = 60);
 
-    // Whether our server (its pid file names a live process) is running.
+    // Whether our server runs: the pid file, ours, names a live process of this user that
+    // is a database server started with this folder's configuration.
     bool isRunning() const;
 
     // Whether the data directory holds the server's system tables.
@@ -55,6 +66,8 @@ public:
 
     // Whether something accepts TCP connections on 127.0.0.1:port.
     static bool portInUse(int port);
+    // The message when another program than our server listens on the port.
+    static QString portTakenMessage(int port);
     // A port that was free a moment ago.
     static int freePort();
 
@@ -66,11 +79,13 @@ private:
     bool writeInitFile(QString *error) const;
     bool setRootPasswords(QString *error) const;
     bool checkRootPasswords(QString *error);
+    bool makeFolderPrivate(QString *error) const;
     qint64 runningPid() const;
     void removeStaleFiles() const;
 
     QString m_baseDir;
     int m_port;
     QString m_rootPassword;
+    QStringList m_formerPasswords;
     std::unique_ptr<QProcess> m_installer;
 };

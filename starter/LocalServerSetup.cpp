@@ -2,11 +2,13 @@
 
 #include "core/platform/IniFile.h"
 #include "core/platform/ServerDefaults.h"
+#include "starter/RootPassword.h"
 
 #include <QStandardPaths>
 
-LocalServerSetup::LocalServerSetup(const QString &baseDir, int port, const QString &rootPassword)
-    : m_server(baseDir, port, rootPassword)
+LocalServerSetup::LocalServerSetup(const QString &baseDir, int port, QString parameterFile)
+    : m_server(baseDir, port, QString())
+    , m_parameterFile(std::move(parameterFile))
 {
 }
 
@@ -19,7 +21,12 @@ int LocalServerSetup::state()
 
 bool LocalServerSetup::start(QString *error)
 {
-    return m_server.start(error);
+    RootPasswordPlan plan;
+    if (!PlanRootPassword(m_parameterFile, m_server.port(), &plan, error))
+        return false;
+    m_server.setRootPassword(plan.password);
+    m_server.setFormerPasswords(plan.former);
+    return m_server.start(error) && CommitRootPassword(m_parameterFile, m_server.port(), plan.password, error);
 }
 
 bool LocalServerSetup::beginInstall(QString *error)
@@ -62,8 +69,6 @@ bool PrepareServerForLaunch(const QString &parameterFile, const QString &baseDir
     if (!IsLocalHost(parameters.readString(section, QStringLiteral("Host"), QString::fromLatin1(server_defaults::kHost))))
         return true;
     const int port = parameters.readInteger(section, QStringLiteral("Port"), server_defaults::kPort);
-    LocalDbServer server(baseDir, port, QString::fromLatin1(server_defaults::kRootPassword));
-    if (server.isRunning() || LocalDbServer::portInUse(port))
-        return true;
+    LocalServerSetup server(baseDir, port, parameterFile);
     return server.start(error);
 }

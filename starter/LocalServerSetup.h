@@ -3,13 +3,17 @@
 #include "starter/LocalDbServer.h"
 #include "starter/ServerSetup.h"
 
-// The wizard's server: our own MariaDB server with its data under baseDir.
+// The wizard's server: our own MariaDB server with its data under baseDir, its root password
+// the installation's own, kept in the parameter file.
 class LocalServerSetup final : public ServerSetup {
 public:
-    LocalServerSetup(const QString &baseDir, int port, const QString &rootPassword);
+    LocalServerSetup(const QString &baseDir, int port, QString parameterFile);
 
     int state() override;
+    // Starts the server or takes ours that runs, with the installation's root password (made
+    // or changed here, see RootPassword.h); an existing parameter file gets it.
     bool start(QString *error) override;
+    QString rootPassword() const override { return m_server.rootPassword(); }
     bool beginInstall(QString *error) override;
     Install pollInstall(QString *error) override;
 
@@ -17,6 +21,7 @@ public:
 
 private:
     LocalDbServer m_server;
+    QString m_parameterFile;
 };
 
 // Where the local server keeps its data: $OMNAR_DATA_DIR, or Omnar/mysql in the user's
@@ -27,7 +32,7 @@ QString DefaultServerBaseDir();
 bool IsLocalHost(const QString &host);
 
 // Before the main program starts on an existing parameter file: when its [kozos] section
-// names this machine and nothing answers on that port yet, our server is started there
-// (its data directory created when missing). A server of another program on the port is
-// left alone. Returns false with a message in *error.
+// names this machine, our server is started there (its data directory created when missing)
+// or, when it runs, taken; either way with the installation's root password. Anything else
+// listening on that port is refused. Returns false with a message in *error.
 bool PrepareServerForLaunch(const QString &parameterFile, const QString &baseDir, QString *error);

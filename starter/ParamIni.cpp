@@ -9,10 +9,10 @@ QString ParameterFilePath(const QString &exeDir)
     return QDir(exeDir).filePath(QString::fromLatin1(kParameterFileName));
 }
 
-ServerParams DefaultConnection()
+ServerParams LocalConnection(const QString &rootPassword)
 {
     return ServerParams{QString::fromLatin1(server_defaults::kHost), server_defaults::kPort,
-                        QString::fromLatin1(server_defaults::kUser), QString::fromLatin1(server_defaults::kRootPassword)};
+                        QString::fromLatin1(server_defaults::kUser), rootPassword};
 }
 
 bool WriteParamIni(const QString &path, const ServerParams &values)

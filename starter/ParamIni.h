@@ -8,8 +8,8 @@
 QString ParameterFilePath(const QString &exeDir);
 
 // The values the wizard writes for a server on this machine: localhost, the local server's
-// port, root and its root password.
-ServerParams DefaultConnection();
+// port, root and the installation's root password.
+ServerParams LocalConnection(const QString &rootPassword);
 
 // Writes the [kozos], [estate] and [config] sections with these values and the fixed
 // database names, each password scrambled anew; every other key of the file stays.

@@ -13,8 +13,11 @@ public:
     virtual ~ServerSetup() = default;
 
     virtual int state() = 0;
-    // Starts the installed server and waits until it answers with the root password set.
+    // Starts the installed server, or takes the running one, and waits until it answers with
+    // the root password set.
     virtual bool start(QString *error) = 0;
+    // The root password the server has after start().
+    virtual QString rootPassword() const = 0;
     // Begins creating the server's data directory; the caller polls with pollInstall.
     virtual bool beginInstall(QString *error) = 0;
     virtual Install pollInstall(QString *error) = 0;

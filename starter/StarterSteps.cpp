@@ -4,6 +4,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "starter/ConnectionTest.h"
 #include "starter/LaunchParams.h"
+#include "starter/LocalServerSetup.h"
 #include "starter/ParamIni.h"
 
 const char *const kServiceStartFailedText =
@@ -26,6 +27,16 @@ bool ReadFields(const ConnectionFields &fields, ServerParams *values, QString *e
 }
 
 } // namespace
+
+bool LaunchWithParameterFile(const QString &exeDir, const QStringList &arguments, const QString &serverDir,
+                             const StarterSteps::Launcher &launcher)
+{
+    QString error;
+    if (PrepareServerForLaunch(ParameterFilePath(exeDir), serverDir, &error) && launcher(HandOnArguments(arguments), &error))
+        return true;
+    ShowError(error);
+    return false;
+}
 
 void ShowStarterMessage(const QString &text)
 {
@@ -66,13 +77,20 @@ StarterSteps::LocalOutcome StarterSteps::useLocalServer()
         }
         break;
     }
-    case ServerSetup::Running:
+    case ServerSetup::Running: {
+        // Taken only with the installation's root password set.
+        QString error;
+        if (!m_server.start(&error)) {
+            ShowError(error);
+            return LocalOutcome::Stay;
+        }
         break;
+    }
     default:
         ShowStarterMessage(QString::fromUtf8(kServerInstallErrorText) + QString::number(state));
         return LocalOutcome::Stay;
     }
-    if (!writeParameters(DefaultConnection()))
+    if (!writeParameters(LocalConnection(m_server.rootPassword())))
         return LocalOutcome::Stay;
     launch();
     return LocalOutcome::Launched;
@@ -113,7 +131,7 @@ bool StarterSteps::finishLocal(const std::function<void(int)> &progress)
         ShowError(error);
         return false;
     }
-    if (!writeParameters(DefaultConnection()))
+    if (!writeParameters(LocalConnection(m_server.rootPassword())))
         return false;
     progress(kStartSteps);
     launch();

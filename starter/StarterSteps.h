@@ -64,6 +64,12 @@ private:
     Launcher m_launcher;
 };
 
+// The road without the wizard: the server for the parameter file beside the starter is made
+// ready (see PrepareServerForLaunch), then the main program started. An error box tells why
+// not, and false is returned.
+bool LaunchWithParameterFile(const QString &exeDir, const QStringList &arguments, const QString &serverDir,
+                             const StarterSteps::Launcher &launcher);
+
 // The wizard's own message box: caption "Információ", information icon, one "OK".
 void ShowStarterMessage(const QString &text);
 

@@ -26,18 +26,15 @@ int main(int argc, char *argv[])
     const QString serverDir = DefaultServerBaseDir();
     int result = 0;
 
+    const StarterSteps::Launcher launcher = [&exeDir](const QStringList &handOn, QString *error) {
+        return LaunchMainProgram(exeDir, handOn, error);
+    };
     if (!WizardNeeded(exeDir, arguments)) {
-        QString error;
-        if (!PrepareServerForLaunch(ParameterFilePath(exeDir), serverDir, &error)
-            || !LaunchMainProgram(exeDir, HandOnArguments(arguments), &error)) {
-            ShowError(error);
+        if (!LaunchWithParameterFile(exeDir, arguments, serverDir, launcher))
             result = 1;
-        }
     } else {
-        LocalServerSetup server(serverDir, server_defaults::kPort, QString::fromLatin1(server_defaults::kRootPassword));
-        StarterSteps steps(exeDir, arguments, server, [&exeDir](const QStringList &handOn, QString *error) {
-            return LaunchMainProgram(exeDir, handOn, error);
-        });
+        LocalServerSetup server(serverDir, server_defaults::kPort, ParameterFilePath(exeDir));
+        StarterSteps steps(exeDir, arguments, server, launcher);
         starter::TfrmMain window(steps);
         window.show();
         result = app.exec();

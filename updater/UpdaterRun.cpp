@@ -30,6 +30,29 @@ bool IsNewerVersion(const QString &installed, const QString &offered)
     return VersionLess(installed, offered);
 }
 
+bool IsVersionText(const QString &text)
+{
+    static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+){3}$"));
+    return text.size() <= kMaxVersionLength && version.match(text).hasMatch();
+}
+
+bool ReadOfferedVersion(const QString &path, QString *version)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The version, its line break and room for blanks around it: a longer line is no version.
+    const QByteArray head = file.read(kMaxVersionLength + 8);
+    const qsizetype end = head.indexOf('\n');
+    if (end < 0 && !file.atEnd())
+        return false;
+    const QString line = QString::fromLatin1(end < 0 ? head : head.left(end)).trimmed();
+    if (!IsVersionText(line))
+        return false;
+    *version = line;
+    return true;
+}
+
 QString VersionFileName(const QString &program)
 {
     return program + QStringLiteral(".ver");
@@ -101,14 +124,16 @@ bool UpdaterRun::tryServer(int index, const QString &installed, UpdateOutcome &o
     FtpClient client(m_settings.servers[index], options);
 
     const QString versionFile = m_localDir + VersionFileName(name);
-    if (!DownloadReporting(client, VersionFileName(name), versionFile))
+    FtpTarget versionTarget;
+    versionTarget.maxBytes = kMaxVersionFileBytes;
+    if (!DownloadReporting(client, VersionFileName(name), versionFile, versionTarget))
         return false;
 
     bool success = false;
-    QFile file(versionFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString offered = QString::fromUtf8(file.readLine()).trimmed();
-        file.close();
+    QString offered;
+    if (!ReadOfferedVersion(versionFile, &offered)) {
+        ShowPlainMessage(QStringLiteral("A(z) %1 file első sora nem programverzió.").arg(VersionFileName(name)));
+    } else {
         success = true;
         if (IsNewerVersion(installed, offered)) {
             // The old executable stays in place until the new one is complete.
@@ -152,9 +177,9 @@ bool StartProgram(const QString &localDir, const QString &program, const QString
     }
     if (!process->waitForFinished(kStartWatchMs))
         return process->state() == QProcess::Running;
-    const bool ended = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    // A program that ends at once did not start, even with exit code 0.
     delete process;
-    return ended;
+    return false;
 }
 
 bool StartAfterUpdate(const QString &localDir, const QString &program, const QString &handOn, const UpdateOutcome &outcome)

@@ -21,6 +21,16 @@ UpdaterCommand ReadUpdaterCommand(const QStringList &arguments);
 // Versions compare as plain texts: "1.3.10.0" is not newer than "1.3.9.7".
 bool IsNewerVersion(const QString &installed, const QString &offered);
 
+// The version file's first line must be a version such as 1.3.9.7 (four numbers), at most
+// kMaxVersionLength characters; the file itself is at most kMaxVersionFileBytes.
+inline constexpr int kMaxVersionLength = 64;
+inline constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
+bool IsVersionText(const QString &text);
+
+// The version on the first line of a downloaded version file, read only as far as a version
+// may reach; false when the line is no version.
+bool ReadOfferedVersion(const QString &path, QString *version);
+
 // Files of program N: the version file on the servers, the executable (on the servers and
 // beside the updater) and the kept copy of the old executable, which the main program's
 // clean-up removes ("Omnar_v*.exe").
@@ -62,7 +72,8 @@ bool DownloadReporting(FtpClient &client, const QString &remoteName, const QStri
 
 // Starts localDir + program with "-noupdate" and the handed-on parameter, in the current
 // working directory. Only a plain file name beside the updater is started. True when the
-// program started: it still runs after a short watch, or it ended within it with exit code 0.
+// program started: it still runs after a short watch. One that ended within it, whatever its
+// exit code, did not start.
 bool StartProgram(const QString &localDir, const QString &program, const QString &handOn);
 
 // How long StartProgram watches a program that was just started.

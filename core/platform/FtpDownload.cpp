@@ -28,6 +28,9 @@ void InitCurlOnce()
 struct Sink {
     QSaveFile *file = nullptr;
     QByteArray head;
+    qint64 limit = 0;
+    qint64 written = 0;
+    bool tooLarge = false;
 };
 constexpr qsizetype kHeadSize = 64;
 
@@ -35,6 +38,11 @@ size_t WriteChunk(char *data, size_t size, size_t count, void *target)
 {
     auto *sink = static_cast<Sink *>(target);
     const qint64 bytes = static_cast<qint64>(size * count);
+    if (bytes > sink->limit - sink->written) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->written += bytes;
     if (sink->head.size() < kHeadSize)
         sink->head.append(data, std::min<qint64>(bytes, kHeadSize - sink->head.size()));
     return sink->file->write(data, bytes) == bytes ? static_cast<size_t>(bytes) : 0;
@@ -171,8 +179,12 @@ FtpResult FtpClient::download(const QString &remoteName, const QString &localPat
     // Certificates are checked whenever TLS is used.
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A server that announces a larger file is refused before the transfer, one that sends more
+    // than the limit during it.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(target.maxBytes));
     Sink sink;
     sink.file = &file;
+    sink.limit = target.maxBytes;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteChunk);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (m_options.progress) {
@@ -190,6 +202,12 @@ FtpResult FtpClient::download(const QString &remoteName, const QString &localPat
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     curl_slist_free_all(routes);
 
+    if (code == CURLE_FILESIZE_EXCEEDED || sink.tooLarge) {
+        file.cancelWriting();
+        return Failure(FtpResult::Status::Refused, QStringLiteral("A(z) %1 file nagyobb a megengedett %2 bájtnál.")
+                                                       .arg(remoteName)
+                                                       .arg(target.maxBytes));
+    }
     if (code == CURLE_WRITE_ERROR) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -28,8 +28,13 @@ struct FtpOptions {
     std::function<void(qint64 done, qint64 total)> progress;
 };
 
+// The largest file a download takes unless it names a smaller limit: a program of ours.
+inline constexpr qint64 kMaxProgramDownloadBytes = 512LL * 1024 * 1024;
+
 // What happens to the target once the new file is complete.
 struct FtpTarget {
+    // A file announced or arriving larger than this is refused; nothing is written.
+    qint64 maxBytes = kMaxProgramDownloadBytes;
     // When given and the target exists, a copy of the old target is kept under this path.
     QString keepOldAs;
     // A program: only an executable of this platform replaces the target, and it may be run
@@ -44,7 +49,7 @@ struct FtpResult {
         NotConnected,     // no connection or no login
         Failed,           // an FTP error after the login
         FileError,        // the local file cannot be written
-        Refused,          // the file arrived but is not whole or not a program; the target stays
+        Refused,          // the file is too large, not whole or not a program; the target stays
     };
     Status status = Status::Done;
     QString message; // the reason, empty when done

@@ -19,12 +19,19 @@ namespace {
 
 struct Reply {
     QByteArray body;
+    bool tooLarge = false;
     QByteArray statusText; // of the last status line (a "100 Continue" is followed by the real one)
 };
 
 size_t CollectBody(char *data, size_t size, size_t count, void *user)
 {
-    static_cast<Reply *>(user)->body.append(data, static_cast<qsizetype>(size * count));
+    auto *reply = static_cast<Reply *>(user);
+    const auto bytes = static_cast<qsizetype>(size * count);
+    if (bytes > kMaxAnswerBytes - reply->body.size()) {
+        reply->tooLarge = true;
+        return 0;
+    }
+    reply->body.append(data, bytes);
     return size * count;
 }
 
@@ -88,12 +95,15 @@ QString HttpPost(const QString &url, const QByteArray &body, const HttpsSettings
     if (!caFile.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CollectBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &CollectHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &reply);
 
     const CURLcode result = curl_easy_perform(h);
+    if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        throw WebExportError(QStringLiteral("A szolgáltatás válasza nagyobb a megengedett %1 bájtnál.").arg(kMaxAnswerBytes));
     if (result != CURLE_OK) {
         const QString detail = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(result));
         throw WebExportError(detail);

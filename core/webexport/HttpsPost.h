@@ -23,6 +23,9 @@ struct HttpsSettings {
     int timeoutSeconds = 240;
 };
 
+// The largest answer the service may send; a larger one is refused.
+inline constexpr qint64 kMaxAnswerBytes = 16LL * 1024 * 1024;
+
 // The fixed token of the "boundary" header that the service expects.
 inline constexpr const char *kWebExportBoundary = "k3v9q2x7m4p8t1w6z";
 
@@ -30,5 +33,5 @@ inline constexpr const char *kWebExportBoundary = "k3v9q2x7m4p8t1w6z";
 // and the header "boundary" holding the fixed token. Returns the answer's body as UTF-8
 // text; an empty body is replaced by EmptyAnswerText of the status (an error status
 // with a body returns that body). Throws WebExportError when no answer arrives (no
-// connection, a certificate refused, a timeout).
+// connection, a certificate refused, a timeout) or the answer is larger than kMaxAnswerBytes.
 QString HttpPost(const QString &url, const QByteArray &body, const HttpsSettings &settings = {});

@@ -97,6 +97,8 @@ TEST_F(WebServiceTest, FailuresOfTheServiceBecomeErrors)
         {503, "", "Szolgáltatás szünetel", "Szolgáltatás szünetel (503)"},
         {200, "", "", "OK (200)"},
         {502, "<html>Bad gateway</html>", "", "Response is in invalid format"},
+        {200, QByteArray(kMaxAnswerBytes + 1, ' '), "",
+         QStringLiteral("A szolgáltatás válasza nagyobb a megengedett %1 bájtnál.").arg(kMaxAnswerBytes)},
     };
     begin();
     for (const Case &c : cases) {

@@ -19,6 +19,9 @@ public:
     bool installFails = false;
     std::function<void()> onPoll; // runs at every poll (a test acting meanwhile)
     QStringList calls;
+    QString password = QStringLiteral("Helyi7jelszo");
+
+    QString rootPassword() const override { return password; }
 
     int state() override
     {

@@ -54,8 +54,7 @@ TEST(frmMainStarter, InstallsTheLocalServerThenWritesTheFileAndLaunches)
         EXPECT_EQ(ini.readString(section, "Host"), "localhost");
         EXPECT_EQ(ini.readInteger(section, "Port", 0), 3311);
         EXPECT_EQ(ini.readString(section, "UserName"), "root");
-        EXPECT_EQ(pswcrypt::Unscramble(ini.readString(section, "Password").toLatin1()),
-                  QString::fromLatin1(server_defaults::kRootPassword));
+        EXPECT_EQ(pswcrypt::Unscramble(ini.readString(section, "Password").toLatin1()), server.password);
     }
     EXPECT_EQ(launcher.launches, QList<QStringList>({{"demo"}}));
     EXPECT_FALSE(window.isVisible());

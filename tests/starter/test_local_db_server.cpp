@@ -1,8 +1,16 @@
 #include "core/db/Db.h"
-#include "core/platform/ServerDefaults.h"
 #include "core/platform/Clock.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/ParameterFile.h"
+#include "core/platform/ServerDefaults.h"
+#include "core/platform/pswcrypt.h"
 #include "starter/LocalDbServer.h"
 #include "starter/LocalServerSetup.h"
+#include "starter/ParamIni.h"
+#include "starter/StarterSteps.h"
+
+#include "tests/starter/StandIns.h"
+#include "tests/support/MessageRecorder.h"
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
@@ -10,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -21,6 +31,58 @@ namespace {
 QString Password()
 {
     return QString::fromLatin1(server_defaults::kRootPassword);
+}
+
+// Whether root logs in with the password over TCP, or over the socket when one is given.
+bool LogsIn(int port, const QString &password, const QString &socket = {})
+{
+    const QString name = QStringLiteral("login_") + QUuid::createUuid().toString(QUuid::Id128);
+    bool opened = false;
+    {
+        QSqlDatabase database;
+        if (socket.isEmpty()) {
+            db::ConnectionSettings settings;
+            settings.port = port;
+            settings.password = password;
+            database = db::Configure(name, settings);
+        } else {
+            database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+            database.setHostName(QStringLiteral("localhost"));
+            database.setUserName(QStringLiteral("root"));
+            database.setPassword(password);
+            database.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socket);
+        }
+        opened = database.open();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return opened;
+}
+
+// Paths under the folder that its group or others may use, the socket aside.
+QStringList NotOwnerOnly(const QString &folder)
+{
+    QStringList open;
+    if (FileMode(folder) != 0700)
+        open << folder;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        if (!path.endsWith(".sock") && (FileMode(path) & 077) != 0)
+            open << path + QStringLiteral(" %1").arg(FileMode(path), 0, 8);
+    }
+    return open;
+}
+
+void WriteLocalParameters(const QString &path, int port, const QString &password, const QString &aside = {})
+{
+    ServerParams local = LocalConnection(password);
+    local.port = port;
+    ASSERT_TRUE(WriteParamIni(path, local));
+    IniFile ini(path);
+    ini.writeString("localserver", "PendingPassword", aside.isEmpty() ? QString() : pswcrypt::ScrambleString(aside));
+    ASSERT_TRUE(ini.save());
 }
 
 } // namespace
@@ -67,10 +129,12 @@ TEST(LocalDbServer, StartsWithTheConfigurationAndPasswordAndSurvivesStaleFiles)
     EXPECT_FALSE(ReadFile(server.initFilePath()).contains(Password().toLatin1()));
     EXPECT_EQ(FileMode(server.initFilePath()), 0600);
 
-    // A running server whose root password cannot be set is stopped, not left open.
+    // A running server whose root password is not known is restarted, which sets it.
     LocalDbServer other(dir.path(), port, QStringLiteral("Masik123"));
-    EXPECT_FALSE(other.start(&error));
-    EXPECT_TRUE(error.startsWith("Nem lehet a helyi adatbázis-kiszolgálóhoz kapcsolódni")) << error.toStdString();
+    ASSERT_TRUE(other.start(&error)) << error.toStdString();
+    EXPECT_TRUE(LogsIn(port, "Masik123"));
+    EXPECT_FALSE(LogsIn(port, Password()));
+    EXPECT_TRUE(other.stop(&error)) << error.toStdString();
     EXPECT_FALSE(server.isRunning());
 }
 
@@ -104,7 +168,7 @@ TEST(LocalServerSetup, InstallsWithoutBlockingThenStartsAndReportsItsStates)
 {
     QTemporaryDir dir(QDir::tempPath() + "/omnar-lds-XXXXXX");
     const int port = LocalDbServer::freePort();
-    LocalServerSetup setup(dir.path(), port, Password());
+    LocalServerSetup setup(dir.path(), port, dir.path() + "/Omnar_param.ini");
     LocalDbServer &server = setup.server();
     EXPECT_EQ(setup.state(), ServerSetup::NotInstalled);
 
@@ -136,7 +200,7 @@ TEST(LocalServerSetup, InstallsWithoutBlockingThenStartsAndReportsItsStates)
     EXPECT_EQ(setup.state(), ServerSetup::Running);
     db::ConnectionSettings settings;
     settings.port = port;
-    settings.password = Password();
+    settings.password = setup.rootPassword();
     {
         QSqlDatabase database = db::Connect("lss", settings);
         EXPECT_EQ(db::Scalar(database, "SELECT @@character_set_server").toString(), "latin2");
@@ -146,22 +210,177 @@ TEST(LocalServerSetup, InstallsWithoutBlockingThenStartsAndReportsItsStates)
     EXPECT_EQ(setup.state(), ServerSetup::Stopped);
 }
 
-// With a parameter file present, our server is started only for this machine and only
-// when nothing answers on the port yet.
-TEST(LocalServerSetup, PreparingForLaunchLeavesOtherServersAlone)
+// A server set up by the starter has a root password of the installation's own, kept in the
+// parameter file only, and keeps its folder and files from other users.
+TEST(LocalServerSetup, AServerSetUpHasAPasswordOfItsOwnAndPrivateFiles)
+{
+    QTemporaryDir dir(QDir::tempPath() + "/omnar-lds-XXXXXX");
+    const QString base = dir.path() + "/server";
+    const QString parameters = dir.path() + "/Omnar_param.ini";
+    const int port = LocalDbServer::freePort();
+    LocalServerSetup setup(base, port, parameters);
+    QString error;
+    ASSERT_TRUE(setup.start(&error)) << error.toStdString();
+
+    const QString password = setup.rootPassword();
+    EXPECT_GE(password.size(), 20);
+    EXPECT_NE(password, Password());
+    EXPECT_NE(password, LocalServerSetup(base, port, parameters).rootPassword());
+    EXPECT_TRUE(LogsIn(port, password));
+    EXPECT_FALSE(LogsIn(port, Password()));
+    EXPECT_FALSE(LogsIn(port, ""));
+    EXPECT_TRUE(LogsIn(port, password, setup.server().socketPath()));
+    EXPECT_FALSE(LogsIn(port, Password(), setup.server().socketPath()));
+    EXPECT_FALSE(ReadFile(setup.server().initFilePath()).contains(password.toLatin1()));
+    EXPECT_FALSE(QFile::exists(parameters)); // the wizard writes it after the start
+    EXPECT_EQ(NotOwnerOnly(base), QStringList());
+
+    // Files an older installation left open are closed at the next start.
+    ASSERT_TRUE(setup.server().stop(&error)) << error.toStdString();
+    ASSERT_TRUE(QFile::setPermissions(base, QFile::permissions(base) | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString table = setup.server().dataDir() + "/mysql/db.frm";
+    ASSERT_TRUE(QFile::setPermissions(table, QFile::permissions(table) | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(setup.start(&error)) << error.toStdString();
+    EXPECT_EQ(NotOwnerOnly(base), QStringList());
+    EXPECT_TRUE(LogsIn(port, setup.rootPassword()));
+    EXPECT_TRUE(setup.server().stop(&error)) << error.toStdString();
+}
+
+// An installation whose server has the password once built into the program gets one of its
+// own at its next start, running or stopped; a start cut short while the password changes
+// finds the old or the new one the next time. The main program reads the new one.
+TEST(LocalServerSetup, TheBuiltInPasswordIsReplacedOnTheNextStart)
+{
+    QTemporaryDir dir(QDir::tempPath() + "/omnar-lds-XXXXXX");
+    const QString base = dir.path() + "/server";
+    const int port = LocalDbServer::freePort();
+    LocalDbServer older(base, port, Password());
+    QString error;
+    ASSERT_TRUE(older.start(&error)) << error.toStdString();
+    ASSERT_TRUE(LogsIn(port, Password()));
+
+    const QString parameters = dir.path() + "/Omnar_param.ini";
+    QString serverHas = Password();
+    const struct {
+        const char *what;
+        bool stopped;
+        QString stored; // the parameter file's password; "" keeps the one the server has
+        QString aside;  // a new password set aside before a kill
+    } cases[] = {
+        {"running with the built-in password", false, {}, {}},
+        {"killed after setting a new one aside", false, {}, "Felretett1"},
+        {"killed after the server got the new one", false, "Regi7jelszo", "Felretett2"},
+        {"stopped with the built-in password", true, Password(), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stopped)
+            ASSERT_TRUE(older.stop(&error)) << error.toStdString();
+        if (!c.aside.isEmpty() && c.stored.isEmpty())
+            WriteLocalParameters(parameters, port, serverHas, c.aside);
+        else if (!c.aside.isEmpty()) {
+            // The server already has the one set aside; the file still names the old one.
+            LocalDbServer changed(base, port, c.aside);
+            changed.setFormerPasswords({serverHas});
+            ASSERT_TRUE(changed.start(&error)) << error.toStdString();
+            WriteLocalParameters(parameters, port, c.stored, c.aside);
+        } else
+            WriteLocalParameters(parameters, port, c.stored.isEmpty() ? serverHas : c.stored);
+
+        ASSERT_TRUE(PrepareServerForLaunch(parameters, base, &error)) << error.toStdString();
+        const ProgramParameters read = LoadParameterFile(dir.path());
+        const QString now = read.kozos.password;
+        EXPECT_NE(now, Password());
+        if (!c.aside.isEmpty())
+            EXPECT_EQ(now, c.aside);
+        EXPECT_EQ(read.estate.password, now);
+        EXPECT_EQ(read.config.password, now);
+        EXPECT_TRUE(IniFile(parameters).readString("localserver", "PendingPassword").isEmpty());
+        EXPECT_TRUE(LogsIn(port, now));
+        EXPECT_FALSE(LogsIn(port, Password()));
+        EXPECT_FALSE(LogsIn(port, serverHas));
+        serverHas = now;
+
+        // Every account that can log in is root with it.
+        db::ConnectionSettings settings;
+        settings.port = port;
+        settings.password = now;
+        {
+            QSqlDatabase database = db::Connect("lsp", settings);
+            EXPECT_EQ(db::Scalar(database, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = 'root'").toInt(), 4);
+            EXPECT_EQ(db::Scalar(database, "SELECT COUNT(*) FROM mysql.global_priv WHERE IFNULL(JSON_EXTRACT(Priv, '$.account_locked'), "
+                                           "'false') <> 'true' AND (User <> 'root' OR JSON_VALUE(Priv, '$.authentication_string') <> "
+                                           "PASSWORD(" + db::QuoteText(now) + "))").toInt(), 0);
+        }
+        db::Drop("lsp");
+
+        // Started again, nothing changes.
+        ASSERT_TRUE(PrepareServerForLaunch(parameters, base, &error)) << error.toStdString();
+        EXPECT_EQ(LoadParameterFile(dir.path()).kozos.password, now);
+    }
+
+    // A server of another data folder on the port is not ours, even when our pid file names it.
+    QTemporaryDir other(QDir::tempPath() + "/omnar-lds-XXXXXX");
+    const QString otherBase = other.path() + "/server";
+    ASSERT_TRUE(QDir().mkpath(otherBase));
+    ASSERT_TRUE(QFile::copy(older.pidPath(), otherBase + "/mysqld.pid"));
+    const QString otherParameters = other.path() + "/Omnar_param.ini";
+    WriteLocalParameters(otherParameters, port, Password());
+    EXPECT_FALSE(LocalDbServer(otherBase, port, Password()).isRunning());
+    EXPECT_FALSE(PrepareServerForLaunch(otherParameters, otherBase, &error));
+    EXPECT_EQ(error, LocalDbServer::portTakenMessage(port));
+    EXPECT_TRUE(LogsIn(port, serverHas));
+    EXPECT_TRUE(older.isRunning());
+    EXPECT_TRUE(older.stop(&error)) << error.toStdString();
+}
+
+// The starter uses only its own server: anything else listening on the port, also with a
+// pid file that names a live process of the user, is refused with a box naming the port, and
+// the main program is not started.
+TEST(LocalServerSetup, TheStarterRefusesAnotherProgramOnItsPort)
+{
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    const int port = other.serverPort();
+    const struct {
+        const char *what;
+        QByteArray pidFile; // nullptr: none
+    } cases[] = {
+        {"no pid file", {}},
+        {"a pid file naming this test", QByteArray::number(QCoreApplication::applicationPid()) + "\n"},
+        {"a pid file naming a process of nobody", "1\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir(QDir::tempPath() + "/omnar-lds-XXXXXX");
+        const QString base = dir.path() + "/server";
+        if (!c.pidFile.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(base));
+            ASSERT_TRUE(WriteFile(base + "/mysqld.pid", c.pidFile));
+        }
+        WriteLocalParameters(dir.path() + "/Omnar_param.ini", port, Password());
+        MessageRecorder boxes;
+        RecordingLauncher launcher;
+
+        EXPECT_FALSE(LaunchWithParameterFile(dir.path(), {"a"}, base, launcher.launcher()));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].kind, mkError);
+        EXPECT_EQ(boxes.shown()[0].text, LocalDbServer::portTakenMessage(port));
+        EXPECT_TRUE(boxes.shown()[0].text.contains(QString::number(port)));
+        EXPECT_TRUE(launcher.launches.isEmpty());
+        EXPECT_FALSE(QFile::exists(base + "/data"));
+        EXPECT_TRUE(other.isListening());
+    }
+}
+
+// A parameter file that names another machine starts no server here.
+TEST(LocalServerSetup, PreparingForAnotherMachineStartsNothing)
 {
     QTemporaryDir dir(QDir::tempPath() + "/omnar-lds-XXXXXX");
     const QString base = dir.path() + "/server";
     const QString parameters = dir.path() + "/Omnar_param.ini";
     QString error;
-
     ASSERT_TRUE(WriteFile(parameters, "[kozos]\nHost=db.example.org\nPort=3311\n"));
     EXPECT_TRUE(PrepareServerForLaunch(parameters, base, &error)) << error.toStdString();
-
-    QTcpServer other;
-    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
-    ASSERT_TRUE(WriteFile(parameters, QStringLiteral("[kozos]\nHost=LOCALHOST\nPort=%1\n").arg(other.serverPort()).toLatin1()));
-    EXPECT_TRUE(PrepareServerForLaunch(parameters, base, &error)) << error.toStdString();
-
     EXPECT_FALSE(QFile::exists(base));
 }

@@ -45,7 +45,8 @@ TEST(StarterSteps, ServerOnThisMachineByItsState)
     };
     using Outcome = StarterSteps::LocalOutcome;
     const Case cases[] = {
-        {"running", ServerSetup::Running, true, Outcome::Launched, {"state"}, {}},
+        {"running", ServerSetup::Running, true, Outcome::Launched, {"state", "start"}, {}},
+        {"running, not taken", ServerSetup::Running, false, Outcome::Stay, {"state", "start"}, {"A szerver nem indult el."}},
         {"stopped, starts", ServerSetup::Stopped, true, Outcome::Launched, {"state", "start"}, {}},
         {"stopped, fails", ServerSetup::Stopped, false, Outcome::Install, {"state", "start"},
          {kServiceStartFailedText}},
@@ -66,7 +67,7 @@ TEST(StarterSteps, ServerOnThisMachineByItsState)
         EXPECT_EQ(server.calls, c.calls);
         EXPECT_EQ(boxes.texts(), c.messages);
         for (const MessageRequest &box : boxes.shown())
-            EXPECT_EQ(box.caption, "Információ");
+            EXPECT_EQ(box.kind, c.state == ServerSetup::Running ? mkError : mkInformation);
 
         const bool launched = c.outcome == Outcome::Launched;
         const QList<QStringList> expectedLaunches = launched ? QList<QStringList>{{"a", "b", "c"}} : QList<QStringList>{};
@@ -78,7 +79,7 @@ TEST(StarterSteps, ServerOnThisMachineByItsState)
                 EXPECT_EQ(ini.readString(section, "Host"), "localhost");
                 EXPECT_EQ(ini.readInteger(section, "Port", 0), 3311);
                 EXPECT_EQ(ini.readString(section, "UserName"), "root");
-                EXPECT_EQ(pswcrypt::Unscramble(ini.readString(section, "Password").toLatin1()), RootPassword());
+                EXPECT_EQ(pswcrypt::Unscramble(ini.readString(section, "Password").toLatin1()), server.password);
             }
         }
     }

@@ -1,11 +1,14 @@
 // A small program of this platform that tests install and start in place of the real ones.
 // It writes its arguments, one per line, into a file named after itself + "-args" beside
 // itself. A copy whose bytes end with "STAND-IN:FAIL" ends at once with exit code 127, as a
-// program does whose libraries are missing.
+// program does whose libraries are missing. One whose bytes end with "STAND-IN:STAY" stays up
+// after writing, as a started program does, until its record file is removed (at most a minute).
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -18,8 +21,10 @@ int main(int argc, char *argv[])
     const std::string self(path, static_cast<size_t>(length));
     std::ifstream in(self, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string fail = "STAND-IN:FAIL";
-    if (bytes.size() >= fail.size() && bytes.compare(bytes.size() - fail.size(), fail.size(), fail) == 0)
+    const auto endsWith = [&bytes](const std::string &tail) {
+        return bytes.size() >= tail.size() && bytes.compare(bytes.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith("STAND-IN:FAIL"))
         return 127;
 
     const std::string record = self + "-args";
@@ -28,5 +33,11 @@ int main(int argc, char *argv[])
         for (int i = 1; i < argc; ++i)
             out << argv[i] << '\n';
     }
-    return std::rename((record + ".tmp").c_str(), record.c_str()) == 0 ? 0 : 3;
+    if (std::rename((record + ".tmp").c_str(), record.c_str()) != 0)
+        return 3;
+    if (endsWith("STAND-IN:STAY")) {
+        for (int i = 0; i < 600 && access(record.c_str(), F_OK) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
 }

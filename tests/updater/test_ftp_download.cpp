@@ -92,8 +92,10 @@ TEST(FtpDownload, OnlyAWholeFileAndForAProgramOnlyAProgramReplacesTheTarget)
         QByteArray content;
         bool executable;
         const char *message; // nullptr: the download is taken
+        qint64 limit = kMaxProgramDownloadBytes;
     } cases[] = {
         {"a program of this platform", Size::True, program, true, nullptr},
+        {"a program of exactly its limit", Size::True, program, true, nullptr, program.size()},
         {"a plain file", Size::True, "1.3.9.7\r\n", false, nullptr},
         {"cut short, no size announced", Size::Refused, program.left(program.size() / 2), true,
          "A szerver nem közölte a(z) Omnar file méretét, a letöltés nem ellenőrizhető."},
@@ -101,6 +103,10 @@ TEST(FtpDownload, OnlyAWholeFileAndForAProgramOnlyAProgramReplacesTheTarget)
         {"a web page", Size::True, "<!DOCTYPE html>\n<html><body>404</body></html>\n", true,
          "A letöltött Omnar file nem futtatható program."},
         {"an empty file", Size::True, "", true, "A letöltött Omnar file nem futtatható program."},
+        {"over its limit, size announced", Size::True, program, true, "A(z) Omnar file nagyobb a megengedett ",
+         program.size() - 1},
+        {"over its limit, no size announced", Size::Refused, program, true, "A(z) Omnar file nagyobb a megengedett ",
+         program.size() - 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,6 +120,7 @@ TEST(FtpDownload, OnlyAWholeFileAndForAProgramOnlyAProgramReplacesTheTarget)
         FtpTarget target;
         target.keepOldAs = folder.file("Omnar_v0.exe");
         target.executable = c.executable;
+        target.maxBytes = c.limit;
         const FtpResult result = client.download("Omnar", folder.file("Omnar"), target);
         if (!c.message) {
             EXPECT_TRUE(result.ok()) << result.message.toStdString();

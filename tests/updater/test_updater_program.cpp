@@ -159,7 +159,7 @@ TEST(UpdaterProgram, AnUpdateInstallsTheNewProgramAndStartsIt)
     LocalFtpServer server;
     ASSERT_TRUE(server.isRunning());
     server.put("Omnar.ver", "1.3.9.7\r\n");
-    const QByteArray newProgram = StandInProgram();
+    const QByteArray newProgram = StandInProgram("STAND-IN:STAY");
     server.put("Omnar", newProgram);
     FtpRoutes routes({server.routeFrom("upd1.example.test")});
     UpdaterFolder folder;
@@ -198,22 +198,28 @@ void PrepareInstalled(const UpdaterFolder &folder, const LocalFtpServer &server)
 } // namespace
 
 // A download that is not a whole program of this platform installs nothing: the old program
-// stays, its version stays recorded, and it is started.
-TEST(UpdaterProgram, OnlyAWholeProgramIsInstalled)
+// stays, its version stays recorded, and it is started. A new program that does not stay up
+// is taken back the same way, and the user is told; one that ends at once has not started,
+// whatever its exit code.
+TEST(UpdaterProgram, OnlyAWholeProgramThatStaysUpIsKept)
 {
     using Size = LocalFtpServer::SizeReply;
     const QByteArray program = StandInProgram();
+    const QString takenBack = "Az új programverzió (1.3.9.7) nem indult el, a korábbi verzió (1.3.9.6) visszaállt.";
     const struct {
         const char *what;
         Size sizes;
         QByteArray offered;
-        const char *box;
+        QString box;
+        bool errorBox;
     } cases[] = {
         {"cut short, no size announced", Size::Refused, program.left(program.size() / 2),
-         "A szerver nem közölte a(z) Omnar file méretét, a letöltés nem ellenőrizhető."},
+         "A szerver nem közölte a(z) Omnar file méretét, a letöltés nem ellenőrizhető.", false},
         {"a web page", Size::True, "<html><head><title>Hiba</title></head><body>Nincs ilyen file</body></html>\n",
-         "A letöltött Omnar file nem futtatható program."},
-        {"an empty file", Size::True, "", "A letöltött Omnar file nem futtatható program."},
+         "A letöltött Omnar file nem futtatható program.", false},
+        {"an empty file", Size::True, "", "A letöltött Omnar file nem futtatható program.", false},
+        {"ends with an error", Size::True, StandInProgram("STAND-IN:FAIL"), takenBack, true},
+        {"ends at once with exit code 0", Size::True, program, takenBack, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,30 +238,7 @@ TEST(UpdaterProgram, OnlyAWholeProgramIsInstalled)
         EXPECT_EQ(ReadFile(folder.file("Omnar")), UpdaterFolder::RecordingScript("Omnar"));
         EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.6");
         EXPECT_EQ(folder.entries(), QStringList({"Omnar", "Omnar-args", "zirozaz.ini"}));
-        EXPECT_EQ(boxes.texts(), QStringList({QString::fromUtf8(c.box)}));
+        ASSERT_EQ(boxes.texts(), QStringList({c.box}));
+        EXPECT_EQ(boxes.shown()[0].kind == mkError, c.errorBox);
     }
-}
-
-// A new program that does not start is taken back: the old one returns with its version and
-// is started, and the user is told.
-TEST(UpdaterProgram, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
-{
-    LocalFtpServer server;
-    ASSERT_TRUE(server.isRunning());
-    server.put("Omnar.ver", "1.3.9.7\r\n");
-    server.put("Omnar", StandInProgram("STAND-IN:FAIL"));
-    FtpRoutes routes({server.routeFrom("upd1.example.test")});
-    UpdaterFolder folder;
-    PrepareInstalled(folder, server);
-    MessageRecorder boxes;
-
-    EXPECT_EQ(RunUpdaterProgram({"Omnar", "thkozos2"}, folder.path()), 0);
-    ASSERT_TRUE(folder.waitForFile("Omnar-args"));
-    EXPECT_EQ(folder.read("Omnar-args"), "-noupdate\nthkozos2\n");
-    EXPECT_EQ(ReadFile(folder.file("Omnar")), UpdaterFolder::RecordingScript("Omnar"));
-    EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.6");
-    EXPECT_EQ(folder.entries(), QStringList({"Omnar", "Omnar-args", "zirozaz.ini"}));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].kind, mkError);
-    EXPECT_EQ(boxes.shown()[0].text, "Az új programverzió (1.3.9.7) nem indult el, a korábbi verzió (1.3.9.6) visszaállt.");
 }

@@ -43,6 +43,22 @@ TEST(UpdaterRun, VersionsCompareAsTexts)
     EXPECT_EQ(OldCopyFileName("Omnar", "../x"), "Omnar_v.._x.exe");
 }
 
+TEST(UpdaterRun, AVersionIsFourNumbersOfAtMost64Characters)
+{
+    const QString longest = "1.2.3." + QString(58, '9');
+    const struct {
+        QString text;
+        bool version;
+    } cases[] = {
+        {"1.3.9.7", true}, {"10.0.0.12", true}, {longest, true},  {longest + "9", false}, {"1.3.9", false},
+        {"1.3.9.7.1", false}, {"v1.3.9.7", false}, {"1.3.9.7 x", false}, {"1..9.7", false}, {"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(IsVersionText(c.text), c.version);
+    }
+}
+
 TEST(UpdaterRun, InstallsOnlyANewerVersion)
 {
     LocalFtpServer server;
@@ -125,23 +141,49 @@ TEST(UpdaterRun, ServerTwoStandsInForAnUnreachableOrIncompleteServerOne)
     }
 }
 
-TEST(UpdaterRun, AProgramMissingOnEveryServerLeavesTheOldOneInPlace)
+// Without a version on the first line of a version file of bounded size, or without the
+// program, nothing is installed on any server: the old program and its version stay, and each
+// server's refusal is told.
+TEST(UpdaterRun, NothingIsInstalledWithoutAVersionAndTheProgram)
 {
-    LocalFtpServer server;
-    ASSERT_TRUE(server.isRunning());
-    server.put("Omnar.ver", "1.3.9.7\n");
-    FtpRoutes routes({server.routeFrom(kHost1), server.routeFrom(kHost2)});
-    UpdaterFolder folder;
-    Prepare(folder, server, "1.3.9.6");
-    MessageRecorder boxes;
+    const QString noVersion = "A(z) Omnar.ver file első sora nem programverzió.";
+    const struct {
+        const char *what;
+        QByteArray versionFile;
+        bool program;
+        QString box; // how each server's box begins
+    } cases[] = {
+        {"the program missing", "1.3.9.7\n", false, "Connection error: "},
+        {"an overlong line", "1.3.9." + QByteArray(300, '9') + "\r\n", true, noVersion},
+        {"an overlong line without a line break", QByteArray(70, '9'), true, noVersion},
+        {"three numbers", "1.3.10\r\n", true, noVersion},
+        {"text after the version", "1.3.9.7 javitott\n", true, noVersion},
+        {"an empty file", "", true, noVersion},
+        {"a file over the limit", QByteArray(kMaxVersionFileBytes + 1, '9'), true,
+         QStringLiteral("A(z) Omnar.ver file nagyobb a megengedett %1 bájtnál.").arg(kMaxVersionFileBytes)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalFtpServer server;
+        ASSERT_TRUE(server.isRunning());
+        server.put("Omnar.ver", c.versionFile);
+        if (c.program)
+            server.put("Omnar", StandInProgram());
+        FtpRoutes routes({server.routeFrom(kHost1), server.routeFrom(kHost2)});
+        UpdaterFolder folder;
+        Prepare(folder, server, "1.3.9.6");
+        MessageRecorder boxes;
 
-    const UpdateOutcome outcome = RunUpdate(folder);
-    EXPECT_EQ(outcome.server, 0);
-    EXPECT_FALSE(outcome.installed);
-    EXPECT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(folder.read("Omnar"), "old program");
-    EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.6");
-    EXPECT_EQ(folder.entries(), QStringList({"Omnar", "zirozaz.ini"}));
+        const UpdateOutcome outcome = RunUpdate(folder);
+        EXPECT_EQ(outcome.server, 0);
+        EXPECT_FALSE(outcome.installed);
+        ASSERT_EQ(boxes.texts().size(), 2);
+        for (const QString &text : boxes.texts())
+            EXPECT_TRUE(text.startsWith(c.box)) << text.toStdString();
+        EXPECT_EQ(folder.read("Omnar"), "old program");
+        EXPECT_EQ(folder.ini("Omnar", "ut_verzio"), "1.3.9.6");
+        EXPECT_EQ(folder.entries(), QStringList({"Omnar", "zirozaz.ini"}));
+    }
 }
 
 TEST(UpdaterRun, NoServerIsAskedWithoutFtpOrWithUpdatesSwitchedOff)
