@@ -124,6 +124,35 @@ TEST(CashJournal, OpeningRunningAndClosingBalances)
     EXPECT_TRUE(pdf.contains(QRegularExpression("Összesen\\s+800\\s+200\\s+600")));
 }
 
+TEST(CashJournal, NegativeCorrectionLinesCloseOnTheNextOpening)
+{
+    JournalFixture f;
+    f.voucher("L", "/2/L/000001", QDate(2026, 1, 10), {"500", "-200"});
+    f.voucher("K", "/2/K/000001", QDate(2026, 1, 20), {"300", "-50"});
+    f.voucher("L", "/2/L/000002", QDate(2026, 2, 3), {"100"});
+
+    const CashJournal january = CollectCashJournal(f.estate.db(), kCashDesk, QDate(2026, 1, 1), QDate(2026, 1, 31));
+    const CashJournal february = CollectCashJournal(f.estate.db(), kCashDesk, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    EXPECT_EQ(january.income, Amount("300"));
+    EXPECT_EQ(january.expense, Amount("250"));
+    EXPECT_EQ(january.closing, Amount("1050"));
+    EXPECT_EQ(february.opening, january.closing);
+    EXPECT_EQ(february.closing, Amount("1150"));
+
+    // Each line stays in its kind's column with its sign; the running balance ends on the closing.
+    const QList<CashJournalPrintCells> cells = CashJournalRunningCells(january);
+    ASSERT_EQ(cells.size(), 4);
+    const struct {
+        const char *income, *expense, *balance;
+    } expected[] = {{"500", "0", "1 500"}, {"-200", "0", "1 300"}, {"0", "300", "1 000"}, {"0", "-50", "1 050"}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cells[i].income, expected[i].income);
+        EXPECT_EQ(cells[i].expense, expected[i].expense);
+        EXPECT_EQ(cells[i].balance, expected[i].balance);
+    }
+}
+
 TEST(CashJournal, WholeAmountTexts)
 {
     EXPECT_EQ(WholeAmountText(Amount("0")), "0");
