@@ -249,6 +249,8 @@ void TfrmPtBizonylat::btnSzlaCancelClick()
     m_lines.clear();
     txtFejid->clear();
     btnTetelUritClick();
+    // No title until the user or the partner's default title picks one.
+    cbxJogcim->setCurrentIndex(-1);
     btnSzlaPrint->setEnabled(false);
     showTitle(false);
     setLocked(false);
