@@ -4,6 +4,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PrinterDialogAnswer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -270,6 +271,7 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
 {
     CashFixture f;
     MessageRecorder boxes;
+    PrinterDialogAnswer printer;
     TestWorkDir work(f.estate.scratch());
     CreateCommonDatabase(f.estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
     auto dm = work.dataModuleOn(f.estate.name());
