@@ -99,6 +99,7 @@ constexpr double kTop = 15.0;
 constexpr double kBottom = 280.0; // the page number goes below
 constexpr double kPad = 1.0;      // between a box's frame and its text
 constexpr double kSignatureMinHeight = 20.0;
+constexpr double kContinuationGap = 2.0; // below the number and title on later pages
 
 // Dátum, Név, Jogcím, Megjegyzés, amount
 struct Column {
@@ -122,6 +123,11 @@ Font StyledFont(double pointSize, bool bold, bool italic)
     return font;
 }
 
+Font CaptionFont()
+{
+    return StyledFont(10, false, true);
+}
+
 // The height a text needs in a box of this width, padding included.
 double NeededHeight(const QString &text, const Font &font, double width)
 {
@@ -136,6 +142,9 @@ public:
     VoucherFlow(Document &doc, QString continuation, QStringList captions, bool expense)
         : m_doc(doc), m_continuation(std::move(continuation)), m_captions(std::move(captions)), m_expense(expense)
     {
+        for (int i = 0; i < m_captions.size(); ++i)
+            m_captionHeight = qMax(m_captionHeight, NeededHeight(m_captions[i], CaptionFont(), kColumns[i].width));
+        m_continuationHeight = NeededHeight(m_continuation, PlainFont(), kRight - kLeft);
         m_doc.addPage();
     }
 
@@ -155,26 +164,24 @@ public:
     // The column captions, framed.
     void captionBand()
     {
-        const Font italic = StyledFont(10, false, true);
-        double height = 0;
+        frame(QRectF(kLeft, y, kRight - kLeft, m_captionHeight));
         for (int i = 0; i < m_captions.size(); ++i)
-            height = qMax(height, NeededHeight(m_captions[i], italic, kColumns[i].width));
-        frame(QRectF(kLeft, y, kRight - kLeft, height));
-        for (int i = 0; i < m_captions.size(); ++i)
-            text(QRectF(kColumns[i].x, y, kColumns[i].width, height), m_captions[i], italic,
+            text(QRectF(kColumns[i].x, y, kColumns[i].width, m_captionHeight), m_captions[i], CaptionFont(),
                  i == 4 ? HAlign::Right : HAlign::Left);
-        y += height;
+        y += m_captionHeight;
         m_itemsTop = y;
     }
 
-    // One item line; the items are framed left and right.
+    // One item line; the items are framed left and right. A line taller than a whole page
+    // (a text of some hundred lines) is cut at the page's end.
     void itemRow(const QStringList &cells)
     {
         const Font font = PlainFont();
         double height = 0;
         for (int i = 0; i < cells.size(); ++i)
             height = qMax(height, NeededHeight(cells[i], font, kColumns[i].width));
-        reserve(qMin(height, kBottom - kTop - 20));
+        height = qMin(height, kBottom - kTop - m_continuationHeight - kContinuationGap - m_captionHeight);
+        reserve(height);
         for (int i = 0; i < cells.size(); ++i)
             text(QRectF(kColumns[i].x, y, kColumns[i].width, height), cells[i], font,
                  i == 4 ? HAlign::Right : HAlign::Left);
@@ -190,10 +197,8 @@ public:
         closeItems();
         m_doc.addPage();
         y = kTop;
-        const Font font = PlainFont();
-        const double line = NeededHeight(m_continuation, font, kRight - kLeft);
-        text(QRectF(kLeft, y, kRight - kLeft, line), m_continuation, font);
-        y += line + 2;
+        text(QRectF(kLeft, y, kRight - kLeft, m_continuationHeight), m_continuation, PlainFont());
+        y += m_continuationHeight + kContinuationGap;
         captionBand();
     }
 
@@ -211,6 +216,8 @@ private:
     QString m_continuation;
     QStringList m_captions;
     bool m_expense;
+    double m_captionHeight = 0;
+    double m_continuationHeight = 0;
     double m_itemsTop = kTop;
 };
 
@@ -229,8 +236,9 @@ void TitleBand(VoucherFlow &flow, const QString &number, const QString &title, c
     const double titleWidth = TextWidthMm(title, titleFont) + 2 * kPad + 0.5;
     const QRectF titleArea = titleWidth <= 2 * half ? QRectF(centre - half, 0, 2 * half, 0)
                                                     : QRectF(freeLeft, 0, freeRight - freeLeft, 0);
-    const double height = std::max({NeededHeight(number, plain, numberWidth), NeededHeight(date, plain, dateWidth),
-                                NeededHeight(title, titleFont, titleArea.width())}) + 2;
+    const double textHeight = std::max({NeededHeight(number, plain, numberWidth), NeededHeight(date, plain, dateWidth),
+                                        NeededHeight(title, titleFont, titleArea.width())});
+    const double height = textHeight + 2;
     const double y = flow.y;
     flow.frame(QRectF(kLeft, y, kRight - kLeft, height));
     flow.text(QRectF(kLeft + 1, y + 1, numberWidth, height - 2), number, plain);
