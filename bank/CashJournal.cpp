@@ -20,6 +20,15 @@ Decimal CashJournalOpening(const QSqlDatabase &estate, qint64 accountId, const Q
     return opening;
 }
 
+Decimal CashJournalLine::columnAmount() const
+{
+    if (kind == QLatin1String("L"))
+        return value;
+    if (kind == QLatin1String("K"))
+        return -value;
+    return {};
+}
+
 CashJournal CollectCashJournal(const QSqlDatabase &estate, qint64 accountId, const QDate &firstDay,
                                const QDate &lastDay, CashJournalKind kind)
 {
@@ -27,7 +36,7 @@ CashJournal CollectCashJournal(const QSqlDatabase &estate, qint64 accountId, con
     journal.opening = CashJournalOpening(estate, accountId, firstDay);
     QString sql = QStringLiteral(
         "SELECT pforgfej_bsz, pforgfej_biztip, pforgtet_datum, partner_nev, jogcim_nev, pforgtet_osszeg, "
-        "pforgtet_megjegyzes FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+        "pforgtet_osszeg*pforgtet_szorzo, pforgtet_megjegyzes FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
         "LEFT JOIN partner ON partner_id=pforgtet_partner_id "
         "LEFT JOIN jogcim ON pforgtet_jogcim_id=jogcim_id "
         "WHERE pforgfej_penzeszkoz_id=? AND pforgfej_storno IS NULL AND pforgtet_datum BETWEEN ? AND ?");
@@ -45,11 +54,12 @@ CashJournal CollectCashJournal(const QSqlDatabase &estate, qint64 accountId, con
         line.partnerName = rows.value(3).toString();
         line.titleName = rows.value(4).toString();
         line.amount = Decimal::fromSql(rows.value(5));
-        line.text = rows.value(6).toString();
+        line.value = Decimal::fromSql(rows.value(6));
+        line.text = rows.value(7).toString();
         if (line.kind == QLatin1String("L"))
-            journal.income += line.amount.abs();
+            journal.income += line.columnAmount();
         else if (line.kind == QLatin1String("K"))
-            journal.expense += line.amount.abs();
+            journal.expense += line.columnAmount();
         journal.lines << line;
     }
     journal.closing = journal.opening + journal.income - journal.expense;
@@ -63,11 +73,11 @@ QList<CashJournalPrintCells> CashJournalRunningCells(const CashJournal &journal)
     const QString zero = QStringLiteral("0");
     for (const CashJournalLine &line : journal.lines) {
         if (line.kind == QLatin1String("L")) {
-            running += line.amount.abs();
-            cells.append({WholeAmountText(line.amount.abs()), zero, WholeAmountText(running)});
+            running += line.value;
+            cells.append({WholeAmountText(line.columnAmount()), zero, WholeAmountText(running)});
         } else if (line.kind == QLatin1String("K")) {
-            running -= line.amount.abs();
-            cells.append({zero, WholeAmountText(line.amount.abs()), WholeAmountText(running)});
+            running += line.value;
+            cells.append({zero, WholeAmountText(line.columnAmount()), WholeAmountText(running)});
         } else {
             cells.append(CashJournalPrintCells{});
         }

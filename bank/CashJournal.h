@@ -11,7 +11,9 @@
 // The cash journal: the valid voucher lines of one cash account in a period, with the
 // balance before the period, the income and expense totals and the closing balance.
 // Cancelled vouchers count nowhere. Mirror vouchers of bank statements count like the
-// cash desk's own.
+// cash desk's own. Every line counts with its signed value (amount × multiplier), as the
+// opening balance does: a negative correction line lowers its column instead of adding to
+// it, so a period closes on the balance the next one opens with.
 
 enum class CashJournalKind { All, Expense, Income };
 
@@ -22,7 +24,12 @@ struct CashJournalLine {
     QString partnerName;
     QString titleName;
     Decimal amount; // as stored
+    Decimal value;  // its effect on the balance: amount × multiplier
     QString text;
+
+    // What the line shows under its kind's column: the value of an income line, the value of
+    // an expense line with its sign turned; nothing for another kind.
+    Decimal columnAmount() const;
 };
 
 struct CashJournal {

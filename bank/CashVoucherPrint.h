@@ -47,9 +47,12 @@ int FindInCashVoucherList(const QList<CashVoucherListRow> &rows, CashVoucherList
 struct CashVoucherPrintHeading {
     QString estateName;
     QString estateAddress;
-    QString cashierText; // who prints it
+    QString cashierText; // names the user who prints it
 };
 
-// The printed voucher: one page, framed heading, a line per item, the sum and the boxes
-// for signatures; titles and captions follow the kind and the storno.
+// The printed voucher: framed heading, a line per item, the sum and the boxes for
+// signatures; titles and captions follow the kind and the storno. Texts wrap in boxes as
+// tall as they need; a long voucher goes on over numbered pages, each after the first
+// starting with the number, the title and the column captions. Measures texts, so it needs
+// a running Qt GUI application.
 report::Document BuildCashVoucherPrint(const StoredCashVoucher &voucher, const CashVoucherPrintHeading &heading);

@@ -3,6 +3,7 @@
 #include "core/text/DateText.h"
 #include "core/books/CheckFees.h"
 #include "core/platform/Clock.h"
+#include "core/platform/CurrentUser.h"
 #include "core/db/Db.h"
 #include "core/estate/EstateParams.h"
 #include "core/books/JogcimSets.h"
@@ -119,9 +120,7 @@ std::optional<UnitRef> OwnersUnitOn(const QSqlDatabase &estate, qint64 partnerId
 
 QString CashDeskUserId()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("LOGNAME");
+    QString user = CurrentUserName();
     if (user.isEmpty() || user == QLatin1String("1"))
         user = QStringLiteral("0");
     return user;

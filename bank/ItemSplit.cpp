@@ -216,6 +216,7 @@ void ApplyGroupSplit(QList<StatementItem> &items, qsizetype index, const QList<S
     } else {
         StatementItem &item = items[index];
         item.osszeg = totals.difference.abs();
+        item.elojel = elojel; // the direction the split was made in, which the value follows
         item.ertek = item.osszeg * Decimal(elojel);
         item.megjegyzes += kSplitRemark;
     }

@@ -104,7 +104,8 @@ struct GroupCheck {
 GroupCheck CheckGroupSplit(const Decimal &itemAmount, const QList<SplitRow> &rows);
 
 // The statement's items after an accepted group split of items[index]: the undistributed
-// remainder stays on the item (with " (Megbontott tétel)" after its remark), an item fully
+// remainder stays on the item (with " (Megbontott tétel)" after its remark, in the rows'
+// direction), an item fully
 // distributed is removed, and every row with an amount becomes a new item.
 void ApplyGroupSplit(QList<StatementItem> &items, qsizetype index, const QList<SplitRow> &rows);
 

@@ -1,6 +1,7 @@
 #include "starter/LocalDbServer.h"
 
 #include "core/platform/Clock.h"
+#include "core/platform/CurrentUser.h"
 #include "core/db/Db.h"
 
 #include <QCryptographicHash>
@@ -19,7 +20,6 @@
 
 #include <csignal>
 #include <cerrno>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -34,11 +34,10 @@ QString Program(const char *name)
     return found;
 }
 
-QString CurrentUserName()
+QString ServerUserName()
 {
-    if (const passwd *entry = getpwuid(geteuid()))
-        return QString::fromLocal8Bit(entry->pw_name);
-    return QStringLiteral("root");
+    const QString name = CurrentUserName();
+    return name.isEmpty() ? QStringLiteral("root") : name;
 }
 
 bool ProcessAlive(qint64 pid)
@@ -289,7 +288,7 @@ bool LocalDbServer::beginInstall(QString *error)
     const PrivateFileMask mask;
     m_installer->start(installer, {QStringLiteral("--defaults-file=") + configPath(),
                                    QStringLiteral("--datadir=") + installingDir(),
-                                   QStringLiteral("--user=") + CurrentUserName(),
+                                   QStringLiteral("--user=") + ServerUserName(),
                                    QStringLiteral("--auth-root-authentication-method=normal"),
                                    QStringLiteral("--skip-test-db")});
     if (!m_installer->waitForStarted(30000)) {
@@ -447,7 +446,7 @@ bool LocalDbServer::start(QString *error, int waitSeconds)
     }
     QStringList arguments{QStringLiteral("--defaults-file=") + configPath()};
     if (geteuid() == 0)
-        arguments << QStringLiteral("--user=") + CurrentUserName();
+        arguments << QStringLiteral("--user=") + ServerUserName();
     QProcess process;
     process.setProgram(server);
     process.setArguments(arguments);

@@ -7,29 +7,30 @@
 #include <QRadioButton>
 #include <QStyle>
 
-SplitItemPanel::SplitItemPanel(QWidget *parent, bool readOnly)
+SplitItemPanel::SplitItemPanel(QWidget *parent)
     : QGroupBox(QStringLiteral("Tételsor eredeti adatai"), parent)
 {
+    // The item as the statement window hands it over: shown, never edited here.
     dateBontUtal = MakeDateBox(this, "dateBontUtal");
-    dateBontUtal->setReadOnly(readOnly);
-    txtBontPartnerNev = MakeEdit(this, "txtBontPartnerNev", readOnly);
-    txtBontPartnerid = MakeEdit(this, "txtBontPartnerid", readOnly);
-    txtBontAlbetetnev = MakeEdit(this, "txtBontAlbetetnev", readOnly);
-    txtBontAlbetetid = MakeEdit(this, "txtBontAlbetetid", readOnly);
-    txtBontOsszeg = MakeEdit(this, "txtBontOsszeg", readOnly);
+    dateBontUtal->setReadOnly(true);
+    txtBontPartnerNev = MakeEdit(this, "txtBontPartnerNev", true);
+    txtBontPartnerid = MakeEdit(this, "txtBontPartnerid", true);
+    txtBontAlbetetnev = MakeEdit(this, "txtBontAlbetetnev", true);
+    txtBontAlbetetid = MakeEdit(this, "txtBontAlbetetid", true);
+    txtBontOsszeg = MakeEdit(this, "txtBontOsszeg", true);
     auto *rbBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), this);
     auto *rbElutalt = new QRadioButton(QStringLiteral("Elutalt"), this);
-    rbBeerkezett->setEnabled(!readOnly);
-    rbElutalt->setEnabled(!readOnly);
+    rbBeerkezett->setEnabled(false);
+    rbElutalt->setEnabled(false);
     rgBontUtalTipus = new QButtonGroup(this);
     rgBontUtalTipus->setObjectName(QStringLiteral("rgBontUtalTipus"));
     rgBontUtalTipus->addButton(rbBeerkezett, 0);
     rgBontUtalTipus->addButton(rbElutalt, 1);
-    txtBontJogcimNev = MakeEdit(this, "txtBontJogcimNev", readOnly);
-    txtBontJogcimID = MakeEdit(this, "txtBontJogcimID", readOnly);
-    txtBontTetelSzoveg = MakeEdit(this, "txtBontTetelSzoveg", readOnly);
-    txtBontMegjegyzes = MakeEdit(this, "txtBontMegjegyzes", readOnly);
-    txtBontEllenBankszla = MakeEdit(this, "txtBontEllenBankszla", readOnly);
+    txtBontJogcimNev = MakeEdit(this, "txtBontJogcimNev", true);
+    txtBontJogcimID = MakeEdit(this, "txtBontJogcimID", true);
+    txtBontTetelSzoveg = MakeEdit(this, "txtBontTetelSzoveg", true);
+    txtBontMegjegyzes = MakeEdit(this, "txtBontMegjegyzes", true);
+    txtBontEllenBankszla = MakeEdit(this, "txtBontEllenBankszla", true);
     btnSorMasol = MakeButton(this, "btnSorMasol", "");
     btnSorMasol->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     for (QLineEdit *hidden : {txtBontPartnerid, txtBontAlbetetid, txtBontJogcimID})

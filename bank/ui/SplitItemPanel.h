@@ -8,10 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// "Tételsor eredeti adatai": the statement item being split, as both split windows show it.
+// "Tételsor eredeti adatai": the statement item being split, as both split windows show it,
+// read-only (only its copy button works).
 class SplitItemPanel : public QGroupBox {
 public:
-    SplitItemPanel(QWidget *parent, bool readOnly);
+    explicit SplitItemPanel(QWidget *parent);
 
     // Fills the boxes from the item as the statement window's editor holds it.
     void showItem(const StatementItem &item);

@@ -39,7 +39,7 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     setObjectName(QStringLiteral("frmBankTetelBont"));
     setWindowTitle(kSingleCaption);
 
-    original = new SplitItemPanel(this, false);
+    original = new SplitItemPanel(this);
     original->txtBontEllenBankszla->setInputMask(QString::fromLatin1(kAccountMask));
 
     auto *editor = new QGroupBox(QStringLiteral("Adatok bontása"), this);

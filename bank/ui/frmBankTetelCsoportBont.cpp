@@ -40,7 +40,7 @@ TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(QWidget *parent)
     setWindowTitle(kGroupCaption);
     openDocument = [](const QString &fileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); };
 
-    original = new SplitItemPanel(this, true);
+    original = new SplitItemPanel(this);
 
     auto *editor = new QGroupBox(QStringLiteral("Adatok bontása"), this);
     datBontSorDatum = MakeDateBox(editor, "datBontSorDatum");

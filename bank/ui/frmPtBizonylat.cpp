@@ -6,6 +6,7 @@
 #include "bank/ui/frmPtBszkeres.h"
 
 #include "core/platform/Clock.h"
+#include "core/platform/CurrentUser.h"
 #include "core/db/DataModule.h"
 #include "core/db/EstateList.h"
 #include "core/platform/MessageBoxes.h"
@@ -249,6 +250,8 @@ void TfrmPtBizonylat::btnSzlaCancelClick()
     m_lines.clear();
     txtFejid->clear();
     btnTetelUritClick();
+    // No title until the user or the partner's default title picks one.
+    cbxJogcim->setCurrentIndex(-1);
     btnSzlaPrint->setEnabled(false);
     showTitle(false);
     setLocked(false);
@@ -496,7 +499,7 @@ std::optional<report::Document> TfrmPtBizonylat::voucherDocument(qint64 id) cons
     CashVoucherPrintHeading heading;
     heading.estateName = estate.name;
     heading.estateAddress = EstateAddressLine(estate.zip, estate.city, estate.address);
-    heading.cashierText = CashDeskUserId();
+    heading.cashierText = CurrentUserName();
     return BuildCashVoucherPrint(*voucher, heading);
 }
 
@@ -504,7 +507,7 @@ void TfrmPtBizonylat::printVoucher(qint64 id)
 {
     try {
         if (const auto doc = voucherDocument(id))
-            PreviewReport(*doc, this);
+            PrintReportWithDialog(*doc, this);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -53,4 +53,10 @@ double LineHeightMm(const Font &font)
     return QFontMetricsF(QtFont(font), &MeasureDevice()).height() / kDotsPerMm;
 }
 
+double TextWidthMm(const QString &text, const Font &font)
+{
+    const QFontMetricsF metrics(QtFont(font), &MeasureDevice());
+    return metrics.boundingRect(QRectF(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text).width() / kDotsPerMm;
+}
+
 } // namespace report

@@ -16,4 +16,7 @@ double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm
 // Height of one line of the font.
 double LineHeightMm(const Font &font);
 
+// Width of the text drawn on one line.
+double TextWidthMm(const QString &text, const Font &font);
+
 } // namespace report

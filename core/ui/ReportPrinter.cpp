@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -122,14 +123,50 @@ bool SaveReportPdf(const Document &doc, const QString &fileName)
     return RenderReport(doc, printer);
 }
 
-void PreviewReport(const Document &doc, QWidget *parent)
+namespace {
+
+void Preview(const Document &doc, QPrinter &printer, QWidget *parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(doc, printer);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(doc.title);
     FitWindow(&preview, QSize(1000, 700));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&doc](QPrinter *target) { RenderReport(doc, *target); });
     preview.exec();
+}
+
+bool QtPrinterDialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+PrinterDialog &CurrentPrinterDialog()
+{
+    static PrinterDialog dialog = QtPrinterDialog;
+    return dialog;
+}
+
+} // namespace
+
+void PreviewReport(const Document &doc, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(doc, printer);
+    Preview(doc, printer, parent);
+}
+
+void SetPrinterDialog(PrinterDialog dialog)
+{
+    CurrentPrinterDialog() = dialog ? std::move(dialog) : PrinterDialog(QtPrinterDialog);
+}
+
+bool PrintReportWithDialog(const Document &doc, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(doc, printer);
+    if (!CurrentPrinterDialog()(printer, parent))
+        return false;
+    Preview(doc, printer, parent);
+    return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -15,3 +17,12 @@ bool RenderReport(const report::Document &doc, QPrinter &printer);
 bool SaveReportPdf(const report::Document &doc, const QString &fileName);
 // The print preview, from which the user prints; returns when it is closed.
 void PreviewReport(const report::Document &doc, QWidget *parent);
+
+// Asks the user which printer to print on and how, as Qt's print dialog does; false when it
+// is cancelled. Tests answer it through SetPrinterDialog.
+using PrinterDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
+// Replaces the printer dialog; an empty function brings Qt's back.
+void SetPrinterDialog(PrinterDialog dialog);
+// The printer dialog, then, unless it is cancelled, the preview on the chosen printer, from
+// which the user prints. False when the dialog was cancelled.
+bool PrintReportWithDialog(const report::Document &doc, QWidget *parent);

@@ -2,6 +2,7 @@
 #include "bank/CashVoucherPrint.h"
 #include "bank/CashVouchers.h"
 #include "core/db/Db.h"
+#include "core/report/TextMeasure.h"
 #include "core/ui/ReportPrinter.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
@@ -52,6 +53,31 @@ struct JournalFixture {
         return id;
     }
 };
+
+// Every text of the document inside its page and whole in its box: as wide as the box on one
+// line, or, when it wraps, each word as wide as the box and all lines as tall as the box.
+void ExpectTextsFit(const report::Document &doc)
+{
+    constexpr double kSlack = 0.01;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        for (const report::Item &item : doc.pages[p].items) {
+            const auto *text = std::get_if<report::Text>(&item);
+            if (!text || text->text.isEmpty())
+                continue;
+            SCOPED_TRACE(QStringLiteral("page %1: %2").arg(p + 1).arg(text->text).toStdString());
+            EXPECT_TRUE(QRectF(QPointF(0, 0), doc.pageSizeMm()).contains(text->rect));
+            if (text->wordWrap) {
+                for (const QString &word : text->text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    EXPECT_LE(report::TextWidthMm(word, text->font), text->rect.width() + kSlack) << word.toStdString();
+                EXPECT_LE(report::WrappedTextHeightMm(text->text, text->font, text->rect.width()),
+                          text->rect.height() + kSlack);
+            } else {
+                EXPECT_LE(report::TextWidthMm(text->text, text->font), text->rect.width() + kSlack);
+                EXPECT_LE(report::LineHeightMm(text->font), text->rect.height() + kSlack);
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -122,6 +148,35 @@ TEST(CashJournal, OpeningRunningAndClosingBalances)
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QRegularExpression("B/000007.*300\\s+0\\s+1 800")));
     EXPECT_TRUE(pdf.contains(QRegularExpression("Összesen\\s+800\\s+200\\s+600")));
+}
+
+TEST(CashJournal, NegativeCorrectionLinesCloseOnTheNextOpening)
+{
+    JournalFixture f;
+    f.voucher("L", "/2/L/000001", QDate(2026, 1, 10), {"500", "-200"});
+    f.voucher("K", "/2/K/000001", QDate(2026, 1, 20), {"300", "-50"});
+    f.voucher("L", "/2/L/000002", QDate(2026, 2, 3), {"100"});
+
+    const CashJournal january = CollectCashJournal(f.estate.db(), kCashDesk, QDate(2026, 1, 1), QDate(2026, 1, 31));
+    const CashJournal february = CollectCashJournal(f.estate.db(), kCashDesk, QDate(2026, 2, 1), QDate(2026, 2, 28));
+    EXPECT_EQ(january.income, Amount("300"));
+    EXPECT_EQ(january.expense, Amount("250"));
+    EXPECT_EQ(january.closing, Amount("1050"));
+    EXPECT_EQ(february.opening, january.closing);
+    EXPECT_EQ(february.closing, Amount("1150"));
+
+    // Each line stays in its kind's column with its sign; the running balance ends on the closing.
+    const QList<CashJournalPrintCells> cells = CashJournalRunningCells(january);
+    ASSERT_EQ(cells.size(), 4);
+    const struct {
+        const char *income, *expense, *balance;
+    } expected[] = {{"500", "0", "1 500"}, {"-200", "0", "1 300"}, {"0", "300", "1 000"}, {"0", "-50", "1 050"}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cells[i].income, expected[i].income);
+        EXPECT_EQ(cells[i].expense, expected[i].expense);
+        EXPECT_EQ(cells[i].balance, expected[i].balance);
+    }
 }
 
 TEST(CashJournal, WholeAmountTexts)
@@ -197,4 +252,55 @@ TEST(CashVoucherPrint, KindsStornoItemsAndSum)
                                  "12 000 Ft"})
         EXPECT_TRUE(income.contains(QString::fromUtf8(expected))) << expected << "\n" << income.toStdString();
     EXPECT_FALSE(income.contains("Fizetett összeg"));
+}
+
+TEST(CashVoucherPrint, LongVoucherGoesOnOverNumberedPagesWithWholeTexts)
+{
+    StoredCashVoucher voucher;
+    voucher.kind = QStringLiteral("L");
+    voucher.number = QStringLiteral("/2/L/000017");
+    voucher.date = QDate(2026, 1, 20);
+    voucher.cashierName = QStringLiteral("Pénztáros Panni");
+    voucher.cancelled = true;
+    const QString longText = QStringLiteral(
+        "A lépcsőház festésének második részlete a közgyűlés határozata szerint, a kivitelező számlája alapján, "
+        "a tetőjavítás anyagköltségével együtt elszámolva");
+    for (int i = 1; i <= 60; ++i) {
+        CashVoucherLine line;
+        line.date = voucher.date;
+        line.partnerName = QStringLiteral("Kovácsné Szabó Erzsébet Katalin");
+        line.jogcimName = QStringLiteral("Közös költség befizetés készpénzben");
+        line.text = i == 30 ? longText : QStringLiteral("Tétel %1").arg(i, 2, 10, QLatin1Char('0'));
+        line.amount = Amount("1000");
+        voucher.lines << line;
+    }
+    const CashVoucherPrintHeading heading{QStringLiteral("Napsugár Társasház"), QStringLiteral("1111 Budapest Fő utca 1."),
+                                          QStringLiteral("kovacs.katalin")};
+
+    const report::Document doc = BuildCashVoucherPrint(voucher, heading);
+    ASSERT_GE(doc.pages.size(), 2);
+    ExpectTextsFit(doc);
+
+    const QString text = PdfText(doc);
+    for (int i = 1; i <= 60; ++i) {
+        if (i == 30)
+            continue; // the long text
+        EXPECT_TRUE(text.contains(QStringLiteral("Tétel %1").arg(i, 2, 10, QLatin1Char('0')))) << i;
+    }
+    for (const QString &word : longText.split(QLatin1Char(' ')))
+        EXPECT_TRUE(text.contains(word)) << word.toStdString();
+    for (int page = 1; page <= doc.pages.size(); ++page)
+        EXPECT_TRUE(text.contains(QStringLiteral("Lap: %1/%2").arg(page).arg(doc.pages.size()))) << page;
+    EXPECT_TRUE(text.contains(QStringLiteral("Bevételi pénztárbizonylat - SZTORNÓ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("kovacs.katalin")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Összesen:\\s+60 000 Ft"))));
+    // The sum and the signatures come after the last item, on the last page.
+    const QStringList last = doc.pages.last().texts();
+    EXPECT_TRUE(last.contains(QStringLiteral("Tétel 60")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Befizető aláirása:")));
+    EXPECT_TRUE(last.contains(QStringLiteral("kovacs.katalin")));
+    // A page after the first starts with the voucher it belongs to and the column captions.
+    const QStringList second = doc.pages[1].texts();
+    EXPECT_EQ(second.value(0), QStringLiteral("Bsz: /2/L/000017 - Bevételi pénztárbizonylat - SZTORNÓ"));
+    EXPECT_TRUE(second.contains(QStringLiteral("Átvett összeg")));
 }

@@ -4,6 +4,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/PrinterDialogAnswer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -270,6 +271,7 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
 {
     CashFixture f;
     MessageRecorder boxes;
+    PrinterDialogAnswer printer;
     TestWorkDir work(f.estate.scratch());
     CreateCommonDatabase(f.estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
     auto dm = work.dataModuleOn(f.estate.name());
@@ -285,6 +287,19 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
     EXPECT_EQ(window->txtPtPartner->text(), "Pénztáros Panni");
     EXPECT_EQ(window->dateBizDate->date(), QDate(2026, 2, 28));
     EXPECT_FALSE(window->btnSzlaPrint->isEnabled());
+
+    // No title is chosen for the user: a line left without one is refused when recording.
+    EXPECT_EQ(window->cbxJogcim->currentIndex(), -1);
+    window->txtOsszeg->setText("100");
+    window->btnUjSor->click();
+    window->btnRogzit->click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(cashtexts::kBalanceCheck + "\r\nNincs jogcím: 2026.02.28.")) << boxes.texts()[0].toStdString();
+    EXPECT_EQ(f.count("pforgfej"), 0);
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    window->btnTetelTorol->click();
+    boxes.clear();
 
     // An expense line, then an income line that the balance check refuses.
     window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(kExpenseTitle));
@@ -308,6 +323,7 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
     EXPECT_EQ(boxes.texts(), QStringList({cashtexts::kDeleteLineQuestion}));
     EXPECT_EQ(f.count("pforgfej"), 1);
     EXPECT_TRUE(window->lines().isEmpty());
+    EXPECT_EQ(window->cbxJogcim->currentIndex(), -1); // the next voucher starts without a title
     EXPECT_EQ(window->txtNyito->text(), "-250.50");
 
     // Loading it by number locks the window; the storno returns to a new voucher.

@@ -187,6 +187,15 @@ TEST(frmBankrogzit, SingleSplitReplacesTheItemAndTeachesThePartner)
         EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
         EXPECT_EQ(split.original->txtBontOsszeg->text(), "10000.00");
         EXPECT_EQ(split.rgBontSorTipus->checkedId(), 0);
+        // The item being split is only shown; its copy button still works.
+        for (const QLineEdit *box : split.original->findChildren<QLineEdit *>()) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_TRUE(box->isReadOnly());
+        }
+        EXPECT_TRUE(split.original->dateBontUtal->isReadOnly());
+        for (const QAbstractButton *direction : split.original->rgBontUtalTipus->buttons())
+            EXPECT_FALSE(direction->isEnabled());
+        EXPECT_TRUE(split.original->btnSorMasol->isEnabled());
         const auto row = [&split](const char *amount, qint64 partner, const char *name, const char *account) {
             split.txtBontSorPartnerid->setText(partner > 0 ? QString::number(partner) : QString());
             split.txtBontSorPartnernev->setText(QString::fromUtf8(name));

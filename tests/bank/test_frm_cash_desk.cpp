@@ -5,10 +5,12 @@
 #include "bank/ui/frmPtBszkeres.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/ReportPrinter.h"
+#include "core/platform/CurrentUser.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 #include "tests/register/RegisterFixture.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrinterDialogAnswer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WhenModal.h"
 
@@ -142,6 +144,7 @@ TEST(frmPtBizonylat, SearchDialogAndPrintedVouchers)
     CashDesk c;
     StoreDefaultCashier(c.estate.db(), c.cashier);
     c.voucher("K", "/2/K/000001", QDate(2026, 1, 5), {"100"});
+    PrinterDialogAnswer printer;
 
     auto *window = c.open<TfrmPtBizonylat>("MNU401", "frmPtBizonylat");
     ASSERT_NE(window, nullptr);
@@ -155,6 +158,7 @@ TEST(frmPtBizonylat, SearchDialogAndPrintedVouchers)
     auto title = ClosePreview();
     window->btnRogzit->click();
     EXPECT_EQ(*title, "Kiadási pénztárbizonylat");
+    EXPECT_EQ(printer.asked, 1); // the printer dialog comes first, then the preview
     EXPECT_EQ(db::Scalar(c.estate.db(), "SELECT COUNT(*) FROM pforgfej").toInt(), 2);
 
     // The search lists the highest number first; a part of a number finds the first match.
@@ -176,12 +180,26 @@ TEST(frmPtBizonylat, SearchDialogAndPrintedVouchers)
     EXPECT_EQ(window->txtSzlsz->text(), "/2/K/000002");
     ASSERT_EQ(window->lines().size(), 1);
     EXPECT_TRUE(window->btnSzlaPrint->isEnabled());
+    // The user is known also to a program started without USER and LOGNAME.
+    const QByteArray user = qgetenv("USER"), logname = qgetenv("LOGNAME");
+    qunsetenv("USER");
+    qunsetenv("LOGNAME");
     const QString text = PdfText(*window->voucherDocument(window->txtFejid->text().toLongLong()));
+    qputenv("USER", user);
+    qputenv("LOGNAME", logname);
     for (const char *expected : {"Bsz: /2/K/000002", "Pénztáros Panni", "1 250 Ft", "Tisza utca 5."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    ASSERT_FALSE(CurrentUserName().isEmpty());
+    EXPECT_TRUE(text.contains(QRegularExpression("Pénztáros:.*\\n\\s*" + QRegularExpression::escape(CurrentUserName()))))
+        << text.toStdString(); // the user who prints it, under the caption of the cashier's box
     title = ClosePreview();
     window->btnSzlaPrint->click();
     EXPECT_EQ(*title, "Kiadási pénztárbizonylat");
+    // A cancelled printer dialog opens no preview.
+    printer.accept = false;
+    window->btnSzlaPrint->click();
+    EXPECT_EQ(printer.asked, 3);
+    printer.accept = true;
 
     // The storno prints the voucher as cancelled.
     c.boxes.answer(DlgButton::Yes);

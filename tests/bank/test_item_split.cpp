@@ -83,6 +83,42 @@ TEST(ItemSplit, GroupSplitChecks)
     EXPECT_EQ(CheckGroupSplit(D("10000"), {Row("8000", 1)}).outcome, GroupCheck::AskFar);
     EXPECT_EQ(CheckGroupSplit(D("10000"), {Row("10001", 1)}).outcome, GroupCheck::OverDistributed);
     EXPECT_EQ(CheckGroupSplit(D("0.5"), {}).outcome, GroupCheck::ZeroItem);
+
+    // Exactly the item's amount is accepted and leaves no remainder.
+    const QList<SplitRow> exact{Row("6000", 1), Row("4000", 1)};
+    EXPECT_EQ(CheckGroupSplit(D("10000"), exact).outcome, GroupCheck::Accept);
+    QList<StatementItem> items(1);
+    items[0].osszeg = D("10000");
+    items[0].ertek = D("10000");
+    ApplyGroupSplit(items, 0, exact);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].osszeg, D("6000"));
+    EXPECT_EQ(items[1].osszeg, D("4000"));
+}
+
+TEST(ItemSplit, GroupSplitRemainderTakesTheDirectionOfTheSplit)
+{
+    // The item was stored as received, then turned to "Elutalt" in the editor before the
+    // split: the remainder's direction and value agree with the rows'.
+    QList<StatementItem> items(1);
+    items[0].osszeg = D("10000");
+    items[0].elojel = 1;
+    items[0].ertek = D("10000");
+    QList<SplitRow> rows{Row("9500", 1)};
+    GroupEditor editor;
+    editor.elojel = -1;
+    ApplyEditor(editor, rows);
+    ApplyGroupSplit(items, 0, rows);
+    ASSERT_EQ(items.size(), 2);
+    Decimal posted, shown;
+    for (const StatementItem &item : items) {
+        SCOPED_TRACE(item.osszeg.toString().toStdString());
+        EXPECT_EQ(item.elojel, -1);
+        posted += item.osszeg * Decimal(item.elojel);
+        shown += item.ertek;
+    }
+    EXPECT_EQ(shown, posted);
+    EXPECT_EQ(shown, D("-10000"));
 }
 
 TEST(ItemSplit, GroupSplitLeavesTheRemainderOnTheItem)
