@@ -30,7 +30,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -352,6 +354,8 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                 dbgTetelek->selectRow(i);
     });
     FitWindow(this, QSize(1340, 700));
+    // Restoring the window from minimised keeps the statement being edited.
+    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 qint64 TfrmBankrogzit::accountId() const { return cbxBank->currentIndex() < 0 ? -1 : cbxBank->currentData().toLongLong(); }
@@ -368,11 +372,8 @@ int TfrmBankrogzit::currentLine() const
     return row >= 0 && row < m_lines.size() ? row : -1;
 }
 
-void TfrmBankrogzit::showEvent(QShowEvent *event)
+void TfrmBankrogzit::FormShow()
 {
-    QWidget::showEvent(event);
-    if (m_opened)
-        return;
     m_opened = true;
     dmPartner->OpenTables(QStringLiteral("qryPartner,qryAlbetetek"));
     loadAccounts();
@@ -384,7 +385,8 @@ void TfrmBankrogzit::showEvent(QShowEvent *event)
 
 void TfrmBankrogzit::hideEvent(QHideEvent *event)
 {
-    if (m_opened) {
+    // Minimising hides the window as well; only closing it lets go of what the opening took.
+    if (!event->spontaneous() && m_opened) {
         m_opened = false;
         dmPartner->CloseTables(QStringLiteral("qryPartner,qryAlbetetek"));
         try {
@@ -764,11 +766,19 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
     try {
         if (!overwriteStored())
             return;
+        // The raw lines are replaced by what this file gives, also when its reading stops:
+        // the grid then shows the lines read before the error, and no item is built.
+        m_lines.clear();
+        refreshLines();
         const StatementReading reading = ReadRecognisedStatement(file, dateKivonat->date());
-        for (const QString &message : reading.messages)
-            ShowPlainMessage(message);
         m_lines = reading.lines;
         refreshLines();
+        for (const QString &message : reading.messages)
+            ShowPlainMessage(message);
+        if (!reading.stoppedBy.isEmpty()) {
+            ShowPlainMessage(reading.stoppedBy);
+            return;
+        }
         m_items << BuildItems(estate, m_lines);
         refreshItems(0);
         txtUtal->setText(Money(Decimal()));

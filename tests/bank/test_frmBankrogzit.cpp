@@ -1,5 +1,9 @@
+#include "bank/StatementFileImport.h"
 #include "bank/StatementPosting.h"
+#include "bank/ui/BankForms.h"
 #include "bank/ui/frmBankrogzit.h"
+#include "core/platform/CodePage.h"
+#include "core/ui/FormRegistry.h"
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
@@ -12,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
@@ -27,7 +33,129 @@ QByteArray Camt053()
            "</Stmt></BkToCstmrStmt></Document>\n";
 }
 
+// A camt.053 statement "12" of the account 1177301612345678 with the given entries.
+QByteArray Camt053Of(const QByteArray &entries, const QByteArray &encoding = "UTF-8")
+{
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n"
+           "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><Stmt>"
+           "<Id>12</Id><FrToDt><ToDtTm>2024-01-31T23:59:59</ToDtTm></FrToDt>"
+           "<Acct><Id><Othr><Id>1177301612345678</Id></Othr></Id></Acct>\n" + entries + "</Stmt></BkToCstmrStmt></Document>\n";
+}
+
+// A credit entry from a named debtor.
+QByteArray CreditFrom(const QByteArray &name, const char *amount)
+{
+    return QByteArray("<Ntry><Amt Ccy=\"HUF\">") + amount + "</Amt><CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-01-09</Dt></ValDt>"
+           "<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>" + name + "</Nm></Dbtr></RltdPties></TxDtls></NtryDtls></Ntry>\n";
+}
+
+// The statement window of a scratch condominium, opened as the menu opens it; bank account 3
+// has the number 11773016-12345678.
+struct BankWindowFixture {
+    ScratchEstate estate;
+    MessageRecorder boxes;
+    TestWorkDir work{estate.scratch()};
+    std::unique_ptr<TdmPartner> dm;
+    QPointer<TfrmBankrogzit> window;
+
+    BankWindowFixture()
+    {
+        CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+        dm = work.dataModuleOn(estate.name());
+        estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '11773016-12345678' WHERE penzeszkoz_id = 3");
+        RegisterBankForms();
+        window = qobject_cast<TfrmBankrogzit *>(FormRegistry::Create(QStringLiteral("TfrmBankrogzit"), nullptr));
+        window->show();
+        QApplication::processEvents();
+    }
+    ~BankWindowFixture()
+    {
+        if (window)
+            window->close();
+        delete window;
+    }
+};
+
 } // namespace
+
+TEST(frmBankrogzit, MinimisedAndRestoredKeepsTheStatement)
+{
+    BankWindowFixture f;
+    TfrmBankrogzit *window = f.window;
+    const int partnersHeld = f.dm->tagOf(QStringLiteral("qryPartner"));
+    window->cbxBank->setCurrentIndex(2);
+    const qint64 account = window->accountId();
+    window->txtBankBsz->setText("K-9");
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->txtOsszeg->setText("1200");
+    window->btnUjSor->click();
+    ASSERT_EQ(window->items().size(), 1);
+
+    // Minimising and restoring send Qt's hide and show events, as a user's click does.
+    window->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isMinimized());
+    window->showNormal();
+    QApplication::processEvents();
+
+    EXPECT_EQ(window->accountId(), account);
+    EXPECT_EQ(window->txtBankBsz->text(), "K-9");
+    EXPECT_EQ(window->cbxJogcim->currentData().toLongLong(), 4);
+    ASSERT_EQ(window->items().size(), 1);
+    EXPECT_EQ(window->items()[0].osszeg, *Decimal::parse(u"1200"));
+    EXPECT_EQ(f.dm->tagOf(QStringLiteral("qryPartner")), partnersHeld);
+    EXPECT_TRUE(f.boxes.texts().isEmpty());
+}
+
+// Each file is imported after a statement of two lines from "Előző" was read.
+TEST(frmBankrogzit, StatementFilesTheReadersRefuse)
+{
+    const QByteArray wrapped052 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.052.001.02\"><BkToCstmrAcctRpt><Rpt>"
+                                  "<Id>13</Id><FrToDt><ToDtTm>2024-01-31</ToDtTm></FrToDt>"
+                                  "<Acct><Id><Othr><Id>1177301612345678</Id></Othr></Id></Acct>"
+                                  + CreditFrom("Harmadik", "100") + "</Rpt></BkToCstmrAcctRpt></Document>\n";
+    struct Case {
+        const char *name;
+        QByteArray file;
+        QStringList boxes;
+        QStringList rawPartners; // the raw lines' bank partners after the import
+        int items;               // the statement's items after the import
+    };
+    const QStringList previous{"Előző", "Előző"};
+    const Case cases[] = {
+        {"an amount that cannot be read ends the import",
+         Camt053Of(CreditFrom("Első", "100") + CreditFrom("Második", "1 000.00") + CreditFrom("Harmadik", "5")),
+         {"'1 000,00' is not a valid floating point value"}, {"Első"}, 2},
+        {"Windows code page bytes in a file declaring UTF-8", Camt053Of(CreditFrom(ToWindows1250("Kovács Éva"), "100")),
+         {UnrecognisedStatementFileMessage()}, previous, 2},
+        {"an account report inside a Document element", wrapped052, {UnrecognisedStatementFileMessage()}, previous, 2},
+        {"blanks around an element's text are kept", Camt053Of(CreditFrom("  Kiss Béla  ", "100")), {}, {"  Kiss Béla  "}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BankWindowFixture f;
+        QTemporaryDir dir;
+        const QString before = dir.filePath("elozo.xml");
+        ASSERT_TRUE(WriteFile(before, Camt053Of(CreditFrom("Előző", "1") + CreditFrom("Előző", "1"))));
+        f.window->ImportStatementFile(before);
+        ASSERT_EQ(f.window->items().size(), 2);
+        f.boxes.clear();
+
+        const QString path = dir.filePath("kivonat.xml");
+        ASSERT_TRUE(WriteFile(path, c.file));
+        f.window->ImportStatementFile(path);
+        EXPECT_EQ(f.boxes.texts(), c.boxes);
+        QStringList partners, shown;
+        for (const StatementLine &line : f.window->lines())
+            partners << line.bankpartner;
+        for (int row = 0; row < f.window->lineRows->rowCount(); ++row)
+            shown << f.window->lineRows->item(row, 3)->text();
+        EXPECT_EQ(partners, c.rawPartners);
+        EXPECT_EQ(shown, c.rawPartners);
+        EXPECT_EQ(f.window->items().size(), c.items);
+    }
+}
 
 TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
 {
