@@ -215,7 +215,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     mmoTetelMegjegyzes->setObjectName(QStringLiteral("mmoTetelMegjegyzes"));
     mmoTetelMegjegyzes->setMaximumHeight(50);
     txtEllenBankszla = MakeEdit(this, "txtEllenBankszla");
-    txtEllenBankszla->setMaxLength(26);
+    SetAccountMask(txtEllenBankszla);
     txtTetelSzoveg = MakeEdit(this, "txtTetelSzoveg");
     txtBankiPartner = MakeEdit(this, "txtBankiPartner");
     Label19 = new QLabel(QStringLiteral("(Az importálás során beolvasott mező értéke)"), this);
@@ -516,7 +516,7 @@ void TfrmBankrogzit::ShowItemInEditor()
     (item.elojel == 1 ? rbBeerkezett : rbElutalt)->setChecked(true);
     mmoTetelMegjegyzes->setPlainText(item.megjegyzes);
     txtTetelSzoveg->setText(item.szoveg);
-    txtEllenBankszla->setText(item.bankszla);
+    ShowAccount(txtEllenBankszla, item.bankszla);
     txtAlbetetid->setText(QString::number(item.albetetid));
     txtAlbetetNev->setText(item.albetetnev);
     const int line = currentLine();
@@ -546,7 +546,7 @@ StatementItem TfrmBankrogzit::itemOfEditor() const
     item.szoveg = txtTetelSzoveg->text();
     item.albetetid = txtAlbetetid->text().isEmpty() ? -1 : txtAlbetetid->text().toLongLong();
     item.albetetnev = txtAlbetetNev->text();
-    item.bankszla = txtEllenBankszla->text();
+    item.bankszla = AccountOf(txtEllenBankszla);
     return item;
 }
 
@@ -621,7 +621,7 @@ void TfrmBankrogzit::btnUritClick()
     txtTetelSzoveg->clear();
     txtBankiPartner->clear();
     mmoTetelMegjegyzes->clear();
-    txtEllenBankszla->clear();
+    ShowAccount(txtEllenBankszla, QString());
     txtAlbetetid->clear();
     txtAlbetetNev->clear();
 }
@@ -861,7 +861,7 @@ void TfrmBankrogzit::LearnRule(int kind)
     request.jogcimText = cbxJogcim->currentText();
     request.directionIndex = rgUtalTipus->checkedId();
     switch (ruleKind) {
-    case RuleKind::BankAccount: request.defaultText = txtEllenBankszla->text(); break;
+    case RuleKind::BankAccount: request.defaultText = AccountOf(txtEllenBankszla); break;
     case RuleKind::Remark: request.defaultText = currentLine() >= 0 ? m_lines[currentLine()].kozlemeny : QString(); break;
     case RuleKind::PartnerText: request.defaultText = txtBankiPartner->text(); break;
     case RuleKind::Transaction: request.defaultText = txtTetelSzoveg->text(); break;

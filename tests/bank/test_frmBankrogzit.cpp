@@ -4,6 +4,7 @@
 #include "bank/ui/frmBankrogzit.h"
 #include "core/platform/CodePage.h"
 #include "core/ui/FormRegistry.h"
+#include "register/IdentificationRules.h"
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -155,6 +157,61 @@ TEST(frmBankrogzit, StatementFilesTheReadersRefuse)
         EXPECT_EQ(shown, c.rawPartners);
         EXPECT_EQ(f.window->items().size(), c.items);
     }
+}
+
+// The counter account is typed with its dashes, as a user copies it from a letter; the item
+// keeps the digits, and a rule learnt from it recognises the account in the bank's file.
+TEST(frmBankrogzit, CounterAccountKeepsItsDigitsAndTeachesARule)
+{
+    BankWindowFixture f;
+    TfrmBankrogzit *window = f.window;
+    f.estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id, partner_jogcim_id) VALUES (4, 'Víz Zrt.', 2, 8)");
+    window->txtPartnerid->setText("4");
+    window->txtPartnernev->setText("Víz Zrt.");
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->rbBeerkezett->setChecked(true);
+    window->txtOsszeg->setText("1500");
+    window->txtEllenBankszla->setFocus();
+    window->txtEllenBankszla->home(false);
+    for (const QChar c : QStringLiteral("11600006-00000009-")) {
+        QKeyEvent press(QEvent::KeyPress, c == QLatin1Char('-') ? Qt::Key_Minus : Qt::Key_0 + c.digitValue(), Qt::NoModifier, c);
+        QApplication::sendEvent(window->txtEllenBankszla, &press);
+    }
+    EXPECT_EQ(window->txtEllenBankszla->displayText(), "11600006-00000009-________");
+    window->btnUjSor->click();
+    ASSERT_EQ(window->items().size(), 1) << f.boxes.texts().join(" | ").toStdString();
+    EXPECT_EQ(window->items()[0].bankszla, "1160000600000009");
+
+    window->dbgTetelek->selectRow(0);
+    window->LearnRule(static_cast<int>(RuleKind::BankAccount));
+    ASSERT_EQ(f.boxes.texts().size(), 2);
+    EXPECT_TRUE(f.boxes.texts()[1].contains("a számlaszám '1160000600000009'")) << f.boxes.texts()[1].toStdString();
+    f.boxes.clear();
+    window->btnCancelClick();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kivonat.xml");
+    const auto creditFrom = [](const QByteArray &account) {
+        return "<Ntry><Amt>1500.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-01-09</Dt></ValDt>"
+               "<NtryDtls><TxDtls><RltdPties><DbtrAcct><Id><Othr><Id>" + account + "</Id></Othr></Id>"
+               "</DbtrAcct></RltdPties></TxDtls></NtryDtls></Ntry>";
+    };
+    ASSERT_TRUE(WriteFile(path, Camt053Of(creditFrom("1160000600000009") + creditFrom("DE89370400440532013000"))));
+    window->ImportStatementFile(path);
+    EXPECT_TRUE(f.boxes.texts().isEmpty()) << f.boxes.texts().join(" | ").toStdString();
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(window->items()[0].partnerid, 4);
+    EXPECT_EQ(window->items()[0].jogcimid, 4);
+    EXPECT_EQ(window->items()[1].partnernev, "???");
+
+    // An account the mask cannot hold is shown and kept as the bank wrote it.
+    window->dbgTetelek->selectRow(1);
+    EXPECT_EQ(window->txtEllenBankszla->text(), "DE89370400440532013000");
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->btnProdMod->click();
+    EXPECT_EQ(window->items()[1].bankszla, "DE89370400440532013000");
+    window->btnUrit->click();
+    EXPECT_EQ(window->txtEllenBankszla->displayText(), "________-________-________");
 }
 
 TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
