@@ -14,6 +14,7 @@
 #include "bank/ui/frmBankTetelBont.h"
 #include "bank/ui/frmBankTetelCsoportBont.h"
 #include "core/text/DateText.h"
+#include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 #include <QGroupBox>
 #include "register/JogcimChoices.h"
@@ -53,6 +54,7 @@ TfrmBankKeres::TfrmBankKeres(QWidget *parent)
     rows = new QStandardItemModel(0, 3, this);
     rows->setHorizontalHeaderLabels({QStringLiteral("Kivonat szám"), QStringLiteral("Kivonat dátum"), QStringLiteral("Bizonylat egyenleg")});
     DBGrid1 = MakeRowGrid(this, "DBGrid1", rows);
+    DBGrid1->setItemDelegate(new ShadingDelegate(4, DBGrid1));
     DBGrid1->setColumnWidth(0, 179);
     DBGrid1->setColumnWidth(1, 148);
     DBGrid1->setColumnWidth(2, 161);
@@ -195,8 +197,15 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     txtPartnerid->hide();
     btnPartner = MakeButton(this, "btnPartner", "...");
     txtOsszeg = MakeEdit(this, "txtOsszeg");
-    rbBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), this);
-    rbElutalt = new QRadioButton(QStringLiteral("Elutalt"), this);
+    // The direction buttons in their "Típus" frame.
+    auto *directionBox = new QGroupBox(QStringLiteral("Típus"), this);
+    directionBox->setObjectName(QStringLiteral("rgUtalTipusBox"));
+    rbBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), directionBox);
+    rbElutalt = new QRadioButton(QStringLiteral("Elutalt"), directionBox);
+    auto *directionButtons = new QHBoxLayout(directionBox);
+    directionButtons->setContentsMargins(4, 0, 4, 0);
+    directionButtons->addWidget(rbBeerkezett);
+    directionButtons->addWidget(rbElutalt);
     rgUtalTipus = new QButtonGroup(this);
     rgUtalTipus->setObjectName(QStringLiteral("rgUtalTipus"));
     rgUtalTipus->addButton(rbBeerkezett, 0);
@@ -234,7 +243,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     };
     add("Dátum:", dateUtal);
     add("Partner:", txtPartnernev, btnPartner);
-    add("Összeg:", txtOsszeg, rbBeerkezett, rbElutalt);
+    add("Összeg:", txtOsszeg, directionBox);
     add("Jogcím:", cbxJogcim, btnJogcimAdd);
     add("Albetét:", txtAlbetetNev, btnAlbetet, suiButton1);
     row = 0;
@@ -305,7 +314,9 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
 
     connect(txtBankBsz, &QLineEdit::editingFinished, this, &TfrmBankrogzit::txtBankBszExit);
     connect(btnBankBszKeres, &QPushButton::clicked, this, &TfrmBankrogzit::txtBankBszButtonClick);
+    // A day is picked in the calendar by a click or, with the keyboard, by Enter.
     connect(dateKivonat->calendarWidget(), &QCalendarWidget::clicked, this, &TfrmBankrogzit::dateKivonatAcceptDate);
+    connect(dateKivonat->calendarWidget(), &QCalendarWidget::activated, this, &TfrmBankrogzit::dateKivonatAcceptDate);
     connect(cbxBank, QOverload<int>::of(&QComboBox::activated), this, [this] { cbxBankCloseUp(); });
     // Leaving the box only recomputes the balances; the item date follows a day picked in the calendar.
     connect(dateKivonat, &QDateEdit::editingFinished, this, [this] { UpdateBalances(); });
@@ -334,7 +345,8 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
         txtAlbetetid->setText(QStringLiteral("-1"));
     });
     connect(txtBankiPartner, &QLineEdit::textChanged, this, &TfrmBankrogzit::updateLabel19);
-    connect(dbgTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &index) {
+    // Moving to an item, or clicking one (the current one too), shows it in the editor.
+    const auto itemChosen = [this](const QModelIndex &index) {
         if (index.row() < 0 || index.row() >= m_items.size())
             return;
         if (const auto line = m_items[index.row()].kivonatid) {
@@ -343,7 +355,9 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                     dbgKivonatTetelek->selectRow(i);
         }
         ShowItemInEditor();
-    });
+    };
+    connect(dbgTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, itemChosen);
+    connect(dbgTetelek, &QTableView::clicked, this, itemChosen);
     connect(dbgKivonatTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &index) {
         DBMemo1->setPlainText(index.row() >= 0 && index.row() < m_lines.size() ? m_lines[index.row()].kozlemeny : QString());
         updateLabel19();

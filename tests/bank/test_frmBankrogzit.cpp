@@ -4,6 +4,7 @@
 #include "bank/ui/frmBankrogzit.h"
 #include "core/platform/CodePage.h"
 #include "core/ui/FormRegistry.h"
+#include "core/ui/ShadingDelegate.h"
 #include "register/IdentificationRules.h"
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
@@ -18,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -212,6 +216,51 @@ TEST(frmBankrogzit, CounterAccountKeepsItsDigitsAndTeachesARule)
     EXPECT_EQ(window->items()[1].bankszla, "DE89370400440532013000");
     window->btnUrit->click();
     EXPECT_EQ(window->txtEllenBankszla->displayText(), "________-________-________");
+}
+
+TEST(frmBankrogzit, CalendarKeysItemClicksAndTheSearchRows)
+{
+    BankWindowFixture f;
+    TfrmBankrogzit *window = f.window;
+
+    // Enter on a day of the calendar accepts it as a click does.
+    QCalendarWidget *calendar = window->dateKivonat->calendarWidget();
+    calendar->setSelectedDate(QDate(2024, 2, 20));
+    auto *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(days, &enter);
+    EXPECT_EQ(window->dateUtal->date(), QDate(2024, 2, 20));
+    EXPECT_EQ(f.boxes.texts(), QStringList{"A kivonat dátumát ajánlatos a hónap utolsó napjára állítani!"});
+
+    // A click on the current item brings it back into the editor.
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->rbBeerkezett->setChecked(true);
+    for (const char *amount : {"100", "200"}) {
+        window->txtOsszeg->setText(amount);
+        window->btnUjSor->click();
+    }
+    window->dbgTetelek->selectRow(0);
+    EXPECT_EQ(window->txtOsszeg->text(), "100.00");
+    window->txtOsszeg->setText("999");
+    const QPoint cell = window->dbgTetelek->visualRect(window->itemRows->index(0, 1)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, cell, window->dbgTetelek->viewport()->mapToGlobal(cell), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window->dbgTetelek->viewport(), &click);
+    }
+    EXPECT_EQ(window->txtOsszeg->text(), "100.00");
+
+    // The direction buttons stand in their "Típus" frame.
+    auto *frame = qobject_cast<QGroupBox *>(window->rbBeerkezett->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), "Típus");
+    EXPECT_EQ(window->rbElutalt->parentWidget(), frame);
+
+    // The search dialog's rows are shaded by 4 more per column, the selected row as every list's.
+    const auto *shading = qobject_cast<const ShadingDelegate *>(window->frmBankKeres->DBGrid1->itemDelegate());
+    ASSERT_NE(shading, nullptr);
+    EXPECT_EQ(shading->step(), 4);
 }
 
 TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
