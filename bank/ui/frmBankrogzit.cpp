@@ -33,7 +33,6 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
