@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stdexcept>
 
 // The bank statement being edited in the statement window: its header, the raw lines read
 // from a statement file and the items derived from them or typed by hand.
@@ -41,10 +42,18 @@ struct StatementLine {
 // The raw lines a statement file gave, in the order they were read; faulty when some
 // line was changed or left out. The messages are the plain boxes the window shows: one per
 // fault in the order met, then the summary when the reading was faulty.
+// A reading that stopped keeps the lines read before the error; its items are not built.
 struct StatementReading {
     QList<StatementLine> lines;
     bool faulty = false;
     QStringList messages;
+    QString stoppedBy;       // the error that ended the reading, for a plain box; "" when it ran through
+};
+
+// An error in a statement file that ends its reading (an amount that cannot be read).
+class StatementReadingStopped : public std::runtime_error {
+public:
+    explicit StatementReadingStopped(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
 // "B" for a credit (an amount of 0 or more), "E" for a debit.

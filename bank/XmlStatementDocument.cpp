@@ -26,6 +26,26 @@ bool IsUtf8Name(const QByteArray &encoding)
     return encoding.isEmpty() || encoding == "UTF-8" || encoding == "UTF8";
 }
 
+// UTF-16 and UTF-32, which the parser recognises by their byte order mark or their zero bytes.
+bool IsWideEncoding(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE")
+           || (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'));
+}
+
+// One root element, and no text beside it.
+bool HasOneRoot(const pugi::xml_document &document)
+{
+    int elements = 0;
+    for (const pugi::xml_node &node : document.children()) {
+        if (node.type() == pugi::node_element)
+            ++elements;
+        else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            return false;
+    }
+    return elements == 1;
+}
+
 QString XPathOf(const QString &path)
 {
     QStringList steps;
@@ -98,7 +118,10 @@ std::optional<XmlStatementDocument> XmlStatementDocument::fromBytes(const QByteA
     const QByteArray encoding = DeclaredEncoding(bytes);
     pugi::xml_parse_result parsed;
     if (IsUtf8Name(encoding)) {
-        // UTF-8, or UTF-16 and UTF-32 recognised by their byte order.
+        // UTF-8, or UTF-16 and UTF-32 recognised by their byte order. Bytes that are not
+        // UTF-8 (a file in a Windows code page declaring UTF-8) make no XML document.
+        if (!IsWideEncoding(bytes) && !bytes.isValidUtf8())
+            return std::nullopt;
         parsed = document->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
     } else {
         const std::optional<QByteArray> utf8 = ToUtf8From(bytes, encoding);
@@ -107,7 +130,7 @@ std::optional<XmlStatementDocument> XmlStatementDocument::fromBytes(const QByteA
         parsed = document->load_buffer(utf8->constData(), static_cast<size_t>(utf8->size()), pugi::parse_default,
                                        pugi::encoding_utf8);
     }
-    if (!parsed || !document->document_element() || NestedTooDeep(*document))
+    if (!parsed || !HasOneRoot(*document) || NestedTooDeep(*document))
         return std::nullopt;
     XmlStatementDocument result;
     result.m_document = std::move(document);
@@ -128,7 +151,7 @@ QString TextOf(const pugi::xml_node &element)
 {
     QString text;
     AppendText(element, text);
-    return text.trimmed();
+    return text;
 }
 
 std::optional<QString> AttributeText(const pugi::xml_node &element, int index)

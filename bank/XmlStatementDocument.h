@@ -12,7 +12,8 @@
 // honoured (UTF-8, UTF-16, Windows-1250, ISO-8859-2 and whatever else iconv knows).
 class XmlStatementDocument {
 public:
-    // Nothing when the file cannot be read or is not well-formed XML.
+    // Nothing when the file cannot be read or is not well-formed XML, bytes that are not
+    // valid in the declared code page included.
     static std::optional<XmlStatementDocument> load(const QString &path);
     static std::optional<XmlStatementDocument> fromBytes(const QByteArray &bytes);
 
@@ -31,8 +32,8 @@ pugi::xml_node FindElement(const pugi::xml_node &from, const QString &path);
 // Every element the path finds, in document order.
 pugi::xpath_node_set FindElements(const pugi::xml_node &from, const QString &path);
 
-// The text of an element: the text of all its descendants joined, blanks and line breaks
-// around it removed.
+// The text of an element: the text of all its descendants joined, as the file writes it
+// (text that is only blanks and line breaks between elements does not count).
 QString TextOf(const pugi::xml_node &element);
 
 // The text of the element's attribute at index (from 0, in document order); nothing when the

@@ -107,13 +107,13 @@ bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line, Q
         line.kozlemeny = remark->replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 
     if (const auto amount = ElementText(entry, QStringLiteral("Amt"))) {
-        const std::optional<Decimal> value = ReadCommaDecimal(QString(*amount).replace(QLatin1Char('.'), QLatin1Char(',')));
-        if (value) {
-            line.utalertek = debit ? -*value : *value;
-        } else {
-            messages.append(statement_messages::BadAmount());
-            complete = false;
-        }
+        const QString text = QString(*amount).replace(QLatin1Char('.'), QLatin1Char(','));
+        const std::optional<Decimal> value = ReadCommaDecimal(text);
+        // An amount that cannot be read is no fault of one line: no item of the statement
+        // could be trusted, so the whole reading stops.
+        if (!value)
+            throw StatementReadingStopped(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        line.utalertek = debit ? -*value : *value;
     } else {
         complete = false;
     }

@@ -32,13 +32,6 @@ const HeaderLayout &LayoutOf(int kind)
     return kind == 1 ? szamla : kind == 2 ? statement : report;
 }
 
-// The header element of an account report: at the root, or inside the ISO 20022 envelope.
-pugi::xml_node AccountReport(const XmlStatementDocument &document)
-{
-    const pugi::xml_node bare = FindElement(document.document(), QStringLiteral("BkToCstmrAcctRpt/Rpt"));
-    return bare ? bare : FindElement(document.document(), QStringLiteral("Document/BkToCstmrAcctRpt/Rpt"));
-}
-
 pugi::xml_node HeaderElement(const XmlStatementDocument &document, int kind)
 {
     switch (kind) {
@@ -47,7 +40,7 @@ pugi::xml_node HeaderElement(const XmlStatementDocument &document, int kind)
     case 2:
         return FindElement(document.document(), QStringLiteral("Document/BkToCstmrStmt/Stmt"));
     case 3:
-        return AccountReport(document);
+        return FindElement(document.document(), QStringLiteral("BkToCstmrAcctRpt/Rpt"));
     case 4:
         return FindElement(document.document(), QStringLiteral("REPORT/G_STAAC/F_ACNUM"));
     default:
@@ -63,7 +56,7 @@ pugi::xpath_node_set TransactionElements(const XmlStatementDocument &document, i
     case 2:
         return FindElements(document.document(), QStringLiteral("Document/BkToCstmrStmt/Stmt/Ntry"));
     case 3:
-        return FindElements(AccountReport(document).parent(), QStringLiteral("Rpt/Ntry"));
+        return FindElements(document.document(), QStringLiteral("BkToCstmrAcctRpt/Rpt/Ntry"));
     case 4:
         return FindElements(document.document(), QStringLiteral("REPORT/R_STATEMENT/R_STAAC/R_TR/R_TRSUM/G_TR"));
     default:
@@ -131,12 +124,17 @@ StatementReading ReadXmlItems(const XmlStatementDocument &document, int kind, co
         StatementLine line;
         line.id = static_cast<int>(reading.lines.size()) + 1;
         bool complete = false;
-        if (kind == 1)
-            complete = ReadSzamlaItem(node.node(), statementDate, line, reading.messages);
-        else if (kind == 4)
-            complete = ReadReportItem(node.node(), statementDate, line, reading.messages);
-        else
-            complete = ReadCamtEntry(node.node(), kind, line, reading.messages);
+        try {
+            if (kind == 1)
+                complete = ReadSzamlaItem(node.node(), statementDate, line, reading.messages);
+            else if (kind == 4)
+                complete = ReadReportItem(node.node(), statementDate, line, reading.messages);
+            else
+                complete = ReadCamtEntry(node.node(), kind, line, reading.messages);
+        } catch (const StatementReadingStopped &stop) {
+            reading.stoppedBy = QString::fromStdString(stop.what());
+            return reading;
+        }
         line.cutToWidths();
         reading.lines.append(line);
         if (!complete)

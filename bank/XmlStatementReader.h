@@ -34,5 +34,6 @@ XmlStatementHeader ReadXmlHeader(const XmlStatementDocument &document, const Ban
 // Reads every transaction of the kind into a raw line, with ids from 1 in document order; a
 // transaction with a missing or unreadable field still gives a line with what was read.
 // Each fault adds its message as it is met, and the summary message follows the reading when
-// any transaction was incomplete.
+// any transaction was incomplete. A camt amount that cannot be read stops the reading there
+// (stoppedBy), keeping the lines before it.
 StatementReading ReadXmlItems(const XmlStatementDocument &document, int kind, const QDate &statementDate);

@@ -117,14 +117,6 @@ bool CheckIdentificationRule(const QSqlDatabase &estate, RuleKind kind, int dire
     return CheckTextLength(text, RuleTextWidth(kind));
 }
 
-QString AccountDigits(const QString &typed)
-{
-    QString digits = typed;
-    digits.remove('-');
-    digits.remove(' ');
-    return digits;
-}
-
 QString FormatAccountNumber(const QString &account)
 {
     if (account.isEmpty() || !IsAllDigits(account))

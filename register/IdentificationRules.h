@@ -49,8 +49,6 @@ bool RuleDeletedSoftly(RuleKind kind);
 bool CheckIdentificationRule(const QSqlDatabase &estate, RuleKind kind, int directionIndex, qint64 jogcimId,
                              const QString &text);
 
-// An account as typed in the "Számlaszám:" edit (groups of digits joined by dashes) as stored.
-QString AccountDigits(const QString &typed);
 // A stored account shown as groups of eight digits joined by "-"; other texts unchanged.
 QString FormatAccountNumber(const QString &account);
 

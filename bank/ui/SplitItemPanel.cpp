@@ -73,5 +73,5 @@ void SplitItemPanel::showItem(const StatementItem &item)
     txtBontJogcimID->setText(QString::number(item.jogcimid));
     txtBontTetelSzoveg->setText(item.szoveg);
     txtBontMegjegyzes->setText(item.megjegyzes);
-    txtBontEllenBankszla->setText(item.bankszla);
+    ShowAccount(txtBontEllenBankszla, item.bankszla);
 }

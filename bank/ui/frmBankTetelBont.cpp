@@ -16,16 +16,6 @@ using namespace itemsplit;
 
 namespace {
 
-const char *const kAccountMask = "99999999-99999999-99999999";
-
-// The counter account as kept: its digits only.
-QString AccountDigits(const QLineEdit *box)
-{
-    QString digits = box->text();
-    digits.remove(QLatin1Char('-'));
-    return digits.trimmed();
-}
-
 qint64 IdOf(const QLineEdit *box)
 {
     return box->text().isEmpty() ? -1 : box->text().toLongLong();
@@ -40,7 +30,7 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     setWindowTitle(kSingleCaption);
 
     original = new SplitItemPanel(this);
-    original->txtBontEllenBankszla->setInputMask(QString::fromLatin1(kAccountMask));
+    SetAccountMask(original->txtBontEllenBankszla);
 
     auto *editor = new QGroupBox(QStringLiteral("Adatok bontása"), this);
     datBontSorDatum = MakeDateBox(editor, "datBontSorDatum");
@@ -56,7 +46,7 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     cbxBontSorJogcim->setObjectName(QStringLiteral("cbxBontSorJogcim"));
     txtBontSorOsszeg = MakeNumberBox(editor, "txtBontSorOsszeg");
     txtBontSorBankszlsz = MakeEdit(editor, "txtBontSorBankszlsz");
-    txtBontSorBankszlsz->setInputMask(QString::fromLatin1(kAccountMask));
+    SetAccountMask(txtBontSorBankszlsz);
     txtBontSorMegjegyzes = MakeEdit(editor, "txtBontSorMegjegyzes");
     txtBontSorSzoveg = MakeEdit(editor, "txtBontSorSzoveg");
     auto *rowDirections = new QGroupBox(QStringLiteral("Típus"), editor);
@@ -179,7 +169,7 @@ SplitRow TfrmBankTetelBont::rowOfEditor() const
     row.szoveg = txtBontSorSzoveg->text();
     row.megjegyzes = txtBontSorMegjegyzes->text();
     row.osszeg = NumberBoxValue(txtBontSorOsszeg).value_or(Decimal());
-    row.bankszlsz = AccountDigits(txtBontSorBankszlsz);
+    row.bankszlsz = AccountOf(txtBontSorBankszlsz);
     row.elojel = rgBontSorTipus->checkedId() == 1 ? -1 : 1;
     row.ertek = row.osszeg * Decimal(row.elojel);
     return row;
@@ -198,7 +188,7 @@ void TfrmBankTetelBont::rowToEditor(int index)
     txtBontSorSzoveg->setText(row.szoveg);
     txtBontSorMegjegyzes->setText(row.megjegyzes);
     txtBontSorOsszeg->setText(row.osszeg.toString(2));
-    txtBontSorBankszlsz->setText(row.bankszlsz);
+    ShowAccount(txtBontSorBankszlsz, row.bankszlsz);
     txtBontSorAlbetetid->setText(QString::number(row.albetetid));
     txtBontSorAlbetetNev->setText(row.albetetnev);
     rgBontSorTipus->button(row.elojel < 1 ? 1 : 0)->setChecked(true);
@@ -271,7 +261,7 @@ void TfrmBankTetelBont::btnSorMasolClick()
     txtBontSorPartnerid->setText(QString::number(m_item.partnerid));
     const int title = cbxBontSorJogcim->findData(m_item.jogcimid);
     cbxBontSorJogcim->setCurrentIndex(title >= 0 ? title : 0);
-    txtBontSorBankszlsz->setText(m_item.bankszla);
+    ShowAccount(txtBontSorBankszlsz, m_item.bankszla);
     txtBontSorMegjegyzes->setText(m_item.megjegyzes);
     txtBontSorSzoveg->setText(m_item.szoveg);
     txtBontSorAlbetetNev->setText(m_item.albetetnev);

@@ -14,6 +14,7 @@
 #include "bank/ui/frmBankTetelBont.h"
 #include "bank/ui/frmBankTetelCsoportBont.h"
 #include "core/text/DateText.h"
+#include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 #include <QGroupBox>
 #include "register/JogcimChoices.h"
@@ -30,6 +31,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -51,6 +53,7 @@ TfrmBankKeres::TfrmBankKeres(QWidget *parent)
     rows = new QStandardItemModel(0, 3, this);
     rows->setHorizontalHeaderLabels({QStringLiteral("Kivonat szám"), QStringLiteral("Kivonat dátum"), QStringLiteral("Bizonylat egyenleg")});
     DBGrid1 = MakeRowGrid(this, "DBGrid1", rows);
+    DBGrid1->setItemDelegate(new ShadingDelegate(4, DBGrid1));
     DBGrid1->setColumnWidth(0, 179);
     DBGrid1->setColumnWidth(1, 148);
     DBGrid1->setColumnWidth(2, 161);
@@ -193,8 +196,15 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     txtPartnerid->hide();
     btnPartner = MakeButton(this, "btnPartner", "...");
     txtOsszeg = MakeEdit(this, "txtOsszeg");
-    rbBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), this);
-    rbElutalt = new QRadioButton(QStringLiteral("Elutalt"), this);
+    // The direction buttons in their "Típus" frame.
+    auto *directionBox = new QGroupBox(QStringLiteral("Típus"), this);
+    directionBox->setObjectName(QStringLiteral("rgUtalTipusBox"));
+    rbBeerkezett = new QRadioButton(QStringLiteral("Beérkezett"), directionBox);
+    rbElutalt = new QRadioButton(QStringLiteral("Elutalt"), directionBox);
+    auto *directionButtons = new QHBoxLayout(directionBox);
+    directionButtons->setContentsMargins(4, 0, 4, 0);
+    directionButtons->addWidget(rbBeerkezett);
+    directionButtons->addWidget(rbElutalt);
     rgUtalTipus = new QButtonGroup(this);
     rgUtalTipus->setObjectName(QStringLiteral("rgUtalTipus"));
     rgUtalTipus->addButton(rbBeerkezett, 0);
@@ -213,7 +223,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     mmoTetelMegjegyzes->setObjectName(QStringLiteral("mmoTetelMegjegyzes"));
     mmoTetelMegjegyzes->setMaximumHeight(50);
     txtEllenBankszla = MakeEdit(this, "txtEllenBankszla");
-    txtEllenBankszla->setMaxLength(26);
+    SetAccountMask(txtEllenBankszla);
     txtTetelSzoveg = MakeEdit(this, "txtTetelSzoveg");
     txtBankiPartner = MakeEdit(this, "txtBankiPartner");
     Label19 = new QLabel(QStringLiteral("(Az importálás során beolvasott mező értéke)"), this);
@@ -232,7 +242,7 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     };
     add("Dátum:", dateUtal);
     add("Partner:", txtPartnernev, btnPartner);
-    add("Összeg:", txtOsszeg, rbBeerkezett, rbElutalt);
+    add("Összeg:", txtOsszeg, directionBox);
     add("Jogcím:", cbxJogcim, btnJogcimAdd);
     add("Albetét:", txtAlbetetNev, btnAlbetet, suiButton1);
     row = 0;
@@ -303,7 +313,9 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
 
     connect(txtBankBsz, &QLineEdit::editingFinished, this, &TfrmBankrogzit::txtBankBszExit);
     connect(btnBankBszKeres, &QPushButton::clicked, this, &TfrmBankrogzit::txtBankBszButtonClick);
+    // A day is picked in the calendar by a click or, with the keyboard, by Enter.
     connect(dateKivonat->calendarWidget(), &QCalendarWidget::clicked, this, &TfrmBankrogzit::dateKivonatAcceptDate);
+    connect(dateKivonat->calendarWidget(), &QCalendarWidget::activated, this, &TfrmBankrogzit::dateKivonatAcceptDate);
     connect(cbxBank, QOverload<int>::of(&QComboBox::activated), this, [this] { cbxBankCloseUp(); });
     // Leaving the box only recomputes the balances; the item date follows a day picked in the calendar.
     connect(dateKivonat, &QDateEdit::editingFinished, this, [this] { UpdateBalances(); });
@@ -332,7 +344,8 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
         txtAlbetetid->setText(QStringLiteral("-1"));
     });
     connect(txtBankiPartner, &QLineEdit::textChanged, this, &TfrmBankrogzit::updateLabel19);
-    connect(dbgTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &index) {
+    // Moving to an item, or clicking one (the current one too), shows it in the editor.
+    const auto itemChosen = [this](const QModelIndex &index) {
         if (index.row() < 0 || index.row() >= m_items.size())
             return;
         if (const auto line = m_items[index.row()].kivonatid) {
@@ -341,7 +354,9 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                     dbgKivonatTetelek->selectRow(i);
         }
         ShowItemInEditor();
-    });
+    };
+    connect(dbgTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, itemChosen);
+    connect(dbgTetelek, &QTableView::clicked, this, itemChosen);
     connect(dbgKivonatTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &index) {
         DBMemo1->setPlainText(index.row() >= 0 && index.row() < m_lines.size() ? m_lines[index.row()].kozlemeny : QString());
         updateLabel19();
@@ -352,6 +367,8 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
                 dbgTetelek->selectRow(i);
     });
     FitWindow(this, QSize(1340, 700));
+    // Restoring the window from minimised keeps the statement being edited.
+    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 qint64 TfrmBankrogzit::accountId() const { return cbxBank->currentIndex() < 0 ? -1 : cbxBank->currentData().toLongLong(); }
@@ -368,11 +385,8 @@ int TfrmBankrogzit::currentLine() const
     return row >= 0 && row < m_lines.size() ? row : -1;
 }
 
-void TfrmBankrogzit::showEvent(QShowEvent *event)
+void TfrmBankrogzit::FormShow()
 {
-    QWidget::showEvent(event);
-    if (m_opened)
-        return;
     m_opened = true;
     dmPartner->OpenTables(QStringLiteral("qryPartner,qryAlbetetek"));
     loadAccounts();
@@ -384,7 +398,8 @@ void TfrmBankrogzit::showEvent(QShowEvent *event)
 
 void TfrmBankrogzit::hideEvent(QHideEvent *event)
 {
-    if (m_opened) {
+    // Minimising hides the window as well; only closing it lets go of what the opening took.
+    if (!event->spontaneous() && m_opened) {
         m_opened = false;
         dmPartner->CloseTables(QStringLiteral("qryPartner,qryAlbetetek"));
         try {
@@ -514,7 +529,7 @@ void TfrmBankrogzit::ShowItemInEditor()
     (item.elojel == 1 ? rbBeerkezett : rbElutalt)->setChecked(true);
     mmoTetelMegjegyzes->setPlainText(item.megjegyzes);
     txtTetelSzoveg->setText(item.szoveg);
-    txtEllenBankszla->setText(item.bankszla);
+    ShowAccount(txtEllenBankszla, item.bankszla);
     txtAlbetetid->setText(QString::number(item.albetetid));
     txtAlbetetNev->setText(item.albetetnev);
     const int line = currentLine();
@@ -544,7 +559,7 @@ StatementItem TfrmBankrogzit::itemOfEditor() const
     item.szoveg = txtTetelSzoveg->text();
     item.albetetid = txtAlbetetid->text().isEmpty() ? -1 : txtAlbetetid->text().toLongLong();
     item.albetetnev = txtAlbetetNev->text();
-    item.bankszla = txtEllenBankszla->text();
+    item.bankszla = AccountOf(txtEllenBankszla);
     return item;
 }
 
@@ -619,7 +634,7 @@ void TfrmBankrogzit::btnUritClick()
     txtTetelSzoveg->clear();
     txtBankiPartner->clear();
     mmoTetelMegjegyzes->clear();
-    txtEllenBankszla->clear();
+    ShowAccount(txtEllenBankszla, QString());
     txtAlbetetid->clear();
     txtAlbetetNev->clear();
 }
@@ -764,11 +779,19 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
     try {
         if (!overwriteStored())
             return;
+        // The raw lines are replaced by what this file gives, also when its reading stops:
+        // the grid then shows the lines read before the error, and no item is built.
+        m_lines.clear();
+        refreshLines();
         const StatementReading reading = ReadRecognisedStatement(file, dateKivonat->date());
-        for (const QString &message : reading.messages)
-            ShowPlainMessage(message);
         m_lines = reading.lines;
         refreshLines();
+        for (const QString &message : reading.messages)
+            ShowPlainMessage(message);
+        if (!reading.stoppedBy.isEmpty()) {
+            ShowPlainMessage(reading.stoppedBy);
+            return;
+        }
         m_items << BuildItems(estate, m_lines);
         refreshItems(0);
         txtUtal->setText(Money(Decimal()));
@@ -851,7 +874,7 @@ void TfrmBankrogzit::LearnRule(int kind)
     request.jogcimText = cbxJogcim->currentText();
     request.directionIndex = rgUtalTipus->checkedId();
     switch (ruleKind) {
-    case RuleKind::BankAccount: request.defaultText = txtEllenBankszla->text(); break;
+    case RuleKind::BankAccount: request.defaultText = AccountOf(txtEllenBankszla); break;
     case RuleKind::Remark: request.defaultText = currentLine() >= 0 ? m_lines[currentLine()].kozlemeny : QString(); break;
     case RuleKind::PartnerText: request.defaultText = txtBankiPartner->text(); break;
     case RuleKind::Transaction: request.defaultText = txtTetelSzoveg->text(); break;

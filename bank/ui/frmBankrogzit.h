@@ -87,11 +87,11 @@ public:
     void UpdateBalances();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void FormShow();
     void loadAccounts();
     void loadTitles();
     void refreshItems(int current);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -140,7 +141,9 @@ TfrmPenzeszkozok::TfrmPenzeszkozok(QWidget *parent)
 void TfrmPenzeszkozok::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh();
+    // Restoring the window from minimised keeps what it shows; only opening it reloads.
+    if (!event->spontaneous())
+        refresh();
 }
 
 int TfrmPenzeszkozok::currentRow() const

@@ -22,6 +22,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -214,6 +216,9 @@ void TfrmPtBizonylat::showEvent(QShowEvent *event)
 void TfrmPtBizonylat::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    // Minimising hides the window as well; the balances are copied when it is closed.
+    if (event->spontaneous())
+        return;
     UpdateCommonHazakWithBalanceOfCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
                                                 dmPartner->CurrentEstateId);
 }

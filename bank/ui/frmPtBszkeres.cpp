@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QFont>
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfrmPtBszkeres::TfrmPtBszkeres(QWidget *parent)
@@ -49,7 +50,12 @@ void TfrmPtBszkeres::setSource(qint64 accountId, const QString &kind)
 
 void TfrmPtBszkeres::showEvent(QShowEvent *event)
 {
-    // Every showing opens sorted by voucher number, the highest first.
+    // Every showing opens sorted by voucher number, the highest first; restoring the window
+    // from minimised keeps the list as it was.
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
     m_sort = CashVoucherListSort::Opening();
     txtKeres->clear();
     reload();

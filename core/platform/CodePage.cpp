@@ -20,7 +20,9 @@ size_t Utf8SequenceLength(const char *bytes, size_t left)
     return length;
 }
 
-std::optional<QByteArray> Convert(const char *to, const char *from, const QByteArray &input, char replacement)
+// Without a replacement, a character that cannot be converted makes the whole conversion fail.
+std::optional<QByteArray> Convert(const char *to, const char *from, const QByteArray &input,
+                                  std::optional<char> replacement)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -37,9 +39,13 @@ std::optional<QByteArray> Convert(const char *to, const char *from, const QByteA
         const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         output.append(buffer, static_cast<qsizetype>(sizeof buffer - outLeft));
         if (done == static_cast<size_t>(-1) && errno != E2BIG) {
+            if (!replacement) {
+                iconv_close(cd);
+                return std::nullopt;
+            }
             // A character that has no place in the target, or a broken or cut sequence:
             // put the replacement and skip that one input character.
-            output.append(replacement);
+            output.append(*replacement);
             const size_t skip = fromUtf8 ? Utf8SequenceLength(inPtr, inLeft) : 1;
             inPtr += std::min(skip, inLeft);
             inLeft -= std::min(skip, inLeft);
@@ -68,5 +74,5 @@ QString FromUtf8ThroughWindows1250(const QByteArray &bytes)
 
 std::optional<QByteArray> ToUtf8From(const QByteArray &bytes, const QByteArray &codePage)
 {
-    return Convert("UTF-8", codePage.constData(), bytes, '?');
+    return Convert("UTF-8", codePage.constData(), bytes, std::nullopt);
 }

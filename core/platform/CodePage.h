@@ -16,5 +16,6 @@ QString FromWindows1250(const QByteArray &bytes);
 QString FromUtf8ThroughWindows1250(const QByteArray &bytes);
 
 // Bytes in the named code page (a name iconv knows: "WINDOWS-1250", "ISO-8859-2", "LATIN2"...)
-// converted to UTF-8; nothing when the code page is unknown.
+// converted to UTF-8; nothing when the code page is unknown or the bytes hold a byte or
+// sequence that is not valid in it.
 std::optional<QByteArray> ToUtf8From(const QByteArray &bytes, const QByteArray &codePage);

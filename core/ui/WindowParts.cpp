@@ -41,6 +41,53 @@ QLineEdit *MakeEdit(QWidget *parent, const char *name, bool readOnly)
     return edit;
 }
 
+namespace {
+
+// Three groups of eight digits, each digit may be left out; the dashes are not typed.
+const QString kAccountMask = QStringLiteral("00000000-00000000-00000000;_");
+constexpr qsizetype kAccountMaskDigits = 24;
+
+bool FitsAccountMask(const QString &account)
+{
+    if (account.size() > kAccountMaskDigits)
+        return false;
+    for (const QChar c : account)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void SetAccountMask(QLineEdit *box)
+{
+    box->setInputMask(kAccountMask);
+}
+
+void ShowAccount(QLineEdit *box, const QString &account)
+{
+    if (!FitsAccountMask(account)) {
+        box->setInputMask(QString());
+        box->setText(account);
+        return;
+    }
+    QStringList groups;
+    for (qsizetype i = 0; i < account.size(); i += 8)
+        groups << account.mid(i, 8);
+    SetAccountMask(box);
+    box->setText(groups.join(QLatin1Char('-')));
+}
+
+QString AccountOf(const QLineEdit *box)
+{
+    if (box->inputMask().isEmpty())
+        return box->text();
+    QString digits = box->text();
+    digits.remove(QLatin1Char('-'));
+    digits.remove(QLatin1Char(' '));
+    return digits;
+}
+
 QDateEdit *MakeDateBox(QWidget *parent, const char *name)
 {
     auto *edit = new QDateEdit(parent);

@@ -27,6 +27,17 @@ QTableView *MakeRowGrid(QWidget *parent, const char *name, QAbstractItemModel *m
 // An edit box.
 QLineEdit *MakeEdit(QWidget *parent, const char *name, bool readOnly = false);
 
+// A bank account box: three groups of eight digits shown with dashes that are not part of
+// the account, at most 26 characters.
+void SetAccountMask(QLineEdit *box);
+// Shows an account in a bank account box. An account the mask cannot hold (a foreign IBAN, a
+// text the bank wrote) is shown as it is, without the mask, so that it is not cut down; an
+// empty one brings the mask back.
+void ShowAccount(QLineEdit *box, const QString &account);
+// The account in a bank account box: its digits without the dashes, or the text as it is
+// when the box shows it without the mask.
+QString AccountOf(const QLineEdit *box);
+
 // A date box written "yyyy.MM.dd." with a calendar to pick from.
 QDateEdit *MakeDateBox(QWidget *parent, const char *name);
 

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfrmBrowse::TfrmBrowse(QWidget *parent)
@@ -104,7 +105,9 @@ void TfrmBrowse::ShowTitledList(const QString &title, const QStringList &lines,
 void TfrmBrowse::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    FormShow();
+    // Restoring the window from minimised keeps what it shows; only opening it reloads.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TfrmBrowse::FormShow()

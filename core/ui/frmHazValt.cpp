@@ -9,8 +9,10 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -72,6 +74,9 @@ void TfrmHazValt::fillList(const QString &select)
 void TfrmHazValt::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Restoring the window from minimised keeps what it shows; only opening it reloads.
+    if (event->spontaneous())
+        return;
     try {
         if (!m_tableOpen) {
             dmPartner->OpenTables(QStringLiteral("tblHazak"));
@@ -87,7 +92,7 @@ void TfrmHazValt::showEvent(QShowEvent *event)
 
 void TfrmHazValt::hideEvent(QHideEvent *event)
 {
-    if (m_tableOpen) {
+    if (!event->spontaneous() && m_tableOpen) {
         dmPartner->CloseTables(QStringLiteral("tblHazak"));
         m_tableOpen = false;
     }

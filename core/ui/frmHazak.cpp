@@ -18,7 +18,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -211,6 +213,9 @@ void TfrmHazak::selectId(qint64 id)
 void TfrmHazak::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Restoring the window from minimised keeps what it shows; only opening it reloads.
+    if (event->spontaneous())
+        return;
     try {
         if (!m_tableOpen) {
             dmPartner->OpenTables(QStringLiteral("tblHazak"));
@@ -224,7 +229,7 @@ void TfrmHazak::showEvent(QShowEvent *event)
 
 void TfrmHazak::hideEvent(QHideEvent *event)
 {
-    if (m_tableOpen && dmPartner) {
+    if (!event->spontaneous() && m_tableOpen && dmPartner) {
         dmPartner->CloseTables(QStringLiteral("tblHazak"));
         m_tableOpen = false;
     }

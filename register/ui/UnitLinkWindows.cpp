@@ -8,6 +8,7 @@
 #include "register/ui/frmAlbetetek.h"
 
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfrmUnitLinks::TfrmUnitLinks(QWidget *parent, const Layout &layout)
@@ -74,6 +75,9 @@ int TfrmUnitLinks::currentRow() const
 void TfrmUnitLinks::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Restoring the window from minimised keeps what it shows; only opening it reloads.
+    if (event->spontaneous())
+        return;
     pnlErv->hide();
     refresh();
 }

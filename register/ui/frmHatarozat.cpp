@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,6 +78,9 @@ TfrmHatarozat::TfrmHatarozat(QWidget *parent)
 void TfrmHatarozat::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring the window from minimised keeps what it shows; only opening it reloads.
+    if (event->spontaneous())
+        return;
     refresh();
     try {
         dialog->setShareUnit(LoadShareUnit(EstateConnection()));

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace obligations;
@@ -124,6 +125,9 @@ TfrmKktgKotFelv::TfrmKktgKotFelv(QWidget *parent)
 void TfrmKktgKotFelv::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring the window from minimised keeps what it shows; only opening it reloads.
+    if (event->spontaneous())
+        return;
     loadUnits(currentUnit());
     if (!m_hasUnits)
         ShowWarning(kNoUnits);

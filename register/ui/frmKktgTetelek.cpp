@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
@@ -46,7 +47,9 @@ TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
 void TfrmKktgTetelek::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    refresh();
+    // Restoring the window from minimised keeps what it shows; only opening it reloads.
+    if (!event->spontaneous())
+        refresh();
 }
 
 void TfrmKktgTetelek::refresh(qint64 select)

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -137,6 +138,9 @@ TfrmPartnerDetailsEdit *TfrmPartnerDetails::editor()
 void TfrmPartnerDetails::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring the window from minimised keeps what it shows; only opening it reloads.
+    if (event->spontaneous())
+        return;
     try {
         TfrmPartnerDetailsEdit *edit = editor();
         edit->SetTitleChoices(RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel));

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString kAccountMask = QStringLiteral("00000000-00000000-00000000;_");
-constexpr int kMaskedAccountDigits = 24;
-
 Decimal ShareOf(const QLineEdit *edit)
 {
     QString text = edit->text().trimmed();
@@ -359,9 +356,7 @@ void TfrmPartnerDetailsEdit::setRule(const IdentificationRule &rule)
     if (rule.kind == RuleKind::BankAccount) {
         // An account learnt from a statement may hold other characters than digits; the
         // edit then takes it as it is, so that saving does not cut it down to its digits.
-        const bool masked = rule.text.isEmpty() || (IsAllDigits(rule.text) && rule.text.size() <= kMaskedAccountDigits);
-        f.text->setInputMask(masked ? kAccountMask : QString());
-        f.text->setText(masked ? FormatAccountNumber(rule.text) : rule.text);
+        ShowAccount(f.text, rule.text);
     } else {
         f.text->setText(rule.text);
     }
@@ -374,7 +369,7 @@ IdentificationRule TfrmPartnerDetailsEdit::rule(RuleKind kind) const
     const RuleFields &f = m_rules[int(kind)];
     IdentificationRule r;
     r.kind = kind;
-    r.text = kind == RuleKind::BankAccount ? AccountDigits(f.text->text()) : f.text->text();
+    r.text = kind == RuleKind::BankAccount ? AccountOf(f.text) : f.text->text();
     r.direction = DirectionOfIndex(f.direction->checkedId());
     r.jogcimId = f.jogcim->currentData().toLongLong();
     return r;

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -187,7 +188,7 @@ void TfrmUjHatarozat::showEvent(QShowEvent *event)
     for (QLabel *label : unitLabels)
         label->setText(m_shareUnit);
     QDialog::showEvent(event);
-    if (txtNev->isEnabled())
+    if (!event->spontaneous() && txtNev->isEnabled())
         txtNev->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "core/ui/WindowParts.h"
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfrmUjJogcim::TfrmUjJogcim(QWidget *parent)
@@ -33,5 +34,6 @@ TfrmUjJogcim::TfrmUjJogcim(QWidget *parent)
 void TfrmUjJogcim::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    txtUjJogcimNev->setFocus();
+    if (!event->spontaneous())
+        txtUjJogcimNev->setFocus();
 }

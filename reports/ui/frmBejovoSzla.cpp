@@ -19,9 +19,11 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -213,9 +215,12 @@ void TfrmBejovoSzla::showEvent(QShowEvent *event)
 
 void TfrmBejovoSzla::hideEvent(QHideEvent *event)
 {
-    if (m_shown)
-        dmPartner->CloseTables(QStringLiteral("qryPartner"));
-    m_shown = false;
+    // Minimising hides the window as well: it keeps what it holds and shows.
+    if (!event->spontaneous()) {
+        if (m_shown)
+            dmPartner->CloseTables(QStringLiteral("qryPartner"));
+        m_shown = false;
+    }
     QDialog::hideEvent(event);
 }
 

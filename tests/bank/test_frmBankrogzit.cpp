@@ -1,5 +1,11 @@
+#include "bank/StatementFileImport.h"
 #include "bank/StatementPosting.h"
+#include "bank/ui/BankForms.h"
 #include "bank/ui/frmBankrogzit.h"
+#include "core/platform/CodePage.h"
+#include "core/ui/FormRegistry.h"
+#include "core/ui/ShadingDelegate.h"
+#include "register/IdentificationRules.h"
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
@@ -12,6 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
@@ -27,7 +39,229 @@ QByteArray Camt053()
            "</Stmt></BkToCstmrStmt></Document>\n";
 }
 
+// A camt.053 statement "12" of the account 1177301612345678 with the given entries.
+QByteArray Camt053Of(const QByteArray &entries, const QByteArray &encoding = "UTF-8")
+{
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n"
+           "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><Stmt>"
+           "<Id>12</Id><FrToDt><ToDtTm>2024-01-31T23:59:59</ToDtTm></FrToDt>"
+           "<Acct><Id><Othr><Id>1177301612345678</Id></Othr></Id></Acct>\n" + entries + "</Stmt></BkToCstmrStmt></Document>\n";
+}
+
+// A credit entry from a named debtor.
+QByteArray CreditFrom(const QByteArray &name, const char *amount)
+{
+    return QByteArray("<Ntry><Amt Ccy=\"HUF\">") + amount + "</Amt><CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-01-09</Dt></ValDt>"
+           "<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>" + name + "</Nm></Dbtr></RltdPties></TxDtls></NtryDtls></Ntry>\n";
+}
+
+// The statement window of a scratch condominium, opened as the menu opens it; bank account 3
+// has the number 11773016-12345678.
+struct BankWindowFixture {
+    ScratchEstate estate;
+    MessageRecorder boxes;
+    TestWorkDir work{estate.scratch()};
+    std::unique_ptr<TdmPartner> dm;
+    QPointer<TfrmBankrogzit> window;
+
+    BankWindowFixture()
+    {
+        CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+        dm = work.dataModuleOn(estate.name());
+        estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '11773016-12345678' WHERE penzeszkoz_id = 3");
+        RegisterBankForms();
+        window = qobject_cast<TfrmBankrogzit *>(FormRegistry::Create(QStringLiteral("TfrmBankrogzit"), nullptr));
+        window->show();
+        QApplication::processEvents();
+    }
+    ~BankWindowFixture()
+    {
+        if (window)
+            window->close();
+        delete window;
+    }
+};
+
 } // namespace
+
+TEST(frmBankrogzit, MinimisedAndRestoredKeepsTheStatement)
+{
+    BankWindowFixture f;
+    TfrmBankrogzit *window = f.window;
+    const int partnersHeld = f.dm->tagOf(QStringLiteral("qryPartner"));
+    window->cbxBank->setCurrentIndex(2);
+    const qint64 account = window->accountId();
+    window->txtBankBsz->setText("K-9");
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->txtOsszeg->setText("1200");
+    window->btnUjSor->click();
+    ASSERT_EQ(window->items().size(), 1);
+
+    // Minimising and restoring send Qt's hide and show events, as a user's click does.
+    window->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isMinimized());
+    window->showNormal();
+    QApplication::processEvents();
+
+    EXPECT_EQ(window->accountId(), account);
+    EXPECT_EQ(window->txtBankBsz->text(), "K-9");
+    EXPECT_EQ(window->cbxJogcim->currentData().toLongLong(), 4);
+    ASSERT_EQ(window->items().size(), 1);
+    EXPECT_EQ(window->items()[0].osszeg, *Decimal::parse(u"1200"));
+    EXPECT_EQ(f.dm->tagOf(QStringLiteral("qryPartner")), partnersHeld);
+    EXPECT_TRUE(f.boxes.texts().isEmpty());
+}
+
+// Each file is imported after a statement of two lines from "Előző" was read.
+TEST(frmBankrogzit, StatementFilesTheReadersRefuse)
+{
+    const QByteArray wrapped052 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.052.001.02\"><BkToCstmrAcctRpt><Rpt>"
+                                  "<Id>13</Id><FrToDt><ToDtTm>2024-01-31</ToDtTm></FrToDt>"
+                                  "<Acct><Id><Othr><Id>1177301612345678</Id></Othr></Id></Acct>"
+                                  + CreditFrom("Harmadik", "100") + "</Rpt></BkToCstmrAcctRpt></Document>\n";
+    struct Case {
+        const char *name;
+        QByteArray file;
+        QStringList boxes;
+        QStringList rawPartners; // the raw lines' bank partners after the import
+        int items;               // the statement's items after the import
+    };
+    const QStringList previous{"Előző", "Előző"};
+    const Case cases[] = {
+        {"an amount that cannot be read ends the import",
+         Camt053Of(CreditFrom("Első", "100") + CreditFrom("Második", "1 000.00") + CreditFrom("Harmadik", "5")),
+         {"'1 000,00' is not a valid floating point value"}, {"Első"}, 2},
+        {"Windows code page bytes in a file declaring UTF-8", Camt053Of(CreditFrom(ToWindows1250("Kovács Éva"), "100")),
+         {UnrecognisedStatementFileMessage()}, previous, 2},
+        {"an account report inside a Document element", wrapped052, {UnrecognisedStatementFileMessage()}, previous, 2},
+        {"blanks around an element's text are kept", Camt053Of(CreditFrom("  Kiss Béla  ", "100")), {}, {"  Kiss Béla  "}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BankWindowFixture f;
+        QTemporaryDir dir;
+        const QString before = dir.filePath("elozo.xml");
+        ASSERT_TRUE(WriteFile(before, Camt053Of(CreditFrom("Előző", "1") + CreditFrom("Előző", "1"))));
+        f.window->ImportStatementFile(before);
+        ASSERT_EQ(f.window->items().size(), 2);
+        f.boxes.clear();
+
+        const QString path = dir.filePath("kivonat.xml");
+        ASSERT_TRUE(WriteFile(path, c.file));
+        f.window->ImportStatementFile(path);
+        EXPECT_EQ(f.boxes.texts(), c.boxes);
+        QStringList partners, shown;
+        for (const StatementLine &line : f.window->lines())
+            partners << line.bankpartner;
+        for (int row = 0; row < f.window->lineRows->rowCount(); ++row)
+            shown << f.window->lineRows->item(row, 3)->text();
+        EXPECT_EQ(partners, c.rawPartners);
+        EXPECT_EQ(shown, c.rawPartners);
+        EXPECT_EQ(f.window->items().size(), c.items);
+    }
+}
+
+// The counter account is typed with its dashes, as a user copies it from a letter; the item
+// keeps the digits, and a rule learnt from it recognises the account in the bank's file.
+TEST(frmBankrogzit, CounterAccountKeepsItsDigitsAndTeachesARule)
+{
+    BankWindowFixture f;
+    TfrmBankrogzit *window = f.window;
+    f.estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id, partner_jogcim_id) VALUES (4, 'Víz Zrt.', 2, 8)");
+    window->txtPartnerid->setText("4");
+    window->txtPartnernev->setText("Víz Zrt.");
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->rbBeerkezett->setChecked(true);
+    window->txtOsszeg->setText("1500");
+    window->txtEllenBankszla->setFocus();
+    window->txtEllenBankszla->home(false);
+    for (const QChar c : QStringLiteral("11600006-00000009-")) {
+        QKeyEvent press(QEvent::KeyPress, c == QLatin1Char('-') ? Qt::Key_Minus : Qt::Key_0 + c.digitValue(), Qt::NoModifier, c);
+        QApplication::sendEvent(window->txtEllenBankszla, &press);
+    }
+    EXPECT_EQ(window->txtEllenBankszla->displayText(), "11600006-00000009-________");
+    window->btnUjSor->click();
+    ASSERT_EQ(window->items().size(), 1) << f.boxes.texts().join(" | ").toStdString();
+    EXPECT_EQ(window->items()[0].bankszla, "1160000600000009");
+
+    window->dbgTetelek->selectRow(0);
+    window->LearnRule(static_cast<int>(RuleKind::BankAccount));
+    ASSERT_EQ(f.boxes.texts().size(), 2);
+    EXPECT_TRUE(f.boxes.texts()[1].contains("a számlaszám '1160000600000009'")) << f.boxes.texts()[1].toStdString();
+    f.boxes.clear();
+    window->btnCancelClick();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kivonat.xml");
+    const auto creditFrom = [](const QByteArray &account) {
+        return "<Ntry><Amt>1500.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><ValDt><Dt>2024-01-09</Dt></ValDt>"
+               "<NtryDtls><TxDtls><RltdPties><DbtrAcct><Id><Othr><Id>" + account + "</Id></Othr></Id>"
+               "</DbtrAcct></RltdPties></TxDtls></NtryDtls></Ntry>";
+    };
+    ASSERT_TRUE(WriteFile(path, Camt053Of(creditFrom("1160000600000009") + creditFrom("DE89370400440532013000"))));
+    window->ImportStatementFile(path);
+    EXPECT_TRUE(f.boxes.texts().isEmpty()) << f.boxes.texts().join(" | ").toStdString();
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(window->items()[0].partnerid, 4);
+    EXPECT_EQ(window->items()[0].jogcimid, 4);
+    EXPECT_EQ(window->items()[1].partnernev, "???");
+
+    // An account the mask cannot hold is shown and kept as the bank wrote it.
+    window->dbgTetelek->selectRow(1);
+    EXPECT_EQ(window->txtEllenBankszla->text(), "DE89370400440532013000");
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->btnProdMod->click();
+    EXPECT_EQ(window->items()[1].bankszla, "DE89370400440532013000");
+    window->btnUrit->click();
+    EXPECT_EQ(window->txtEllenBankszla->displayText(), "________-________-________");
+}
+
+TEST(frmBankrogzit, CalendarKeysItemClicksAndTheSearchRows)
+{
+    BankWindowFixture f;
+    TfrmBankrogzit *window = f.window;
+
+    // Enter on a day of the calendar accepts it as a click does.
+    QCalendarWidget *calendar = window->dateKivonat->calendarWidget();
+    calendar->setSelectedDate(QDate(2024, 2, 20));
+    auto *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(days, &enter);
+    EXPECT_EQ(window->dateUtal->date(), QDate(2024, 2, 20));
+    EXPECT_EQ(f.boxes.texts(), QStringList{"A kivonat dátumát ajánlatos a hónap utolsó napjára állítani!"});
+
+    // A click on the current item brings it back into the editor.
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
+    window->rbBeerkezett->setChecked(true);
+    for (const char *amount : {"100", "200"}) {
+        window->txtOsszeg->setText(amount);
+        window->btnUjSor->click();
+    }
+    window->dbgTetelek->selectRow(0);
+    EXPECT_EQ(window->txtOsszeg->text(), "100.00");
+    window->txtOsszeg->setText("999");
+    const QPoint cell = window->dbgTetelek->visualRect(window->itemRows->index(0, 1)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, cell, window->dbgTetelek->viewport()->mapToGlobal(cell), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window->dbgTetelek->viewport(), &click);
+    }
+    EXPECT_EQ(window->txtOsszeg->text(), "100.00");
+
+    // The direction buttons stand in their "Típus" frame.
+    auto *frame = qobject_cast<QGroupBox *>(window->rbBeerkezett->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), "Típus");
+    EXPECT_EQ(window->rbElutalt->parentWidget(), frame);
+
+    // The search dialog's rows are shaded by 4 more per column, the selected row as every list's.
+    const auto *shading = qobject_cast<const ShadingDelegate *>(window->frmBankKeres->DBGrid1->itemDelegate());
+    ASSERT_NE(shading, nullptr);
+    EXPECT_EQ(shading->step(), 4);
+}
 
 TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
 {

@@ -70,6 +70,27 @@ TEST(StatementStore, LoadAndBalances)
     EXPECT_EQ(StatementOpeningBalance(estate.db(), 1, "", QDate(2024, 1, 31)), D("1000.10"));
 }
 
+// The opening balance counts every item of the account up to the statement date, the date
+// itself included, except the statement's own: it is the same before and after the statement
+// is posted, whatever the dates of its items.
+TEST(StatementStore, OpeningBalanceOnTheStatementDate)
+{
+    ScratchEstate estate;
+    estate.exec("UPDATE penzeszkozok SET penzeszkoz_nyito = 1000 WHERE penzeszkoz_id = 1");
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, "
+                "pforgfej_tdatum) VALUES (12, 1, 'B', '2024/2', '2024-04-02', '2024-03-31')");
+    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) VALUES "
+                "(12, '2024-03-31', 200, -1), (12, '2024-04-01', 50, -1)");
+    const QDate statementDate(2024, 3, 31);
+    EXPECT_EQ(StatementOpeningBalance(estate.db(), 1, "2024/3", statementDate), D("800"));
+
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, "
+                "pforgfej_tdatum) VALUES (10, 1, 'B', '2024/3', '2024-04-02', '2024-03-31')");
+    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) VALUES "
+                "(10, '2024-03-31', 30, 1), (10, '2024-04-01', 7, -1)");
+    EXPECT_EQ(StatementOpeningBalance(estate.db(), 1, "2024/3", statementDate), D("800"));
+}
+
 TEST(StatementStore, ClearAndDelete)
 {
     ScratchEstate estate;

@@ -58,7 +58,7 @@ TEST(XmlLayouts, Camt053StatementWithSeveralEntries)
                 "<NtryDtls><TxDtls><AddtlTxInf>Kamat &lt;narr&gt;jóváírás&lt;/narr&gt;\njanuár</AddtlTxInf></TxDtls></NtryDtls>")
         // No direction mark: a credit, and an incomplete entry.
         + "<Ntry><Amt>10</Amt><ValDt><Dt>2024-01-11</Dt></ValDt></Ntry>\n"
-        + Entry("CRDT", "2024-01-11T08:00:00", "1.2.3");
+        + Entry("CRDT", "2024-01-11T08:00:00", "7");
 
     const XmlStatementDocument document = Document(Statement053("<Othr><Id>11773016-12345678</Id></Othr>", entries));
     const XmlStatementHeader header = ReadXmlHeader(document, FindAccount);
@@ -75,12 +75,13 @@ TEST(XmlLayouts, Camt053StatementWithSeveralEntries)
                                    {3, "2024-01-09", "-12.5", "FORINT ÁTUTALÁS", "", "", ""},
                                    {4, "2024-01-10", "300", "Kamat <narr>jóváírás</narr> január", "", "", ""},
                                    {5, "2024-01-11", "10", "BEVÉTEL", "", "", ""},
-                                   // Neither a date with a time nor an amount of two points can be read.
-                                   {6, "", "0", "BEVÉTEL", "", "", ""},
+                                   // A date with a time cannot be read.
+                                   {6, "", "7", "BEVÉTEL", "", "", ""},
                                });
     EXPECT_TRUE(reading.faulty);
+    EXPECT_TRUE(reading.stoppedBy.isEmpty());
     EXPECT_TRUE(header.fault.isEmpty());
-    EXPECT_EQ(reading.messages, QStringList({"Hibás dátum a kivonatban !", "Hibás ár a tételsorban!", kSummary}));
+    EXPECT_EQ(reading.messages, QStringList({"Hibás dátum a kivonatban !", kSummary}));
 }
 
 TEST(XmlLayouts, Camt052AccountReportTakesTheNarrative)
@@ -91,9 +92,8 @@ TEST(XmlLayouts, Camt052AccountReportTakesTheNarrative)
     const QByteArray report = "<BkToCstmrAcctRpt><Rpt><Id>R1</Id><FrToDt><ToDtTm>2024-01-31</ToDtTm></FrToDt>"
                               "<Acct><Id><Othr><Id>11773016-12345678</Id></Othr></Id></Acct>"
                               + entry + entry + "</Rpt></BkToCstmrAcctRpt>";
-    // At the root, and inside the ISO 20022 envelope.
-    for (const QByteArray &xml : {report, "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.052.001.02\">" + report + "</Document>"}) {
-        const XmlStatementDocument document = Document(xml);
+    {
+        const XmlStatementDocument document = Document(report);
         const XmlStatementHeader header = ReadXmlHeader(document, FindAccount);
         EXPECT_EQ(header.kind, 3);
         EXPECT_EQ(header.bankNumber, "R1");

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -94,7 +95,8 @@ TEST(UpdaterProgram, AdminShowsOnlyTheSettingsWindowAndSavesIt)
     ASSERT_TRUE(SaveUpdaterSettings(folder.iniPath(), stored));
     MessageRecorder boxes;
 
-    bool mainShown = true, ftpPanel = false, ftpPanelForHttp = true, proxyPanel = true, proxyButton = true;
+    bool mainShown = true, ftpPanel = false, ftpPanelForHttp = true, proxyPanel = true, proxyButton = true,
+         proxyPanelRestored = false;
     QString user;
     WhenModal<updater::TfrmAdmin>([&](updater::TfrmAdmin &admin) {
         mainShown = IsShown("frmMain");
@@ -102,6 +104,16 @@ TEST(UpdaterProgram, AdminShowsOnlyTheSettingsWindowAndSavesIt)
         proxyPanel = admin.pnlProxy->isVisible();
         proxyButton = admin.btnProxyBeallit->isEnabled();
         user = admin.txtFTPusername->text();
+        // Minimised and restored, the window keeps the proxy panel the user opened.
+        admin.cbxVanProxy->setChecked(true);
+        admin.btnProxyBeallit->click();
+        admin.showMinimized();
+        QApplication::processEvents();
+        admin.showNormal();
+        QApplication::processEvents();
+        proxyPanelRestored = admin.pnlProxy->isVisible();
+        admin.btnProxyOK->click();
+        admin.cbxVanProxy->setChecked(false);
         admin.cbxPrototkoll->setCurrentText("HTTP");
         ftpPanelForHttp = admin.pnlFTP->isVisible();
         admin.cbxPrototkoll->setCurrentText("FTP");
@@ -117,6 +129,7 @@ TEST(UpdaterProgram, AdminShowsOnlyTheSettingsWindowAndSavesIt)
     EXPECT_FALSE(ftpPanelForHttp);
     EXPECT_FALSE(proxyPanel);
     EXPECT_FALSE(proxyButton);
+    EXPECT_TRUE(proxyPanelRestored);
     EXPECT_EQ(user, "omnarftp");
     const UpdaterSettings saved = ReadUpdaterSettings(IniFile(folder.iniPath()));
     EXPECT_EQ(saved.servers[0].password, "Tomb4429");

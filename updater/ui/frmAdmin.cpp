@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace updater {
@@ -167,8 +168,11 @@ UpdaterSettings TfrmAdmin::settings() const
 
 void TfrmAdmin::showEvent(QShowEvent *event)
 {
-    pnlProxy->hide();
-    applyVisibility();
+    // Restoring the window from minimised keeps the proxy panel as it was.
+    if (!event->spontaneous()) {
+        pnlProxy->hide();
+        applyVisibility();
+    }
     QDialog::showEvent(event);
 }
 
