@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
+#include "core/estate/EstateManagement.h"
 #include "core/text/DateText.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/MessageBoxes.h"
@@ -73,6 +74,7 @@ bool RunStartupSequence(TfrmMain &main)
         QCoreApplication::processEvents();
 
         dm.ConnectToCommonDatabaseOrExit();
+        TidyUnfinishedEstates(dm);
         UpdateCommonDatabase(dm, ProgramVersion());
         dm.StartCommonDatabase();
 
