@@ -122,8 +122,14 @@ std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d,
             ShowError(QStringLiteral("Nem sikerült létrehozni a ház adatbázist"));
             return std::nullopt;
         }
-        // The database is ours until its row is written: a failure drops it.
-        auto dropDatabase = [&] { db::Exec(root, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db::QuoteName(dbName))); };
+        // The database is ours until its row is written: a failure drops it (or, failing that,
+        // the next start, as it keeps its mark).
+        auto dropDatabase = [&] {
+            try {
+                db::Exec(root, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db::QuoteName(dbName)));
+            } catch (const db::DbError &) {
+            }
+        };
         try {
             if (reached)
                 reached(EstateCreationStep::DatabaseMade);
@@ -159,10 +165,12 @@ int TidyUnfinishedEstates(TdmPartner &dm)
     const QString mark = dbsetup::UnfinishedMark(dm.CommonDbName);
     int dropped = 0;
     for (const QString &name : dbsetup::DatabasesMarked(root, mark)) {
+        if (!db::IsSafeName(name))
+            continue;
         const dbsetup::CreationLock lock(root, name, 0);
-        if (!lock.held() || !db::IsSafeName(name))
+        if (!lock.held())
             continue; // a running program is making it
-        if (dbsetup::DatabaseComment(root, name) != mark)
+        if (dbsetup::DatabaseComment(root, name).compare(mark, Qt::CaseInsensitive) != 0)
             continue; // finished meanwhile
         if (db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_section_nev = ?"), {name}).toInt() > 0) {
             // A row is written only once its database is whole.
