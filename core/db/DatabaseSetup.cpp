@@ -54,7 +54,6 @@ bool CreateKind(const QSqlDatabase &server, const QString &name, const QString &
     return CreateFromScript(server, name, script, tableCount, kMaxPolls, keepMark);
 }
 
-
 QMap<QString, QString> VersionValues(const QString &programVersion, const QString &dbVersion, qint64 installationId)
 {
     return {
