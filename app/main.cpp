@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The executable's own path, read before any application object exists.
@@ -32,6 +34,11 @@ QString ExecutablePath()
 
 int main(int argc, char *argv[])
 {
+    // What the program and the tools it starts write holds the books of an office or its
+    // passwords: every file and folder they make is their owner's only, also where no writer
+    // of ours sets it (a print to file, a tool's output).
+    ::umask(077);
+
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

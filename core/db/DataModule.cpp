@@ -257,6 +257,7 @@ void TdmPartner::SetGlobalSQLVariables()
 void TdmPartner::SetupConfigDatabase(const QString &name, const QString &version)
 {
     const QSqlDatabase root = connection(dbConfigRoot);
+    dbsetup::DropIfUnfinished(root, name); // left half made by a killed start
     if (!db::DatabaseExists(root, name)) {
         RenewInstallationId();
         CreateConfigDatabase(root, name, ProgramVersion(), version, InstallationId);
@@ -267,6 +268,7 @@ void TdmPartner::SetupConfigDatabase(const QString &name, const QString &version
 void TdmPartner::SetupCommonDatabase(const QString &name, const QString &version)
 {
     const QSqlDatabase root = connection(dbCommonRoot);
+    dbsetup::DropIfUnfinished(root, name);
     if (!db::DatabaseExists(root, name))
         CreateCommonDatabase(root, name, ProgramVersion(), version, InstallationId);
     disconnect(dbCommonRoot);

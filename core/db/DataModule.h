@@ -93,7 +93,8 @@ public:
     void SetGlobalSQLVariables();
 
     // Create the configuration or common database when the server has none of that
-    // name, on the server-level connections, which are closed afterwards.
+    // name, on the server-level connections, which are closed afterwards. One that a
+    // killed program left unfinished is dropped and made again.
     void SetupConfigDatabase(const QString &name, const QString &version);
     void SetupCommonDatabase(const QString &name, const QString &version);
 

@@ -19,6 +19,22 @@ bool HasParenthesis(const QString &text)
     return text.contains('(') || text.contains(')');
 }
 
+// The server-level connection for making and dropping databases, closed when it goes.
+class RootConnection {
+public:
+    explicit RootConnection(TdmPartner &dm)
+        : m_dm(dm)
+    {
+        dm.ConnectToCommonRootOrExit();
+    }
+    ~RootConnection() { m_dm.disconnect(TdmPartner::dbCommonRoot); }
+    RootConnection(const RootConnection &) = delete;
+    RootConnection &operator=(const RootConnection &) = delete;
+
+private:
+    TdmPartner &m_dm;
+};
+
 } // namespace
 
 std::optional<EstateDataFault> CheckEstateData(const EstateData &d)
@@ -80,46 +96,91 @@ bool CheckEstateNames(const QSqlDatabase &common)
     return true;
 }
 
-std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d)
+std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d,
+                                   const std::function<void(EstateCreationStep)> &reached)
 {
-    // The row claims the identifier: when another workstation made the same one from its
-    // clock at the same moment, a later identifier is taken.
+    // The database is made whole before its row lists it; until the row is there it carries
+    // the mark of an unfinished condominium of this common database, which a start after a
+    // kill finds (TidyUnfinishedEstates). When another workstation took the identifier from
+    // its clock at the same moment, a later one is taken.
     constexpr int kIdTries = 20;
+    constexpr int kLockWaitSeconds = 30;
     const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
-    qint64 id = 0;
-    QString dbName;
+    const RootConnection rootConnection(dm);
+    const QSqlDatabase root = dm.connection(TdmPartner::dbCommonRoot);
+
     for (int attempt = 1;; ++attempt) {
-        id = NewEstateId(dm.DemoMode);
-        dbName = EstateDatabaseName(dm.params, id);
+        const qint64 id = NewEstateId(dm.DemoMode);
+        const QString dbName = EstateDatabaseName(dm.params, id);
+        const bool taken = db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_id = ?"), {id}).toInt() > 0;
+        if (taken && attempt < kIdTries)
+            continue;
+        const dbsetup::CreationLock lock(root, dbName, kLockWaitSeconds);
+        lock.require();
+        if (!CreateEstateDatabase(root, dbName, id, ProgramVersion(), QString::fromLatin1(DbVersion), dm.InstallationId,
+                                  dm.CommonDbName)) {
+            ShowError(QStringLiteral("Nem sikerült létrehozni a ház adatbázist"));
+            return std::nullopt;
+        }
+        // The database is ours until its row is written: a failure drops it (or, failing that,
+        // the next start, as it keeps its mark).
+        auto dropDatabase = [&] {
+            try {
+                db::Exec(root, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db::QuoteName(dbName)));
+            } catch (const db::DbError &) {
+            }
+        };
         try {
+            if (reached)
+                reached(EstateCreationStep::DatabaseMade);
             db::Exec(common,
                      QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_irsz, haz_varos, haz_cim, "
                                     "haz_adoszam, haz_hrsz, haz_info1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {id, d.name, dbName, d.zip, d.city, d.address, d.taxNumber, d.parcel, d.housingCooperative ? 1 : 0});
-            break;
         } catch (const db::DbError &error) {
+            dropDatabase();
             if (error.nativeCode() != db::kErrDuplicateEntry || attempt >= kIdTries)
                 throw;
+            continue;
+        } catch (...) {
+            dropDatabase();
+            throw;
+        }
+        if (reached)
+            reached(EstateCreationStep::Listed);
+        try {
+            dbsetup::ClearUnfinishedMark(root, dbName);
+        } catch (const db::DbError &) {
+            // Listed and whole: the next start clears a mark left here.
+        }
+        return id;
+    }
+}
+
+int TidyUnfinishedEstates(TdmPartner &dm)
+{
+    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
+    const RootConnection rootConnection(dm);
+    const QSqlDatabase root = dm.connection(TdmPartner::dbCommonRoot);
+    const QString mark = dbsetup::UnfinishedMark(dm.CommonDbName);
+    int dropped = 0;
+    for (const QString &name : dbsetup::DatabasesMarked(root, mark)) {
+        if (!db::IsSafeName(name))
+            continue;
+        const dbsetup::CreationLock lock(root, name, 0);
+        if (!lock.held())
+            continue; // a running program is making it
+        if (dbsetup::DatabaseComment(root, name).compare(mark, Qt::CaseInsensitive) != 0)
+            continue; // finished meanwhile
+        if (db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_section_nev = ?"), {name}).toInt() > 0) {
+            // A row is written only once its database is whole.
+            dbsetup::ClearUnfinishedMark(root, name);
+        } else {
+            db::Exec(root, QStringLiteral("DROP DATABASE %1").arg(db::QuoteName(name)));
+            ++dropped;
         }
     }
-    auto removeRow = [&] { db::Exec(common, QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {id}); };
-    bool created = false;
-    try {
-        dm.ConnectToCommonRootOrExit();
-        created = CreateEstateDatabase(dm.connection(TdmPartner::dbCommonRoot), dbName, id, ProgramVersion(),
-                                       QString::fromLatin1(DbVersion), dm.InstallationId);
-        dm.disconnect(TdmPartner::dbCommonRoot);
-    } catch (...) {
-        dm.disconnect(TdmPartner::dbCommonRoot);
-        removeRow();
-        throw;
-    }
-    if (!created) {
-        ShowError(QStringLiteral("Nem sikerült létrehozni a ház adatbázist"));
-        removeRow();
-        return std::nullopt;
-    }
-    return id;
+    return dropped;
 }
 
 EstateData LoadEstate(const QSqlDatabase &common, qint64 id)

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class EstateWindows;
@@ -40,10 +41,22 @@ bool CheckServerCharacterSet(const QSqlDatabase &common);
 // parcel number, postcode or tax number; the first offending value is shown and false returned.
 bool CheckEstateNames(const QSqlDatabase &common);
 
-// Creates a condominium: its hazak row and its database, as one piece. Returns the new
-// identifier, or nothing after the box when the database could not be made; a failure
-// leaves neither row nor database behind.
-std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data);
+// Where a condominium's creation has got to: its database is whole but not yet listed,
+// or its hazak row lists it.
+enum class EstateCreationStep { DatabaseMade, Listed };
+
+// Creates a condominium: its database, and once that is whole its hazak row. Returns the
+// new identifier, or nothing after the box when the database could not be made; a failure
+// leaves neither row nor database behind, and a killed program leaves no row of a database
+// that is not whole. reached, when given, is told each step as it is reached.
+std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data,
+                                   const std::function<void(EstateCreationStep)> &reached = {});
+
+// What a killed creation of this common database's condominiums left: a database not yet
+// listed is dropped, a listed one keeps its data and loses its mark. Only databases that
+// carry the mark of an unfinished condominium of this common database and that no running
+// program is making are touched. Returns the number dropped. Run at every start.
+int TidyUnfinishedEstates(TdmPartner &dm);
 
 // Saves the dialog's data into the row of common; the kind changes only bit 0 of haz_info1.
 // When it is the open condominium (current), its values follow and windows, when given,

@@ -1,6 +1,7 @@
 #include "core/lists/SpreadsheetFiles.h"
 
 #include "core/platform/Clock.h"
+#include "core/platform/FileUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,14 +9,16 @@
 
 QString SpreadsheetFolder(const QString &chosen)
 {
-    QString folder = chosen;
-    if (folder.isEmpty()) {
-        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (documents.isEmpty())
-            documents = QDir::homePath();
-        folder = documents + QStringLiteral("/Omnar");
+    if (!chosen.isEmpty()) {
+        MakePrivateFolder(chosen);
+        return chosen;
     }
-    QDir().mkpath(folder);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    const QString folder = documents + QStringLiteral("/Omnar");
+    MakePrivateFolder(folder);
+    KeepFolderPrivate(folder); // the program's own folder, also when an older installation made it
     return folder;
 }
 

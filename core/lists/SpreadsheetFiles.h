@@ -3,7 +3,8 @@
 #include <QString>
 
 // Where exported spreadsheets are kept: `chosen` when given, else the folder "Omnar" in
-// the user's documents, which outlives a restart. The folder is created.
+// the user's documents, which outlives a restart. Missing folders are created for the owner
+// only, and the "Omnar" folder is kept so.
 QString SpreadsheetFolder(const QString &chosen = {});
 
 // A new file name in `folder`: stem + "_" + the clock's time + ".xlsx", with "_2", "_3", ...

@@ -1,5 +1,7 @@
 #include "core/lists/XlsxWorkbook.h"
 
+#include "core/platform/FileUtils.h"
+
 #include <QFile>
 
 #include <cstdio>
@@ -9,8 +11,15 @@ PartWorkbook::PartWorkbook(const QString &fileName, const QString &sheetName)
     , m_partName(fileName + QStringLiteral(".part"))
 {
     QFile::remove(m_partName);
+    // The writer opens the part when it closes the workbook, truncating what is there and
+    // keeping its mode: made private first, it never holds the data open to others.
+    if (!PreparePrivateFile(m_partName)) {
+        m_error = QStringLiteral("cannot create %1").arg(m_partName);
+        return;
+    }
     m_workbook = workbook_new(QFile::encodeName(m_partName).constData());
     if (!m_workbook) {
+        QFile::remove(m_partName);
         m_error = QStringLiteral("cannot create %1").arg(m_partName);
         return;
     }

@@ -36,3 +36,18 @@ int DeleteFilesByPrefix(const QString &folder, const QString &prefix, const QStr
 // is a folder of the user's that no one else may enter; otherwise (unset, say) the folder
 // "omnar-" + the user's id in the temporary folder, made so. "" when neither can be had.
 QString UserRuntimeDir();
+
+// Files the program writes hold personal data: they are their owner's only.
+//
+// Makes `path` a file that only its owner may read and write (0600) before anything is
+// written into it: created empty when missing, never through a symbolic link; an existing
+// file keeps its content. False when that cannot be done.
+bool PreparePrivateFile(const QString &path);
+
+// Creates the folder and its missing parents, each for its owner only (0700); folders that
+// already exist keep their modes. False when `path` is no folder afterwards.
+bool MakePrivateFolder(const QString &path);
+
+// The owner-only mode (0700) for a folder of the user's own that the program keeps, also when
+// an older installation made it open to others. False when it is not such a folder.
+bool KeepFolderPrivate(const QString &path);

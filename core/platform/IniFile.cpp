@@ -92,8 +92,37 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
+namespace {
+
+bool HasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// Why section, key and value would not read back as that one key's value; "" when they would.
+QString LineFault(const QString &section, const QString &key, const QString &value)
+{
+    const QString where = QStringLiteral("[%1] %2").arg(section, key).simplified();
+    if (HasLineBreak(section) || section.contains(QLatin1Char(']')) || section.trimmed().isEmpty())
+        return QStringLiteral("Érvénytelen ini szakasznév: %1").arg(section.simplified());
+    const QString trimmedKey = key.trimmed();
+    if (HasLineBreak(key) || trimmedKey.isEmpty() || key.contains(QLatin1Char('=')) || trimmedKey.startsWith(QLatin1Char('['))
+        || trimmedKey.startsWith(QLatin1Char(';')))
+        return QStringLiteral("Érvénytelen ini kulcs: %1").arg(where);
+    if (HasLineBreak(value))
+        return QStringLiteral("Az ini fájlba írt érték nem tartalmazhat sortörést: %1").arg(where);
+    return {};
+}
+
+} // namespace
+
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    const QString fault = LineFault(section, key, value);
+    if (!fault.isEmpty()) {
+        m_error = fault;
+        return;
+    }
     const int existing = findKey(section, key);
     if (existing >= 0) {
         Line &line = m_lines[existing];
@@ -140,6 +169,8 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::save() const
 {
+    if (!m_error.isEmpty())
+        return false;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))

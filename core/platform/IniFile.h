@@ -23,14 +23,21 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
-    // Changes the value in memory; an existing key keeps its spelling and place.
+    // Changes the value in memory; an existing key keeps its spelling and place. A section,
+    // key or value that would not stay on its one line (a line break; a key holding "=" or
+    // starting like a section or comment; a section holding "]") is refused: nothing changes,
+    // error() says which, and save() then writes nothing.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
     // Writes the file aside and renames it over the old one, readable and writable by its
-    // owner only (the files hold passwords). Returns false on failure.
+    // owner only (the files hold passwords). Returns false on failure, and without writing
+    // after a refused write.
     bool save() const;
+
+    // Why the last refused write was refused; "" when none was.
+    const QString &error() const { return m_error; }
 
 private:
     struct Line {
@@ -46,4 +53,5 @@ private:
 
     QString m_path;
     std::vector<Line> m_lines;
+    QString m_error;
 };

@@ -1,13 +1,17 @@
 #include "core/ui/ReportPrinter.h"
 
+#include "core/platform/FileUtils.h"
 #include "core/ui/WindowParts.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+
+#include <cstdio>
 
 namespace {
 
@@ -116,11 +120,24 @@ bool RenderReport(const Document &doc, QPrinter &printer)
 
 bool SaveReportPdf(const Document &doc, const QString &fileName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    SetUpPrinter(doc, printer);
-    return RenderReport(doc, printer);
+    // Written aside into a file private from the start, then renamed over the old one.
+    const QString part = fileName + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!PreparePrivateFile(part))
+        return false;
+    bool rendered = false;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(part);
+        SetUpPrinter(doc, printer);
+        rendered = RenderReport(doc, printer);
+    }
+    if (!rendered || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 namespace {

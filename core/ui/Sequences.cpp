@@ -2,6 +2,8 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
+#include "core/db/Db.h"
+#include "core/estate/EstateManagement.h"
 #include "core/text/DateText.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/MessageBoxes.h"
@@ -73,6 +75,11 @@ bool RunStartupSequence(TfrmMain &main)
         QCoreApplication::processEvents();
 
         dm.ConnectToCommonDatabaseOrExit();
+        try {
+            TidyUnfinishedEstates(dm);
+        } catch (const db::DbError &) {
+            // What it could not tidy is listed nowhere; the next start tries again.
+        }
         UpdateCommonDatabase(dm, ProgramVersion());
         dm.StartCommonDatabase();
 

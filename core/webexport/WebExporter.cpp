@@ -1,5 +1,6 @@
 #include "core/webexport/WebExporter.h"
 
+#include "core/platform/FileUtils.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/webexport/ServiceAnswer.h"
 #include "core/webexport/WebExportJson.h"
@@ -134,7 +135,8 @@ void SaveWebExportDump(const QString &dumpDir, const QString &fileName, const QS
     const QString path = dir.filePath(fileName);
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (!dir.mkpath(QStringLiteral(".")) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+    if (!MakePrivateFolder(dumpDir) || !file.open(QIODevice::WriteOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(bytes) != bytes.size()
         || !file.commit())
         throw WebExportError(QStringLiteral("A fájl nem írható: ") + QDir::toNativeSeparators(path));
 }

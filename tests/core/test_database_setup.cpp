@@ -1,6 +1,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/TestDataModule.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -306,4 +307,41 @@ TEST(DatabaseSetup, FailedCreationLeavesNoDatabaseBehind)
         EXPECT_THROW(CreateCommonDatabase(server, bad, kProgramVersion, kDbVersion, kInstallationId), db::DbError)
             << bad.toStdString();
     }
+}
+
+TEST(DatabaseSetup, AnUnfinishedConfigOrCommonDatabaseIsMadeAgainUnlessAProgramIsMakingIt)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    const QSqlDatabase server = scratch.server();
+    // What a start killed midway leaves: the first tables of each, marked.
+    for (const QString &name : {work.configDbName(), work.commonDbName()}) {
+        db::Exec(server, QStringLiteral("CREATE DATABASE %1 COMMENT %2").arg(db::QuoteName(name), db::QuoteText(dbsetup::UnfinishedMark())));
+        db::Exec(server, QStringLiteral("CREATE TABLE %1.cimtipus (x int) ENGINE=InnoDB").arg(db::QuoteName(name)));
+    }
+    // Another program holds the common one's creation lock: it is still being made.
+    const QSqlDatabase other = ConnectTestServer();
+    ASSERT_TRUE(dbsetup::TakeCreationLock(other, work.commonDbName(), 0));
+
+    auto dm = work.dataModule();
+    dm->ConnectToConfigRootOrExit();
+    dm->ConnectToCommonRootOrExit();
+    dm->SetupConfigDatabase(work.configDbName(), kProgramVersion);
+    dm->SetupCommonDatabase(work.commonDbName(), kDbVersion);
+    EXPECT_EQ(Tables(server, work.configDbName()).size(), 3);
+    EXPECT_EQ(dbsetup::DatabaseComment(server, work.configDbName()), "");
+    EXPECT_EQ(Tables(server, work.commonDbName()).size(), 1);
+
+    // Once that program is gone, the next start makes it whole.
+    db::Drop(other.connectionName());
+    dm->ConnectToCommonRootOrExit();
+    dm->SetupCommonDatabase(work.commonDbName(), kDbVersion);
+    EXPECT_EQ(Tables(server, work.commonDbName()).size(), 8);
+    EXPECT_EQ(dbsetup::DatabaseComment(server, work.commonDbName()), "");
+
+    // A finished database keeps its data; one without the mark is never taken for unfinished.
+    db::Exec(server, QStringLiteral("CREATE TABLE %1.extra (x int) ENGINE=InnoDB").arg(db::QuoteName(work.commonDbName())));
+    dm->ConnectToCommonRootOrExit();
+    dm->SetupCommonDatabase(work.commonDbName(), kDbVersion);
+    EXPECT_EQ(Tables(server, work.commonDbName()).size(), 9);
 }

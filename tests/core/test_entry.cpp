@@ -85,6 +85,7 @@ TEST(ProgramEntry, ASecondCopyEndsAtOnceWhileTheFirstRuns)
     QProcess first;
     folder.start(first, {"-noupdate"});
     ASSERT_TRUE(folder.waitForFile("run/Omnar.lock"));
+    EXPECT_EQ(FileMode(folder.file("run/Omnar.lock")), 0600); // what the program makes is its owner's only
 
     QProcess second;
     folder.start(second, {"-noupdate"});
@@ -121,6 +122,7 @@ TEST(ProgramEntry, HandsOverToTheUpdaterBesideIt)
         EXPECT_EQ(program.exitCode(), 0);
         ASSERT_TRUE(folder.waitForFile("updater-args"));
         EXPECT_EQ(folder.read("updater-args"), c.recorded);
+        EXPECT_EQ(FileMode(folder.file("updater-args")), 0600); // and so is what the programs it starts make
     }
 }
 

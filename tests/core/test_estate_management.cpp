@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+
 namespace {
 
 struct ManagementFixture {
@@ -186,4 +192,116 @@ TEST(EstateManagement, NamesWithParenthesesBlockExportAndImport)
     EXPECT_FALSE(CheckEstateNames(f.dm->connection(TdmPartner::dbCommon)));
     EXPECT_EQ(boxes.texts(), QStringList({"A Ház ház exportja/importja nem engedélyezett mivel a cím \r\nnem megengedett karaktereket "
                                           "tartalamaz: Kert (hátsó) utca\r\nKérem nevezze át!"}));
+}
+
+namespace {
+
+// Polls `ready` every few milliseconds for at most 30 s; false when it never held.
+template <typename Ready>
+bool WaitUntil(Ready ready)
+{
+    for (int i = 0; i < 15000; ++i) {
+        if (ready())
+            return true;
+        QThread::msleep(2);
+    }
+    return ready();
+}
+
+} // namespace
+
+TEST(EstateManagement, AKilledCreationLeavesNoHalfMadeCondominiumAndTheStartTidiesIt)
+{
+    ManagementFixture f;
+    MessageRecorder boxes;
+    const QSqlDatabase server = f.scratch.server();
+    const QSqlDatabase common = f.dm->connection(TdmPartner::dbCommon);
+    const QString estatePrefix = f.work.commonDbName() + "_haz_";
+    const auto ourDatabases = [&] {
+        QSqlQuery rows = db::Exec(server, "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE LEFT(SCHEMA_NAME, ?) = ? "
+                                          "ORDER BY SCHEMA_NAME",
+                                  {estatePrefix.size(), estatePrefix});
+        QStringList names;
+        while (rows.next())
+            names << rows.value(0).toString();
+        return names;
+    };
+    const auto listed = [&] {
+        QSqlQuery rows = db::Exec(common, "SELECT haz_section_nev FROM hazak ORDER BY haz_section_nev");
+        QStringList names;
+        while (rows.next())
+            names << rows.value(0).toString();
+        return names;
+    };
+    const auto comment = [&](const QString &name) { return dbsetup::DatabaseComment(server, name); };
+
+    // A whole condominium made before; the tidy leaves it alone.
+    const auto kept = CreateEstate(*f.dm, Data("Megmaradó ház"));
+    ASSERT_TRUE(kept);
+    const QString keptDb = EstateDatabaseName(f.dm->params, *kept);
+
+    const struct {
+        const char *what;
+        const char *stopAt; // the step the helper waits at
+        int killAtTables;   // kill as soon as the new database has this many tables; 0: at the step
+        bool listedAfter;
+    } cases[] = {
+        {"first table", "made", 1, false},
+        {"8 tables", "made", 8, false},
+        {"17 tables", "made", 17, false},
+        {"whole, not yet listed", "made", 0, false},
+        {"listed, mark not yet cleared", "listed", 0, true},
+    };
+    const QString helper = QDir(QCoreApplication::applicationDirPath()).filePath("estate_creation_run");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = ourDatabases();
+        QProcess creation;
+        creation.start(helper, {f.work.path(), f.work.commonDbName(), QString::fromLatin1(c.stopAt)});
+        ASSERT_TRUE(creation.waitForStarted());
+        QString made;
+        const auto newDatabase = [&] {
+            for (const QString &name : ourDatabases())
+                if (!before.contains(name))
+                    return name;
+            return QString();
+        };
+        if (c.killAtTables > 0) {
+            ASSERT_TRUE(WaitUntil([&] {
+                made = newDatabase();
+                return !made.isEmpty() && f.Tables(made) >= c.killAtTables;
+            })) << creation.readAllStandardError().toStdString();
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return creation.canReadLine() || creation.waitForReadyRead(1); }))
+                << creation.readAllStandardError().toStdString();
+            EXPECT_EQ(creation.readLine().trimmed(), QByteArray(c.stopAt));
+            made = newDatabase();
+            // Another program's start while it is being made leaves it alone.
+            EXPECT_EQ(TidyUnfinishedEstates(*f.dm), 0);
+            EXPECT_TRUE(db::DatabaseExists(server, made));
+        }
+        creation.kill(); // SIGKILL
+        ASSERT_TRUE(creation.waitForFinished(30000));
+        ASSERT_FALSE(made.isEmpty());
+
+        // Nothing half made is listed, killed wherever it was.
+        for (const QString &name : listed())
+            EXPECT_EQ(f.Tables(name), 31) << name.toStdString();
+        EXPECT_EQ(listed().contains(made), c.listedAfter);
+        EXPECT_EQ(comment(made), dbsetup::UnfinishedMark(f.work.commonDbName()));
+
+        // The server frees the dead program's lock once it has seen its connection go.
+        ASSERT_TRUE(WaitUntil([&] {
+            return db::Scalar(server, "SELECT IS_FREE_LOCK(?)", {dbsetup::CreationLockName(made)}).toInt() == 1;
+        }));
+        EXPECT_EQ(TidyUnfinishedEstates(*f.dm), c.listedAfter ? 0 : 1);
+        EXPECT_EQ(ourDatabases(), listed());
+        EXPECT_TRUE(listed().contains(keptDb));
+        EXPECT_EQ(f.Tables(keptDb), 31);
+        if (c.listedAfter) {
+            EXPECT_EQ(f.Tables(made), 31);
+            EXPECT_EQ(comment(made), "");
+        }
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }

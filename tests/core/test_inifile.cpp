@@ -61,3 +61,42 @@ TEST(IniFile, ASavedFileIsReadableByItsOwnerOnly)
         EXPECT_EQ(FileMode(path), 0600);
     }
 }
+
+// A value read from outside (a version line, a typed host name) cannot add a key or a
+// section: what would not stay on its one line is refused, and nothing is written.
+TEST(IniFile, ALineBreakCannotAddAKeyOrASection)
+{
+    const struct {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"Omnar", "ut_verzio", "1.0.0.1\nkellfrissit=0"},
+        {"Omnar", "ut_verzio", "1.0.0.1\r\n[upgrade]\r\nhost=evil"},
+        {"Omnar", "ut_verzio", "1.0.0.1\rkellfrissit=0"},
+        {"Omnar", "ut_verzio=1\nkellfrissit", "0"},
+        {"Omnar", "[upgrade]", "x"},
+        {"Omnar]\n[upgrade", "host", "evil"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("zirozaz.ini");
+    const QByteArray before = "[Omnar]\nkellfrissit=1\nut_verzio=1.0.0.0\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(WriteFile(path, before));
+        IniFile ini(path);
+        ini.writeString("Omnar", "prgnev", "Omnar");
+        ini.writeString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value));
+        EXPECT_FALSE(ini.error().isEmpty());
+        EXPECT_EQ(ini.readString("Omnar", "ut_verzio"), "1.0.0.0");
+        EXPECT_FALSE(ini.save());
+        EXPECT_EQ(ReadFile(path), before);
+        const IniFile again(path);
+        EXPECT_EQ(again.readInteger("Omnar", "kellfrissit", -1), 1);
+        EXPECT_FALSE(again.hasSection("upgrade"));
+    }
+    IniFile ini(path);
+    ini.writeString("Omnar", "ut_verzio", "1.0.0.1");
+    EXPECT_TRUE(ini.error().isEmpty());
+    EXPECT_TRUE(ini.save());
+    EXPECT_EQ(ReadFile(path), "[Omnar]\nkellfrissit=1\nut_verzio=1.0.0.1\n");
+    EXPECT_EQ(IniFile(path).readString("Omnar", "ut_verzio"), "1.0.0.1");
+}

@@ -2,9 +2,11 @@
 #include "core/report/ListReport.h"
 #include "core/ui/ReportPrinter.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -84,4 +86,29 @@ TEST(ReportPrinter, LandscapeDocumentGivesLandscapePages)
     const QString info = RunTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))) << info.toStdString();
     EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).contains("jobb alsó sarok"));
+}
+
+// A printed report holds personal data: its PDF file is its owner's only, also where it
+// replaces a file that others could read.
+TEST(ReportPrinter, APdfFileIsItsOwnersOnly)
+{
+    ListTable table;
+    table.SetupBrowse({Col("szoveg", "C", 32, "Név")});
+    table.SetValue(table.Append(), "szoveg", "Kovács Anna");
+    ListPrintHeading heading;
+    heading.title = "Tulajdonosok";
+    const report::Document doc = BuildListReport(table, heading);
+
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath("uj.pdf");
+    const QString older = dir.filePath("regi.pdf");
+    ASSERT_TRUE(WriteFile(older, "old"));
+    QFile::setPermissions(older, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    for (const QString &file : {fresh, older}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(SaveReportPdf(doc, file));
+        EXPECT_EQ(FileMode(file), 0600);
+        EXPECT_TRUE(ReadFile(file).startsWith("%PDF"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"regi.pdf", "uj.pdf"})); // nothing left aside
 }

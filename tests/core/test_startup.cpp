@@ -128,3 +128,43 @@ TEST(StartupSequence, AFailingStepShowsTheCriticalBox)
     EXPECT_TRUE(text.startsWith("Kritikus hiba az inicializáció során: ")) << text.toStdString();
     EXPECT_TRUE(text.endsWith(" Adatbázis verzió: 1.3.9.7\r\nA program most kilép.")) << text.toStdString();
 }
+
+// What a killed condominium creation leaves is tidied before the chooser lists anything: a
+// marked database without its row goes, a listed one loses its mark; a database that does not
+// carry the mark is never taken for ours.
+TEST(StartupSequence, AStartTidiesWhatAKilledCreationLeft)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    FakeClock clock;
+    MessageRecorder boxes;
+    const QSqlDatabase server = scratch.server();
+    ASSERT_TRUE(CreateCommonDatabase(server, work.commonDbName(), "1.3.9.7", "1.3.9.7", 5));
+    const QString mark = dbsetup::UnfinishedMark(work.commonDbName());
+    const QString unlisted = work.commonDbName() + "_haz_1";
+    const QString listed = work.commonDbName() + "_haz_2";
+    const QString foreign = work.commonDbName() + "_haz_3";
+    ASSERT_TRUE(CreateEstateDatabase(server, unlisted, 1, "1.3.9.7", "1.3.9.7", 5, work.commonDbName()));
+    ASSERT_TRUE(CreateEstateDatabase(server, listed, 2, "1.3.9.7", "1.3.9.7", 5, work.commonDbName()));
+    db::Exec(server, "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak (haz_id, haz_nev, haz_section_nev) VALUES (2, 'Kész ház', ?)",
+             {listed});
+    db::Exec(server, "CREATE DATABASE " + db::QuoteName(foreign));
+    EXPECT_EQ(dbsetup::DatabaseComment(server, unlisted), mark);
+
+    auto dm = work.dataModule();
+    TfrmMain main;
+    dm->estateWindows = &main;
+    QStringList offered;
+    WhenChooserShows([&](TfrmHazValt &chooser) {
+        for (int i = 0; i < chooser.suiDBLookupComboBox1->count(); ++i)
+            offered << chooser.suiDBLookupComboBox1->itemText(i);
+        chooser.btnKeresCancel->click();
+    });
+    EXPECT_FALSE(RunStartupSequence(main));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(offered, QStringList({"Kész ház"}));
+    EXPECT_FALSE(db::DatabaseExists(server, unlisted));
+    EXPECT_EQ(TableCount(scratch, listed), 31);
+    EXPECT_EQ(dbsetup::DatabaseComment(server, listed), "");
+    EXPECT_TRUE(db::DatabaseExists(server, foreign));
+}

@@ -217,6 +217,9 @@ TEST(WebExporter, DebugModeSavesTheBodyAndChecksIt)
     e.exporter.Flush();
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(ReadFile(dump.path() + "/DMP/4_WEBEXPORT.DAT"), JoinLines(Doc("a")).toUtf8());
+    // The owners' balances: the file and the folder made for it are the owner's only.
+    EXPECT_EQ(FileMode(dump.path() + "/DMP/4_WEBEXPORT.DAT"), 0600);
+    EXPECT_EQ(FileMode(dump.path() + "/DMP"), 0700);
 
     // Two objects one after the other are no JSON object: reported, and sent all the same.
     e.exporter.AddDocument(Doc("a"), "exp_a");

@@ -1,7 +1,9 @@
+#include "core/lists/SpreadsheetFiles.h"
 #include "core/lists/XlsxExport.h"
 #include "tests/support/QtPrinters.h"
 
 #include "tests/support/ListColumns.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/XlsxReadBack.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +115,44 @@ TEST(XlsxExport, RefusesAnInvalidSheetName)
     EXPECT_TRUE(WriteListXlsx(table, "Jó", "", dir.filePath("x.xlsx"), &error)) << error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"x.xlsx"}));
     EXPECT_GT(QFileInfo(dir.filePath("x.xlsx")).size(), 3);
+}
+
+// The workbooks hold personal data: only their owner may read them, and the folders made
+// for them are the owner's only.
+TEST(XlsxExport, TheWorkbookAndTheFoldersMadeForItAreTheOwnersOnly)
+{
+    QTemporaryDir dir;
+    // The default folder "Omnar" in the documents; one that an older installation left open is closed.
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    QDir(dir.path()).mkpath("Documents/Omnar");
+    QFile::setPermissions(dir.filePath("Documents/Omnar"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                              | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString folder = SpreadsheetFolder();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+    EXPECT_EQ(folder, dir.filePath("Documents/Omnar"));
+    EXPECT_EQ(FileMode(folder), 0700);
+
+    // A chosen folder: what is made of it is private, what was there stays as it was.
+    const QString chosen = dir.filePath("kivalasztott/lista");
+    EXPECT_EQ(SpreadsheetFolder(chosen), chosen);
+    EXPECT_EQ(FileMode(dir.filePath("kivalasztott")), 0700);
+    EXPECT_EQ(FileMode(chosen), 0700);
+    EXPECT_EQ(FileMode(dir.path()), 0700); // QTemporaryDir's own
+
+    ListTable table;
+    table.SetupBrowse({Col("nev", "C", 20)});
+    table.SetValue(table.Append(), "nev", "Kovács Anna");
+    const QString fresh = NewSpreadsheetFile(chosen, "lista");
+    const QString older = chosen + "/regi.xlsx";
+    ASSERT_TRUE(WriteFile(older, "old"));
+    QFile::setPermissions(older, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    for (const QString &file : {fresh, older}) {
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        ASSERT_TRUE(WriteListXlsx(table, "Export", "", file, &error)) << error.toStdString();
+        EXPECT_EQ(FileMode(file), 0600);
+    }
 }
