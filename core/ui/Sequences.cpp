@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
+#include "core/dump/UnfinishedImport.h"
 #include "core/text/DateText.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/MessageBoxes.h"
@@ -63,6 +64,7 @@ bool RunStartupSequence(TfrmMain &main)
         CheckUpdaterDownload(dm.WorkDir);
 
         dm.SetGlobalSQLVariables();
+        CheckUnfinishedImport(dm);
         dm.SetupConfigDatabase(dm.params.configDbName, ProgramVersion());
         dm.ConnectToConfigDatabaseOrExit();
         UpdateConfigDatabase(dm, ProgramVersion());

@@ -183,7 +183,7 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
         // The file breaks off inside the condominium's section.
         QString text = QString::fromUtf8(ReadFile(good));
         const qsizetype cut = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
-        text.insert(cut, QStringLiteral("THIS IS NOT SQL;\r\n"));
+        text.insert(cut, QStringLiteral("INSERT INTO `nincs_ilyen_tabla` VALUES (1);\r\n"));
         const QString bad = f.file(QStringLiteral("rossz.Omnar"));
         ASSERT_TRUE(WriteFile(bad, text.toUtf8()));
 
@@ -281,60 +281,110 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
 }
 
-// A crafted file with a command of the load tool or a statement that writes a file is
-// refused before anything runs: no file appears, no backup is taken, the databases stay.
+namespace {
+
+// What a load may change besides its own databases: accounts, triggers, events, server variables.
+QStringList ServerState(const QSqlDatabase &server)
+{
+    QStringList state;
+    for (const char *sql : {"SELECT COUNT(*) FROM mysql.user", "SELECT COUNT(*) FROM information_schema.TRIGGERS",
+                            "SELECT COUNT(*) FROM information_schema.EVENTS", "SELECT @@GLOBAL.general_log_file",
+                            "SELECT @@GLOBAL.general_log", "SELECT @@GLOBAL.sql_mode",
+                            "SELECT COUNT(*) FROM information_schema.PLUGINS"})
+        state << db::Scalar(server, QString::fromLatin1(sql)).toString();
+    return state;
+}
+
+} // namespace
+
+// A crafted file is refused whole before anything runs, whether it replaces or adds: no
+// database changes, no account, trigger or event is made, no file appears, the server
+// still answers and no backup is taken. Files of the program's own export and of the older
+// dump tool's shape load.
 TEST(DatabaseDump, CraftedFilesRunNothing)
 {
     DumpInstallation f;
     MessageRecorder boxes;
-    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
-    const QString db1 = f.dbOf(id);
+    const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
+    const QString db2 = f.dbOf(f.addEstate(QStringLiteral("Kis utca 2.")));
     const QString good = f.file(QStringLiteral("jo.Omnar"));
     ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
-    QFile::remove(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar")));
     const QString text = QString::fromUtf8(ReadFile(good));
-    const auto estateBefore = f.checksums(db1);
-    const auto commonBefore = f.checksums(f.dm->CommonDbName);
+    const auto sums = [&] {
+        return QList<QMap<QString, QString>>{f.checksums(db1), f.checksums(db2), f.checksums(f.dm->CommonDbName)};
+    };
+    const auto before = sums();
+    const QStringList serverBefore = ServerState(f.scratch.server());
     const QString marker = f.file(QStringLiteral("marker"));
-    const qsizetype head = text.indexOf(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS"));
-    const qsizetype inEstate = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
+    const QString backup = f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"));
+    QFile::remove(backup);
 
+    // Places in the file: the head, the first condominium's section, after the trailer.
+    const qsizetype head = text.indexOf(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS"));
+    const qsizetype section = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
+    const qsizetype end = text.size();
+    const QString pforgtet = QStringLiteral("CREATE TRIGGER `t` AFTER INSERT ON `pforgtet` FOR EACH ROW DELETE FROM `%1`.`partner`").arg(db2);
     const struct {
         const char *what;
         qsizetype at;
-        QString line;
-        const char *fault;
+        QString lines;
     } cases[] = {
-        {"shell command in the head", head, "\\! touch " + marker + "\r\n", "A file kliensparancsot tartalmaz: "},
-        {"shell command in a section", inEstate, "\\! touch " + marker + "\r\n", "A file kliensparancsot tartalmaz: "},
-        {"file written by the server", inEstate, "SELECT 'x' INTO OUTFILE '" + marker + "';\r\n",
-         "A file fájlműveletet tartalmaz: "},
+        {"another condominium dropped", section, "DROP DATABASE IF EXISTS `" + db2 + "`;\r\n"},
+        {"SQL after the trailer", end, "USE `____common____`;\r\nDELETE FROM `hazak`;\r\n"},
+        {"rows after the trailer", end, "USE `____common____`;\r\nINSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (99,'mysql');\r\n"},
+        {"an account", section, "CREATE USER 'omnar_evil'@'%' IDENTIFIED BY 'x';\r\n"},
+        {"a grant", section, "GRANT ALL ON *.* TO 'omnar_evil'@'%';\r\n"},
+        {"the general log", head, "SET GLOBAL general_log_file='" + marker + "';\r\n/*!40101 SET GLOBAL general_log=1 */;\r\n"},
+        {"a trigger", section, pforgtet + ";\r\n"},
+        {"a trigger in version comments", section, "/*!50003 " + pforgtet + " */;\r\n"},
+        {"an event", section, "CREATE EVENT `e` ON SCHEDULE EVERY 1 SECOND DO DROP DATABASE `" + db2 + "`;\r\n"},
+        {"a plugin", section, "INSTALL SONAME 'ha_blackhole';\r\n"},
+        {"a shutdown", end, "SHUTDOWN;\r\n"},
+        {"a client command after a comment", section, "/* c */ system touch " + marker + "\r\n"},
+        {"a client command after a statement", section, "SELECT 1; system touch " + marker + "\r\n"},
+        {"a client command after a delimiter change", section, "DELIMITER //\r\nsystem touch " + marker + " //\r\nDELIMITER ;\r\n"},
+        {"a shell escape", section, "\\! touch " + marker + "\r\n"},
+        {"a back-quoted function", section, "INSERT INTO `partner` (`partner_nev`) VALUES (`load_file`('/etc/passwd'));\r\n"},
+        {"quote confusion", section, "SET sql_mode='NO_BACKSLASH_ESCAPES';\r\nINSERT INTO `partner` (`partner_nev`) VALUES ('a\\');\r\n"
+                                     "\\! touch " + marker + "\r\n-- ');\r\n"},
+        {"two statements on one line", section, "UNLOCK TABLES; DROP DATABASE `" + db2 + "`;\r\n"},
+        {"a file written", section, "SELECT 'x' INTO OUTFILE '" + marker + "';\r\n"},
     };
     int n = 0;
     for (const auto &c : cases) {
         for (const bool overwrite : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (overwrite ? ", replacing" : ", adding"));
             const QString file = f.file(QStringLiteral("crafted%1.Omnar").arg(++n));
-            ASSERT_TRUE(WriteFile(file, QString(text).insert(c.at, c.line).toUtf8()));
+            ASSERT_TRUE(WriteFile(file, QString(text).insert(c.at, c.lines).toUtf8()));
             boxes.clear();
             boxes.answer(DlgButton::Yes);
             EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{overwrite, QString()}, [](QList<DumpEstate> &) { return true; }),
                       ImportOutcome::NotStarted);
             ASSERT_EQ(boxes.texts().size(), 1);
-            EXPECT_TRUE(boxes.texts()[0].startsWith("Hibás adatbázis: " + file + " Hiba: " + c.fault)) << boxes.texts()[0].toStdString();
+            EXPECT_TRUE(boxes.texts()[0].startsWith("Hibás adatbázis: " + file + " Hiba: A(z) ")) << boxes.texts()[0].toStdString();
             EXPECT_FALSE(QFile::exists(marker));
-            EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
-            EXPECT_EQ(f.checksums(db1), estateBefore);
-            EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+            EXPECT_FALSE(QFile::exists(backup));
+            EXPECT_EQ(sums(), before);
+            EXPECT_EQ(ServerState(f.scratch.server()), serverBefore);
         }
     }
 
-    // Past the checks, the load tool itself refuses its commands that reach the file system.
-    boxes.clear();
-    EXPECT_FALSE(RestoreFromText(*f.dm, "\\! touch " + marker + "\nSELECT 1;\n", ImportOptions{false, QString()}));
-    EXPECT_FALSE(QFile::exists(marker));
-    ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].startsWith("Kritikus hiba az adatbázis betöltése közben: ")) << boxes.texts()[0].toStdString();
+    // The program's own export loads, and so does the older dump tool's shape; the load leaves
+    // no account behind.
+    for (const QString &shape : {text, OlderToolShape(text)}) {
+        SCOPED_TRACE(shape == text ? "own export" : "older tool");
+        const QString file = f.file(QStringLiteral("shape.Omnar"));
+        ASSERT_TRUE(WriteFile(file, shape.toUtf8()));
+        f.exec(db1, QStringLiteral("DELETE FROM partner"));
+        f.exec(db2, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('Új')"));
+        boxes.clear();
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(ImportDatabase(*f.dm, file, Replacing(), {}), ImportOutcome::Imported);
+        EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
+        EXPECT_EQ(sums(), before);
+        EXPECT_EQ(ServerState(f.scratch.server()), serverBefore);
+        EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT_UNFINISHED.ini"))));
+    }
 }
 
 // A dump that fails keeps the file of the same name as it was.
