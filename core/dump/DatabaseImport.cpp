@@ -49,9 +49,10 @@ public:
     {
         if (m_dir.isEmpty())
             return;
-        QDir().mkpath(m_dir);
+        if (!QDir(m_dir).exists() && QDir().mkpath(m_dir))
+            QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile file(m_dir + name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             file.write((m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     }
 
