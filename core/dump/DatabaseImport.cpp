@@ -97,9 +97,11 @@ QString LoadText(const db::ConnectionSettings &server, const QString &workDir, c
     trace.add(QStringLiteral("Short temp file name=") + file);
     Dot(dot);
     // The tool runs nothing but SQL: its own commands that reach the file system are refused,
-    // and it sends no local file to the server.
+    // and it sends no local file to the server. Backslashes in quoted texts escape from the
+    // first line on, as the dump's statements were judged (whatever the server's own sql_mode).
     const QStringList arguments{QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--sandbox"),
-                                QStringLiteral("--local-infile=0")};
+                                QStringLiteral("--local-infile=0"),
+                                QStringLiteral("--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'")};
     const ToolRun run = RunTool(tool, arguments, server, file, dot);
     trace.add(QStringLiteral("COMMAND=") + run.command + QStringLiteral(" < ") + file);
     trace.add(QStringLiteral("Return code=") + QString::number(run.exitCode));
@@ -335,7 +337,10 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
             if (!fault.isEmpty())
                 throw DumpFormatError(fault);
         }
-        const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, loaded);
+        // Replacing also puts the dump's list of condominiums in place, whose databases later
+        // deletions drop: it may name no database of another installation or of the server.
+        const QStringList named = options.overwrite ? loaded + DumpListedDatabases(content) : loaded;
+        const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, named);
         if (!foreign.isEmpty()) {
             ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()
                       + QStringLiteral(" adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"));

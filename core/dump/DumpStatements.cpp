@@ -69,8 +69,10 @@ public:
 
     std::optional<Fault> run(QList<Statement> &out)
     {
-        if (t.startsWith(kSandboxLine)) {
-            i = kSandboxLine.size();
+        if (t.startsWith(QChar(0xFEFF)))
+            i = 1; // a byte order mark, which the load tool passes over
+        if (QStringView(t).mid(i).startsWith(kSandboxLine)) {
+            i += kSandboxLine.size();
             while (i < n && IsBlank(t[i]))
                 ++i;
             if (i < n && t[i] != QLatin1Char('\n'))

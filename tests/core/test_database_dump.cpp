@@ -252,6 +252,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     system.estateDbs = {QStringLiteral("mysql")};
     MiniDump config;
     config.estateDbs = {f.work.configDbName()};
+    MiniDump listsSystem; // its list would have a later deletion drop the server's own database
+    listsSystem.hazakRows = {QStringLiteral("(1,'Ház','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Törölt','mysql','2025-01-01',1,NULL)")};
     MiniDump unsafeRow;
     unsafeRow.hazakRows = {QStringLiteral("(1,'Ház','x`y',NULL,1,NULL)")};
 
@@ -271,6 +273,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
         {"configuration database", config.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) " + f.work.configDbName()
              + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
+        {"system database in the list", listsSystem.text().toUtf8(), true,
+         "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"unsafe name", unsafeRow.text().toUtf8(), false, "Hibás adatbázis: %1 Hiba: Érvénytelen adatbázisnév: x`y"},
     };
     int n = 0;

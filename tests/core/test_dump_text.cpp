@@ -189,6 +189,7 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
     } cases[] = {
         {"the dump tool's own text", dump, ""},
         {"the older dump tool's shape", OlderToolShape(dump), ""},
+        {"a byte order mark", QChar(0xFEFF) + OlderToolShape(dump), ""},
         {"the small fixture", MiniDump().text(), ""},
         {"whole comment lines between statements", with(afterLock, "-- megjegyzés\r\n--\r\n"), ""},
         {"another condominium dropped inside a section", with(inSection, "DROP DATABASE IF EXISTS `src_haz_2`;\r\n"),
