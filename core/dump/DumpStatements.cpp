@@ -1,6 +1,7 @@
 #include "core/dump/DumpStatements.h"
 
 #include "core/db/Db.h"
+#include "core/dump/DumpLexer.h"
 #include "core/dump/DumpText.h"
 
 #include <QList>
@@ -11,247 +12,13 @@
 
 namespace {
 
-// The line newer dump tools write first; the load tool takes it as the switch to its sandbox mode.
-const QLatin1String kSandboxLine("/*M!999999\\- enable the sandbox mode */");
-
-enum class Kind { Word, Number, String, Name, Hex, Punct };
-
-struct Token {
-    Kind kind = Kind::Punct;
-    QString text; // strings and names without their quotes, escapes as written
-    int line = 0;
-    bool inVersion = false; // inside a "/*!...*/" comment
-};
-
-struct Statement {
-    QList<Token> tokens;
-    QString text; // as written, from its first character up to its ";"
-    int line = 0;
-};
+using Kind = DumpTokenKind;
+using Token = DumpToken;
+using Statement = DumpStatement;
 
 struct Fault {
     int line = 0;
     bool afterTrailer = false;
-};
-
-bool IsWordStart(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-        || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-bool IsDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool IsWordChar(QChar c)
-{
-    return IsWordStart(c) || IsDigit(c);
-}
-
-bool IsBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
-}
-
-// Cuts the text into statements as the load tool does (";" outside quotes), with the tokens
-// the server reads in each. Whatever either of them could read another way is a fault:
-// comments other than whole "-- " lines between statements, backslashes outside quotes,
-// double quotes, "#", a ";" inside a version comment, a statement that does not begin its line.
-class Lexer {
-public:
-    explicit Lexer(const QString &text)
-        : t(text)
-        , n(text.size())
-    {
-    }
-
-    std::optional<Fault> run(QList<Statement> &out)
-    {
-        if (t.startsWith(QChar(0xFEFF)))
-            i = 1; // a byte order mark, which the load tool passes over
-        if (QStringView(t).mid(i).startsWith(kSandboxLine)) {
-            i += kSandboxLine.size();
-            while (i < n && IsBlank(t[i]))
-                ++i;
-            if (i < n && t[i] != QLatin1Char('\n'))
-                return Fault{1};
-        }
-        while (i < n) {
-            const QChar c = t[i];
-            if (c == QLatin1Char('\n')) {
-                ++line;
-                lineStart = true;
-                ++i;
-                continue;
-            }
-            if (IsBlank(c)) {
-                ++i;
-                continue;
-            }
-            const bool startsLine = lineStart;
-            lineStart = false;
-            const QChar next = i + 1 < n ? t[i + 1] : QChar();
-            const bool dashComment = c == QLatin1Char('-') && next == QLatin1Char('-')
-                && (i + 2 >= n || t[i + 2].isSpace() || t[i + 2].unicode() < 32);
-            if (!begun) {
-                if (!startsLine)
-                    return Fault{line};
-                if (dashComment) {
-                    while (i < n && t[i] != QLatin1Char('\n'))
-                        ++i;
-                    continue;
-                }
-                begun = true;
-                current = Statement{};
-                current.line = line;
-                statementStart = i;
-            }
-            if (dashComment || c == QLatin1Char('#') || c == QLatin1Char('\\') || c == QLatin1Char('"'))
-                return Fault{line};
-            if (c == QLatin1Char(';')) {
-                if (inVersion || current.tokens.isEmpty())
-                    return Fault{line};
-                ++i;
-                current.text = t.mid(statementStart, i - statementStart);
-                out << current;
-                begun = false;
-                continue;
-            }
-            if (c == QLatin1Char('\'')) {
-                const int at = line;
-                const qsizetype end = quoted(QLatin1Char('\''), true);
-                if (end < 0)
-                    return Fault{at};
-                const QString body = t.mid(i + 1, end - i - 1);
-                if (inVersion && (body.contains(QLatin1String("*/")) || body.contains(QLatin1String("/*"))))
-                    return Fault{at};
-                add(Kind::String, body, at);
-                i = end + 1;
-                continue;
-            }
-            if (c == QLatin1Char('`')) {
-                const qsizetype end = quoted(QLatin1Char('`'), false);
-                const QString body = end < 0 ? QString() : t.mid(i + 1, end - i - 1);
-                if (end < 0 || body.contains(QLatin1Char('\n')))
-                    return Fault{line};
-                add(Kind::Name, body, line);
-                i = end + 1;
-                continue;
-            }
-            if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                qsizetype k = i + 2;
-                if (k < n && t[k] == QLatin1Char('M'))
-                    ++k;
-                if (inVersion || k >= n || t[k] != QLatin1Char('!'))
-                    return Fault{line}; // a plain or a nested comment
-                for (++k; k < n && IsDigit(t[k]);)
-                    ++k;
-                inVersion = true;
-                i = k;
-                continue;
-            }
-            if (c == QLatin1Char('*') && next == QLatin1Char('/') && inVersion) {
-                inVersion = false;
-                i += 2;
-                continue;
-            }
-            if (IsDigit(c)) {
-                qsizetype k = i;
-                if (c == QLatin1Char('0') && (next == QLatin1Char('x') || next == QLatin1Char('X'))) {
-                    for (k = i + 2; k < n && isxdigit(t[k].unicode() < 128 ? t[k].toLatin1() : 0);)
-                        ++k;
-                    if (k == i + 2 || (k < n && IsWordChar(t[k])))
-                        return Fault{line};
-                    add(Kind::Hex, t.mid(i, k - i), line);
-                    i = k;
-                    continue;
-                }
-                while (k < n && IsDigit(t[k]))
-                    ++k;
-                if (k + 1 < n && t[k] == QLatin1Char('.') && IsDigit(t[k + 1]))
-                    for (k += 2; k < n && IsDigit(t[k]);)
-                        ++k;
-                if (k < n && (t[k] == QLatin1Char('e') || t[k] == QLatin1Char('E'))) {
-                    qsizetype e = k + 1;
-                    if (e < n && (t[e] == QLatin1Char('+') || t[e] == QLatin1Char('-')))
-                        ++e;
-                    if (e < n && IsDigit(t[e]))
-                        for (k = e; k < n && IsDigit(t[k]);)
-                            ++k;
-                }
-                if (k < n && IsWordChar(t[k]))
-                    return Fault{line};
-                add(Kind::Number, t.mid(i, k - i), line);
-                i = k;
-                continue;
-            }
-            if (IsWordStart(c)) {
-                qsizetype k = i;
-                while (k < n && IsWordChar(t[k]))
-                    ++k;
-                const QString word = t.mid(i, k - i);
-                if (k < n && t[k] == QLatin1Char('\'') && (word.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0
-                                                            || word.compare(QLatin1String("b"), Qt::CaseInsensitive) == 0)) {
-                    i = k;
-                    const qsizetype end = quoted(QLatin1Char('\''), false);
-                    if (end < 0)
-                        return Fault{line};
-                    add(Kind::Hex, word + t.mid(k, end - k + 1), line);
-                    i = end + 1;
-                    continue;
-                }
-                add(Kind::Word, word, line);
-                i = k;
-                continue;
-            }
-            if (c.unicode() > 32 && c.unicode() < 127) {
-                add(Kind::Punct, QString(c), line);
-                ++i;
-                continue;
-            }
-            return Fault{line};
-        }
-        if (begun)
-            return Fault{current.line};
-        return std::nullopt;
-    }
-
-private:
-    void add(Kind kind, const QString &text, int at) { current.tokens << Token{kind, text, at, inVersion}; }
-
-    // The position of the quote closing the one at i, or -1. Doubled quotes stand for one;
-    // with escapes, a backslash takes the next character. Counts the lines passed.
-    qsizetype quoted(QChar quote, bool escapes)
-    {
-        for (qsizetype k = i + 1; k < n; ++k) {
-            const QChar c = t[k];
-            if (c == QLatin1Char('\n'))
-                ++line;
-            if (escapes && c == QLatin1Char('\\')) {
-                if (k + 1 < n && t[k + 1] == QLatin1Char('\n'))
-                    ++line;
-                ++k;
-            } else if (c == quote) {
-                if (k + 1 < n && t[k + 1] == quote)
-                    ++k;
-                else
-                    return k;
-            }
-        }
-        return -1;
-    }
-
-    const QString &t;
-    const qsizetype n;
-    qsizetype i = 0;
-    int line = 1;
-    bool lineStart = true;
-    bool inVersion = false;
-    bool begun = false;
-    qsizetype statementStart = 0;
-    Statement current;
 };
 
 QString Normalized(const QList<Token> &tokens)
@@ -277,8 +44,7 @@ QSet<QString> SetLines(const QStringList &sql)
     for (const QString &line : sql) {
         for (const QString &charset : charsets) {
             QList<Statement> statements;
-            const QString text = QString(line).replace(QLatin1String("%1"), charset) + QLatin1Char(';');
-            Lexer(text).run(statements);
+            ReadDumpStatements(QString(line).replace(QLatin1String("%1"), charset) + QLatin1Char(';'), statements);
             lines.insert(Normalized(statements.value(0).tokens));
         }
     }
@@ -806,8 +572,8 @@ QString FaultText(const QString &text, const Fault &fault)
 QString DumpStatementFault(const QString &text, DumpTextKind kind)
 {
     QList<Statement> statements;
-    if (const std::optional<Fault> fault = Lexer(text).run(statements))
-        return FaultText(text, *fault);
+    if (const std::optional<int> line = ReadDumpStatements(text, statements))
+        return FaultText(text, Fault{*line});
     Judge judge(kind);
     for (const Statement &s : statements)
         if (const std::optional<Fault> fault = judge.statement(s))
