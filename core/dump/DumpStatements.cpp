@@ -397,6 +397,11 @@ public:
     }
 
     bool finished() const { return m_phase == Phase::Trailer; }
+    // A dump file ends with the common database's section; the text for adding has none.
+    bool commonLast() const
+    {
+        return m_kind == DumpTextKind::Adding || m_section.compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0;
+    }
 
 private:
     enum class Phase { Head, Sections, List, Trailer };
@@ -580,5 +585,7 @@ QString DumpStatementFault(const QString &text, DumpTextKind kind)
             return FaultText(text, *fault);
     if (!judge.finished())
         return QStringLiteral("A mentés vége hiányzik!");
+    if (!judge.commonLast())
+        return QStringLiteral("Nem található a közös adatbázis a dumpban!");
     return {};
 }

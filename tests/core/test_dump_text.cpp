@@ -261,6 +261,8 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
          notOurs.arg(headLine).arg("/*!40101 SET NAMES utf8; DROP DATABASE `x` */;")},
         {"a statement without its end", dump + "UNLOCK TABLES\r\n", notOurs.arg(endLine).arg("UNLOCK TABLES")},
         {"no trailer", dump.left(dump.indexOf("/*!40103 SET TIME_ZONE=@OLD")), "A mentés vége hiányzik!"},
+        {"no common database", dump.left(dump.indexOf("/*!40000 DROP DATABASE IF EXISTS `____common____`")) + dump.mid(dump.indexOf("/*!40103 SET TIME_ZONE=@OLD")),
+         "Nem található a közös adatbázis a dumpban!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
