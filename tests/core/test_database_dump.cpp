@@ -559,11 +559,11 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     const QString ask = QStringLiteral("Az előző adatbázis importálás nem fejeződött be, az adatbázis hiányos lehet!\r\n"
                                        "Betölti az importálás előtt készült biztonsági mentést (AUTOSAVE_BEFORE_IMPORT.Omnar)?");
 
-    // A load tool that tells its process id and waits in place of loading.
+    // A load tool that tells its process id and its first argument, and waits in place of loading.
     QTemporaryDir tools;
     const QString toolPid = tools.filePath(QStringLiteral("tool.pid"));
     const QString tool = tools.filePath(QStringLiteral("mariadb"));
-    ASSERT_TRUE(WriteFile(tool, "#!/bin/sh\necho $$ > \"$OMNAR_TEST_TOOL_PID.tmp\"\nmv \"$OMNAR_TEST_TOOL_PID.tmp\" \"$OMNAR_TEST_TOOL_PID\"\n"
+    ASSERT_TRUE(WriteFile(tool, "#!/bin/sh\necho $$ \"$1\" > \"$OMNAR_TEST_TOOL_PID.tmp\"\nmv \"$OMNAR_TEST_TOOL_PID.tmp\" \"$OMNAR_TEST_TOOL_PID\"\n"
                                 "exec sleep 600\n"));
     ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
@@ -577,8 +577,16 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     ASSERT_TRUE(program.waitForStarted());
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(toolPid) || program.state() == QProcess::NotRunning; }, 120000));
     ASSERT_TRUE(QFile::exists(toolPid)) << program.readAllStandardError().toStdString();
-    const qint64 loader = ReadFile(toolPid).trimmed().toLongLong();
+    const QList<QByteArray> toolRun = ReadFile(toolPid).trimmed().split(' '); // its process id and first argument
+    const qint64 loader = toolRun.value(0).toLongLong();
     ASSERT_GT(loader, 0);
+
+    // The tool reads its password from a descriptor of an anonymous memory file, which no
+    // folder holds and which goes with the last process holding it.
+    const QString optionsArgument = QString::fromUtf8(toolRun.value(1));
+    ASSERT_TRUE(optionsArgument.startsWith(QStringLiteral("--defaults-file=/proc/self/fd/"))) << optionsArgument.toStdString();
+    const QString options = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(loader).arg(optionsArgument.section('/', -1)));
+    EXPECT_TRUE(options.startsWith(QStringLiteral("/memfd:omnar-client"))) << options.toStdString();
 
     // The databases are dropped by now, and the import is marked.
     EXPECT_TRUE(QFile::exists(mark));
