@@ -101,7 +101,8 @@ public:
                 if (end < 0)
                     return at;
                 const QString body = t.mid(i + 1, end - i - 1);
-                if (inVersion && (body.contains(QLatin1String("*/")) || body.contains(QLatin1String("/*"))))
+                // Inside a version comment a text holds nothing a reader could take for its end.
+                if (inVersion && (body.contains(QLatin1String("*/")) || body.contains(QLatin1String("/*")) || body.contains(QLatin1Char(';'))))
                     return at;
                 add(Kind::String, body, at);
                 i = end + 1;

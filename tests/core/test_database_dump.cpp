@@ -330,6 +330,8 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
     MessageRecorder boxes;
     const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
     const QString db2 = f.dbOf(f.addEstate(QStringLiteral("Kis utca 2.")));
+    // Texts that look like what is refused outside quotes load as the texts they are.
+    f.exec(db1, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('a; \\\\! system x -- /* */ # ''DELIMITER'' \\n*/')"));
     const QString good = f.file(QStringLiteral("jo.Omnar"));
     ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
     const QString text = QString::fromUtf8(ReadFile(good));
