@@ -22,9 +22,11 @@ class TdmPartner;
 // Nothing changes before the file has passed every check and the current state has been
 // saved into the working folder (AUTOSAVE_BEFORE_IMPORT.Omnar); when that backup fails the
 // import does not start. When the load then fails, the databases it made are dropped and
-// the backup is loaded again, so a failed import leaves the installation as it was.
-// A file is loaded only when every statement in it is one the dump tools write for our
-// databases (DumpStatements.h); the tool runs in its sandbox mode.
+// the backup is loaded again, so a failed import leaves the installation as it was; until
+// then a mark in the working folder lets a later start find an import a killed program left
+// unfinished (UnfinishedImport.h). A file is loaded only when every statement in it is one
+// the dump tools write for our databases (DumpStatements.h); the tool runs in its sandbox
+// mode, as an account with rights on the loaded databases only (LoadAccount.h).
 
 // The text being loaded, in the working folder while the load tool reads it.
 inline constexpr const char *kLoadFileName = "IMPORT.SQL";
