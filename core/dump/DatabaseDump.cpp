@@ -57,9 +57,11 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
     }
     Dot(dot);
 
+    // The books of the owner: readable by the owner only, also over an older file of the name.
     QSaveFile out(target);
     const QByteArray bytes = text.toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write(bytes) != bytes.size() || !out.commit())
         return QStringLiteral("%1: %2").arg(target, out.errorString());
     Dot(dot);
     return {};

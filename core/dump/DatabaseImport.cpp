@@ -4,6 +4,8 @@
 #include "core/db/DataModule.h"
 #include "core/db/EstateList.h"
 #include "core/dump/DatabaseDump.h"
+#include "core/dump/DumpStatements.h"
+#include "core/dump/UnfinishedImport.h"
 #include "core/platform/FileUtils.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
@@ -16,8 +18,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-const char *const kLoadFileName = "IMPORT.SQL";
 
 void Dot(const ProgressDot &dot)
 {
@@ -49,9 +49,10 @@ public:
     {
         if (m_dir.isEmpty())
             return;
-        QDir().mkpath(m_dir);
+        if (!QDir(m_dir).exists() && QDir().mkpath(m_dir))
+            QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile file(m_dir + name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             file.write((m_lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     }
 
@@ -87,7 +88,7 @@ QString LoadText(const db::ConnectionSettings &server, const QString &workDir, c
         QString lines = text;
         lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         const QByteArray bytes = lines.toUtf8();
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out.write(bytes) != bytes.size()
             || !out.flush())
             return QStringLiteral("Nem sikerült betölteni az ideiglenes file-t: ") + file;
@@ -96,9 +97,11 @@ QString LoadText(const db::ConnectionSettings &server, const QString &workDir, c
     trace.add(QStringLiteral("Short temp file name=") + file);
     Dot(dot);
     // The tool runs nothing but SQL: its own commands that reach the file system are refused,
-    // and it sends no local file to the server.
+    // and it sends no local file to the server. Backslashes in quoted texts escape from the
+    // first line on, as the dump's statements were judged (whatever the server's own sql_mode).
     const QStringList arguments{QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--sandbox"),
-                                QStringLiteral("--local-infile=0")};
+                                QStringLiteral("--local-infile=0"),
+                                QStringLiteral("--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'")};
     const ToolRun run = RunTool(tool, arguments, server, file, dot);
     trace.add(QStringLiteral("COMMAND=") + run.command + QStringLiteral(" < ") + file);
     trace.add(QStringLiteral("Return code=") + QString::number(run.exitCode));
@@ -130,14 +133,27 @@ void UpgradeLoadedEstates(TdmPartner &dm, const std::optional<QStringList> &only
     }
 }
 
-// After a failed load: drops the databases the load made that were not there before, and
-// loads the backup taken before the import. True when the installation is back.
+} // namespace
+
+LoadTargets DumpTargets(const QStringList &sections, const QString &commonDbName)
+{
+    LoadTargets targets;
+    for (const QString &name : sections)
+        targets.databases << (name == QLatin1String(kCommonSectionName) ? commonDbName : name);
+    return targets;
+}
+
 bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, const ProgressDot &dot)
 {
     const QString tool = FindTool(QString::fromLatin1(kLoadTool));
     if (tool.isEmpty())
         return false;
     try {
+        const QString backup = LoadTextFile(backupFile);
+        if (!DumpStatementFault(backup).isEmpty())
+            return false;
+        const LoadAccount account(dm.settingsOf(TdmPartner::dbCommonRoot), dm.CommonDbName,
+                                  DumpTargets(DumpSectionNames(backup), dm.CommonDbName));
         dm.CloseCurrentEstateDatabase();
         dm.CloseCommonDatabase();
         if (!dropNames.isEmpty()) {
@@ -148,8 +164,7 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
             dm.disconnect(TdmPartner::dbCommonRoot);
         }
         Trace none{QString()};
-        const QString error = LoadText(dm.settingsOf(TdmPartner::dbCommon), dm.WorkDir, tool,
-                                       PutCommonName(LoadTextFile(backupFile), dm.CommonDbName), none, dot);
+        const QString error = LoadText(account.settings(), dm.WorkDir, tool, PutCommonName(backup, dm.CommonDbName), none, dot);
         RemoveLoadFile(dm.WorkDir);
         if (!error.isEmpty())
             return false;
@@ -158,12 +173,11 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
         return true;
     } catch (const db::DbError &) {
     } catch (const FileError &) {
+    } catch (const DumpFormatError &) {
     }
     RemoveLoadFile(dm.WorkDir);
     return false;
 }
-
-} // namespace
 
 std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite)
 {
@@ -190,6 +204,10 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
                       + ProgramVersion() + QStringLiteral("). Frissítse a Omnar-et!"));
             return std::nullopt;
         }
+        // Only what a dump of our databases holds is loaded.
+        const QString fault = DumpStatementFault(dump.content);
+        if (!fault.isEmpty())
+            throw DumpFormatError(fault);
         dump.sections = DumpSectionNames(dump.content);
         if (!overwrite)
             dump.estates = ParseDumpEstates(dump.content);
@@ -227,7 +245,7 @@ QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters
     return foreign;
 }
 
-bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions &options,
+bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions &options, const LoadTargets &targets,
                      const std::optional<QStringList> &upgradeOnly, const ProgressDot &dot)
 {
     Trace trace(options.traceDir);
@@ -239,6 +257,8 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
     }
     trace.add(QStringLiteral("MYSQL.EXE ShortPathName=") + tool);
     try {
+        // The account is made before anything is dropped: when it cannot be had, nothing changes.
+        const LoadAccount account(dm.settingsOf(TdmPartner::dbCommonRoot), dm.CommonDbName, targets);
         if (options.overwrite) {
             Dot(dot);
             trace.add(QStringLiteral("Meglévő adatbázis törlése.."));
@@ -252,8 +272,7 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
         dm.CloseCommonDatabase();
         Dot(dot);
 
-        const QString error = LoadText(dm.settingsOf(TdmPartner::dbCommon), dm.WorkDir, tool,
-                                       PutCommonName(content, dm.CommonDbName), trace, dot);
+        const QString error = LoadText(account.settings(), dm.WorkDir, tool, PutCommonName(content, dm.CommonDbName), trace, dot);
         trace.add(QStringLiteral("Import ended. Connection follows."));
         trace.save(QStringLiteral("sql_import_debug.txt"));
         if (!error.isEmpty()) {
@@ -295,11 +314,13 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
 
     QString content = dump->content;
     QStringList loaded; // the databases the load drops and makes again
+    LoadTargets targets;
     std::optional<QStringList> upgradeOnly;
     QStringList before;
     try {
         if (options.overwrite) {
             loaded = dump->sections;
+            targets = DumpTargets(loaded, dm.CommonDbName);
         } else {
             MarkExistingEstates(dm.connection(TdmPartner::dbCommon), dump->estates);
             if (!chooseEstates || !chooseEstates(dump->estates))
@@ -309,14 +330,17 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
                     loaded << e.dbName;
             content = FilterDumpForEstates(content, dump->estates);
             upgradeOnly = loaded;
+            targets.databases = loaded;
+            targets.listDatabase = dm.CommonDbName;
+            // The text made for adding holds only the chosen sections and their rows of the list.
+            const QString fault = DumpStatementFault(content, DumpTextKind::Adding);
+            if (!fault.isEmpty())
+                throw DumpFormatError(fault);
         }
-        // Only SQL is loaded: no command of the load tool, no statement that touches files.
-        const QString fault = DumpScriptFault(content);
-        if (!fault.isEmpty()) {
-            ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + fault);
-            return ImportOutcome::NotStarted;
-        }
-        const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, loaded);
+        // Replacing also puts the dump's list of condominiums in place, whose databases later
+        // deletions drop: it may name no database of another installation or of the server.
+        const QStringList named = options.overwrite ? loaded + DumpListedDatabases(content) : loaded;
+        const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, named);
         if (!foreign.isEmpty()) {
             ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()
                       + QStringLiteral(" adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"));
@@ -341,20 +365,28 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
         return ImportOutcome::NotStarted;
     }
 
-    if (RestoreFromText(dm, content, options, upgradeOnly, dot)) {
-        ShowInfo(QStringLiteral("Az importálás sikeresen megtörtént!"));
-        return ImportOutcome::Imported;
-    }
     const QSet<QString> existed = LowerSet(before);
-    QStringList made;
+    QStringList made; // the databases the load makes that were not there before
     for (const QString &name : loaded)
         if (name != QLatin1String(kCommonSectionName) && !existed.contains(name.toLower()))
             made << name;
-    if (RestoreBackup(dm, backup, made, dot))
+    // Until the import has ended, a start of the program finds it unfinished and offers the backup.
+    if (!MarkImportStarted(dm.WorkDir, made)) {
+        ShowError(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + ImportMarkPath(dm.WorkDir));
+        return ImportOutcome::NotStarted;
+    }
+    if (RestoreFromText(dm, content, options, targets, upgradeOnly, dot)) {
+        MarkImportEnded(dm.WorkDir);
+        ShowInfo(QStringLiteral("Az importálás sikeresen megtörtént!"));
+        return ImportOutcome::Imported;
+    }
+    if (RestoreBackup(dm, backup, made, dot)) {
+        MarkImportEnded(dm.WorkDir);
         ShowError(QStringLiteral("Hiba történt az importálás során! Az adatbázis a biztonsági mentésből visszaállt az importálás "
                                  "előtti állapotába."));
-    else
+    } else {
         ShowError(QStringLiteral("Hiba történt az importálás során! Ha szükséges, importálja a biztonsági mentést!"));
+    }
     return ImportOutcome::Failed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/dump/DumpText.h"
 #include "core/dump/DumpTools.h"
+#include "core/dump/LoadAccount.h"
 
 #include "core/platform/ParameterFile.h"
 
@@ -21,9 +22,14 @@ class TdmPartner;
 // Nothing changes before the file has passed every check and the current state has been
 // saved into the working folder (AUTOSAVE_BEFORE_IMPORT.Omnar); when that backup fails the
 // import does not start. When the load then fails, the databases it made are dropped and
-// the backup is loaded again, so a failed import leaves the installation as it was.
-// What is loaded is SQL alone: a file whose loaded part holds a command of the load tool or a
-// statement that touches files is refused, and the tool runs in its sandbox mode.
+// the backup is loaded again, so a failed import leaves the installation as it was; until
+// then a mark in the working folder lets a later start find an import a killed program left
+// unfinished (UnfinishedImport.h). A file is loaded only when every statement in it is one
+// the dump tools write for our databases (DumpStatements.h); the tool runs in its sandbox
+// mode, as an account with rights on the loaded databases only (LoadAccount.h).
+
+// The text being loaded, in the working folder while the load tool reads it.
+inline constexpr const char *kLoadFileName = "IMPORT.SQL";
 
 struct ImportOptions {
     bool overwrite = true; // replace everything; otherwise add the chosen condominiums
@@ -52,8 +58,17 @@ QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters
 // installation first, adding closes the open condominium. Then the common database is
 // connected and upgraded, and so are the loaded condominiums (only those of upgradeOnly
 // when given). Shows the box of a failure and returns false.
-bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions &options,
+// targets: what the text may touch; the load runs as an account with rights on these only when
+// the program holds the server's root.
+bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions &options, const LoadTargets &targets,
                      const std::optional<QStringList> &upgradeOnly = std::nullopt, const ProgressDot &dot = {});
+
+// The databases of a dump's sections (the placeholder standing for commonDbName), as targets of a load.
+LoadTargets DumpTargets(const QStringList &sections, const QString &commonDbName);
+
+// Loads the backup taken before an import (a dump file) over the installation, after dropping
+// dropNames (databases the import made that were not there before). True when it loaded.
+bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, const ProgressDot &dot = {});
 
 enum class ImportOutcome {
     NotStarted, // refused or cancelled; nothing changed

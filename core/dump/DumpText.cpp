@@ -306,6 +306,21 @@ QList<DumpEstate> ParseDumpEstates(const QString &dump)
     return estates;
 }
 
+QStringList DumpListedDatabases(const QString &dump)
+{
+    const Section common = CommonSection(dump);
+    const int dbName = ColumnIndex(HazakColumns(dump, common), "haz_section_nev", 2);
+    QStringList names;
+    for (const HazakInsert &insert : HazakInserts(dump, common))
+        for (const SqlRow &row : insert.rows) {
+            const QString name = ValueAt(row, dbName).value_or(QString());
+            if (!db::IsSafeName(name))
+                throw DumpFormatError(QStringLiteral("Érvénytelen adatbázisnév: %1").arg(name));
+            names << name;
+        }
+    return names;
+}
+
 QString KeepHazakRows(const QString &dump, const QStringList &dbNames)
 {
     const Section common = CommonSection(dump);
@@ -374,140 +389,4 @@ QString FilterDumpForEstates(const QString &dump, const QList<DumpEstate> &estat
     }
     result += QStringView(dump).mid(TrailerStart(dump));
     return result;
-}
-
-namespace {
-
-bool IsWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-QString LineAt(const QString &t, qsizetype at)
-{
-    const qsizetype start = t.lastIndexOf(QLatin1Char('\n'), at) + 1;
-    qsizetype end = t.indexOf(QLatin1Char('\n'), at);
-    if (end < 0)
-        end = t.size();
-    return t.mid(start, end - start).trimmed().left(80);
-}
-
-} // namespace
-
-QString DumpScriptFault(const QString &t)
-{
-    // The load tool's own commands by their long names; "use" and "delimiter" stay allowed.
-    static const QSet<QString> namedCommands = {
-        QStringLiteral("?"),        QStringLiteral("charset"), QStringLiteral("clear"),  QStringLiteral("connect"),
-        QStringLiteral("edit"),     QStringLiteral("ego"),     QStringLiteral("exit"),   QStringLiteral("go"),
-        QStringLiteral("help"),     QStringLiteral("nopager"), QStringLiteral("notee"),  QStringLiteral("nowarning"),
-        QStringLiteral("pager"),    QStringLiteral("print"),   QStringLiteral("prompt"), QStringLiteral("quit"),
-        QStringLiteral("rehash"),   QStringLiteral("source"),  QStringLiteral("status"), QStringLiteral("system"),
-        QStringLiteral("tee"),      QStringLiteral("warnings")};
-    static const QSet<QString> fileWords = {QStringLiteral("outfile"), QStringLiteral("dumpfile"), QStringLiteral("infile"),
-                                            QStringLiteral("load_file")};
-    const auto commandFault = [&t](qsizetype at) {
-        return QStringLiteral("A file kliensparancsot tartalmaz: ") + LineAt(t, at);
-    };
-    const auto fileFault = [&t](qsizetype at) {
-        return QStringLiteral("A file fájlműveletet tartalmaz: ") + LineAt(t, at);
-    };
-
-    const qsizetype n = t.size();
-    QChar quote;            // the open quote, or none
-    bool comment = false;   // inside a plain /* */ comment
-    bool statement = false; // the current statement has begun
-    QString delimiter = QStringLiteral(";");
-    for (qsizetype i = 0; i < n;) {
-        qsizetype lineEnd = t.indexOf(QLatin1Char('\n'), i);
-        if (lineEnd < 0)
-            lineEnd = n;
-        if (quote.isNull() && !comment && !statement) {
-            qsizetype w = i;
-            while (w < lineEnd && t[w].isSpace())
-                ++w;
-            qsizetype we = w;
-            while (we < lineEnd && (t[we].isLetter() || t[we] == QLatin1Char('?')))
-                ++we;
-            const QString word = t.mid(w, we - w).toLower();
-            if (we > w && (we == lineEnd || t[we].isSpace() || t[we] == QLatin1Char(';'))) {
-                if (word == QLatin1String("delimiter")) {
-                    const QString rest = t.mid(we, lineEnd - we).trimmed();
-                    delimiter = rest.section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
-                    if (delimiter.isEmpty() || delimiter.contains(QLatin1Char('\\')))
-                        return commandFault(w);
-                    i = lineEnd + 1;
-                    continue;
-                }
-                if (namedCommands.contains(word))
-                    return commandFault(w);
-            }
-        }
-        for (; i < lineEnd; ++i) {
-            const QChar c = t[i];
-            const QChar next = i + 1 < n ? t[i + 1] : QChar();
-            if (comment) {
-                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                    comment = false;
-                    ++i;
-                }
-                continue;
-            }
-            if (!quote.isNull()) {
-                if (c == QLatin1Char('\\') && quote != QLatin1Char('`'))
-                    ++i; // an escaped character
-                else if (c == quote)
-                    quote = QChar();
-                continue;
-            }
-            if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-                quote = c;
-                statement = true;
-                continue;
-            }
-            if (c == QLatin1Char('#')
-                || (c == QLatin1Char('-') && next == QLatin1Char('-') && (i + 2 >= lineEnd || t[i + 2].isSpace())))
-                break; // the rest of the line is a comment
-            if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                const QChar third = i + 2 < n ? t[i + 2] : QChar();
-                const QChar fourth = i + 3 < n ? t[i + 3] : QChar();
-                if (third == QLatin1Char('!') || (third == QLatin1Char('M') && fourth == QLatin1Char('!'))) {
-                    statement = true; // its text is SQL
-                    i += third == QLatin1Char('!') ? 2 : 3;
-                } else {
-                    comment = true;
-                    ++i;
-                }
-                continue;
-            }
-            if (c == QLatin1Char('\\')) {
-                // "\-" switches the load tool to its sandbox mode (newer dump tools write it).
-                if (next == QLatin1Char('-')) {
-                    ++i;
-                    continue;
-                }
-                return commandFault(i);
-            }
-            if (QStringView(t).mid(i).startsWith(delimiter)) {
-                statement = false;
-                i += delimiter.size() - 1;
-                continue;
-            }
-            if (IsWordChar(c)) {
-                qsizetype end = i;
-                while (end < n && IsWordChar(t[end]))
-                    ++end;
-                const qsizetype length = end - i;
-                if (length >= 6 && length <= 9 && fileWords.contains(t.mid(i, length).toLower()))
-                    return fileFault(i);
-                statement = true;
-                i = end - 1;
-                continue;
-            }
-            if (!c.isSpace())
-                statement = true;
-        }
-        i = lineEnd + 1;
-    }
-    return {};
 }

@@ -67,13 +67,9 @@ QString DumpDatabaseVersion(const QString &dump);
 // an identifier that is not a number or a database name that is not a plain identifier.
 QList<DumpEstate> ParseDumpEstates(const QString &dump);
 
-// What makes a dump text more than SQL for the server, or "" when it is plain SQL: a command
-// of the load tool (a backslash command such as "\!" outside quotes, or a named one such as
-// "system" or "source" opening a statement; only "use" and "delimiter" are allowed), or a
-// statement that reads or writes files (INTO OUTFILE, INTO DUMPFILE, LOAD ... INFILE,
-// LOAD_FILE). The text follows the load tool's reading: quoted texts and plain comments are
-// passed over, the text of "/*!...*/" comments counts as SQL. The reason names the line.
-QString DumpScriptFault(const QString &dump);
+// The database names of every hazak row of the dump, those marked deleted too. Throws
+// DumpFormatError for a name that is not a plain identifier.
+QStringList DumpListedDatabases(const QString &dump);
 
 // Cuts the hazak rows of the common section down to those of the databases in dbNames.
 QString KeepHazakRows(const QString &dump, const QStringList &dbNames);

@@ -2,10 +2,19 @@
 
 #include "core/platform/Clock.h"
 
-#include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,25 +54,33 @@ ToolRun RunTool(const QString &program, const QStringList &arguments, const db::
                 const QString &inputFile, const ProgressDot &dot)
 {
     ToolRun run;
-    QTemporaryFile options(QDir::tempPath() + QStringLiteral("/omnar-client-XXXXXX.cnf"));
-    if (!options.open()) {
-        run.error = QStringLiteral("Hibakód: ") + options.errorString();
-        return run;
-    }
-    options.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The options live in an anonymous memory file: it has no name in any folder, so a killed
+    // program leaves no password behind. The tool alone inherits it and reads it through its
+    // own descriptor.
+    const int options = ::memfd_create("omnar-client", MFD_CLOEXEC);
     const QByteArray text = ClientOptionText(settings).toUtf8();
-    if (options.write(text) != text.size() || !options.flush()) {
-        run.error = QStringLiteral("Hibakód: ") + options.errorString();
+    if (options < 0 || ::fchmod(options, 0600) != 0 || ::write(options, text.constData(), text.size()) != text.size()) {
+        run.error = QStringLiteral("Hibakód: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (options >= 0)
+            ::close(options);
         return run;
     }
-    options.close();
+    const auto closeOptions = qScopeGuard([options] { ::close(options); });
 
     // The option file must be the first argument; it is the only one the tool reads.
-    const QStringList all = QStringList{QStringLiteral("--defaults-file=") + options.fileName()} + arguments;
+    const QStringList all = QStringList{QStringLiteral("--defaults-file=/proc/self/fd/%1").arg(options)} + arguments;
     run.command = program + QLatin1Char(' ') + all.join(QLatin1Char(' '));
     QProcess process;
     process.setProgram(program);
     process.setArguments(all);
+    // The tool ends with the program, however the program ends.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent, options] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::fcntl(options, F_SETFD, 0);
+    });
     process.setStandardOutputFile(QProcess::nullDevice());
     if (!inputFile.isEmpty())
         process.setStandardInputFile(inputFile);

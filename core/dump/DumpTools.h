@@ -8,8 +8,9 @@
 #include <functional>
 
 // The database server's command-line tools that write and load dumps, started without
-// a shell. The connection's password never stands on their command line: each run gets
-// a private option file (mode 0600) that is removed when the run ends.
+// a shell. The connection's password never stands on their command line nor in a file of
+// any folder: each run hands the tool an anonymous memory file (mode 0600) through an
+// inherited descriptor. A tool is killed when the program ends, however it ends.
 
 inline constexpr const char *kDumpTool = "mariadb-dump";
 inline constexpr const char *kLoadTool = "mariadb";

@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
+#include "core/dump/UnfinishedImport.h"
 #include "core/estate/EstateManagement.h"
 #include "core/text/DateText.h"
 #include "core/platform/IniFile.h"
@@ -65,6 +66,7 @@ bool RunStartupSequence(TfrmMain &main)
         CheckUpdaterDownload(dm.WorkDir);
 
         dm.SetGlobalSQLVariables();
+        CheckUnfinishedImport(dm);
         dm.SetupConfigDatabase(dm.params.configDbName, ProgramVersion());
         dm.ConnectToConfigDatabaseOrExit();
         UpdateConfigDatabase(dm, ProgramVersion());

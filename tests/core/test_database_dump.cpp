@@ -1,6 +1,8 @@
 #include "core/dump/DatabaseDump.h"
 #include "core/dump/DatabaseErase.h"
 #include "core/dump/DatabaseImport.h"
+#include "core/dump/LoadAccount.h"
+#include "core/dump/UnfinishedImport.h"
 #include "core/platform/FileUtils.h"
 #include "tests/core/DumpFixtures.h"
 #include "tests/core/DumpInstallation.h"
@@ -10,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,6 +35,12 @@ ImportOptions Adding()
 {
     return ImportOptions{false, QString()};
 }
+
+// Owner, group and others, without Qt's "user" bits (the same as the owner's for our files).
+const QFileDevice::Permissions kAnyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::WriteOther | QFileDevice::ExeOther;
+const QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 int HazakRows(TdmPartner &dm)
 {
@@ -72,8 +84,12 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     const auto estateBefore = f.checksums(db1);
     const auto commonBefore = f.checksums(f.dm->CommonDbName);
 
+    // The export is the owner's only, also over an older file that others could read.
     const QString file = f.file(QStringLiteral("minden.Omnar"));
+    ASSERT_TRUE(WriteFile(file, "old"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
     ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+    EXPECT_EQ(QFileInfo(file).permissions() & kAnyone, kOwnerReadWrite);
     const QString text = QString::fromUtf8(ReadFile(file));
     EXPECT_TRUE(text.contains(QStringLiteral("`____common____`")));
     EXPECT_FALSE(text.contains('`' + f.dm->CommonDbName + '`', Qt::CaseInsensitive));
@@ -98,6 +114,9 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     // The state before the import was saved, and the load file is gone.
     const QString backup = QString::fromUtf8(ReadFile(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
     EXPECT_TRUE(backup.contains(db2));
+    EXPECT_EQ(QFileInfo(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))).permissions() & kAnyone, kOwnerReadWrite);
+    EXPECT_EQ(QFileInfo(f.file(QStringLiteral("dmp"))).permissions() & kAnyone,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
     EXPECT_TRUE(f.dm->isConnected(TdmPartner::dbCommon));
 
@@ -183,7 +202,7 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
         // The file breaks off inside the condominium's section.
         QString text = QString::fromUtf8(ReadFile(good));
         const qsizetype cut = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
-        text.insert(cut, QStringLiteral("THIS IS NOT SQL;\r\n"));
+        text.insert(cut, QStringLiteral("INSERT INTO `nincs_ilyen_tabla` VALUES (1);\r\n"));
         const QString bad = f.file(QStringLiteral("rossz.Omnar"));
         ASSERT_TRUE(WriteFile(bad, text.toUtf8()));
 
@@ -233,6 +252,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     system.estateDbs = {QStringLiteral("mysql")};
     MiniDump config;
     config.estateDbs = {f.work.configDbName()};
+    MiniDump listsSystem; // its list would have a later deletion drop the server's own database
+    listsSystem.hazakRows = {QStringLiteral("(1,'Ház','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Törölt','mysql','2025-01-01',1,NULL)")};
     MiniDump unsafeRow;
     unsafeRow.hazakRows = {QStringLiteral("(1,'Ház','x`y',NULL,1,NULL)")};
 
@@ -252,6 +273,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
         {"configuration database", config.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) " + f.work.configDbName()
              + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
+        {"system database in the list", listsSystem.text().toUtf8(), true,
+         "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"unsafe name", unsafeRow.text().toUtf8(), false, "Hibás adatbázis: %1 Hiba: Érvénytelen adatbázisnév: x`y"},
     };
     int n = 0;
@@ -281,60 +304,112 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
 }
 
-// A crafted file with a command of the load tool or a statement that writes a file is
-// refused before anything runs: no file appears, no backup is taken, the databases stay.
+namespace {
+
+// What a load may change besides its own databases: accounts, triggers, events, server variables.
+QStringList ServerState(const QSqlDatabase &server)
+{
+    QStringList state;
+    for (const char *sql : {"SELECT COUNT(*) FROM mysql.user", "SELECT COUNT(*) FROM information_schema.TRIGGERS",
+                            "SELECT COUNT(*) FROM information_schema.EVENTS", "SELECT @@GLOBAL.general_log_file",
+                            "SELECT @@GLOBAL.general_log", "SELECT @@GLOBAL.sql_mode",
+                            "SELECT COUNT(*) FROM information_schema.PLUGINS"})
+        state << db::Scalar(server, QString::fromLatin1(sql)).toString();
+    return state;
+}
+
+} // namespace
+
+// A crafted file is refused whole before anything runs, whether it replaces or adds: no
+// database changes, no account, trigger or event is made, no file appears, the server
+// still answers and no backup is taken. Files of the program's own export and of the older
+// dump tool's shape load.
 TEST(DatabaseDump, CraftedFilesRunNothing)
 {
     DumpInstallation f;
     MessageRecorder boxes;
-    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
-    const QString db1 = f.dbOf(id);
+    const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
+    const QString db2 = f.dbOf(f.addEstate(QStringLiteral("Kis utca 2.")));
+    // Texts that look like what is refused outside quotes load as the texts they are.
+    f.exec(db1, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('a; \\\\! system x -- /* */ # ''DELIMITER'' \\n*/')"));
     const QString good = f.file(QStringLiteral("jo.Omnar"));
     ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
-    QFile::remove(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar")));
     const QString text = QString::fromUtf8(ReadFile(good));
-    const auto estateBefore = f.checksums(db1);
-    const auto commonBefore = f.checksums(f.dm->CommonDbName);
+    const auto sums = [&] {
+        return QList<QMap<QString, QString>>{f.checksums(db1), f.checksums(db2), f.checksums(f.dm->CommonDbName)};
+    };
+    const auto before = sums();
+    const QStringList serverBefore = ServerState(f.scratch.server());
     const QString marker = f.file(QStringLiteral("marker"));
-    const qsizetype head = text.indexOf(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS"));
-    const qsizetype inEstate = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
+    const QString backup = f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"));
+    QFile::remove(backup);
 
+    // Places in the file: the head, the first condominium's section, after the trailer.
+    const qsizetype head = text.indexOf(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS"));
+    const qsizetype section = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
+    const qsizetype end = text.size();
+    const QString pforgtet = QStringLiteral("CREATE TRIGGER `t` AFTER INSERT ON `pforgtet` FOR EACH ROW DELETE FROM `%1`.`partner`").arg(db2);
     const struct {
         const char *what;
         qsizetype at;
-        QString line;
-        const char *fault;
+        QString lines;
     } cases[] = {
-        {"shell command in the head", head, "\\! touch " + marker + "\r\n", "A file kliensparancsot tartalmaz: "},
-        {"shell command in a section", inEstate, "\\! touch " + marker + "\r\n", "A file kliensparancsot tartalmaz: "},
-        {"file written by the server", inEstate, "SELECT 'x' INTO OUTFILE '" + marker + "';\r\n",
-         "A file fájlműveletet tartalmaz: "},
+        {"another condominium dropped", section, "DROP DATABASE IF EXISTS `" + db2 + "`;\r\n"},
+        {"SQL after the trailer", end, "USE `____common____`;\r\nDELETE FROM `hazak`;\r\n"},
+        {"rows after the trailer", end, "USE `____common____`;\r\nINSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (99,'mysql');\r\n"},
+        {"an account", section, "CREATE USER 'omnar_evil'@'%' IDENTIFIED BY 'x';\r\n"},
+        {"a grant", section, "GRANT ALL ON *.* TO 'omnar_evil'@'%';\r\n"},
+        {"the general log", head, "SET GLOBAL general_log_file='" + marker + "';\r\n/*!40101 SET GLOBAL general_log=1 */;\r\n"},
+        {"a trigger", section, pforgtet + ";\r\n"},
+        {"a trigger in version comments", section, "/*!50003 " + pforgtet + " */;\r\n"},
+        {"an event", section, "CREATE EVENT `e` ON SCHEDULE EVERY 1 SECOND DO DROP DATABASE `" + db2 + "`;\r\n"},
+        {"a plugin", section, "INSTALL SONAME 'ha_blackhole';\r\n"},
+        {"a shutdown", end, "SHUTDOWN;\r\n"},
+        {"a client command after a comment", section, "/* c */ system touch " + marker + "\r\n"},
+        {"a client command after a statement", section, "SELECT 1; system touch " + marker + "\r\n"},
+        {"a client command after a delimiter change", section, "DELIMITER //\r\nsystem touch " + marker + " //\r\nDELIMITER ;\r\n"},
+        {"a shell escape", section, "\\! touch " + marker + "\r\n"},
+        {"a back-quoted function", section, "INSERT INTO `partner` (`partner_nev`) VALUES (`load_file`('/etc/passwd'));\r\n"},
+        {"quote confusion", section, "SET sql_mode='NO_BACKSLASH_ESCAPES';\r\nINSERT INTO `partner` (`partner_nev`) VALUES ('a\\');\r\n"
+                                     "\\! touch " + marker + "\r\n-- ');\r\n"},
+        {"two statements on one line", section, "UNLOCK TABLES; DROP DATABASE `" + db2 + "`;\r\n"},
+        {"a file written", section, "SELECT 'x' INTO OUTFILE '" + marker + "';\r\n"},
     };
     int n = 0;
     for (const auto &c : cases) {
         for (const bool overwrite : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (overwrite ? ", replacing" : ", adding"));
             const QString file = f.file(QStringLiteral("crafted%1.Omnar").arg(++n));
-            ASSERT_TRUE(WriteFile(file, QString(text).insert(c.at, c.line).toUtf8()));
+            ASSERT_TRUE(WriteFile(file, QString(text).insert(c.at, c.lines).toUtf8()));
             boxes.clear();
             boxes.answer(DlgButton::Yes);
             EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{overwrite, QString()}, [](QList<DumpEstate> &) { return true; }),
                       ImportOutcome::NotStarted);
             ASSERT_EQ(boxes.texts().size(), 1);
-            EXPECT_TRUE(boxes.texts()[0].startsWith("Hibás adatbázis: " + file + " Hiba: " + c.fault)) << boxes.texts()[0].toStdString();
+            EXPECT_TRUE(boxes.texts()[0].startsWith("Hibás adatbázis: " + file + " Hiba: A(z) ")) << boxes.texts()[0].toStdString();
             EXPECT_FALSE(QFile::exists(marker));
-            EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
-            EXPECT_EQ(f.checksums(db1), estateBefore);
-            EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+            EXPECT_FALSE(QFile::exists(backup));
+            EXPECT_EQ(sums(), before);
+            EXPECT_EQ(ServerState(f.scratch.server()), serverBefore);
         }
     }
 
-    // Past the checks, the load tool itself refuses its commands that reach the file system.
-    boxes.clear();
-    EXPECT_FALSE(RestoreFromText(*f.dm, "\\! touch " + marker + "\nSELECT 1;\n", ImportOptions{false, QString()}));
-    EXPECT_FALSE(QFile::exists(marker));
-    ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].startsWith("Kritikus hiba az adatbázis betöltése közben: ")) << boxes.texts()[0].toStdString();
+    // The program's own export loads, and so does the older dump tool's shape; the load leaves
+    // no account behind.
+    for (const QString &shape : {text, OlderToolShape(text)}) {
+        SCOPED_TRACE(shape == text ? "own export" : "older tool");
+        const QString file = f.file(QStringLiteral("shape.Omnar"));
+        ASSERT_TRUE(WriteFile(file, shape.toUtf8()));
+        f.exec(db1, QStringLiteral("DELETE FROM partner"));
+        f.exec(db2, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('Új')"));
+        boxes.clear();
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(ImportDatabase(*f.dm, file, Replacing(), {}), ImportOutcome::Imported);
+        EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
+        EXPECT_EQ(sums(), before);
+        EXPECT_EQ(ServerState(f.scratch.server()), serverBefore);
+        EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT_UNFINISHED.ini"))));
+    }
 }
 
 // A dump that fails keeps the file of the same name as it was.
@@ -382,4 +457,174 @@ TEST(DatabaseErase, AsksSavesAndDrops)
     EXPECT_EQ(boxes.shown().last().style, MessageRequest::Style::Plain);
     EXPECT_FALSE(f.exists(db1) || f.exists(db2) || f.exists(f.dm->CommonDbName));
     EXPECT_EQ(DumpSectionNames(LoadTextFile(backup)), QStringList({db1, db2, "____common____"}));
+}
+
+// The account of a load may make, fill and drop its own databases and update the list of
+// condominiums, and nothing else; it is gone when the load is over.
+TEST(LoadAccount, HasRightsOnItsDatabasesOnly)
+{
+    ScratchDatabases scratch;
+    const QString mine = scratch.name(QStringLiteral("a_b"));
+    const QString lookalike = scratch.name(QStringLiteral("aXb")); // matches `a_b` where "_" is a wildcard
+    const QString other = scratch.name(QStringLiteral("other"));
+    const QString common = scratch.name(QStringLiteral("common"));
+    const QSqlDatabase root = scratch.server();
+    db::Exec(root, QStringLiteral("CREATE DATABASE `%1`").arg(other));
+    db::Exec(root, QStringLiteral("CREATE TABLE `%1`.t (a int)").arg(other));
+    db::Exec(root, QStringLiteral("CREATE DATABASE `%1`").arg(common));
+    db::Exec(root, QStringLiteral("CREATE TABLE `%1`.hazak (haz_id int PRIMARY KEY, haz_nev varchar(80))").arg(common));
+    db::Exec(root, QStringLiteral("CREATE TABLE `%1`.common_param (a int)").arg(common));
+    const QString name = LoadAccount::AccountName(common);
+    const auto Named = [&](QString sql) {
+        return sql.replace("{mine}", mine).replace("{other}", other).replace("{lookalike}", lookalike).replace("{common}", common);
+    };
+    const auto accounts = [&] {
+        return db::Scalar(root, QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"), {name}).toInt();
+    };
+    {
+        const LoadAccount account(TestServerSettings(), common, LoadTargets{{mine}, common});
+        ASSERT_TRUE(account.madeForTheLoad());
+        EXPECT_EQ(account.settings().user, name);
+        EXPECT_NE(account.settings().password, TestServerSettings().password);
+        EXPECT_EQ(accounts(), 1);
+        QSqlDatabase as = db::Connect(QStringLiteral("load_account_test"), account.settings());
+        for (const QString &sql : {QStringLiteral("CREATE DATABASE `{mine}`"), QStringLiteral("CREATE TABLE `{mine}`.t (a int)"),
+                                   QStringLiteral("ALTER TABLE `{mine}`.t DISABLE KEYS"), QStringLiteral("LOCK TABLES `{mine}`.t WRITE"),
+                                   QStringLiteral("INSERT INTO `{mine}`.t VALUES (1)"), QStringLiteral("UNLOCK TABLES"),
+                                   QStringLiteral("DROP DATABASE `{mine}`"), QStringLiteral("CREATE DATABASE `{mine}`"),
+                                   QStringLiteral("REPLACE INTO `{common}`.hazak VALUES (1, 'x')")}) {
+            SCOPED_TRACE(sql.toStdString());
+            EXPECT_NO_THROW(db::Exec(as, Named(sql)));
+        }
+        for (const QString &sql : {QStringLiteral("DROP DATABASE `{other}`"), QStringLiteral("CREATE DATABASE `{lookalike}`"),
+                                   QStringLiteral("SELECT * FROM `{other}`.t"), QStringLiteral("DROP TABLE `{common}`.hazak"),
+                                   QStringLiteral("SELECT * FROM `{common}`.common_param"), QStringLiteral("CREATE USER 'omnar_x'@'%'"),
+                                   QStringLiteral("SET GLOBAL general_log = 1"),
+                                   QStringLiteral("CREATE TRIGGER `{mine}`.tr AFTER INSERT ON `{mine}`.t FOR EACH ROW SET @a = 1"),
+                                   QStringLiteral("CREATE EVENT `{mine}`.e ON SCHEDULE EVERY 1 DAY DO SET @a = 1"),
+                                   QStringLiteral("SELECT 1 INTO OUTFILE '/tmp/omnar_load_account_test'")}) {
+            SCOPED_TRACE(sql.toStdString());
+            EXPECT_THROW(db::Exec(as, Named(sql)), db::DbError);
+        }
+        // No right on the server as a whole.
+        const QString grants = db::Scalar(as, QStringLiteral("SELECT GROUP_CONCAT(PRIVILEGE_TYPE) FROM information_schema.USER_PRIVILEGES"))
+                                   .toString();
+        EXPECT_EQ(grants, QStringLiteral("USAGE"));
+        as = QSqlDatabase();
+        db::Drop(QStringLiteral("load_account_test"));
+    }
+    EXPECT_EQ(accounts(), 0);
+    EXPECT_FALSE(db::DatabaseExists(root, lookalike));
+}
+
+namespace {
+
+// Whether the process has ended (gone, or a zombie waiting for its parent).
+bool ProcessEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+// Waits for a condition, at most about limitMs; never measures how long it took.
+template <typename Done>
+bool WaitFor(Done done, int limitMs)
+{
+    for (int waited = 0; waited < limitMs; waited += 20) {
+        if (done())
+            return true;
+        QThread::msleep(20);
+    }
+    return done();
+}
+
+} // namespace
+
+// The program killed while a replacing import loads: the load tool ends with it, and the next
+// start finds the import unfinished, offers the backup and brings the books back.
+TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString db1 = f.dbOf(id);
+    f.exec(db1, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('Kis Éva')"));
+    const QString file = f.file(QStringLiteral("minden.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+    const auto estateBefore = f.checksums(db1);
+    const auto commonBefore = f.checksums(f.dm->CommonDbName);
+    const QString mark = f.file(QStringLiteral("IMPORT_UNFINISHED.ini"));
+    const QString ask = QStringLiteral("Az előző adatbázis importálás nem fejeződött be, az adatbázis hiányos lehet!\r\n"
+                                       "Betölti az importálás előtt készült biztonsági mentést (AUTOSAVE_BEFORE_IMPORT.Omnar)?");
+
+    // A load tool that tells its process id and its first argument, and waits in place of loading.
+    QTemporaryDir tools;
+    const QString toolPid = tools.filePath(QStringLiteral("tool.pid"));
+    const QString tool = tools.filePath(QStringLiteral("mariadb"));
+    ASSERT_TRUE(WriteFile(tool, "#!/bin/sh\necho $$ \"$1\" > \"$OMNAR_TEST_TOOL_PID.tmp\"\nmv \"$OMNAR_TEST_TOOL_PID.tmp\" \"$OMNAR_TEST_TOOL_PID\"\n"
+                                "exec sleep 600\n"));
+    ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), tools.path() + ':' + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("OMNAR_TEST_TOOL_PID"), toolPid);
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"),
+                  {f.work.path(), f.dm->CommonDbName, file});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(toolPid) || program.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_TRUE(QFile::exists(toolPid)) << program.readAllStandardError().toStdString();
+    const QList<QByteArray> toolRun = ReadFile(toolPid).trimmed().split(' '); // its process id and first argument
+    const qint64 loader = toolRun.value(0).toLongLong();
+    ASSERT_GT(loader, 0);
+
+    // The tool reads its password from a descriptor of an anonymous memory file, which no
+    // folder holds and which goes with the last process holding it.
+    const QString optionsArgument = QString::fromUtf8(toolRun.value(1));
+    ASSERT_TRUE(optionsArgument.startsWith(QStringLiteral("--defaults-file=/proc/self/fd/"))) << optionsArgument.toStdString();
+    const QString options = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(loader).arg(optionsArgument.section('/', -1)));
+    EXPECT_TRUE(options.startsWith(QStringLiteral("/memfd:omnar-client"))) << options.toStdString();
+
+    // The databases are dropped by now, and the import is marked.
+    EXPECT_TRUE(QFile::exists(mark));
+    EXPECT_FALSE(f.exists(db1));
+    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+    program.waitForFinished();
+    EXPECT_TRUE(WaitFor([&] { return ProcessEnded(loader); }, 30000)) << "the load tool runs on";
+    if (!ProcessEnded(loader))
+        ::kill(static_cast<pid_t>(loader), SIGKILL);
+    const auto loadAccounts = [&] {
+        return db::Scalar(f.scratch.server(), QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"),
+                          {LoadAccount::AccountName(f.dm->CommonDbName)})
+            .toInt();
+    };
+    EXPECT_EQ(loadAccounts(), 1); // left by the killed program
+
+    // The next start: "Nem" keeps things as they are and forgets the mark.
+    auto next = f.work.dataModule();
+    next->ConnectToCommonRootOrExit();
+    const QByteArray markText = ReadFile(mark);
+    boxes.answer(DlgButton::No);
+    EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::Declined);
+    EXPECT_EQ(boxes.texts(), QStringList({ask}));
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::None);
+
+    // "Igen" loads the backup: the books are whole again, and the load's leftovers are gone.
+    ASSERT_TRUE(WriteFile(mark, markText));
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::Restored);
+    EXPECT_EQ(boxes.texts(), QStringList({ask, QStringLiteral("A biztonsági mentés betöltése sikeresen megtörtént!")}));
+    EXPECT_EQ(f.checksums(db1), estateBefore);
+    EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
+    EXPECT_EQ(loadAccounts(), 0);
+    EXPECT_EQ(next->ListDatabaseNames(), QStringList({db1, f.dm->CommonDbName}));
 }

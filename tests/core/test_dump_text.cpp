@@ -1,3 +1,4 @@
+#include "core/dump/DumpStatements.h"
 #include "core/dump/DumpText.h"
 #include "tests/core/DumpFixtures.h"
 #include "tests/support/QtPrinters.h"
@@ -158,43 +159,123 @@ TEST(DumpText, FilterForAddingTakesTheChosenSectionsAndRows)
     EXPECT_TRUE(filtered.endsWith(QStringLiteral("/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\r\n")));
 }
 
-// Only SQL passes: commands of the load tool and statements that touch files are found the
-// way the tool reads the text, and nothing inside quotes or plain comments counts.
-TEST(DumpText, ScriptFaultsAreFoundAsTheLoadToolReadsTheText)
+// Only the statements a dump of our databases holds pass, read as the load tool and the
+// server read them; anything else names the first line that does not belong.
+TEST(DumpText, OnlyTheStatementsOfADumpPass)
 {
+    const QString dump = ToolShapedDump();
+    const QString inSection = QStringLiteral("UNLOCK TABLES;\r\n\r\n/*!40000 DROP DATABASE IF EXISTS `____common____`");
+    const QString inHead = QStringLiteral("/*!40103 SET @OLD_TIME_ZONE");
+    const QString atEnd = QStringLiteral("/*!40111 SET SQL_NOTES=@OLD_SQL_NOTES */;\r\n");
+    const QString afterLock = QStringLiteral("LOCK TABLES `pforgtet` WRITE;\r\n");
+    const qsizetype sectionLine = dump.left(dump.indexOf(inSection)).count('\n') + 2;
+    const qsizetype headLine = dump.left(dump.indexOf(inHead)).count('\n') + 1;
+    const qsizetype endLine = dump.count('\n') + 1;
+    const qsizetype trailerLine = dump.left(dump.indexOf(atEnd) + atEnd.size()).count('\n') + 1;
+    const qsizetype lockLine = dump.left(dump.indexOf(afterLock)).count('\n') + 2;
+    // Puts lines into the dump after `after` (its first occurrence).
+    const auto with = [&](const QString &after, const QString &lines) {
+        QString t = dump;
+        const bool front = after == inSection || after == inHead;
+        const qsizetype at = t.indexOf(after) + (front ? (after == inSection ? 16 : 0) : after.size());
+        return t.insert(at, lines);
+    };
+    const QString notOurs = QStringLiteral("A(z) %1. sor nem része egy Omnar adatbázis mentésnek: %2");
+
     const struct {
         const char *what;
         QString text;
-        QString fault; // "" for plain SQL, otherwise the start of the reason
+        QString fault; // "" when it passes
     } cases[] = {
-        {"a whole dump", MiniDump().text(), ""},
-        {"sandbox switch and version comments",
-         "/*M!999999\\- enable the sandbox mode */\n/*!40101 SET NAMES utf8mb4 */;\nUSE `x`;\n", ""},
-        {"quoted and commented look-alikes",
-         "INSERT INTO `t` VALUES ('\\\\! rm','x\\'\\\\','into outfile \\'/tmp/a\\'',\"\\\\!\",`a\\`);\n"
-         "-- \\! rm -rf\n# source /etc/x\n/* \\! system\nquit */ SELECT 1;\n",
-         ""},
-        {"a trigger with its delimiter", "DELIMITER ;;\nCREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW BEGIN\nSET @a = 1;\nEND ;;\n"
-                                          "DELIMITER ;\nSELECT 1;\n",
-         ""},
-        {"a word inside a statement", "SELECT 1,\nstatus FROM x;\n", ""},
-        {"shell escape", "SELECT 1;\n\\! touch /tmp/x\n", "A file kliensparancsot tartalmaz: \\! touch /tmp/x"},
-        {"shell escape after a statement", "SELECT 1; \\! id\n", "A file kliensparancsot tartalmaz: SELECT 1; \\! id"},
-        {"shell escape in a version comment", "/*!40101 \\! id */;\n", "A file kliensparancsot tartalmaz: "},
-        {"named system command", "SELECT 1;\n  SYSTEM id\n", "A file kliensparancsot tartalmaz: SYSTEM id"},
-        {"source", "source /etc/passwd\n", "A file kliensparancsot tartalmaz: source /etc/passwd"},
-        {"quit cuts the load short", "SELECT 1;\nquit\nSELECT 2;\n", "A file kliensparancsot tartalmaz: quit"},
-        {"into outfile", "SELECT * FROM t INTO OUTFILE '/tmp/x';\n", "A file fájlműveletet tartalmaz: SELECT * FROM t INTO"},
-        {"into dumpfile in a comment of SQL", "/*!50000 SELECT 1 INTO DumpFile '/tmp/x' */;\n", "A file fájlműveletet tartalmaz: "},
-        {"load data", "LOAD DATA LOCAL INFILE '/etc/passwd' INTO TABLE t;\n", "A file fájlműveletet tartalmaz: "},
-        {"load_file", "INSERT INTO t VALUES (LOAD_FILE('/etc/passwd'));\n", "A file fájlműveletet tartalmaz: "},
+        {"the dump tool's own text", dump, ""},
+        {"the older dump tool's shape", OlderToolShape(dump), ""},
+        {"a byte order mark", QChar(0xFEFF) + OlderToolShape(dump), ""},
+        {"the small fixture", MiniDump().text(), ""},
+        {"whole comment lines between statements", with(afterLock, "-- megjegyzés\r\n--\r\n"), ""},
+        {"another condominium dropped inside a section", with(inSection, "DROP DATABASE IF EXISTS `src_haz_2`;\r\n"),
+         notOurs.arg(sectionLine).arg("DROP DATABASE IF EXISTS `src_haz_2`;")},
+        {"a section opened inside a section", with(afterLock, "/*!40000 DROP DATABASE IF EXISTS `src_haz_2`*/;\r\n"),
+         notOurs.arg(lockLine).arg("/*!40000 DROP DATABASE IF EXISTS `src_haz_2`*/;")},
+        {"a section's database dropped twice", with(inSection, "/*!40000 DROP DATABASE IF EXISTS `src_haz_1`*/;\r\n"),
+         notOurs.arg(sectionLine).arg("/*!40000 DROP DATABASE IF EXISTS `src_haz_1`*/;")},
+        {"another database used", with(inSection, "USE `____common____`;\r\n"), notOurs.arg(sectionLine).arg("USE `____common____`;")},
+        {"SQL after the trailer", with(atEnd, "USE `____common____`;\r\nDELETE FROM `hazak`;\r\n"),
+         QStringLiteral("A(z) %1. sor a mentés lezárása után áll: USE `____common____`;").arg(trailerLine)},
+        {"rows after the trailer", with(atEnd, "INSERT INTO `hazak` VALUES (9,'x','mysql');\r\n"),
+         QStringLiteral("A(z) %1. sor a mentés lezárása után áll: INSERT INTO `hazak` VALUES (9,'x','mysql');").arg(trailerLine)},
+        {"an account", with(inSection, "CREATE USER 'x'@'%' IDENTIFIED BY 'y';\r\n"),
+         notOurs.arg(sectionLine).arg("CREATE USER 'x'@'%' IDENTIFIED BY 'y';")},
+        {"a grant", with(inSection, "GRANT ALL ON *.* TO 'x'@'%';\r\n"), notOurs.arg(sectionLine).arg("GRANT ALL ON *.* TO 'x'@'%';")},
+        {"a server variable", with(inHead, "SET GLOBAL general_log_file='/tmp/x.php';\r\n"),
+         notOurs.arg(headLine).arg("SET GLOBAL general_log_file='/tmp/x.php';")},
+        {"a server variable in a version comment", with(inHead, "/*!40101 SET GLOBAL general_log=1 */;\r\n"),
+         notOurs.arg(headLine).arg("/*!40101 SET GLOBAL general_log=1 */;")},
+        {"a trigger", with(inSection, "CREATE TRIGGER `t` AFTER INSERT ON `pforgtet` FOR EACH ROW SET @a = 1;\r\n"),
+         notOurs.arg(sectionLine).arg("CREATE TRIGGER `t` AFTER INSERT ON `pforgtet` FOR EACH ROW SET @a = 1;")},
+        {"a trigger in version comments", with(inSection, "/*!50003 CREATE*/ /*!50003 TRIGGER `t` AFTER INSERT ON `pforgtet` FOR EACH ROW SET @a = 1 */;\r\n"),
+         notOurs.arg(sectionLine).arg(QStringLiteral("/*!50003 CREATE*/ /*!50003 TRIGGER `t` AFTER INSERT ON `pforgtet` FOR EACH ROW SET @a = 1 */;").left(80))},
+        {"a trigger as the dump tool writes it", with(inSection, "DELIMITER ;;\r\n/*!50003 CREATE*/ /*!50003 TRIGGER t AFTER INSERT ON pforgtet FOR EACH ROW SET @a = 1 */;;\r\nDELIMITER ;\r\n"),
+         notOurs.arg(sectionLine).arg("DELIMITER ;;")},
+        {"an event", with(inSection, "CREATE EVENT `e` ON SCHEDULE EVERY 1 MINUTE DO DELETE FROM `pforgtet`;\r\n"),
+         notOurs.arg(sectionLine).arg("CREATE EVENT `e` ON SCHEDULE EVERY 1 MINUTE DO DELETE FROM `pforgtet`;")},
+        {"a plugin", with(inSection, "INSTALL SONAME 'ha_connect';\r\n"), notOurs.arg(sectionLine).arg("INSTALL SONAME 'ha_connect';")},
+        {"a shutdown", with(inSection, "SHUTDOWN;\r\n"), notOurs.arg(sectionLine).arg("SHUTDOWN;")},
+        {"a client command after a comment", with(inSection, "/* c */ system touch /tmp/x\r\n"),
+         notOurs.arg(sectionLine).arg("/* c */ system touch /tmp/x")},
+        {"a client command after a statement", with(inSection, "SELECT 1; system touch /tmp/x\r\n"),
+         notOurs.arg(sectionLine).arg("SELECT 1; system touch /tmp/x")},
+        {"a client command after a delimiter change", with(inSection, "DELIMITER //\r\nsystem touch /tmp/x //\r\n"),
+         notOurs.arg(sectionLine).arg("DELIMITER //")},
+        {"a shell escape", with(inSection, "\\! touch /tmp/x\r\n"), notOurs.arg(sectionLine).arg("\\! touch /tmp/x")},
+        {"a back-quoted function", with(afterLock, "INSERT INTO `pforgtet` VALUES (`load_file`('/etc/passwd'));\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` VALUES (`load_file`('/etc/passwd'));")},
+        {"quote confusion", with(inHead, "SET sql_mode='NO_BACKSLASH_ESCAPES';\r\n"),
+         notOurs.arg(headLine).arg("SET sql_mode='NO_BACKSLASH_ESCAPES';")},
+        {"two statements on one line", with(afterLock, "UNLOCK TABLES; LOCK TABLES `pforgtet` WRITE;\r\n"),
+         notOurs.arg(lockLine).arg("UNLOCK TABLES; LOCK TABLES `pforgtet` WRITE;")},
+        {"a comment after a statement", with(afterLock, "UNLOCK TABLES; -- x\r\n"), notOurs.arg(lockLine).arg("UNLOCK TABLES; -- x")},
+        {"a hash comment", with(afterLock, "# x\r\n"), notOurs.arg(lockLine).arg("# x")},
+        {"a file written", with(afterLock, "SELECT 'x' INTO OUTFILE '/tmp/x';\r\n"),
+         notOurs.arg(lockLine).arg("SELECT 'x' INTO OUTFILE '/tmp/x';")},
+        {"a computed value", with(afterLock, "INSERT INTO `pforgtet` VALUES (1+1);\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` VALUES (1+1);")},
+        {"a subquery", with(afterLock, "INSERT INTO `pforgtet` VALUES ((SELECT 1));\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` VALUES ((SELECT 1));")},
+        {"rows from a select", with(afterLock, "INSERT INTO `pforgtet` SELECT * FROM `hazak`;\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` SELECT * FROM `hazak`;")},
+        {"a qualified table", with(afterLock, "INSERT INTO `____common____`.`hazak` VALUES (1);\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `____common____`.`hazak` VALUES (1);")},
+        {"a double-quoted text", with(afterLock, "INSERT INTO `pforgtet` VALUES (\"x\");\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` VALUES (\"x\");")},
+        {"a computed default", with(afterLock, "CREATE TABLE `x` (`a` text DEFAULT (load_file('/etc/passwd')));\r\n"),
+         notOurs.arg(lockLine).arg("CREATE TABLE `x` (`a` text DEFAULT (load_file('/etc/passwd')));")},
+        {"a table of another engine", with(afterLock, "CREATE TABLE `x` (`a` int) ENGINE=CONNECT FILE_NAME='/etc/passwd';\r\n"),
+         notOurs.arg(lockLine).arg("CREATE TABLE `x` (`a` int) ENGINE=CONNECT FILE_NAME='/etc/passwd';")},
+        {"a table in another folder", with(afterLock, "CREATE TABLE `x` (`a` int) DATA DIRECTORY='/tmp';\r\n"),
+         notOurs.arg(lockLine).arg("CREATE TABLE `x` (`a` int) DATA DIRECTORY='/tmp';")},
+        {"a table made from a select", with(afterLock, "CREATE TABLE `x` SELECT * FROM `hazak`;\r\n"),
+         notOurs.arg(lockLine).arg("CREATE TABLE `x` SELECT * FROM `hazak`;")},
+        {"a check", with(afterLock, "CREATE TABLE `x` (`a` int, CONSTRAINT `c` CHECK (sleep(5)));\r\n"),
+         notOurs.arg(lockLine).arg("CREATE TABLE `x` (`a` int, CONSTRAINT `c` CHECK (sleep(5)));")},
+        {"a semicolon inside a version comment", with(inHead, "/*!40101 SET NAMES utf8; DROP DATABASE `x` */;\r\n"),
+         notOurs.arg(headLine).arg("/*!40101 SET NAMES utf8; DROP DATABASE `x` */;")},
+        {"a statement without its end", dump + "UNLOCK TABLES\r\n", notOurs.arg(endLine).arg("UNLOCK TABLES")},
+        {"no trailer", dump.left(dump.indexOf("/*!40103 SET TIME_ZONE=@OLD")), "A mentés vége hiányzik!"},
+        {"no common database", dump.left(dump.indexOf("/*!40000 DROP DATABASE IF EXISTS `____common____`")) + dump.mid(dump.indexOf("/*!40103 SET TIME_ZONE=@OLD")),
+         "Nem található a közös adatbázis a dumpban!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString fault = DumpScriptFault(c.text);
-        if (c.fault.isEmpty())
-            EXPECT_EQ(fault, QString());
-        else
-            EXPECT_TRUE(fault.startsWith(c.fault)) << fault.toStdString();
+        EXPECT_EQ(DumpStatementFault(c.text), c.fault);
     }
+
+    // The text made for adding: plain DROP DATABASE for the sections, then the list's rows.
+    QList<DumpEstate> estates = ParseDumpEstates(dump);
+    const QString adding = FilterDumpForEstates(dump, estates);
+    EXPECT_EQ(DumpStatementFault(adding, DumpTextKind::Adding), QString());
+    EXPECT_NE(DumpStatementFault(adding), QString());
+    EXPECT_NE(DumpStatementFault(dump, DumpTextKind::Adding), QString());
+    const QString listUpdate = QStringLiteral("UNLOCK TABLES;\r\n/*!40103");
+    EXPECT_NE(DumpStatementFault(QString(adding).insert(adding.indexOf(listUpdate) + 16, "DELETE FROM `hazak`;\r\n"), DumpTextKind::Adding),
+              QString());
 }

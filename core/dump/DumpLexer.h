@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A dump text read the way the load tool cuts it into statements (";" outside quotes) and the
+// server reads each statement's tokens. Whatever either of them could read another way counts
+// as a fault: comments other than whole "-- " lines between statements, backslashes outside
+// quotes, double quotes, "#", a ";" inside a version comment, a statement that does not begin
+// its line. The text of "/*!...*/" comments is read as statement text (the server runs it).
+
+enum class DumpTokenKind { Word, Number, String, Name, Hex, Punct };
+
+struct DumpToken {
+    DumpTokenKind kind = DumpTokenKind::Punct;
+    QString text; // strings and names without their quotes, escapes as written
+    int line = 0;
+    bool inVersion = false; // inside a "/*!...*/" comment
+};
+
+struct DumpStatement {
+    QList<DumpToken> tokens;
+    QString text; // as written, from its first character up to its ";"
+    int line = 0;
+};
+
+// Appends the statements of text to statements; returns the line of the first fault, if any.
+std::optional<int> ReadDumpStatements(const QString &text, QList<DumpStatement> &statements);

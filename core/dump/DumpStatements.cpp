@@ -1,0 +1,591 @@
+#include "core/dump/DumpStatements.h"
+
+#include "core/db/Db.h"
+#include "core/dump/DumpLexer.h"
+#include "core/dump/DumpText.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+using Kind = DumpTokenKind;
+using Token = DumpToken;
+using Statement = DumpStatement;
+
+struct Fault {
+    int line = 0;
+    bool afterTrailer = false;
+};
+
+QString Normalized(const QList<Token> &tokens)
+{
+    QStringList parts;
+    for (const Token &token : tokens) {
+        switch (token.kind) {
+        case Kind::Word: parts << token.text.toUpper(); break;
+        case Kind::String: parts << QLatin1Char('\'') + token.text + QLatin1Char('\''); break;
+        case Kind::Name: parts << QLatin1Char('`') + token.text + QLatin1Char('`'); break;
+        default: parts << token.text; break;
+        }
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The SET lines of the dump tools, each read as the lexer reads it.
+QSet<QString> SetLines(const QStringList &sql)
+{
+    static const QStringList charsets = {QStringLiteral("utf8"), QStringLiteral("utf8mb3"), QStringLiteral("utf8mb4"),
+                                         QStringLiteral("latin1"), QStringLiteral("latin2"), QStringLiteral("binary")};
+    QSet<QString> lines;
+    for (const QString &line : sql) {
+        for (const QString &charset : charsets) {
+            QList<Statement> statements;
+            ReadDumpStatements(QString(line).replace(QLatin1String("%1"), charset) + QLatin1Char(';'), statements);
+            lines.insert(Normalized(statements.value(0).tokens));
+        }
+    }
+    return lines;
+}
+
+const QSet<QString> &HeadSets()
+{
+    static const QSet<QString> lines = SetLines({
+        QStringLiteral("SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT"),
+        QStringLiteral("SET @OLD_CHARACTER_SET_RESULTS=@@CHARACTER_SET_RESULTS"),
+        QStringLiteral("SET @OLD_COLLATION_CONNECTION=@@COLLATION_CONNECTION"),
+        QStringLiteral("SET NAMES %1"),
+        QStringLiteral("SET @OLD_TIME_ZONE=@@TIME_ZONE"),
+        QStringLiteral("SET TIME_ZONE='+00:00'"),
+        QStringLiteral("SET @OLD_UNIQUE_CHECKS=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0"),
+        QStringLiteral("SET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0"),
+        QStringLiteral("SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_AUTO_VALUE_ON_ZERO'"),
+        QStringLiteral("SET @OLD_SQL_NOTES=@@SQL_NOTES, SQL_NOTES=0"),
+        QStringLiteral("SET @OLD_NOTE_VERBOSITY=@@NOTE_VERBOSITY, NOTE_VERBOSITY=0"),
+    });
+    return lines;
+}
+
+const QSet<QString> &TableSets()
+{
+    static const QSet<QString> lines = SetLines({
+        QStringLiteral("SET @saved_cs_client = @@character_set_client"),
+        QStringLiteral("SET character_set_client = %1"),
+        QStringLiteral("SET character_set_client = @saved_cs_client"),
+    });
+    return lines;
+}
+
+const QSet<QString> &TrailerSets()
+{
+    static const QSet<QString> lines = SetLines({
+        QStringLiteral("SET TIME_ZONE=@OLD_TIME_ZONE"),
+        QStringLiteral("SET SQL_MODE=@OLD_SQL_MODE"),
+        QStringLiteral("SET FOREIGN_KEY_CHECKS=@OLD_FOREIGN_KEY_CHECKS"),
+        QStringLiteral("SET UNIQUE_CHECKS=@OLD_UNIQUE_CHECKS"),
+        QStringLiteral("SET CHARACTER_SET_CLIENT=@OLD_CHARACTER_SET_CLIENT"),
+        QStringLiteral("SET CHARACTER_SET_RESULTS=@OLD_CHARACTER_SET_RESULTS"),
+        QStringLiteral("SET COLLATION_CONNECTION=@OLD_COLLATION_CONNECTION"),
+        QStringLiteral("SET SQL_NOTES=@OLD_SQL_NOTES"),
+        QStringLiteral("SET NOTE_VERBOSITY=@OLD_NOTE_VERBOSITY"),
+    });
+    return lines;
+}
+
+QSet<QString> Upper(std::initializer_list<const char *> words)
+{
+    QSet<QString> set;
+    for (const char *w : words)
+        set.insert(QString::fromLatin1(w));
+    return set;
+}
+
+// Reads one statement's tokens from left to right.
+class Cursor {
+public:
+    explicit Cursor(const Statement &s)
+        : m_tokens(s.tokens)
+        , m_line(s.line)
+    {
+    }
+
+    bool atEnd() const { return m_at >= m_tokens.size(); }
+    void skipAll() { m_at = static_cast<int>(m_tokens.size()); }
+    int line() const { return atEnd() ? m_line : m_tokens[m_at].line; }
+    const Token *peek(int ahead = 0) const
+    {
+        return m_at + ahead < m_tokens.size() ? &m_tokens[m_at + ahead] : nullptr;
+    }
+    bool isWord(const char *word, int ahead = 0) const
+    {
+        const Token *t = peek(ahead);
+        return t && t->kind == Kind::Word && t->text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool word(const char *w)
+    {
+        if (!isWord(w))
+            return false;
+        ++m_at;
+        return true;
+    }
+    bool words(std::initializer_list<const char *> list)
+    {
+        int ahead = 0;
+        for (const char *w : list)
+            if (!isWord(w, ahead++))
+                return false;
+        m_at += static_cast<int>(list.size());
+        return true;
+    }
+    // A word of the set (upper case), taken.
+    bool wordIn(const QSet<QString> &set)
+    {
+        const Token *t = peek();
+        if (!t || t->kind != Kind::Word || !set.contains(t->text.toUpper()))
+            return false;
+        ++m_at;
+        return true;
+    }
+    bool isPunct(char c) const
+    {
+        const Token *t = peek();
+        return t && t->kind == Kind::Punct && t->text == QLatin1Char(c);
+    }
+    bool punct(char c)
+    {
+        if (!isPunct(c))
+            return false;
+        ++m_at;
+        return true;
+    }
+    bool kind(Kind k)
+    {
+        const Token *t = peek();
+        if (!t || t->kind != k)
+            return false;
+        ++m_at;
+        return true;
+    }
+    // A back-quoted plain name, unqualified.
+    std::optional<QString> name()
+    {
+        const Token *t = peek();
+        const Token *after = peek(1);
+        const bool qualified = after && after->kind == Kind::Punct && after->text == QLatin1String(".");
+        if (!t || t->kind != Kind::Name || qualified || !db::IsSafeName(t->text))
+            return std::nullopt;
+        ++m_at;
+        return t->text;
+    }
+    // A plain word naming a character set, a collation and the like.
+    bool plainWord()
+    {
+        const Token *t = peek();
+        if (!t || t->kind != Kind::Word || !db::IsSafeName(t->text))
+            return false;
+        ++m_at;
+        return true;
+    }
+
+private:
+    const QList<Token> &m_tokens;
+    int m_line;
+    int m_at = 0;
+};
+
+// A value as the dump tool writes it: a text (maybe with its character set), a number, a
+// hexadecimal or bit literal, NULL.
+bool Literal(Cursor &c)
+{
+    static const QSet<QString> introducers = Upper({"_BINARY", "_LATIN1", "_LATIN2", "_UTF8", "_UTF8MB3", "_UTF8MB4"});
+    if (c.wordIn(introducers))
+        return c.kind(Kind::String);
+    if (c.kind(Kind::String) || c.kind(Kind::Hex) || c.word("NULL"))
+        return true;
+    if (c.punct('-') || c.punct('+'))
+        return c.kind(Kind::Number);
+    return c.kind(Kind::Number);
+}
+
+bool CharsetOption(Cursor &c)
+{
+    if (c.words({"CHARACTER", "SET"}) || c.word("CHARSET") || c.word("COLLATE")) {
+        c.punct('=');
+        return c.plainWord();
+    }
+    return false;
+}
+
+// CURRENT_TIMESTAMP, CURRENT_TIMESTAMP() or CURRENT_TIMESTAMP(6).
+bool CurrentTimestamp(Cursor &c)
+{
+    if (!c.word("CURRENT_TIMESTAMP") && !c.word("NOW") && !c.word("LOCALTIMESTAMP"))
+        return false;
+    if (c.punct('('))
+        return (c.punct(')') || (c.kind(Kind::Number) && c.punct(')')));
+    return true;
+}
+
+bool ColumnDefinition(Cursor &c)
+{
+    static const QSet<QString> types = Upper({"TINYINT", "SMALLINT", "MEDIUMINT", "INT", "INTEGER", "BIGINT", "DECIMAL",
+                                              "NUMERIC", "DEC", "FIXED", "FLOAT", "DOUBLE", "REAL", "BIT", "BOOL", "BOOLEAN",
+                                              "CHAR", "VARCHAR", "BINARY", "VARBINARY", "TINYTEXT", "TEXT", "MEDIUMTEXT",
+                                              "LONGTEXT", "TINYBLOB", "BLOB", "MEDIUMBLOB", "LONGBLOB", "ENUM", "SET", "DATE",
+                                              "DATETIME", "TIMESTAMP", "TIME", "YEAR"});
+    static const QSet<QString> flags = Upper({"NOT", "NULL", "UNSIGNED", "SIGNED", "ZEROFILL", "AUTO_INCREMENT", "BINARY",
+                                              "PRIMARY", "UNIQUE", "KEY", "PRECISION"});
+    if (!c.name() || !c.wordIn(types))
+        return false;
+    if (c.punct('(')) {
+        do {
+            if (!c.kind(Kind::Number) && !c.kind(Kind::String))
+                return false;
+        } while (c.punct(','));
+        if (!c.punct(')'))
+            return false;
+    }
+    while (!c.atEnd() && !c.isPunct(',') && !c.isPunct(')')) {
+        if (c.wordIn(flags))
+            continue;
+        if (c.word("DEFAULT")) {
+            if (!CurrentTimestamp(c) && !Literal(c))
+                return false;
+        } else if (c.words({"ON", "UPDATE"})) {
+            if (!CurrentTimestamp(c))
+                return false;
+        } else if (c.word("COMMENT")) {
+            if (!c.kind(Kind::String))
+                return false;
+        } else if (!CharsetOption(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// PRIMARY KEY, (UNIQUE|FULLTEXT|SPATIAL) KEY|INDEX, CONSTRAINT ... FOREIGN KEY ... REFERENCES:
+// key words, names, and lengths of key parts; nothing that could be an expression.
+bool KeyDefinition(Cursor &c)
+{
+    static const QSet<QString> starts = Upper({"PRIMARY", "KEY", "INDEX", "UNIQUE", "FULLTEXT", "SPATIAL", "CONSTRAINT", "FOREIGN"});
+    static const QSet<QString> words = Upper({"PRIMARY", "KEY", "INDEX", "UNIQUE", "FULLTEXT", "SPATIAL", "CONSTRAINT", "FOREIGN",
+                                              "REFERENCES", "ON", "DELETE", "UPDATE", "CASCADE", "RESTRICT", "SET", "NULL", "NO",
+                                              "ACTION", "USING", "BTREE", "HASH", "ASC", "DESC"});
+    const Token *first = c.peek();
+    if (!first || first->kind != Kind::Word || !starts.contains(first->text.toUpper()))
+        return false;
+    int depth = 0;
+    while (!c.atEnd() && !(depth == 0 && (c.isPunct(',') || c.isPunct(')')))) {
+        if (c.wordIn(words) || c.name() || (depth > 0 && (c.kind(Kind::Number) || c.punct(','))))
+            continue;
+        if (c.punct('(')) {
+            ++depth;
+            continue;
+        }
+        if (depth > 0 && c.punct(')')) {
+            --depth;
+            continue;
+        }
+        if (c.word("COMMENT") && c.kind(Kind::String))
+            continue;
+        return false;
+    }
+    return depth == 0;
+}
+
+bool TableOptions(Cursor &c)
+{
+    static const QSet<QString> engines = Upper({"INNODB", "MYISAM", "ARIA", "MEMORY", "HEAP"});
+    static const QSet<QString> numbers = Upper({"AUTO_INCREMENT", "AVG_ROW_LENGTH", "MAX_ROWS", "MIN_ROWS", "PACK_KEYS", "CHECKSUM",
+                                                "DELAY_KEY_WRITE", "PAGE_CHECKSUM", "TRANSACTIONAL", "KEY_BLOCK_SIZE",
+                                                "STATS_PERSISTENT", "STATS_AUTO_RECALC"});
+    static const QSet<QString> rowFormats = Upper({"DEFAULT", "DYNAMIC", "FIXED", "COMPRESSED", "REDUNDANT", "COMPACT", "PAGE"});
+    while (!c.atEnd()) {
+        if (c.punct(','))
+            continue;
+        c.word("DEFAULT");
+        if (CharsetOption(c))
+            continue;
+        if (c.word("ENGINE") || c.word("TYPE")) {
+            c.punct('=');
+            if (!c.wordIn(engines))
+                return false;
+        } else if (c.wordIn(numbers)) {
+            c.punct('=');
+            if (!c.kind(Kind::Number) && !c.word("DEFAULT"))
+                return false;
+        } else if (c.word("ROW_FORMAT")) {
+            c.punct('=');
+            if (!c.wordIn(rowFormats))
+                return false;
+        } else if (c.word("COMMENT")) {
+            c.punct('=');
+            if (!c.kind(Kind::String))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CreateTable(Cursor &c)
+{
+    c.words({"IF", "NOT", "EXISTS"});
+    if (!c.name() || !c.punct('('))
+        return false;
+    do {
+        const Token *first = c.peek();
+        const bool column = first && first->kind == Kind::Name;
+        if (!(column ? ColumnDefinition(c) : KeyDefinition(c)))
+            return false;
+    } while (c.punct(','));
+    return c.punct(')') && TableOptions(c);
+}
+
+// INSERT/REPLACE INTO `t` [(`a`, ...)] VALUES (literal, ...), ...
+bool InsertRows(Cursor &c, std::optional<QString> *table)
+{
+    if (!c.word("INTO"))
+        return false;
+    *table = c.name();
+    if (!*table)
+        return false;
+    if (c.punct('(')) {
+        do {
+            if (!c.name())
+                return false;
+        } while (c.punct(','));
+        if (!c.punct(')'))
+            return false;
+    }
+    if (!c.word("VALUES"))
+        return false;
+    do {
+        if (!c.punct('('))
+            return false;
+        do {
+            if (!Literal(c))
+                return false;
+        } while (c.punct(','));
+        if (!c.punct(')'))
+            return false;
+    } while (c.punct(','));
+    return c.atEnd();
+}
+
+// Walks the statements in order: the head, the database sections, (when adding) the update of
+// the list of condominiums, the trailer.
+class Judge {
+public:
+    explicit Judge(DumpTextKind kind)
+        : m_kind(kind)
+    {
+    }
+
+    std::optional<Fault> statement(const Statement &s)
+    {
+        Cursor c(s);
+        m_blame.reset();
+        if (accept(s, c) && c.atEnd())
+            return std::nullopt;
+        return Fault{m_blame.value_or(c.line()), m_phase == Phase::Trailer};
+    }
+
+    bool finished() const { return m_phase == Phase::Trailer; }
+    // A dump file ends with the common database's section; the text for adding has none.
+    bool commonLast() const
+    {
+        return m_kind == DumpTextKind::Adding || m_section.compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0;
+    }
+
+private:
+    enum class Phase { Head, Sections, List, Trailer };
+
+    bool same(const std::optional<QString> &a, const QString &b) const
+    {
+        return a && a->compare(b, Qt::CaseInsensitive) == 0;
+    }
+
+    bool accept(const Statement &s, Cursor &c)
+    {
+        if (c.isWord("SET")) {
+            c.skipAll(); // the whole line is compared
+            const QString line = Normalized(s.tokens);
+            if (TrailerSets().contains(line) && m_phase != Phase::Trailer) {
+                if (!sectionComplete())
+                    return false;
+                m_phase = Phase::Trailer;
+                return true;
+            }
+            if (m_phase == Phase::Trailer)
+                return TrailerSets().contains(line);
+            if (m_phase == Phase::Head)
+                return HeadSets().contains(line);
+            return m_phase == Phase::Sections && TableSets().contains(line);
+        }
+        if (m_phase == Phase::Trailer)
+            return false;
+        if (c.words({"DROP", "DATABASE"}))
+            return dropDatabase(s, c);
+        if (c.word("USE"))
+            return use(s, c);
+        if (m_phase == Phase::List)
+            return listUpdate(c);
+        if (m_phase != Phase::Sections)
+            return false;
+        if (c.words({"CREATE", "DATABASE"})) {
+            c.words({"IF", "NOT", "EXISTS"});
+            if (m_created || !same(c.name(), m_section))
+                return false;
+            m_created = true;
+            while (!c.atEnd())
+                if (!c.word("DEFAULT") && !CharsetOption(c))
+                    return false;
+            return true;
+        }
+        if (!m_used) {
+            m_blame = m_sectionLine;
+            return false;
+        }
+        if (c.words({"DROP", "TABLE"})) {
+            c.words({"IF", "EXISTS"});
+            return c.name().has_value();
+        }
+        if (c.words({"CREATE", "TABLE"}))
+            return CreateTable(c);
+        if (c.words({"LOCK", "TABLES"})) {
+            do {
+                if (!c.name() || !c.word("WRITE"))
+                    return false;
+            } while (c.punct(','));
+            return true;
+        }
+        if (c.words({"UNLOCK", "TABLES"}))
+            return true;
+        if (c.words({"ALTER", "TABLE"}))
+            return c.name() && (c.words({"DISABLE", "KEYS"}) || c.words({"ENABLE", "KEYS"}));
+        std::optional<QString> table;
+        if (c.word("INSERT") || c.word("REPLACE"))
+            return InsertRows(c, &table);
+        return false;
+    }
+
+    // Opens a section: exactly as the export writes it, or as the text for adding writes it.
+    bool dropDatabase(const Statement &s, Cursor &c)
+    {
+        if ((m_phase != Phase::Head && m_phase != Phase::Sections) || !sectionComplete())
+            return false;
+        c.words({"IF", "EXISTS"});
+        const std::optional<QString> name = c.name();
+        if (!name || m_seen.contains(name->toLower()))
+            return false;
+        const QString expected = m_kind == DumpTextKind::File
+            ? QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `%1`*/;").arg(*name)
+            : QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(*name);
+        if (s.text != expected)
+            return false;
+        if (m_kind == DumpTextKind::Adding && name->compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0)
+            return false;
+        m_seen.insert(name->toLower());
+        m_section = *name;
+        m_sectionLine = s.line;
+        m_created = m_used = false;
+        m_phase = Phase::Sections;
+        return true;
+    }
+
+    bool use(const Statement &s, Cursor &c)
+    {
+        const std::optional<QString> name = c.name();
+        if (!c.atEnd())
+            return false;
+        if (m_phase == Phase::Sections && same(name, m_section)) {
+            m_used = true;
+            return true;
+        }
+        // Adding: the list of condominiums of the common database gets the chosen rows.
+        const bool common = same(name, QLatin1String(kCommonSectionName));
+        if (m_kind == DumpTextKind::Adding && common && m_phase == Phase::Sections && sectionComplete()
+            && s.text == QStringLiteral("USE `%1`;").arg(QLatin1String(kCommonSectionName))) {
+            m_phase = Phase::List;
+            return true;
+        }
+        return false;
+    }
+
+    // A section made its database and went into it before the next one begins.
+    bool sectionComplete()
+    {
+        if (m_phase != Phase::Sections || (m_created && m_used))
+            return true;
+        m_blame = m_sectionLine;
+        return false;
+    }
+
+    bool listUpdate(Cursor &c)
+    {
+        const QString hazak = QStringLiteral("hazak");
+        if (c.words({"LOCK", "TABLES"}))
+            return same(c.name(), hazak) && c.word("WRITE");
+        if (c.words({"UNLOCK", "TABLES"}))
+            return true;
+        std::optional<QString> table;
+        return c.word("REPLACE") && InsertRows(c, &table) && same(table, hazak);
+    }
+
+    DumpTextKind m_kind;
+    Phase m_phase = Phase::Head;
+    QString m_section;
+    bool m_created = false;
+    bool m_used = false;
+    QSet<QString> m_seen;
+    int m_sectionLine = 0;
+    std::optional<int> m_blame; // the line to name instead of the statement's: an unfinished section's
+};
+
+QString LineText(const QString &text, int line)
+{
+    qsizetype start = 0;
+    for (int l = 1; l < line && start >= 0; ++l) {
+        start = text.indexOf(QLatin1Char('\n'), start);
+        if (start >= 0)
+            ++start;
+    }
+    if (start < 0)
+        return {};
+    qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+    if (end < 0)
+        end = text.size();
+    return text.mid(start, end - start).trimmed().left(80);
+}
+
+QString FaultText(const QString &text, const Fault &fault)
+{
+    const QString line = LineText(text, fault.line);
+    if (fault.afterTrailer)
+        return QStringLiteral("A(z) %1. sor a mentés lezárása után áll: %2").arg(fault.line).arg(line);
+    return QStringLiteral("A(z) %1. sor nem része egy Omnar adatbázis mentésnek: %2").arg(fault.line).arg(line);
+}
+
+} // namespace
+
+QString DumpStatementFault(const QString &text, DumpTextKind kind)
+{
+    QList<Statement> statements;
+    if (const std::optional<int> line = ReadDumpStatements(text, statements))
+        return FaultText(text, Fault{*line});
+    Judge judge(kind);
+    for (const Statement &s : statements)
+        if (const std::optional<Fault> fault = judge.statement(s))
+            return FaultText(text, *fault);
+    if (!judge.finished())
+        return QStringLiteral("A mentés vége hiányzik!");
+    if (!judge.commonLast())
+        return QStringLiteral("Nem található a közös adatbázis a dumpban!");
+    return {};
+}

@@ -1,0 +1,84 @@
+#include "core/dump/UnfinishedImport.h"
+
+#include "core/db/DataModule.h"
+#include "core/db/Db.h"
+#include "core/dump/DatabaseDump.h"
+#include "core/dump/DatabaseImport.h"
+#include "core/dump/LoadAccount.h"
+#include "core/platform/FileUtils.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/MessageBoxes.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString kSection = QStringLiteral("import");
+const QString kNewDatabases = QStringLiteral("new_databases");
+
+} // namespace
+
+QString ImportMarkPath(const QString &workDir)
+{
+    return QDir(workDir).filePath(QLatin1String(kImportMark));
+}
+
+bool MarkImportStarted(const QString &workDir, const QStringList &newDatabases)
+{
+    IniFile mark(ImportMarkPath(workDir));
+    mark.writeString(kSection, kNewDatabases, newDatabases.join(QLatin1Char(',')));
+    return mark.save();
+}
+
+void MarkImportEnded(const QString &workDir)
+{
+    QFile::remove(ImportMarkPath(workDir));
+}
+
+bool ImportUnfinished(const QString &workDir)
+{
+    return QFile::exists(ImportMarkPath(workDir));
+}
+
+UnfinishedImportOutcome CheckUnfinishedImport(TdmPartner &dm, const ProgressDot &dot)
+{
+    // Option files with a password that earlier versions killed during a dump left behind.
+    DeleteFilesByPrefix(QDir::tempPath(), QStringLiteral("omnar-client-"), QStringLiteral("cnf"));
+    if (!ImportUnfinished(dm.WorkDir))
+        return UnfinishedImportOutcome::None;
+    // What the killed import left: its load file and its account.
+    QFile::remove(dm.WorkDir + QLatin1String(kLoadFileName));
+    try {
+        dm.ConnectToCommonRootOrExit();
+        LoadAccount::DropLeftover(dm.connection(TdmPartner::dbCommonRoot), dm.CommonDbName);
+    } catch (const db::DbError &) {
+        // The load makes the account anew; a leftover is dropped then.
+    }
+
+    const QString backup = dm.WorkDir + QLatin1String(kBackupBeforeImport);
+    if (!QFile::exists(backup)) {
+        ShowError(QStringLiteral("Az előző adatbázis importálás nem fejeződött be, és a biztonsági mentés nem található: ") + backup);
+        MarkImportEnded(dm.WorkDir);
+        return UnfinishedImportOutcome::Failed;
+    }
+    if (!AskYesNo(QStringLiteral("Az előző adatbázis importálás nem fejeződött be, az adatbázis hiányos lehet!\r\n"
+                                 "Betölti az importálás előtt készült biztonsági mentést (%1)?")
+                      .arg(QLatin1String(kBackupBeforeImport)))) {
+        MarkImportEnded(dm.WorkDir);
+        return UnfinishedImportOutcome::Declined;
+    }
+    IniFile mark(ImportMarkPath(dm.WorkDir));
+    QStringList dropNames;
+    for (const QString &name : mark.readString(kSection, kNewDatabases).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (db::IsSafeName(name))
+            dropNames << name;
+    if (!RestoreBackup(dm, backup, dropNames, dot)) {
+        ShowError(QStringLiteral("Nem sikerült betölteni a biztonsági mentést: ") + backup
+                  + QStringLiteral("\r\nA program következő indításakor újra megpróbálhatja."));
+        return UnfinishedImportOutcome::Failed;
+    }
+    MarkImportEnded(dm.WorkDir);
+    ShowInfo(QStringLiteral("A biztonsági mentés betöltése sikeresen megtörtént!"));
+    return UnfinishedImportOutcome::Restored;
+}

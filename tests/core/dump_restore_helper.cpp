@@ -1,0 +1,33 @@
+// Runs a replacing import of a dump file in a working folder, answering "Igen" to every
+// question, as the program does when the user imports. A test kills it during the load.
+//
+//   dump_restore_helper <working folder> <common database> <dump file>
+
+#include "core/db/DataModule.h"
+#include "core/dump/DatabaseImport.h"
+#include "core/platform/MessageBoxes.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class AnswerYes final : public MessagePresenter {
+public:
+    MessageReply present(const MessageRequest &) override { return MessageReply{static_cast<int>(DlgButton::Yes), {}}; }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4)
+        return 2;
+    AnswerYes answers;
+    SetMessagePresenter(&answers);
+    TdmPartner dm(args[1], {QStringLiteral("-noupdate"), args[2]});
+    dm.ConnectToCommonDatabaseOrExit();
+    const ImportOutcome outcome = ImportDatabase(dm, args[3], ImportOptions{true, QString()}, {});
+    return outcome == ImportOutcome::Imported ? 0 : 1;
+}
