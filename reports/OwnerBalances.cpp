@@ -236,7 +236,7 @@ NoticeTexts OwnerNoticeTextsOf(const OwnerNotice &notice, const NoticeSettings &
     if (settings.parts.sentence)
         t.sentence = OwnerBalanceSentence(notice.balance.closing(), notice.balance.to);
     if (settings.printStandardMessage)
-        t.standardMessage = StandardMessage(settings.housingCooperative);
+        t.standardMessage = StandardMessage(settings.housingCooperative, settings.webAddress);
     if (settings.parts.footnotes)
         t.footnotes = OwnerFootnotes(settings.footnotes);
     t.agent = settings.agent;

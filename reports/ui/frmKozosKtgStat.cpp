@@ -248,6 +248,7 @@ reports::NoticeSettings TfrmKozosKtgStat::noticeSettings() const
     ns.agent = dm.estateSettings.estateAgent;
     ns.footnotes = dm.estateSettings.footnote;
     ns.printStandardMessage = dm.estateSettings.printStandardReportMessage;
+    ns.webAddress = dm.params.karvoServerName;
     ns.fontSize = dm.estateSettings.printFontSize;
     ns.printDate = dm.StartTime.isValid() ? dm.StartTime.date() : Today();
     ns.parts = {suiCheckBox1->isChecked(), suiCheckBox2->isChecked(), suiCheckBox3->isChecked(),

@@ -71,12 +71,13 @@ public:
     void SetUpForSumWebExport(int firstYearOffset);
     void txtAlbetetButtonClick();
     void txtTulajButtonClick();
+    // What the notices print besides the balances: the condominium's settings and the boxes ticked.
+    reports::NoticeSettings noticeSettings() const;
 
 private:
     void applyMode();
     void runLegyujt();
     std::optional<qint64> chosenUnit() const;
-    reports::NoticeSettings noticeSettings() const;
     reports::RunProgress progress();
     // The per-owner notices (Legyűjt in the per-owner mode).
     void OwnerNotices();

@@ -175,9 +175,64 @@ TEST(BalanceNotices, TextsByBalanceAndSettings)
         EXPECT_EQ(c.texts.agent, "Gazda Géza");
         EXPECT_EQ(c.texts.placeAndDate, "Szeged, 2025.03.05.");
     }
-    EXPECT_TRUE(StandardMessage(false).contains("Társasház"));
-    EXPECT_FALSE(StandardMessage(true).contains("Társasház"));
-    EXPECT_TRUE(StandardMessage(true).contains("Lakásszövetkezet"));
+    const QString web = QStringLiteral("https://haz.example.net/omnar");
+    EXPECT_TRUE(StandardMessage(false, web).contains("Társasház"));
+    EXPECT_FALSE(StandardMessage(true, web).contains("Társasház"));
+    EXPECT_TRUE(StandardMessage(true, web).contains("Lakásszövetkezet"));
+    // The message names the web service the books are exported to.
+    NoticeSettings elsewhere = Settings();
+    elsewhere.webAddress = QStringLiteral(" ") + web;
+    const QString message = NoticeTextsOf(withClosing("0"), elsewhere).standardMessage;
+    EXPECT_TRUE(message.contains(QStringLiteral("interneten, a https://haz.example.net/omnar oldalon"))) << message.toStdString();
+}
+
+TEST_F(NoticeFixture, OwnersOnTheToDateAndIncompleteMailingAddresses)
+{
+    // Unit 2: Tóth Tas (address of another kind only), one owner from the to-date on and one
+    // until the to-date (and the first again from the day after). Unit 3: an owner whose
+    // mailing address lacks a part.
+    estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (16, 'Új Ubul', 1), "
+                "(17, 'Múlt Márta', 1), (18, 'Cím Nélküli', 1)");
+    estate.exec("INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, "
+                "partner_cimek_cim, partner_cimek_cimtip_id, partner_cimek_default) VALUES "
+                "(16, '1011', 'Budapest', 'Fő u. 2.', 2, 1), (18, '1011', NULL, 'Fő u. 3.', 2, 1)");
+    estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, "
+                "partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
+                "partner_albetet_ervvege) VALUES (16, 2, 50, 50, '2025-02-28', NULL), "
+                "(17, 2, 50, 50, '2020-01-01', '2025-02-28'), (16, 2, 50, 50, '2025-03-01', NULL), "
+                "(18, 3, 50, 50, NULL, NULL)");
+    const QList<UnitNotice> notices =
+        LoadUnitNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt);
+    ASSERT_EQ(notices.size(), 3);
+    const NoticeSettings s = Settings();
+    EXPECT_EQ(NoticeTextsOf(notices[1], s).owners, QStringList({"Tóth Tas", "Új Ubul", "Múlt Márta"}));
+    EXPECT_EQ(NoticeTextsOf(notices[1], s).ownersLabel, "Tulajdonosok:");
+
+    const struct {
+        const char *name;
+        const char *zip, *city, *street;
+        bool block;
+    } cases[] = {
+        {"complete", "1011", "Budapest", "Fő u. 1.", true},
+        {"no city", "1011", nullptr, "Fő u. 1.", false},
+        {"empty city", "1011", "", "Fő u. 1.", false},
+        {"blank street", "1011", "Budapest", "  ", false},
+        {"no postcode", nullptr, "Budapest", "Fő u. 1.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = [](const char *part) { return part ? QVariant(QString::fromUtf8(part)) : QVariant(); };
+        estate.exec(QStringLiteral("UPDATE partner_cimek SET partner_cimek_irsz = ?, partner_cimek_varos = ?, "
+                                   "partner_cimek_cim = ? WHERE partner_cimek_partner_id = 18"),
+                    {text(c.zip), text(c.city), text(c.street)});
+        const QList<UnitNotice> three =
+            LoadUnitNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), 3);
+        ASSERT_EQ(three.size(), 1);
+        const NoticeTexts t = NoticeTextsOf(three[0], s);
+        EXPECT_EQ(t.addressBlock, c.block);
+        EXPECT_EQ(t.address.isEmpty(), !c.block);
+        EXPECT_EQ(t.owners, QStringList{"Cím Nélküli"});
+    }
 }
 
 TEST(SummaryOfBalances, ClosingRowsAndHeaderLine)
