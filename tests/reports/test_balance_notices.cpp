@@ -1,10 +1,15 @@
 #include "core/lists/ListTable.h"
+#include "core/lists/XlsxExport.h"
 #include "reports/BalanceNotices.h"
 #include "reports/OwnerBalances.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
+#include "tests/support/XlsxReadBack.h"
 
 #include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace reports;
 
@@ -241,6 +246,8 @@ TEST(SummaryOfBalances, ClosingRowsAndHeaderLine)
         {QStringLiteral("A/1"), QStringLiteral("Egy"), {D("-1000"), D("12000"), D("10000"), D("-3000")}},
         {QStringLiteral("A/2"), QStringLiteral("Kettő"), {D("500"), D("12000"), D("14000"), D("2500")}},
         {QStringLiteral("A/3"), QString(), {D("0"), D("0"), D("0"), D("0")}},
+        // From debt to overpayment: its opening counts as debt, its closing as overpayment.
+        {QStringLiteral("A/4"), QStringLiteral("Négy"), {D("-2000"), D("12000"), D("15500"), D("1500")}},
     };
     ListTable list;
     list.SetupBrowse(SummaryColumns());
@@ -255,11 +262,64 @@ TEST(SummaryOfBalances, ClosingRowsAndHeaderLine)
         rows << cells.join(QLatin1Char('|')) + QLatin1Char('|') + list.Prop(r);
     }
     EXPECT_EQ(rows, QStringList({"A/1|Egy|-1000|12000|10000|-3000|BottLine", "A/2|Kettő|500|12000|14000|2500|BottLine",
-                                 "A/3||0|0|0|0|BottLine", "Összes hátralék||-1000|||-3000|fsBold",
-                                 "Összes túlfizetés||500|||2500|fsBold", "Összesen||-500|24000|24000|-500|fsBold"}));
+                                 "A/3||0|0|0|0|BottLine", "A/4|Négy|-2000|12000|15500|1500|BottLine",
+                                 "Összes hátralék||-3000|||-3000|fsBold", "Összes túlfizetés||500|||4000|fsBold",
+                                 "Összesen||-2500|36000|39500|1000|fsBold"}));
 
     EXPECT_EQ(SummaryHeaderLine(Day(2009, 1, 1), Day(2009, 12, 31)), "Dátum: 2009.12.31.");
     EXPECT_EQ(SummaryHeaderLine(Day(2011, 1, 1), Day(2011, 6, 30)), "Időszak: 2011.01.01.-2011.06.30.");
+}
+
+TEST(SummaryOfBalances, SpreadsheetHoldsWholeForints)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("unzip").isEmpty()) << "unzip is needed to read the workbook back";
+    // Payments are summed unrounded, so the amounts carry fillér.
+    const QList<SummaryLine> lines = {
+        {QStringLiteral("A/1"), QString(), {D("-87692.1"), D("1232.6"), D("173434.3"), D("84510.2")}},
+        {QStringLiteral("A/2"), QString(), {D("-2.5"), D("0.4"), D("0.3"), D("-2.6")}},
+        {QStringLiteral("A/3"), QString(), {D("1000.7"), D("0.1"), D("99.9"), D("1100.5")}},
+    };
+    ListTable list;
+    list.SetupBrowse(SummaryColumns());
+    AppendSummary(list, lines);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("osszesito.xlsx"));
+    QString error;
+    ASSERT_TRUE(WriteListXlsx(list, QStringLiteral("Export"), kSummaryTitle, file, &error)) << error.toStdString();
+    const XlsxReadBack book(file);
+
+    // The exact amounts of every row, the closing rows' too, rounded half away from zero.
+    QList<QList<Decimal>> exact;
+    UnitSummary all;
+    Decimal debtOpening, debtClosing, overOpening, overClosing;
+    for (const SummaryLine &line : lines) {
+        const UnitSummary &u = line.sums;
+        exact << QList<Decimal>{u.opening, u.charges, u.credits, u.closing};
+        all.opening += u.opening, all.charges += u.charges, all.credits += u.credits, all.closing += u.closing;
+        (u.opening > Decimal(0) ? overOpening : debtOpening) += u.opening;
+        (u.closing > Decimal(0) ? overClosing : debtClosing) += u.closing;
+    }
+    exact << QList<Decimal>{debtOpening, {}, {}, debtClosing} << QList<Decimal>{overOpening, {}, {}, overClosing}
+          << QList<Decimal>{all.opening, all.charges, all.credits, all.closing};
+    ASSERT_EQ(list.rowCount(), exact.size());
+    for (int r = 0; r < exact.size(); ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const QString ref = QChar(u'C' + c) + QString::number(5 + r);
+            SCOPED_TRACE(ref.toStdString());
+            const XlsxReadBack::Cell cell = book.cells.value(ref);
+            if (!list.number(r, 2 + c)) {
+                EXPECT_FALSE(cell.hasValue);
+                continue;
+            }
+            const std::optional<Decimal> written = Decimal::parse(cell.text);
+            ASSERT_TRUE(written) << cell.text.toStdString();
+            EXPECT_TRUE(written->isWhole()) << cell.text.toStdString();
+            EXPECT_EQ(*written, RoundAmount(exact[r][c])) << cell.text.toStdString();
+        }
+    }
+    EXPECT_EQ(book.text("C5"), "-87692");
+    EXPECT_EQ(book.text("E5"), "173434");
+    EXPECT_EQ(book.text("C6"), "-3");
 }
 
 TEST_F(NoticeFixture, OwnerNoticesWeighTheUnitsByTheOwnersShare)
