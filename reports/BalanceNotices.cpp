@@ -18,12 +18,6 @@ QString Text(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-void Notify(const RunProgress &progress, const QString &phase)
-{
-    if (progress.phase)
-        progress.phase(phase);
-}
-
 // ---- Page layout, in screen pixels of the designed bands ----
 
 using report::Font;
@@ -334,7 +328,7 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
                                   const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     const QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
-    Notify(progress, kPhaseMerge);
+    StartPhase(progress, kPhaseMerge);
 
     QHash<qint64, UnitNotice> byUnit;
     QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, "
@@ -381,6 +375,7 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
         n.balance = balance;
         notices << n;
     }
+    PhaseRows(progress, notices.size());
     return notices;
 }
 
@@ -445,12 +440,13 @@ QList<SummaryLine> LoadSummary(const QSqlDatabase &estate, const BalanceSettings
                                const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     const QList<UnitSummaryLine> sums = LiveUnitSummaries(estate, settings, from, to, unitId, progress);
-    Notify(progress, kPhaseMerge);
+    StartPhase(progress, kPhaseMerge);
     const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
     QList<SummaryLine> lines;
     lines.reserve(sums.size());
     for (const UnitSummaryLine &unit : sums)
         lines << SummaryLine{unit.unitName, owners.value(unit.unitId), unit.sums};
+    PhaseRows(progress, lines.size());
     return lines;
 }
 

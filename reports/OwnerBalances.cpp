@@ -267,8 +267,7 @@ QList<OwnerNotice> LoadOwnerNotices(const QSqlDatabase &estate, const BalanceSet
     const int total = int(owners.size());
     for (int i = 0; i < total; ++i) {
         const OwnerInput &owner = owners[i];
-        if (progress.unit)
-            progress.unit(owner.name, i, total);
+        StartUnit(progress, owner.name, i, total);
         OwnerNotice notice;
         notice.owner = owner;
         for (const Ownership &o : owner.ownerships)
