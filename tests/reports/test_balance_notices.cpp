@@ -322,6 +322,51 @@ TEST(SummaryOfBalances, SpreadsheetHoldsWholeForints)
     EXPECT_EQ(book.text("C6"), "-3");
 }
 
+TEST_F(NoticeFixture, ProgressFollowsEachUnitsPhasesAndTheRunStopsWhenAsked)
+{
+    QStringList events;
+    int unitsStarted = 0;
+    int stopAfter = -1; // units started before the window asks to stop; -1: never
+    RunProgress progress;
+    progress.phase = [&](const QString &phase) { events << phase; };
+    progress.rows = [&](int done, int total) { events << QStringLiteral("%1/%2").arg(done).arg(total); };
+    progress.unit = [&](const QString &unit, int done, int total) {
+        events << QStringLiteral("%1 %2/%3").arg(unit).arg(done).arg(total);
+        ++unitsStarted;
+    };
+    progress.stopRequested = [&] { return stopAfter >= 0 && unitsStarted >= stopAfter; };
+    BalanceSettings s = settings();
+    s.lateInterest = true; // no rates: the phase runs and books nothing
+
+    // Per unit its phases, each with its rows: months visited, interest booked, history rows.
+    const QString charges = kPhaseCharges, interest = kPhaseInterest, merge = kPhaseMerge;
+    LoadUnitNotices(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt, progress);
+    EXPECT_EQ(events, QStringList({charges,  "A/1 0/3", charges, "2/2", interest, "0/0", merge, "5/5",
+                                   "A/2 1/3", charges,  "0/0",   interest, "0/0", merge,    "1/1",
+                                   "A/3 2/3", charges,  "0/0",   interest, "0/0", merge,    "1/1",
+                                   " 3/3",    merge,    "3/3"}));
+    events.clear();
+    LoadSummary(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), 1, progress);
+    EXPECT_EQ(events, QStringList({charges, "A/1 0/1", charges, "2/2", interest, "0/0", merge, "1/1", " 1/1", merge,
+                                   "1/1"}));
+
+    // Asked to stop, a run starts no further unit.
+    for (const auto &run : {std::function<void()>([&] {
+                                LoadUnitNotices(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt, progress);
+                            }),
+                            std::function<void()>([&] {
+                                LoadSummary(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt, progress);
+                            }),
+                            std::function<void()>([&] {
+                                LoadOwnerNotices(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt, progress);
+                            })}) {
+        unitsStarted = 0;
+        stopAfter = 1;
+        EXPECT_THROW(run(), RunStopped);
+        EXPECT_EQ(unitsStarted, 1);
+    }
+}
+
 TEST_F(NoticeFixture, OwnerNoticesWeighTheUnitsByTheOwnersShare)
 {
     const QList<OwnerNotice> notices =
