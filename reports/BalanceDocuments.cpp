@@ -216,17 +216,10 @@ QList<UnitSummaryLine> LiveUnitSummaries(const QSqlDatabase &estate, const Balan
         const auto found = ledgers.constFind(units[i]);
         const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
         StartUnit(progress, ledger.name, i, total);
-        StartPhase(progress, kPhaseCharges);
-        const QList<ChargedMonth> months = ChargedMonths(ledger, settings.rules, to);
-        PhaseRows(progress, months.size());
-        QList<BookedInterest> interest;
-        if (settings.lateInterest) {
-            StartPhase(progress, kPhaseInterest);
-            interest = LateInterest(ledger, months, settings);
-            PhaseRows(progress, interest.size());
-        }
+        const UnitCharges charges = ChargeUnit(ledger, settings, to, progress);
         StartPhase(progress, kPhaseMerge);
-        lines << UnitSummaryLine{units[i], ledger.name, SummaryBetween(ledger, months, interest, from, to)};
+        lines << UnitSummaryLine{units[i], ledger.name,
+                                 SummaryBetween(ledger, charges.months, charges.interest, from, to)};
         PhaseRows(progress, 1);
     }
     if (progress.unit)

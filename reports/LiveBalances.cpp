@@ -25,6 +25,21 @@ void PhaseRows(const RunProgress &progress, qsizetype rows)
         progress.rows(int(rows), int(rows));
 }
 
+UnitCharges ChargeUnit(const UnitLedger &ledger, const BalanceSettings &settings, const QDate &to,
+                       const RunProgress &progress)
+{
+    UnitCharges charges;
+    StartPhase(progress, kPhaseCharges);
+    charges.months = ChargedMonths(ledger, settings.rules, to);
+    PhaseRows(progress, charges.months.size());
+    if (settings.lateInterest) {
+        StartPhase(progress, kPhaseInterest);
+        charges.interest = LateInterest(ledger, charges.months, settings);
+        PhaseRows(progress, charges.interest.size());
+    }
+    return charges;
+}
+
 LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
                             UnitLedgers (*readAll)(const QSqlDatabase &))
 {
@@ -50,17 +65,9 @@ QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSett
     for (int i = 0; i < total; ++i) {
         const UnitLedger ledger = ledgers.value(units[i]);
         StartUnit(progress, ledger.name, i, total);
-        StartPhase(progress, kPhaseCharges);
-        QList<ChargedMonth> months = ChargedMonths(ledger, settings.rules, to);
-        PhaseRows(progress, months.size());
-        QList<BookedInterest> interest;
-        if (settings.lateInterest) {
-            StartPhase(progress, kPhaseInterest);
-            interest = LateInterest(ledger, months, settings);
-            PhaseRows(progress, interest.size());
-        }
+        UnitCharges charges = ChargeUnit(ledger, settings, to, progress);
         StartPhase(progress, kPhaseMerge);
-        balances << BalanceOf(units[i], ledger, std::move(months), std::move(interest), from, to);
+        balances << BalanceOf(units[i], ledger, std::move(charges.months), std::move(charges.interest), from, to);
         PhaseRows(progress, balances.last().rows.size());
     }
     if (progress.unit)

@@ -36,6 +36,15 @@ void StartPhase(const RunProgress &progress, const QString &phase);
 // Tells the window the rows the phase made.
 void PhaseRows(const RunProgress &progress, qsizetype rows);
 
+// The first phases of a unit's run: its months charged up to `to`, then (with late interest)
+// the interest booked, each phase told to the window with its rows.
+struct UnitCharges {
+    QList<ChargedMonth> months;
+    QList<BookedInterest> interest;
+};
+UnitCharges ChargeUnit(const UnitLedger &ledger, const BalanceSettings &settings, const QDate &to,
+                       const RunProgress &progress);
+
 // The units that are not deleted (or `unitId` alone, when it is not deleted), by identifier,
 // with their ledgers: those of all units read by `readAll`, the one unit's read alone.
 struct LiveLedgers {
