@@ -206,11 +206,8 @@ UnitSummary SummaryBetween(const UnitLedger &ledger, const QList<ChargedMonth> &
 QList<UnitSummaryLine> LiveUnitSummaries(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                          const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
-    if (progress.phase)
-        progress.phase(kPhaseCharges);
+    StartPhase(progress, kPhaseCharges);
     const auto [units, ledgers] = ReadLiveLedgers(estate, unitId, ReadUnitLedgerSums);
-    if (settings.lateInterest && progress.phase)
-        progress.phase(kPhaseInterest);
     QList<UnitSummaryLine> lines;
     lines.reserve(units.size());
     const int total = int(units.size());
@@ -218,14 +215,12 @@ QList<UnitSummaryLine> LiveUnitSummaries(const QSqlDatabase &estate, const Balan
     for (int i = 0; i < total; ++i) {
         const auto found = ledgers.constFind(units[i]);
         const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
-        if (progress.unit)
-            progress.unit(ledger.name, i, total);
-        const QList<ChargedMonth> months = ChargedMonths(ledger, settings.rules, to);
-        const QList<BookedInterest> interest = settings.lateInterest ? LateInterest(ledger, months, settings)
-                                                                     : QList<BookedInterest>();
-        lines << UnitSummaryLine{units[i], ledger.name, SummaryBetween(ledger, months, interest, from, to)};
-        if (progress.rows)
-            progress.rows(i + 1, total);
+        StartUnit(progress, ledger.name, i, total);
+        const UnitCharges charges = ChargeUnit(ledger, settings, to, progress);
+        StartPhase(progress, kPhaseMerge);
+        lines << UnitSummaryLine{units[i], ledger.name,
+                                 SummaryBetween(ledger, charges.months, charges.interest, from, to)};
+        PhaseRows(progress, 1);
     }
     if (progress.unit)
         progress.unit(QString(), total, total);

@@ -18,12 +18,6 @@ QString Text(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-void Notify(const RunProgress &progress, const QString &phase)
-{
-    if (progress.phase)
-        progress.phase(phase);
-}
-
 // ---- Page layout, in screen pixels of the designed bands ----
 
 using report::Font;
@@ -220,13 +214,13 @@ Decimal UnitNotice::monthlyTotal() const
     return sum;
 }
 
-QString StandardMessage(bool housingCooperative)
+QString StandardMessage(bool housingCooperative, const QString &webAddress)
 {
     QString text = QStringLiteral(
         "Tájékoztatjuk a Tisztelt Tulajdonosokat, hogy a Társasház közös költség egyenlegét és fő gazdálkodási "
-        "adatait az interneten, a https://egyenleg.omnar.example.org oldalon is nyomon követhetik. Az adatokhoz "
+        "adatait az interneten, a %1 oldalon is nyomon követhetik. Az adatokhoz "
         "való hozzáféréshez kérjük, regisztráljon az oldalon a Társasház nevének és albetétjének megadásával. "
-        "A regisztráció jóváhagyása után lakása egyenlegét ott bármikor megtekintheti.");
+        "A regisztráció jóváhagyása után lakása egyenlegét ott bármikor megtekintheti.").arg(webAddress.trimmed());
     if (housingCooperative)
         text.replace(QStringLiteral("Társasház"), QStringLiteral("Lakásszövetkezet"));
     return text;
@@ -268,7 +262,7 @@ NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settin
     if (!notice.parcel.isEmpty())
         t.parcel = QStringLiteral("Hrsz.: ") + notice.parcel;
     // The address block shows the unit's address under the first owner's name, or the
-    // owner's mailing address; an owner without one switches the block off.
+    // owner's mailing address; an owner without a complete one switches the block off.
     t.addressBlock = true;
     QString name, city = notice.city, street = notice.address, zip = notice.zip;
     if (!notice.owners.isEmpty()) {
@@ -299,7 +293,7 @@ NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settin
     if (settings.parts.sentence)
         t.sentence = BalanceSentence(notice.balance.closing(), notice.balance.to);
     if (settings.printStandardMessage)
-        t.standardMessage = StandardMessage(settings.housingCooperative);
+        t.standardMessage = StandardMessage(settings.housingCooperative, settings.webAddress);
     if (settings.parts.footnotes)
         t.footnotes = settings.footnotes;
     t.agent = settings.agent;
@@ -334,7 +328,7 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
                                   const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     const QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
-    Notify(progress, kPhaseMerge);
+    StartPhase(progress, kPhaseMerge);
 
     QHash<qint64, UnitNotice> byUnit;
     QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, "
@@ -355,8 +349,8 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
             byUnit[item.unitId].items << NoticeItem{item.name, item.amount};
     QSqlQuery owners = db::Exec(
         estate,
-        QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, C.partner_cimek_partner_id IS NOT NULL, "
-                       "C.partner_cimek_irsz, C.partner_cimek_varos, C.partner_cimek_cim FROM partner "
+        QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, C.partner_cimek_irsz, C.partner_cimek_varos, "
+                       "C.partner_cimek_cim FROM partner "
                        "LEFT JOIN (SELECT * FROM partner_cimek WHERE partner_cimek_default = 1 AND "
                        "partner_cimek_cimtip_id = 2 AND partner_cimek_torolve IS NULL) AS C "
                        "ON C.partner_cimek_partner_id = partner_id "
@@ -370,8 +364,10 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
         const qint64 unit = owners.value(0).toLongLong();
         if (!byUnit.contains(unit))
             continue;
-        byUnit[unit].owners << NoticeOwner{Text(owners.value(1)), owners.value(2).toBool(), Text(owners.value(3)),
-                                           Text(owners.value(4)), Text(owners.value(5))};
+        // A mailing address lacking its postcode, city or street would print as blank lines.
+        const QString zip = Text(owners.value(2)), city = Text(owners.value(3)), street = Text(owners.value(4));
+        const bool complete = !zip.trimmed().isEmpty() && !city.trimmed().isEmpty() && !street.trimmed().isEmpty();
+        byUnit[unit].owners << NoticeOwner{Text(owners.value(1)), complete, zip, city, street};
     }
     QList<UnitNotice> notices;
     for (const UnitBalance &balance : balances) {
@@ -379,6 +375,7 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
         n.balance = balance;
         notices << n;
     }
+    PhaseRows(progress, notices.size());
     return notices;
 }
 
@@ -443,12 +440,13 @@ QList<SummaryLine> LoadSummary(const QSqlDatabase &estate, const BalanceSettings
                                const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     const QList<UnitSummaryLine> sums = LiveUnitSummaries(estate, settings, from, to, unitId, progress);
-    Notify(progress, kPhaseMerge);
+    StartPhase(progress, kPhaseMerge);
     const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
     QList<SummaryLine> lines;
     lines.reserve(sums.size());
     for (const UnitSummaryLine &unit : sums)
         lines << SummaryLine{unit.unitName, owners.value(unit.unitId), unit.sums};
+    PhaseRows(progress, lines.size());
     return lines;
 }
 

@@ -24,7 +24,7 @@ namespace reports {
 
 struct NoticeOwner {
     QString name;
-    bool hasMailingAddress = false; // a default mailing address (kind 2)
+    bool hasMailingAddress = false; // a default mailing address (kind 2) with all three parts
     QString zip, city, street;
 };
 
@@ -57,14 +57,15 @@ struct NoticeSettings {
     QString agent;             // estate_agent
     QString footnotes;         // the four footnote settings joined
     bool printStandardMessage = true;
+    QString webAddress;        // the web service's address the standard message names
     int fontSize = 2;          // print_font_size
     QDate printDate;           // the day the program was started
     NoticeParts parts;
 };
 
-// The system's standard message; a housing cooperative's reads "Lakásszövetkezet" for
-// every "Társasház".
-QString StandardMessage(bool housingCooperative);
+// The system's standard message naming the web service at `webAddress`; a housing
+// cooperative's reads "Lakásszövetkezet" for every "Társasház".
+QString StandardMessage(bool housingCooperative, const QString &webAddress);
 // "Lakásszövetkezeti Elnök" or "Közös Képviselő".
 QString RepresentativeTitle(bool housingCooperative);
 // Whole forints with thousands separators ("1 234 567"); the sign kept.

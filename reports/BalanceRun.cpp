@@ -270,14 +270,23 @@ Decimal OpeningBalance(const UnitLedger &ledger, const QList<ChargedMonth> &mont
 UnitBalance ComputeUnitBalance(qint64 unitId, const UnitLedger &ledger, const BalanceSettings &settings,
                                const QDate &from, const QDate &to)
 {
+    QList<ChargedMonth> months = ChargedMonths(ledger, settings.rules, to);
+    QList<BookedInterest> interest;
+    if (settings.lateInterest)
+        interest = LateInterest(ledger, months, settings);
+    return BalanceOf(unitId, ledger, std::move(months), std::move(interest), from, to);
+}
+
+UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMonth> months,
+                      QList<BookedInterest> interest, const QDate &from, const QDate &to)
+{
     UnitBalance result;
     result.unitId = unitId;
     result.unitName = ledger.name;
     result.from = from;
     result.to = to;
-    result.months = ChargedMonths(ledger, settings.rules, to);
-    if (settings.lateInterest)
-        result.interest = LateInterest(ledger, result.months, settings);
+    result.months = std::move(months);
+    result.interest = std::move(interest);
     result.opening = OpeningBalance(ledger, result.months, result.interest, from);
 
     BalanceRow opening;

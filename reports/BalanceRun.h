@@ -130,7 +130,11 @@ struct UnitBalance {
 Decimal OpeningBalance(const UnitLedger &ledger, const QList<ChargedMonth> &months,
                        const QList<BookedInterest> &interest, const QDate &from);
 
-// The balance of one unit for the period `from` to `to`, both days included.
+// The balance of one unit for the period `from` to `to`, both days included, out of its
+// months and booked interest computed up to `to`.
+UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMonth> months,
+                      QList<BookedInterest> interest, const QDate &from, const QDate &to);
+// The same, the months and the interest computed here.
 UnitBalance ComputeUnitBalance(qint64 unitId, const UnitLedger &ledger, const BalanceSettings &settings,
                                const QDate &from, const QDate &to);
 

@@ -5,15 +5,40 @@
 
 namespace reports {
 
-namespace {
+void StartUnit(const RunProgress &progress, const QString &unit, int done, int total)
+{
+    if (progress.stopRequested && progress.stopRequested())
+        throw RunStopped();
+    if (progress.unit)
+        progress.unit(unit, done, total);
+}
 
-void Notify(const RunProgress &progress, const QString &phase)
+void StartPhase(const RunProgress &progress, const QString &phase)
 {
     if (progress.phase)
         progress.phase(phase);
 }
 
-} // namespace
+void PhaseRows(const RunProgress &progress, qsizetype rows)
+{
+    if (progress.rows)
+        progress.rows(int(rows), int(rows));
+}
+
+UnitCharges ChargeUnit(const UnitLedger &ledger, const BalanceSettings &settings, const QDate &to,
+                       const RunProgress &progress)
+{
+    UnitCharges charges;
+    StartPhase(progress, kPhaseCharges);
+    charges.months = ChargedMonths(ledger, settings.rules, to);
+    PhaseRows(progress, charges.months.size());
+    if (settings.lateInterest) {
+        StartPhase(progress, kPhaseInterest);
+        charges.interest = LateInterest(ledger, charges.months, settings);
+        PhaseRows(progress, charges.interest.size());
+    }
+    return charges;
+}
 
 LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
                             UnitLedgers (*readAll)(const QSqlDatabase &))
@@ -32,20 +57,18 @@ LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> un
 QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                    const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
-    Notify(progress, kPhaseCharges);
+    StartPhase(progress, kPhaseCharges);
     const auto [units, ledgers] = ReadLiveLedgers(estate, unitId, ReadUnitLedgers);
-    if (settings.lateInterest)
-        Notify(progress, kPhaseInterest);
     QList<UnitBalance> balances;
     balances.reserve(units.size());
     const int total = int(units.size());
     for (int i = 0; i < total; ++i) {
         const UnitLedger ledger = ledgers.value(units[i]);
-        if (progress.unit)
-            progress.unit(ledger.name, i, total);
-        balances << ComputeUnitBalance(units[i], ledger, settings, from, to);
-        if (progress.rows)
-            progress.rows(i + 1, total);
+        StartUnit(progress, ledger.name, i, total);
+        UnitCharges charges = ChargeUnit(ledger, settings, to, progress);
+        StartPhase(progress, kPhaseMerge);
+        balances << BalanceOf(units[i], ledger, std::move(charges.months), std::move(charges.interest), from, to);
+        PhaseRows(progress, balances.last().rows.size());
     }
     if (progress.unit)
         progress.unit(QString(), total, total);

@@ -14,16 +14,36 @@
 // The balance run over the units that are not deleted, telling a window how far it got.
 namespace reports {
 
-// What a long run tells the window between its steps.
+// What a long run tells the window between its steps, and how the window stops it.
 struct RunProgress {
-    std::function<void(const QString &phase)> phase;                       // the run's phase
+    std::function<void(const QString &phase)> phase;                       // the phase starting
     std::function<void(int done, int total)> rows;                         // rows of the phase done
     std::function<void(const QString &unit, int done, int total)> unit;    // the unit in work, units done
+    std::function<bool()> stopRequested;                                   // asked before every unit
 };
+
+// Thrown before a unit when the window asked the run to stop.
+struct RunStopped {};
 
 inline const QString kPhaseCharges = QStringLiteral("Kötelezettségek felgyűjtése...");
 inline const QString kPhaseInterest = QStringLiteral("Késedelmi kamatok számítása...");
 inline const QString kPhaseMerge = QStringLiteral("Adatok összefűzése...");
+
+// Tells the window the unit in work; throws RunStopped when it asked the run to stop.
+void StartUnit(const RunProgress &progress, const QString &unit, int done, int total);
+// Tells the window that a phase starts.
+void StartPhase(const RunProgress &progress, const QString &phase);
+// Tells the window the rows the phase made.
+void PhaseRows(const RunProgress &progress, qsizetype rows);
+
+// The first phases of a unit's run: its months charged up to `to`, then (with late interest)
+// the interest booked, each phase told to the window with its rows.
+struct UnitCharges {
+    QList<ChargedMonth> months;
+    QList<BookedInterest> interest;
+};
+UnitCharges ChargeUnit(const UnitLedger &ledger, const BalanceSettings &settings, const QDate &to,
+                       const RunProgress &progress);
 
 // The units that are not deleted (or `unitId` alone, when it is not deleted), by identifier,
 // with their ledgers: those of all units read by `readAll`, the one unit's read alone.

@@ -236,7 +236,7 @@ NoticeTexts OwnerNoticeTextsOf(const OwnerNotice &notice, const NoticeSettings &
     if (settings.parts.sentence)
         t.sentence = OwnerBalanceSentence(notice.balance.closing(), notice.balance.to);
     if (settings.printStandardMessage)
-        t.standardMessage = StandardMessage(settings.housingCooperative);
+        t.standardMessage = StandardMessage(settings.housingCooperative, settings.webAddress);
     if (settings.parts.footnotes)
         t.footnotes = OwnerFootnotes(settings.footnotes);
     t.agent = settings.agent;
@@ -267,8 +267,7 @@ QList<OwnerNotice> LoadOwnerNotices(const QSqlDatabase &estate, const BalanceSet
     const int total = int(owners.size());
     for (int i = 0; i < total; ++i) {
         const OwnerInput &owner = owners[i];
-        if (progress.unit)
-            progress.unit(owner.name, i, total);
+        StartUnit(progress, owner.name, i, total);
         OwnerNotice notice;
         notice.owner = owner;
         for (const Ownership &o : owner.ownerships)

@@ -87,7 +87,8 @@ PartnerAccount LoadPartnerAccount(const QSqlDatabase &estate, std::optional<qint
 
 PartnerByName FindPartnerByName(const QSqlDatabase &estate, const QString &name)
 {
-    QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT partner_id FROM partner WHERE partner_nev=? ORDER BY partner_id LIMIT 2"),
+    QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT partner_id FROM partner WHERE partner_nev=? AND partner_torolve IS NULL "
+                                                  "ORDER BY partner_id LIMIT 2"),
                            {name.trimmed()});
     PartnerByName found;
     if (!q.next()) {

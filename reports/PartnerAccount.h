@@ -37,8 +37,8 @@ struct PartnerAccount {
 PartnerAccount LoadPartnerAccount(const QSqlDatabase &estate, std::optional<qint64> partnerId, const QDate &from,
                                   const QDate &to);
 
-// A partner name typed without the picker: the partner of that name (letter case ignored),
-// or the message why there is none to take.
+// A partner name typed without the picker: the partner of that name (letter case ignored)
+// among those not deleted, or the message why there is none to take.
 struct PartnerByName {
     std::optional<qint64> id;
     QString problem;

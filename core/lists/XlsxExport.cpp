@@ -144,8 +144,11 @@ bool WriteListXlsx(const ListTable &table, const QString &sheetName, const QStri
                 worksheet_write_blank(sheet, sheetRow, c, format);
                 continue;
             }
-            worksheet_write_number(sheet, sheetRow, c, value->toDouble(), format);
-            longest[c] = qMax(longest[c], int(ShownText(column, *value).size()));
+            // The amount rounded to the column's decimals, as the print shows it: a whole-number
+            // column gets a whole number, which a cell holds exactly.
+            const Decimal shown = value->rounded(qBound(0, column.Decimals, int(Decimal::kMaxScale)));
+            worksheet_write_number(sheet, sheetRow, c, shown.toDouble(), format);
+            longest[c] = qMax(longest[c], int(ShownText(column, shown).size()));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "core/ui/ConnectWaitIndicator.h"
 
+#include "core/ui/WindowRun.h"
 #include "core/ui/frmConnect.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@ void ConnectWaitIndicator::begin(const QString &caption)
         return;
     m_window = std::make_unique<TfrmConnect>();
     m_window->Panel1->setText(caption);
+    m_run = std::make_unique<WindowRun>(m_window.get());
     m_window->show();
     QCoreApplication::processEvents();
 }
@@ -28,6 +30,8 @@ void ConnectWaitIndicator::progress(const QString &line)
 
 void ConnectWaitIndicator::end()
 {
-    if (m_depth > 0 && --m_depth == 0)
+    if (m_depth > 0 && --m_depth == 0) {
+        m_run.reset();
         m_window.reset();
+    }
 }

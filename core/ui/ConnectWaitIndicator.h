@@ -5,6 +5,7 @@
 #include <memory>
 
 class TfrmConnect;
+class WindowRun;
 
 // The wait window "Kapcsolódás" of the long runs.
 class ConnectWaitIndicator final : public WaitIndicator {
@@ -17,5 +18,6 @@ public:
 
 private:
     std::unique_ptr<TfrmConnect> m_window;
+    std::unique_ptr<WindowRun> m_run; // the wait window stays while the wait lasts
     int m_depth = 0;
 };

@@ -25,7 +25,8 @@ QString ListTableModel::CellText(const ListTable &table, int row, int column)
     const std::optional<Decimal> value = table.number(row, column);
     if (!value)
         return {};
-    return FormatListNumber(*value, Decimal::kMaxScale, qMax(col.Decimals, value->scale()));
+    // With the column's decimals, as the print and the spreadsheet show it.
+    return FormatListNumber(*value, Decimal::kMaxScale, col.Decimals);
 }
 
 QVariant ListTableModel::data(const QModelIndex &index, int role) const

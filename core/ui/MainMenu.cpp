@@ -3,6 +3,7 @@
 #include "core/db/DataModule.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/WindowRun.h"
 #include "core/ui/frmHazValt.h"
 #include "core/ui/frmMain.h"
 
@@ -305,8 +306,12 @@ void BuildMainMenu(TfrmMain &main)
                 return;
             }
             const auto it = Actions().constFind(component);
-            if (it != Actions().constEnd())
+            if (it != Actions().constEnd()) {
+                // Web exports and dumps wait with the window system working: the main window
+                // closes after them.
+                const WindowRun run(&main);
                 (*it)(main);
+            }
         });
         QObject::connect(menu, &QMenu::aboutToShow, action, [action, item] { action->setEnabled(Available(item)); });
         action->setEnabled(Available(item));

@@ -3,6 +3,7 @@
 #include "core/db/DataModule.h"
 #include "core/estate/EstateManagement.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/WindowRun.h"
 #include "core/ui/frmMain.h"
 
 #include <QDialog>
@@ -30,6 +31,7 @@ void RunDatabaseExport(QDialog *window, const std::function<QString(const Progre
 {
     if (!dmPartner)
         return;
+    const WindowRun run(window); // the dump tool is waited for with the window system working
     LabelDots dots;
     try {
         if (!CheckEstateNames(dmPartner->connection(TdmPartner::dbCommon)))

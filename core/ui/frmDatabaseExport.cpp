@@ -35,7 +35,8 @@ TfrmDatabaseExport::TfrmDatabaseExport(QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnImport, &QPushButton::clicked, this, &TfrmDatabaseExport::btnImportClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Through the close event, which a run of the window holds back.
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 QString TfrmDatabaseExport::DefaultFileName()

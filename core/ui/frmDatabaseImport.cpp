@@ -6,6 +6,7 @@
 #include "core/platform/ProgramEnd.h"
 #include "core/ui/ProgressDots.h"
 #include "core/ui/WindowParts.h"
+#include "core/ui/WindowRun.h"
 #include "core/ui/frmReszlegesImport.h"
 
 #include <QApplication>
@@ -49,7 +50,8 @@ TfrmDatabaseImport::TfrmDatabaseImport(QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnImport, &QPushButton::clicked, this, &TfrmDatabaseImport::btnImportClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Through the close event, which a run of the window holds back.
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TfrmDatabaseImport::SetFrameCaption(const QString &caption)
@@ -66,6 +68,7 @@ void TfrmDatabaseImport::btnImportClick()
     }
     if (!dmPartner)
         return;
+    const WindowRun run(this); // the load is waited for with the window system working
     LabelDots dots;
     ImportOptions options;
     options.overwrite = cbxOverwrite->isChecked();

@@ -10,6 +10,7 @@
 #include "core/ui/MainMenu.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
+#include "core/ui/WindowRun.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
 #include "core/ui/frmHazAdatok.h"
@@ -338,6 +339,7 @@ void TfrmHazak::btnImportClick()
     QWidget *form = FormRegistry::Create(QStringLiteral("TfrmDatabaseImport"), this);
     if (!form)
         return;
+    const WindowRun run(this); // the wait after the load lets the window system work
     if (auto *overwrite = form->findChild<QWidget *>(QStringLiteral("cbxOverwrite")))
         overwrite->show();
     dbgHazak->setEnabled(false);

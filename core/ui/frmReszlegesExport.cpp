@@ -39,7 +39,8 @@ TfrmReszlegesExport::TfrmReszlegesExport(QWidget *parent)
     layout->addLayout(buttons);
 
     connect(btnExport, &QPushButton::clicked, this, &TfrmReszlegesExport::btnExportClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Through the close event, which a run of the window holds back.
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 
     if (dmPartner) {
         try {

@@ -5,6 +5,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
+#include "core/ui/WindowRun.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
 #include "register/ui/PartnerPicker.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -192,9 +192,11 @@ std::optional<qint64> TfrmKozosKtgStat::chosenUnit() const
 
 void TfrmKozosKtgStat::runLegyujt()
 {
-    // The run lets the window system work between units; no second run may start meanwhile.
+    // The run lets the window system work between units: no second run may start meanwhile,
+    // and a close stops the run before its next unit and closes the window after it.
     btnLegyujt->setEnabled(false);
-    QPointer<QPushButton> button(btnLegyujt);
+    const WindowRun run(this);
+    m_run = &run;
     try {
         switch (m_mode) {
         case Mode::Summary:
@@ -207,11 +209,17 @@ void TfrmKozosKtgStat::runLegyujt()
             KozosKtgEgyenleg();
             break;
         }
+    } catch (const reports::RunStopped &) {
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }
-    if (button)
-        button->setEnabled(true);
+    m_run = nullptr;
+    btnLegyujt->setEnabled(true);
+}
+
+bool TfrmKozosKtgStat::stopping() const
+{
+    return m_run && m_run->stopRequested();
 }
 
 void TfrmKozosKtgStat::KozosKtgEgyenleg()
@@ -235,6 +243,8 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
     }
     const QList<reports::UnitNotice> notices =
         reports::LoadUnitNotices(estate, settings, from, to, chosenUnit(), progress);
+    if (stopping())
+        return;
     PreviewReport(reports::BuildNotices(notices, noticeSettings()), this);
 }
 
@@ -248,6 +258,7 @@ reports::NoticeSettings TfrmKozosKtgStat::noticeSettings() const
     ns.agent = dm.estateSettings.estateAgent;
     ns.footnotes = dm.estateSettings.footnote;
     ns.printStandardMessage = dm.estateSettings.printStandardReportMessage;
+    ns.webAddress = dm.params.karvoServerName;
     ns.fontSize = dm.estateSettings.printFontSize;
     ns.printDate = dm.StartTime.isValid() ? dm.StartTime.date() : Today();
     ns.parts = {suiCheckBox1->isChecked(), suiCheckBox2->isChecked(), suiCheckBox3->isChecked(),
@@ -260,6 +271,8 @@ void TfrmKozosKtgStat::OwnerNotices()
     const QList<reports::OwnerNotice> notices = reports::LoadOwnerNotices(
         EstateConnection(), reports::LoadBalanceSettings(EstateConnection(), dmPartner->estateSettings), datTol->date(), datIg->date(), chosenUnit(),
         progress());
+    if (stopping())
+        return;
     PreviewReport(reports::BuildOwnerNotices(notices, noticeSettings()), this);
 }
 
@@ -276,6 +289,8 @@ void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
     const QDate from = datTol->date();
     const QDate to = datIg->date();
     const QList<reports::SummaryLine> lines = reports::LoadSummary(estate, settings, from, to, chosenUnit(), progress);
+    if (stopping())
+        return;
 
     TfrmFrmUtils *utils = browse->Utils;
     utils->SetupBrowse(reports::SummaryColumns());
@@ -303,6 +318,7 @@ reports::RunProgress TfrmKozosKtgStat::progress()
         pb1->setValue(done);
         QCoreApplication::processEvents();
     };
+    progress.stopRequested = [this] { return stopping(); };
     return progress;
 }
 

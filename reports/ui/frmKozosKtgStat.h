@@ -16,6 +16,7 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class TfrmBrowse;
+class WindowRun;
 
 // "Közös költség statisztika": the balance window. By its caption it prints the balance
 // notices of the units, lists the summary of the balances of all units, or (not shown)
@@ -71,12 +72,15 @@ public:
     void SetUpForSumWebExport(int firstYearOffset);
     void txtAlbetetButtonClick();
     void txtTulajButtonClick();
+    // What the notices print besides the balances: the condominium's settings and the boxes ticked.
+    reports::NoticeSettings noticeSettings() const;
 
 private:
     void applyMode();
     void runLegyujt();
+    // A close asked for during the run: the run stops and shows nothing.
+    bool stopping() const;
     std::optional<qint64> chosenUnit() const;
-    reports::NoticeSettings noticeSettings() const;
     reports::RunProgress progress();
     // The per-owner notices (Legyűjt in the per-owner mode).
     void OwnerNotices();
@@ -86,4 +90,5 @@ private:
     int m_lateInterestLevel = 1;
     ListTable *m_lateInterestTarget = nullptr;
     int m_firstYearOffset = -5;
+    const WindowRun *m_run = nullptr; // the run of Legyűjt going on
 };

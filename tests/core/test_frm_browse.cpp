@@ -37,11 +37,12 @@ TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
     EXPECT_EQ(browse.Utils->Browse, &browse);
     const QList<TsGridColProp> columns = {Col("nev", "C", 20, 0, true), Col("osszeg", "N", 12, 0, true), Col("rejtett", "C", 0)};
     browse.Utils->SetupBrowse(columns);
-    const QList<std::pair<const char *, int>> rows = {{"b", 10}, {"a", 2000}, {"c", 0}};
+    // 1999.6 in a whole-number column shows and prints as 2 000.
+    const QList<std::pair<const char *, const char *>> rows = {{"b", "10"}, {"a", "1999.6"}, {"c", "0"}};
     for (const auto &[name, amount] : rows) {
         const int row = browse.Utils->mtTemp.Append();
         browse.Utils->mtTemp.SetValue(row, "nev", name);
-        browse.Utils->mtTemp.SetValue(row, "osszeg", amount);
+        browse.Utils->mtTemp.SetValue(row, "osszeg", QString::fromLatin1(amount));
     }
     browse.Utils->mtTemp.SetProp(2, "fsBold");
     browse.Utils->qrldbCim = "Partnerek";

@@ -3,6 +3,7 @@
 #include "core/ui/PickDialog.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/WindowParts.h"
+#include "core/ui/WindowRun.h"
 #include "tests/support/WhenModal.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QWindow>
 #include <QTranslator>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -205,4 +209,71 @@ TEST(WindowKit, FirstShowRunsOnce)
     window.hide();
     window.show();
     EXPECT_EQ(shows, 1);
+}
+
+TEST(WindowKit, AWindowIsNotClosedUnderItsRun)
+{
+    enum class Close { Button, TitleBar, Escape };
+    const struct {
+        const char *name;
+        bool dialog;
+        Close how;
+    } cases[] = {
+        {"window, its close button", false, Close::Button},
+        {"window, the title bar", false, Close::TitleBar},
+        {"dialog, its close button", true, Close::Button},
+        {"dialog, Escape", true, Close::Escape},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *window = c.dialog ? new QDialog : new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        auto *close = new QPushButton(QStringLiteral("Bezár"), window);
+        QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+        window->show();
+        const QPointer<QWidget> alive(window);
+        {
+            const WindowRun outer(window);
+            {
+                const WindowRun run(window); // runs may nest
+                EXPECT_FALSE(run.stopRequested());
+                switch (c.how) {
+                case Close::Button: close->click(); break;
+                case Close::TitleBar:
+                    window->windowHandle()->close();
+                    break;
+                case Close::Escape: {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(close, &key);
+                    break;
+                }
+                }
+                // The run goes on with the window system working.
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                ASSERT_TRUE(alive);
+                EXPECT_TRUE(window->isVisible());
+                EXPECT_TRUE(run.stopRequested());
+            }
+            EXPECT_TRUE(window->isVisible()); // the outer run is not over yet
+            EXPECT_TRUE(outer.stopRequested());
+        }
+        // After the run the window closes, and frees itself.
+        EXPECT_TRUE(!alive || !window->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(alive);
+    }
+
+    // Without a close asked for, the run leaves the window open, and it closes as ever.
+    auto *window = new QDialog;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    const QPointer<QWidget> alive(window);
+    {
+        const WindowRun run(window);
+    }
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
 }

@@ -73,7 +73,7 @@ TEST(XlsxExport, ListReadsBackWithItsFormats)
     EXPECT_EQ(book.cells["A7"].text, "Összesen");
     EXPECT_EQ(book.cells["D5"].text, "x");
     EXPECT_EQ(book.cells["C5"].text, "1234.57");
-    EXPECT_EQ(book.cells["B6"].text, "1234.6"); // a whole-number column keeps one decimal
+    EXPECT_EQ(book.cells["B6"].text, "1235"); // a whole-number column gets the whole amount it shows
     // Zeros: ShowZero in an ordinary row; blank in the sum row (ShowZeroInSum off) and without ShowZero.
     EXPECT_EQ(book.cells["B5"].text, "0");
     EXPECT_FALSE(book.cells["B7"].hasValue);

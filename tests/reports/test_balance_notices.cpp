@@ -1,10 +1,15 @@
 #include "core/lists/ListTable.h"
+#include "core/lists/XlsxExport.h"
 #include "reports/BalanceNotices.h"
 #include "reports/OwnerBalances.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
+#include "tests/support/XlsxReadBack.h"
 
 #include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace reports;
 
@@ -175,9 +180,64 @@ TEST(BalanceNotices, TextsByBalanceAndSettings)
         EXPECT_EQ(c.texts.agent, "Gazda Géza");
         EXPECT_EQ(c.texts.placeAndDate, "Szeged, 2025.03.05.");
     }
-    EXPECT_TRUE(StandardMessage(false).contains("Társasház"));
-    EXPECT_FALSE(StandardMessage(true).contains("Társasház"));
-    EXPECT_TRUE(StandardMessage(true).contains("Lakásszövetkezet"));
+    const QString web = QStringLiteral("https://haz.example.net/omnar");
+    EXPECT_TRUE(StandardMessage(false, web).contains("Társasház"));
+    EXPECT_FALSE(StandardMessage(true, web).contains("Társasház"));
+    EXPECT_TRUE(StandardMessage(true, web).contains("Lakásszövetkezet"));
+    // The message names the web service the books are exported to.
+    NoticeSettings elsewhere = Settings();
+    elsewhere.webAddress = QStringLiteral(" ") + web;
+    const QString message = NoticeTextsOf(withClosing("0"), elsewhere).standardMessage;
+    EXPECT_TRUE(message.contains(QStringLiteral("interneten, a https://haz.example.net/omnar oldalon"))) << message.toStdString();
+}
+
+TEST_F(NoticeFixture, OwnersOnTheToDateAndIncompleteMailingAddresses)
+{
+    // Unit 2: Tóth Tas (address of another kind only), one owner from the to-date on and one
+    // until the to-date (and the first again from the day after). Unit 3: an owner whose
+    // mailing address lacks a part.
+    estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (16, 'Új Ubul', 1), "
+                "(17, 'Múlt Márta', 1), (18, 'Cím Nélküli', 1)");
+    estate.exec("INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, "
+                "partner_cimek_cim, partner_cimek_cimtip_id, partner_cimek_default) VALUES "
+                "(16, '1011', 'Budapest', 'Fő u. 2.', 2, 1), (18, '1011', NULL, 'Fő u. 3.', 2, 1)");
+    estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, "
+                "partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
+                "partner_albetet_ervvege) VALUES (16, 2, 50, 50, '2025-02-28', NULL), "
+                "(17, 2, 50, 50, '2020-01-01', '2025-02-28'), (16, 2, 50, 50, '2025-03-01', NULL), "
+                "(18, 3, 50, 50, NULL, NULL)");
+    const QList<UnitNotice> notices =
+        LoadUnitNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt);
+    ASSERT_EQ(notices.size(), 3);
+    const NoticeSettings s = Settings();
+    EXPECT_EQ(NoticeTextsOf(notices[1], s).owners, QStringList({"Tóth Tas", "Új Ubul", "Múlt Márta"}));
+    EXPECT_EQ(NoticeTextsOf(notices[1], s).ownersLabel, "Tulajdonosok:");
+
+    const struct {
+        const char *name;
+        const char *zip, *city, *street;
+        bool block;
+    } cases[] = {
+        {"complete", "1011", "Budapest", "Fő u. 1.", true},
+        {"no city", "1011", nullptr, "Fő u. 1.", false},
+        {"empty city", "1011", "", "Fő u. 1.", false},
+        {"blank street", "1011", "Budapest", "  ", false},
+        {"no postcode", nullptr, "Budapest", "Fő u. 1.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = [](const char *part) { return part ? QVariant(QString::fromUtf8(part)) : QVariant(); };
+        estate.exec(QStringLiteral("UPDATE partner_cimek SET partner_cimek_irsz = ?, partner_cimek_varos = ?, "
+                                   "partner_cimek_cim = ? WHERE partner_cimek_partner_id = 18"),
+                    {text(c.zip), text(c.city), text(c.street)});
+        const QList<UnitNotice> three =
+            LoadUnitNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), 3);
+        ASSERT_EQ(three.size(), 1);
+        const NoticeTexts t = NoticeTextsOf(three[0], s);
+        EXPECT_EQ(t.addressBlock, c.block);
+        EXPECT_EQ(t.address.isEmpty(), !c.block);
+        EXPECT_EQ(t.owners, QStringList{"Cím Nélküli"});
+    }
 }
 
 TEST(SummaryOfBalances, ClosingRowsAndHeaderLine)
@@ -186,6 +246,8 @@ TEST(SummaryOfBalances, ClosingRowsAndHeaderLine)
         {QStringLiteral("A/1"), QStringLiteral("Egy"), {D("-1000"), D("12000"), D("10000"), D("-3000")}},
         {QStringLiteral("A/2"), QStringLiteral("Kettő"), {D("500"), D("12000"), D("14000"), D("2500")}},
         {QStringLiteral("A/3"), QString(), {D("0"), D("0"), D("0"), D("0")}},
+        // From debt to overpayment: its opening counts as debt, its closing as overpayment.
+        {QStringLiteral("A/4"), QStringLiteral("Négy"), {D("-2000"), D("12000"), D("15500"), D("1500")}},
     };
     ListTable list;
     list.SetupBrowse(SummaryColumns());
@@ -200,11 +262,109 @@ TEST(SummaryOfBalances, ClosingRowsAndHeaderLine)
         rows << cells.join(QLatin1Char('|')) + QLatin1Char('|') + list.Prop(r);
     }
     EXPECT_EQ(rows, QStringList({"A/1|Egy|-1000|12000|10000|-3000|BottLine", "A/2|Kettő|500|12000|14000|2500|BottLine",
-                                 "A/3||0|0|0|0|BottLine", "Összes hátralék||-1000|||-3000|fsBold",
-                                 "Összes túlfizetés||500|||2500|fsBold", "Összesen||-500|24000|24000|-500|fsBold"}));
+                                 "A/3||0|0|0|0|BottLine", "A/4|Négy|-2000|12000|15500|1500|BottLine",
+                                 "Összes hátralék||-3000|||-3000|fsBold", "Összes túlfizetés||500|||4000|fsBold",
+                                 "Összesen||-2500|36000|39500|1000|fsBold"}));
 
     EXPECT_EQ(SummaryHeaderLine(Day(2009, 1, 1), Day(2009, 12, 31)), "Dátum: 2009.12.31.");
     EXPECT_EQ(SummaryHeaderLine(Day(2011, 1, 1), Day(2011, 6, 30)), "Időszak: 2011.01.01.-2011.06.30.");
+}
+
+TEST(SummaryOfBalances, SpreadsheetHoldsWholeForints)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("unzip").isEmpty()) << "unzip is needed to read the workbook back";
+    // Payments are summed unrounded, so the amounts carry fillér.
+    const QList<SummaryLine> lines = {
+        {QStringLiteral("A/1"), QString(), {D("-87692.1"), D("1232.6"), D("173434.3"), D("84510.2")}},
+        {QStringLiteral("A/2"), QString(), {D("-2.5"), D("0.4"), D("0.3"), D("-2.6")}},
+        {QStringLiteral("A/3"), QString(), {D("1000.7"), D("0.1"), D("99.9"), D("1100.5")}},
+    };
+    ListTable list;
+    list.SetupBrowse(SummaryColumns());
+    AppendSummary(list, lines);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("osszesito.xlsx"));
+    QString error;
+    ASSERT_TRUE(WriteListXlsx(list, QStringLiteral("Export"), kSummaryTitle, file, &error)) << error.toStdString();
+    const XlsxReadBack book(file);
+
+    // The exact amounts of every row, the closing rows' too, rounded half away from zero.
+    QList<QList<Decimal>> exact;
+    UnitSummary all;
+    Decimal debtOpening, debtClosing, overOpening, overClosing;
+    for (const SummaryLine &line : lines) {
+        const UnitSummary &u = line.sums;
+        exact << QList<Decimal>{u.opening, u.charges, u.credits, u.closing};
+        all.opening += u.opening, all.charges += u.charges, all.credits += u.credits, all.closing += u.closing;
+        (u.opening > Decimal(0) ? overOpening : debtOpening) += u.opening;
+        (u.closing > Decimal(0) ? overClosing : debtClosing) += u.closing;
+    }
+    exact << QList<Decimal>{debtOpening, {}, {}, debtClosing} << QList<Decimal>{overOpening, {}, {}, overClosing}
+          << QList<Decimal>{all.opening, all.charges, all.credits, all.closing};
+    ASSERT_EQ(list.rowCount(), exact.size());
+    for (int r = 0; r < exact.size(); ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const QString ref = QChar(u'C' + c) + QString::number(5 + r);
+            SCOPED_TRACE(ref.toStdString());
+            const XlsxReadBack::Cell cell = book.cells.value(ref);
+            if (!list.number(r, 2 + c)) {
+                EXPECT_FALSE(cell.hasValue);
+                continue;
+            }
+            const std::optional<Decimal> written = Decimal::parse(cell.text);
+            ASSERT_TRUE(written) << cell.text.toStdString();
+            EXPECT_TRUE(written->isWhole()) << cell.text.toStdString();
+            EXPECT_EQ(*written, RoundAmount(exact[r][c])) << cell.text.toStdString();
+        }
+    }
+    EXPECT_EQ(book.text("C5"), "-87692");
+    EXPECT_EQ(book.text("E5"), "173434");
+    EXPECT_EQ(book.text("C6"), "-3");
+}
+
+TEST_F(NoticeFixture, ProgressFollowsEachUnitsPhasesAndTheRunStopsWhenAsked)
+{
+    QStringList events;
+    int unitsStarted = 0;
+    int stopAfter = -1; // units started before the window asks to stop; -1: never
+    RunProgress progress;
+    progress.phase = [&](const QString &phase) { events << phase; };
+    progress.rows = [&](int done, int total) { events << QStringLiteral("%1/%2").arg(done).arg(total); };
+    progress.unit = [&](const QString &unit, int done, int total) {
+        events << QStringLiteral("%1 %2/%3").arg(unit).arg(done).arg(total);
+        ++unitsStarted;
+    };
+    progress.stopRequested = [&] { return stopAfter >= 0 && unitsStarted >= stopAfter; };
+    BalanceSettings s = settings();
+    s.lateInterest = true; // no rates: the phase runs and books nothing
+
+    // Per unit its phases, each with its rows: months visited, interest booked, history rows.
+    const QString charges = kPhaseCharges, interest = kPhaseInterest, merge = kPhaseMerge;
+    LoadUnitNotices(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt, progress);
+    EXPECT_EQ(events, QStringList({charges,  "A/1 0/3", charges, "2/2", interest, "0/0", merge, "5/5",
+                                   "A/2 1/3", charges,  "0/0",   interest, "0/0", merge,    "1/1",
+                                   "A/3 2/3", charges,  "0/0",   interest, "0/0", merge,    "1/1",
+                                   " 3/3",    merge,    "3/3"}));
+    events.clear();
+    LoadSummary(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), 1, progress);
+    EXPECT_EQ(events, QStringList({charges, "A/1 0/1", charges, "2/2", interest, "0/0", merge, "1/1", " 1/1", merge,
+                                   "1/1"}));
+
+    // Asked to stop, a run starts no further unit.
+    for (const auto &run : {std::function<void()>([&] {
+                                LoadUnitNotices(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt, progress);
+                            }),
+                            std::function<void()>([&] {
+                                LoadSummary(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt, progress);
+                            }),
+                            std::function<void()>([&] {
+                                LoadOwnerNotices(estate.db(), s, Day(2025, 1, 1), Day(2025, 2, 28), std::nullopt, progress);
+                            })}) {
+        unitsStarted = 0;
+        stopAfter = 1;
+        EXPECT_THROW(run(), RunStopped);
+        EXPECT_EQ(unitsStarted, 1);
+    }
 }
 
 TEST_F(NoticeFixture, OwnerNoticesWeighTheUnitsByTheOwnersShare)

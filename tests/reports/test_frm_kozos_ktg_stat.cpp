@@ -15,6 +15,7 @@
 #include "tests/support/WhenModal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -162,6 +165,87 @@ TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
     EXPECT_TRUE(listShown);
     EXPECT_EQ(rows, QStringList({"A/1|Nagy Éva|0", "A/2|Kiss Ödön|-10000", "Összes hátralék||-10000",
                                  "Összes túlfizetés||0", "Összesen||-10000"}));
+}
+
+// Rejects every print preview that opens and counts them.
+class PreviewCounter {
+public:
+    PreviewCounter()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+                ++count;
+                preview->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int count = 0;
+
+private:
+    QTimer m_timer;
+};
+
+TEST(frmKozosKtgStat, ClosedDuringARunTheRunStopsAndTheProgramGoesOn)
+{
+    OpenCondominium c;
+    AddUnits(c.estate);
+    RegisterReportForms();
+    TfrmMain main;
+    BuildMainMenu(main);
+    dmPartner->params.karvoServerName = QStringLiteral("https://haz.example.net/omnar");
+    const struct {
+        const char *name;
+        const char *menuItem;
+        bool byButton; // "Bezár", else the title bar's close
+    } cases[] = {
+        {"notices, Bezár", "MNU501", true},
+        {"notices, title bar", "MNU501", false},
+        {"summary, Bezár", "MNU502", true},
+        {"summary, title bar", "MNU502", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PreviewCounter previews;
+        bool stopped = false;
+        WhenModal<TfrmKozosKtgStat>([&](TfrmKozosKtgStat &window) {
+            EXPECT_EQ(window.noticeSettings().webAddress, "https://haz.example.net/omnar");
+            // The close arrives while the run lets the window system work.
+            QTimer::singleShot(0, &window, [&window, &c] {
+                if (c.byButton)
+                    window.btnBezar->click();
+                else
+                    window.close();
+                EXPECT_TRUE(window.isVisible()); // held back until the run is over
+            });
+            const QPointer<TfrmKozosKtgStat> alive(&window);
+            window.btnLegyujt->click();
+            ASSERT_TRUE(alive);
+            stopped = !window.isVisible();
+            EXPECT_EQ(window.pb1->value(), 0); // no unit was started after the close
+            EXPECT_FALSE(window.browse->isVisible());
+        });
+        main.suiMainMenu1->findChild<QAction *>(QString::fromLatin1(c.menuItem))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(previews.count, 0);
+        EXPECT_TRUE(main.findChildren<TfrmKozosKtgStat *>().isEmpty());
+
+        // The program goes on: the window opens again and runs to its end.
+        bool listed = false;
+        WhenModal<TfrmKozosKtgStat>([&](TfrmKozosKtgStat &window) {
+            window.btnLegyujt->click();
+            EXPECT_EQ(window.pb1->value(), 2);
+            listed = window.browse->isVisible();
+            window.btnBezar->click();
+        });
+        main.suiMainMenu1->findChild<QAction *>(QString::fromLatin1(c.menuItem))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(previews.count, QLatin1String(c.menuItem) == QLatin1String("MNU501") ? 1 : 0);
+        EXPECT_EQ(listed, QLatin1String(c.menuItem) == QLatin1String("MNU502"));
+        EXPECT_TRUE(main.findChildren<TfrmKozosKtgStat *>().isEmpty());
+    }
 }
 
 TEST(frmKozosKtgStat, PerOwnerModePreviewsEveryOwner)

@@ -156,7 +156,10 @@ TEST(PartnerSummary, BalancesLessAllPaymentsWithOverdueParts)
 TEST(PartnerAccount, TypedPartnerNameIsLookedUp)
 {
     ScratchEstate estate;
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (11,'Anna Kft.'), (12,'Dénes'), (13,'Dénes')"));
+    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (11,'Anna Kft.'), (12,'Dénes'), (13,'Dénes'), "
+                               "(14,'Edit Bt.'), (15,'Edit Bt.')"));
+    // A deleted namesake is no partner to choose from.
+    estate.exec(QStringLiteral("UPDATE partner SET partner_torolve = '2025-03-01' WHERE partner_id = 15"));
     const struct {
         const char *typed;
         std::optional<qint64> id;
@@ -165,6 +168,7 @@ TEST(PartnerAccount, TypedPartnerNameIsLookedUp)
         {"Anna Kft.", 11, ""},
         {" anna kft. ", 11, ""},
         {"Anna", std::nullopt, "Nincs ilyen nevű partner: Anna"},
+        {"Edit Bt.", 14, ""},
         {"Dénes", std::nullopt, "Több partner is ezen a néven szerepel: Dénes. Kérem válassza ki a partnert a listából!"},
     };
     for (const auto &c : cases) {
