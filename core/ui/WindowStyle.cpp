@@ -11,7 +11,8 @@ namespace {
 // The accented capitals of the language the program speaks.
 const QString kAccentedCapitals = QStringLiteral("ÁÉÍÓÖŐÚÜŰ");
 
-// The contents margins a label got from the style, kept so that a new font replaces them.
+// The room a label got from the style in its contents margins, kept so that a new font or
+// another style replaces it.
 const char *const kGivenRoom = "omnarAccentRoom";
 
 class AccentRoomStyle : public QProxyStyle {
@@ -35,7 +36,7 @@ public:
     {
         QProxyStyle::polish(widget);
         if (auto *label = qobject_cast<QLabel *>(widget)) {
-            GiveRoom(label);
+            GiveRoom(label, RoomFor(label));
             label->installEventFilter(this);
         }
     }
@@ -43,8 +44,10 @@ public:
 
     void unpolish(QWidget *widget) override
     {
-        if (auto *label = qobject_cast<QLabel *>(widget))
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
             label->removeEventFilter(this);
+            GiveRoom(label, 0);
+        }
         QProxyStyle::unpolish(widget);
     }
     using QProxyStyle::unpolish;
@@ -54,16 +57,21 @@ protected:
     {
         if (event->type() == QEvent::FontChange)
             if (auto *label = qobject_cast<QLabel *>(watched))
-                GiveRoom(label);
+                GiveRoom(label, RoomFor(label));
         return QProxyStyle::eventFilter(watched, event);
     }
 
 private:
-    // Room above and below a label's text, through its contents margins, which its size
-    // hints include; a picture that fills its label keeps the whole label.
-    static void GiveRoom(QLabel *label)
+    // The room a label needs above and below its text; a picture that fills its label keeps
+    // the whole label.
+    static int RoomFor(const QLabel *label)
     {
-        const int room = label->hasScaledContents() ? 0 : AccentRoom(label->fontMetrics());
+        return label->hasScaledContents() ? 0 : AccentRoom(label->fontMetrics());
+    }
+
+    // Gives a label that room through its contents margins, which its size hints include.
+    static void GiveRoom(QLabel *label, int room)
+    {
         const int given = label->property(kGivenRoom).toInt();
         if (room == given)
             return;

@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTreeView>
 #include <QWindow>
 
 namespace {
@@ -41,16 +40,16 @@ int ColumnsWidth(const QTableView *grid)
     return width;
 }
 
-// How far below the edge that cuts a text line (clipTop) the tops of "ÖÜÉ" stand when one
-// line of text is laid out in `rect`; negative when the accents are cut off.
-int AccentClearance(int clipTop, const QRect &rect, Qt::Alignment alignment, const QFontMetrics &metrics)
+// How far below the top edge of a widget or row, which cuts what stands above it, the tops
+// of "ÖÜÉ" stand when one line of text is laid out in `rect`; negative when they are cut off.
+int AccentClearance(const QRect &rect, Qt::Alignment alignment, const QFontMetrics &metrics)
 {
     int lineTop = rect.top() + (rect.height() - metrics.height()) / 2;
     if (alignment & Qt::AlignTop)
         lineTop = rect.top();
     else if (alignment & Qt::AlignBottom)
         lineTop = rect.bottom() + 1 - metrics.height();
-    return lineTop + metrics.ascent() + metrics.tightBoundingRect("ÖÜÉ").top() - clipTop;
+    return lineTop + metrics.ascent() + metrics.tightBoundingRect("ÖÜÉ").top();
 }
 
 // The one-line labels, grid captions and the rows of lists, tables and trees of a window
@@ -63,7 +62,7 @@ void ExpectAccentsWhole(const QWidget *window, const QString &className)
             continue;
         const int m = label->margin();
         const QRect text = label->contentsRect().adjusted(m, m, -m, -m);
-        EXPECT_GE(AccentClearance(0, text, label->alignment(), label->fontMetrics()), 0)
+        EXPECT_GE(AccentClearance(text, label->alignment(), label->fontMetrics()), 0)
             << where << " label " << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
     }
     for (const QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
@@ -71,8 +70,9 @@ void ExpectAccentsWhole(const QWidget *window, const QString &className)
             continue;
         const std::string name = where + " " + view->objectName().toStdString();
         if (const auto *header = qobject_cast<const QHeaderView *>(view)) {
-            if (header->orientation() == Qt::Horizontal)
-                EXPECT_GE(AccentClearance(0, header->rect(), Qt::AlignVCenter, header->fontMetrics()), 0) << name << " captions";
+            if (header->orientation() == Qt::Horizontal) {
+                EXPECT_GE(AccentClearance(header->rect(), Qt::AlignVCenter, header->fontMetrics()), 0) << name << " captions";
+            }
             continue;
         }
         const QAbstractItemModel *model = view->model();
@@ -86,7 +86,7 @@ void ExpectAccentsWhole(const QWidget *window, const QString &className)
             continue; // a list with no rows yet
         const QVariant font = first.data(Qt::FontRole);
         const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
-        EXPECT_GE(AccentClearance(0, QRect(0, 0, 1, height), Qt::AlignVCenter, metrics), 0) << name << " rows";
+        EXPECT_GE(AccentClearance(QRect(0, 0, 1, height), Qt::AlignVCenter, metrics), 0) << name << " rows";
     }
 }
 
@@ -108,7 +108,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheSmallScreen)
     TfrmMain main;
     EXPECT_LE(main.width(), kLargestWindowSize.width());
     EXPECT_LE(main.height(), kLargestWindowSize.height());
-    EXPECT_TRUE(available.contains(main.frameGeometry())) << main.frameGeometry().y() << "+" << main.frameGeometry().height();
+    EXPECT_TRUE(available.contains(main.frameGeometry()));
     main.winId(); // the main window's native window, which the others are kept above
     const QStringList classes = FormRegistry::ClassNames();
     ASSERT_FALSE(classes.isEmpty());
@@ -191,6 +191,8 @@ TEST(WindowSizes, AMenuWindowBelongsToTheMainWindow)
     EXPECT_EQ(window->parentWidget(), &main);
     EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle());
     EXPECT_EQ(window->windowType(), Qt::Dialog);
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    // It keeps the buttons of a main window.
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     delete window.data();
 }
