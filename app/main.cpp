@@ -8,6 +8,7 @@
 #include "core/ui/OmnarApplication.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/QtTranslations.h"
+#include "core/ui/WindowStyle.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/RegisterForms.h"
 #include "reports/ui/ReportForms.h"
@@ -71,6 +72,7 @@ int main(int argc, char *argv[])
 
     OmnarApplication app(argc, argv);
     InstallQtHungarian(app);
+    InstallWindowStyle();
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
     ConnectWaitIndicator waitWindow;

@@ -6,6 +6,7 @@
 #include "core/platform/ServerDefaults.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/QtTranslations.h"
+#include "core/ui/WindowStyle.h"
 #include "starter/LaunchParams.h"
 #include "starter/LocalServerSetup.h"
 #include "starter/ParamIni.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     InstallQtHungarian(app);
+    InstallWindowStyle();
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
 

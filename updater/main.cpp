@@ -2,6 +2,7 @@
 // updates the program from the update servers and starts it again with "-noupdate".
 #include "core/ui/QtMessagePresenter.h"
 #include "core/ui/QtTranslations.h"
+#include "core/ui/WindowStyle.h"
 #include "updater/ui/UpdaterProgram.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     InstallQtHungarian(app);
+    InstallWindowStyle();
     QtMessagePresenter presenter;
     SetMessagePresenter(&presenter);
     const int result = RunUpdaterProgram(app.arguments().mid(1), QCoreApplication::applicationDirPath());

@@ -37,12 +37,16 @@ QWidget *Create(const QString &className, QWidget *parent)
     if (it == Creators().constEnd())
         return nullptr;
     QWidget *form = (*it)(parent);
-    if (form && form->objectName().isEmpty())
+    if (!form)
+        return nullptr;
+    if (form->objectName().isEmpty())
         form->setObjectName(ComponentName(className));
-    // Every window opens over the main window at a size that fits the small screen; one
-    // that chose no size of its own takes what its controls ask for.
-    if (form && form->isWindow())
-        FitWindow(form, form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint());
+    // Every form is a window of its own, kept above the window that opened it, at a size
+    // that fits the small screen; one that chose no size of its own takes what its
+    // controls ask for.
+    if (!form->isWindow())
+        form->setWindowFlag(Qt::Window);
+    FitWindow(form, form->testAttribute(Qt::WA_Resized) ? form->size() : form->sizeHint());
     return form;
 }
 

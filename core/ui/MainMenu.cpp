@@ -238,8 +238,6 @@ QWidget *OpenMenuForm(const FormOpening &opening, QWidget *parent)
         form = FormRegistry::Create(opening.formClass, parent);
         if (!form)
             return nullptr;
-        if (!form->isWindow())
-            form->setWindowFlag(Qt::Window);
         if (opening.counted)
             SetFormTag(form, 0);
         if (opening.onCreate)

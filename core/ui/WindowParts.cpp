@@ -214,7 +214,36 @@ void CallOnFocusOut(QWidget *widget, std::function<void()> done)
 
 namespace {
 
-// Places a window over the main window (over its parent window when it has one), inside the screen.
+// Room for the frame the desktop puts around a window while it is not known yet: a title
+// bar and borders.
+constexpr QSize kAssumedFrame{16, 40};
+
+// The frame around a window: its own once it has been on the screen, else the main
+// window's, else kAssumedFrame.
+QSize FrameExtra(const QWidget *window)
+{
+    for (const QWidget *known : {window, static_cast<const QWidget *>(frmMain)}) {
+        if (!known || !known->isVisible())
+            continue;
+        const QSize extra = known->frameGeometry().size() - known->size();
+        if (extra.height() > 0)
+            return extra;
+    }
+    return kAssumedFrame;
+}
+
+// The available area of the screen a window opens on: its owner's, else the main window's.
+QRect AvailableArea(const QWidget *window)
+{
+    const QWidget *over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!over || over == window)
+        over = frmMain;
+    const QScreen *screen = over && over != window ? over->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// Places a window over the main window (over its parent window when it has one), inside the
+// screen's available area with its frame.
 void PlaceWindow(QWidget *window)
 {
     QWidget *over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
@@ -222,16 +251,14 @@ void PlaceWindow(QWidget *window)
         over = frmMain;
     if (over && (over == window || !over->isVisible()))
         over = nullptr;
+    const QRect available = AvailableArea(window);
     QRect area = over ? over->frameGeometry() : QRect();
-    QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
     if (area.isEmpty())
         area = available;
     if (area.isEmpty())
         return;
-    // The frame the desktop puts around the window, as far as it is known yet.
-    const QSize frame = window->frameGeometry().size() - window->size();
-    QRect placed(QPoint(0, 0), window->size() + frame);
+    // A window's position is that of its frame.
+    QRect placed(QPoint(0, 0), window->size() + FrameExtra(window));
     placed.moveCenter(area.center());
     if (!available.isEmpty()) {
         placed.moveRight(std::min(placed.right(), available.right()));
@@ -266,14 +293,43 @@ protected:
     }
 };
 
+// Makes a window that has an owner a window of its owner: the desktop keeps it above the
+// owner, also above a maximised one, and minimises it with the owner. Desktops keep only
+// dialogs above their owners, so the window becomes a dialog with a main window's buttons.
+void KeepAboveOwner(QWidget *window)
+{
+    if (!window->parentWidget() || window->windowType() != Qt::Window)
+        return;
+    Qt::WindowFlags flags = (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (!(flags & Qt::FramelessWindowHint))
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    const bool shown = window->isVisible();
+    window->setWindowFlags(flags);
+    if (shown)
+        window->show();
+}
+
+// The largest default size of a window: kLargestWindowSize, and with its frame within the
+// screen's available area.
+QSize LargestWindowSize(const QWidget *window)
+{
+    const QRect available = AvailableArea(window);
+    if (available.isEmpty())
+        return kLargestWindowSize;
+    return kLargestWindowSize.boundedTo(available.size() - FrameExtra(window));
+}
+
 } // namespace
 
 void FitWindow(QWidget *window, QSize wanted)
 {
+    KeepAboveOwner(window);
+    // The style's measures (the room labels get for accents) count in the size.
+    window->ensurePolished();
     // Never below what the window's controls need, never above the small screen.
     if (!wanted.isValid() || wanted.isEmpty())
         wanted = window->size();
-    window->resize(wanted.expandedTo(window->minimumSizeHint()).boundedTo(kLargestWindowSize));
+    window->resize(wanted.expandedTo(window->minimumSizeHint()).boundedTo(LargestWindowSize(window)));
     PlaceWindow(window);
     if (!window->isVisible() && !window->findChild<PlaceOnShow *>(QString(), Qt::FindDirectChildrenOnly))
         new PlaceOnShow(window);
@@ -345,7 +401,7 @@ void FitWindowToGrid(QWidget *window, const QTableView *grid, int least)
         return;
     }
     // A window on the screen keeps its centre as far as the screen lets it.
-    const QSize size = wanted.expandedTo(window->minimumSizeHint()).boundedTo(kLargestWindowSize);
+    const QSize size = wanted.expandedTo(window->minimumSizeHint()).boundedTo(LargestWindowSize(window));
     if (size == window->size())
         return;
     const QSize frameExtra = window->frameGeometry().size() - window->size();

@@ -6,16 +6,15 @@
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/Sequences.h"
+#include "core/ui/WindowParts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 
 TfrmMain *frmMain = nullptr;
 
@@ -67,10 +66,6 @@ TfrmMain::TfrmMain(QWidget *parent)
 {
     frmMain = this;
     setObjectName(QStringLiteral("frmMain"));
-    resize(1046, 720);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
@@ -105,6 +100,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     Timer1->start();
 
     ShowEstateName(QString());
+    FitWindow(this, QSize(1046, 720));
 }
 
 TfrmMain::~TfrmMain()
@@ -213,10 +209,8 @@ void TfrmMain::keyPressEvent(QKeyEvent *event)
     }
     if (key == QLatin1String("k") || key == QLatin1String("K")) {
         // A new allocation window on every press.
-        if (QWidget *allocation = FormRegistry::Create(QStringLiteral("TfrmKKtgLeosztas"), this)) {
-            allocation->setWindowFlag(Qt::Window);
+        if (QWidget *allocation = FormRegistry::Create(QStringLiteral("TfrmKKtgLeosztas"), this))
             allocation->show();
-        }
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -480,8 +480,6 @@ void TfrmAlbetetek::openUnitWindow(const QString &className)
         form = FormRegistry::Create(className, this);
     if (!form)
         return;
-    if (!form->isWindow())
-        form->setWindowFlag(Qt::Window);
     form->setProperty(kUnitIdProperty, id);
     ShowModal(form);
 }

@@ -1,5 +1,6 @@
 #include "core/db/DataModule.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 #include "tests/support/MessageRecorder.h"
 
@@ -30,7 +31,8 @@ TEST(frmMain, TitleNameDiagnosticKeyAndMenuAccess)
     TdmPartner dm(dir.path(), {"DEMO"});
     TfrmMain main;
     EXPECT_EQ(main.windowTitle(), "Karvo/Omnar társasházi könyvelőprogram v1.3.9.7 - ");
-    EXPECT_EQ(main.size(), QSize(1046, 720));
+    // 1046×720 kept within the height a 1366×768 screen leaves with a frame and a panel.
+    EXPECT_EQ(main.size(), QSize(1046, kLargestWindowSize.height()));
     main.ShowEstateName("Fő utca 1.");
     EXPECT_EQ(main.windowTitle(), "Karvo/Omnar társasházi könyvelőprogram v1.3.9.7 - Fő utca 1.");
     EXPECT_EQ(main.lblHaz->text(), "Fő utca 1. - DEMO");

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+
 namespace {
 
 QStringList ChildNames(const QTreeWidgetItem *item)
@@ -25,7 +28,60 @@ QStringList ChildNames(const QTreeWidgetItem *item)
     return names;
 }
 
+// Sends a left click, or a double-click, to a point of a tree's rows.
+void ClickRows(QTreeWidget *tree, QPoint at, bool twice)
+{
+    QWidget *rows = tree->viewport();
+    const auto send = [&](QEvent::Type type) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, rows->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(rows, &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    if (twice) {
+        send(QEvent::MouseButtonDblClick);
+        send(QEvent::MouseButtonRelease);
+    }
+}
+
 } // namespace
+
+// The tree opens and closes with the mouse at every level: a double-click on a title or a
+// click on the arrow before it.
+TEST(frmJogcim, TreeOpensAndClosesWithTheMouseAtEveryLevel)
+{
+    ScratchEstate estate;
+    TestWorkDir work(estate.scratch());
+    auto dm = work.dataModuleOn(estate.name());
+    RegisterRegisterForms();
+    auto *window = qobject_cast<TfrmJogcim *>(FormRegistry::Create("TfrmJogcim", nullptr));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::processEvents();
+    QTreeWidget *tree = window->AcsopTree;
+    const auto doubleClick = [&](qint64 id) {
+        ClickRows(tree, tree->visualItemRect(window->itemOf(id)).center(), true);
+        return window->itemOf(id)->isExpanded();
+    };
+    const auto clickArrow = [&](qint64 id) {
+        const QRect row = tree->visualItemRect(window->itemOf(id));
+        ClickRows(tree, QPoint(row.left() - tree->indentation() / 2, row.center().y()), false);
+        return window->itemOf(id)->isExpanded();
+    };
+    // "Bevételek" (level 0), its groups "Közös költség bevételek" and "Pénzeszközök átvezetése" (level 1).
+    for (const qint64 id : {1, 3, 65})
+        ASSERT_GT(window->itemOf(id)->childCount(), 0) << id;
+    EXPECT_TRUE(doubleClick(1));
+    EXPECT_TRUE(doubleClick(3));
+    EXPECT_EQ(window->shownId(), 3);
+    EXPECT_FALSE(doubleClick(3));
+    EXPECT_TRUE(clickArrow(65));
+    EXPECT_FALSE(clickArrow(65));
+    EXPECT_FALSE(doubleClick(1));
+    EXPECT_TRUE(clickArrow(1));
+    window->close();
+}
 
 TEST(frmJogcim, AddRenameMoveDeleteAndCopyThroughTheWindow)
 {

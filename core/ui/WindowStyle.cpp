@@ -1,0 +1,98 @@
+#include "core/ui/WindowStyle.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
+
+namespace {
+
+// The accented capitals of the language the program speaks.
+const QString kAccentedCapitals = QStringLiteral("ÁÉÍÓÖŐÚÜŰ");
+
+// The room a label got from the style in its contents margins, kept so that a new font or
+// another style replaces it.
+const char *const kGivenRoom = "omnarAccentRoom";
+
+class AccentRoomStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                           const QWidget *widget) const override
+    {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_ItemViewItem) {
+            // A row's text is centred in the row: room above it and the same below.
+            const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+            if (item && (item->features & QStyleOptionViewItem::HasDisplay))
+                size.rheight() += 2 * AccentRoom(item->fontMetrics);
+        }
+        return size;
+    }
+
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            GiveRoom(label, RoomFor(label));
+            label->installEventFilter(this);
+        }
+    }
+    using QProxyStyle::polish;
+
+    void unpolish(QWidget *widget) override
+    {
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            label->removeEventFilter(this);
+            GiveRoom(label, 0);
+        }
+        QProxyStyle::unpolish(widget);
+    }
+    using QProxyStyle::unpolish;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            if (auto *label = qobject_cast<QLabel *>(watched))
+                GiveRoom(label, RoomFor(label));
+        return QProxyStyle::eventFilter(watched, event);
+    }
+
+private:
+    // The room a label needs above and below its text; a picture that fills its label keeps
+    // the whole label.
+    static int RoomFor(const QLabel *label)
+    {
+        return label->hasScaledContents() ? 0 : AccentRoom(label->fontMetrics());
+    }
+
+    // Gives a label that room through its contents margins, which its size hints include.
+    static void GiveRoom(QLabel *label, int room)
+    {
+        const int given = label->property(kGivenRoom).toInt();
+        if (room == given)
+            return;
+        QMargins margins = label->contentsMargins();
+        margins.setTop(std::max(0, margins.top() - given + room));
+        margins.setBottom(std::max(0, margins.bottom() - given + room));
+        label->setContentsMargins(margins);
+        label->setProperty(kGivenRoom, room);
+    }
+};
+
+} // namespace
+
+int AccentRoom(const QFontMetrics &metrics)
+{
+    return std::max(0, -metrics.tightBoundingRect(kAccentedCapitals).top() - metrics.ascent());
+}
+
+void InstallWindowStyle()
+{
+    if (dynamic_cast<AccentRoomStyle *>(QApplication::style()))
+        return;
+    QApplication::setStyle(new AccentRoomStyle(QApplication::style()->name()));
+}
