@@ -530,18 +530,6 @@ bool ProcessEnded(qint64 pid)
     return close < 0 || text.mid(close + 2, 1) == "Z";
 }
 
-// Waits for a condition, at most about limitMs; never measures how long it took.
-template <typename Done>
-bool WaitFor(Done done, int limitMs)
-{
-    for (int waited = 0; waited < limitMs; waited += 20) {
-        if (done())
-            return true;
-        QThread::msleep(20);
-    }
-    return done();
-}
-
 } // namespace
 
 // The program killed while a replacing import loads: the load tool ends with it, and the next
@@ -577,7 +565,7 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"),
                   {f.work.path(), f.dm->CommonDbName, file});
     ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(toolPid) || program.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(toolPid) || program.state() == QProcess::NotRunning; }, 120000));
     ASSERT_TRUE(QFile::exists(toolPid)) << program.readAllStandardError().toStdString();
     const QList<QByteArray> toolRun = ReadFile(toolPid).trimmed().split(' '); // its process id and first argument
     const qint64 loader = toolRun.value(0).toLongLong();
@@ -595,7 +583,7 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     EXPECT_FALSE(f.exists(db1));
     ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
     program.waitForFinished();
-    EXPECT_TRUE(WaitFor([&] { return ProcessEnded(loader); }, 30000)) << "the load tool runs on";
+    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(loader); }, 30000)) << "the load tool runs on";
     if (!ProcessEnded(loader))
         ::kill(static_cast<pid_t>(loader), SIGKILL);
     const auto loadAccounts = [&] {

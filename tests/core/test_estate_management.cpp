@@ -6,6 +6,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDataModule.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -193,22 +194,6 @@ TEST(EstateManagement, NamesWithParenthesesBlockExportAndImport)
     EXPECT_EQ(boxes.texts(), QStringList({"A Ház ház exportja/importja nem engedélyezett mivel a cím \r\nnem megengedett karaktereket "
                                           "tartalamaz: Kert (hátsó) utca\r\nKérem nevezze át!"}));
 }
-
-namespace {
-
-// Polls `ready` every few milliseconds for at most 30 s; false when it never held.
-template <typename Ready>
-bool WaitUntil(Ready ready)
-{
-    for (int i = 0; i < 15000; ++i) {
-        if (ready())
-            return true;
-        QThread::msleep(2);
-    }
-    return ready();
-}
-
-} // namespace
 
 TEST(EstateManagement, AKilledCreationLeavesNoHalfMadeCondominiumAndTheStartTidiesIt)
 {

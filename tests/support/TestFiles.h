@@ -24,15 +24,23 @@ inline QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Polls a condition that another process brings about, for at most about limitMs; false when it
+// never held. Never measures how long it took.
+template <typename Done>
+bool WaitUntil(Done done, int limitMs = 30000)
+{
+    for (int waited = 0; waited < limitMs; waited += 10) {
+        if (done())
+            return true;
+        QThread::msleep(10);
+    }
+    return done();
+}
+
 // Waits until a file appears (another process writes it); false when it has not within `seconds`.
 inline bool WaitForFile(const QString &path, int seconds = 30)
 {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (QFile::exists(path))
-            return true;
-        QThread::msleep(100);
-    }
-    return QFile::exists(path);
+    return WaitUntil([&] { return QFile::exists(path); }, seconds * 1000);
 }
 
 // The file's permission bits as the system holds them (0600, 0644, ...); -1 when it is missing.
