@@ -149,14 +149,18 @@ void ListTable::DefineDataSetNoProp(const QList<TsGridColProp> &columns)
     define(columns, false, false);
 }
 
-void ListTable::define(const QList<TsGridColProp> &columns, bool withProp, bool raiseZeroSizes)
+void ListTable::define(const QList<TsGridColProp> &columns, bool withProp, bool browse)
 {
     m_columns = columns;
     m_hasProp = withProp;
     m_sizes.clear();
     for (const TsGridColProp &column : m_columns) {
+        if (browse && column.isNumber()) {
+            m_sizes.append(ExactNumber);
+            continue;
+        }
         const int size = qMax(0, column.isNumber() ? qMin(column.Decimals, int(Decimal::kMaxScale)) : column.Width);
-        m_sizes.append(raiseZeroSizes ? qMax(size, 1) : size);
+        m_sizes.append(browse ? qMax(size, 1) : size);
     }
     m_boldTitle = -1;
     ClearRows();
@@ -196,7 +200,14 @@ QString ListTable::text(int row, int column) const
     const QVariant v = value(row, column);
     if (v.isNull())
         return {};
-    return m_columns.at(column).isNumber() ? v.value<Decimal>().toString(fieldSize(column)) : v.toString();
+    if (!m_columns.at(column).isNumber())
+        return v.toString();
+    const Decimal number = v.value<Decimal>();
+    if (fieldSize(column) != ExactNumber)
+        return number.toString(fieldSize(column));
+    // Exact, written with at least the column's decimals.
+    const int decimals = qBound(0, m_columns.at(column).Decimals, int(Decimal::kMaxScale));
+    return number.scale() >= decimals ? number.toString() : number.toString(decimals);
 }
 
 std::optional<Decimal> ListTable::number(int row, int column) const
@@ -251,7 +262,7 @@ void ListTable::SetValue(int row, int column, const QVariant &value)
     }
     if (!number)
         throw std::invalid_argument("not an exact number for the list field " + m_columns.at(column).FieldName.toStdString());
-    field = QVariant::fromValue(number->rounded(size));
+    field = QVariant::fromValue(size == ExactNumber ? *number : number->rounded(size));
 }
 
 void ListTable::SetValue(int row, const QString &fieldName, const QVariant &value)

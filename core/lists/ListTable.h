@@ -66,11 +66,16 @@ public:
     static inline const QString IdField = QStringLiteral("ID");
     static constexpr int PropSize = 50;
     static constexpr int IdSize = 5;
+    // The field size of a number column that keeps the exact value.
+    static constexpr int ExactNumber = -1;
 
     // The list window's table: a text column holds Width characters (at least 1), a number
-    // column Decimals decimals (at least 1); followed by PROP and ID. Drops all rows.
+    // column the exact value; followed by PROP and ID. Drops all rows. The screen, the print
+    // and the spreadsheet each round that value once, to the column's decimals: a value
+    // stored rounded would be rounded twice (1234.45 to 1234.5, then to 1 235).
     void SetupBrowse(const QList<TsGridColProp> &columns);
-    // The same fields for a table of the caller, sizes of 0 kept as they are.
+    // A table of the caller that prints through its own report: a text column holds Width
+    // characters, a number column Decimals decimals (sizes of 0 kept as they are).
     void DefineDataSet(const QList<TsGridColProp> &columns);
     // The columns and ID, without PROP.
     void DefineDataSetNoProp(const QList<TsGridColProp> &columns);
@@ -81,7 +86,7 @@ public:
     bool hasProp() const { return m_hasProp; }
     // Field index of PROP: the number of columns (one less without PROP).
     int PropFieldIndex() const { return m_hasProp ? columnCount() : columnCount() - 1; }
-    // Characters a text column holds, or decimals a number column keeps.
+    // Characters a text column holds, or decimals a number column keeps (ExactNumber: all).
     int fieldSize(int column) const { return m_sizes.at(column); }
     // Column of a field name (letter case ignored), or -1.
     int columnOf(const QString &fieldName) const;
@@ -102,7 +107,7 @@ public:
     QString Id(int row) const;
 
     // Stores a value as the field keeps it: texts cut to the field's size, numbers rounded
-    // to its decimals. A number column takes a Decimal, an integer or a decimal text;
+    // to its decimals unless it keeps them exact. A number column takes a Decimal, an integer or a decimal text;
     // anything else (a double among them) throws std::invalid_argument.
     void SetValue(int row, int column, const QVariant &value);
     // By field name: a column, PROP or ID; throws std::invalid_argument for an unknown name.
@@ -125,7 +130,7 @@ private:
         QString prop;
         QString id;
     };
-    void define(const QList<TsGridColProp> &columns, bool withProp, bool raiseZeroSizes);
+    void define(const QList<TsGridColProp> &columns, bool withProp, bool browse);
     Row &rowAt(int position) { return m_rows[m_order.at(position)]; }
     const Row &rowAt(int position) const { return m_rows.at(m_order.at(position)); }
 

@@ -7,6 +7,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include "tests/support/ListColumns.h"
+#include "tests/support/XlsxReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -37,8 +39,9 @@ TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
     EXPECT_EQ(browse.Utils->Browse, &browse);
     const QList<TsGridColProp> columns = {Col("nev", "C", 20, 0, true), Col("osszeg", "N", 12, 0, true), Col("rejtett", "C", 0)};
     browse.Utils->SetupBrowse(columns);
-    // 1999.6 in a whole-number column shows and prints as 2 000.
-    const QList<std::pair<const char *, const char *>> rows = {{"b", "10"}, {"a", "1999.6"}, {"c", "0"}};
+    // A whole-number column: 1999.6 shows, prints and exports as 2 000, and 1234.45 as 1 234,
+    // rounded once from the exact amount (not to 1234.5 first, which would give 1 235).
+    const QList<std::pair<const char *, const char *>> rows = {{"b", "10"}, {"a", "1999.6"}, {"c", "0"}, {"d", "1234.45"}};
     for (const auto &[name, amount] : rows) {
         const int row = browse.Utils->mtTemp.Append();
         browse.Utils->mtTemp.SetValue(row, "nev", name);
@@ -50,15 +53,16 @@ TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
     browse.ShowList();
 
     EXPECT_TRUE(browse.isVisible());
-    EXPECT_EQ(browse.statusPanel->text(), "Sorok száma: 3");
+    EXPECT_EQ(browse.statusPanel->text(), "Sorok száma: 4");
     const QAbstractItemModel *model = browse.dbgBrowse->model();
-    ASSERT_EQ(model->rowCount(), 3);
+    ASSERT_EQ(model->rowCount(), 4);
     ASSERT_EQ(model->columnCount(), 3);
     QHeaderView *header = browse.dbgBrowse->horizontalHeader();
     EXPECT_EQ(header->sectionSize(0), 120);
     EXPECT_TRUE(header->isSectionHidden(2));
     EXPECT_EQ(browse.GridWidths(), QList<int>({120, 72, 0}));
     EXPECT_EQ(model->index(1, 1).data().toString(), "2 000");
+    EXPECT_EQ(model->index(3, 1).data().toString(), "1 234");
     EXPECT_TRUE(model->index(1, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
     EXPECT_TRUE(model->index(2, 0).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(model->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
@@ -67,13 +71,13 @@ TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
     // row stays on its record.
     browse.dbgBrowse->selectRow(0);
     emit header->sectionClicked(0);
-    EXPECT_EQ(Names(model), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(Names(model), QStringList({"a", "b", "c", "d"}));
     EXPECT_EQ(browse.dbgBrowse->currentIndex().row(), 1);
     EXPECT_TRUE(model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     emit header->sectionClicked(0);
-    EXPECT_EQ(Names(model), QStringList({"c", "b", "a"}));
+    EXPECT_EQ(Names(model), QStringList({"d", "c", "b", "a"}));
     emit header->sectionClicked(1);
-    EXPECT_EQ(Names(model), QStringList({"c", "b", "a"}));
+    EXPECT_EQ(Names(model), QStringList({"c", "b", "d", "a"}));
     EXPECT_FALSE(model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(header->sectionSize(0), 120); // sorting keeps the column widths
@@ -92,7 +96,6 @@ TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
     pdftotext.waitForFinished();
     const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(printed.contains("Partnerek"));
-    EXPECT_TRUE(printed.contains("2 000"));
 
     // The spreadsheet: when no program opens it, the error box says where the file is kept;
     // else the file is opened.
@@ -109,6 +112,22 @@ TEST(frmBrowse, ShowsSortsPrintsAndExportsAList)
     EXPECT_EQ(boxes.shown().first().kind, mkError);
     EXPECT_EQ(QFileInfo(opened).fileName(), "Export_20260115_100000.xlsx");
     EXPECT_TRUE(QFileInfo(opened).size() > 0);
+
+    // Screen, print and spreadsheet agree on every amount (the zero, blank in print and
+    // spreadsheet, aside).
+    const XlsxReadBack book(opened);
+    const QStringList shown = {"10", "1 234", "2 000"};
+    for (int row = 1; row < model->rowCount(); ++row) {
+        const QString name = model->index(row, 0).data().toString();
+        SCOPED_TRACE(name.toStdString());
+        const QString onScreen = model->index(row, 1).data().toString();
+        EXPECT_EQ(onScreen, shown.at(row - 1));
+        EXPECT_TRUE(printed.contains(QRegularExpression("\\b" + name + "\\s+" + onScreen + "\\s*$",
+                                                        QRegularExpression::MultilineOption)))
+            << printed.toStdString();
+        EXPECT_EQ(book.text("A" + QString::number(5 + row)), name);
+        EXPECT_EQ(book.text("B" + QString::number(5 + row)), QString(onScreen).remove(QChar(kListThousandsSeparator)));
+    }
     browse.Utils->openDocument = [&](const QString &file) {
         opened = file;
         return true;

@@ -160,7 +160,7 @@ TEST(ListReport, HeadingRowsAndRowFormats)
     EXPECT_EQ(page.texts().count("0,00"), 0);
     EXPECT_FALSE(FindText(page, "55"));
     EXPECT_FALSE(FindText(page, "1,00"));
-    // A whole-number column keeps one decimal, printed rounded.
+    // A whole-number column prints the amount rounded to whole forints.
     ASSERT_TRUE(FindText(page, "1 235"));
     EXPECT_EQ(FindText(page, "1 234,57")->align, HAlign::Right);
     EXPECT_EQ(FindText(page, "m")->align, HAlign::Right);

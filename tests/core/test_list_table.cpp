@@ -102,8 +102,9 @@ TEST(ListTable, FieldsKeepWhatTheirDefinitionHolds)
     EXPECT_EQ(browse.PropFieldIndex(), 4);
     EXPECT_EQ(browse.fieldSize(0), 5);
     EXPECT_EQ(browse.fieldSize(1), 1);
-    EXPECT_EQ(browse.fieldSize(2), 1); // a whole-number column still keeps one decimal
-    EXPECT_EQ(browse.fieldSize(3), 2);
+    // Number columns keep the exact amount; the screen, the print and the spreadsheet round it once.
+    EXPECT_EQ(browse.fieldSize(2), ListTable::ExactNumber);
+    EXPECT_EQ(browse.fieldSize(3), ListTable::ExactNumber);
     const int row = browse.Append();
     browse.SetValue(row, "NEV", "Kovács János");
     browse.SetValue(row, "ures", "xyz");
@@ -113,8 +114,11 @@ TEST(ListTable, FieldsKeepWhatTheirDefinitionHolds)
     browse.SetValue(row, "ID", "1234567");
     EXPECT_EQ(browse.text(row, 0), "Kovác");
     EXPECT_EQ(browse.text(row, 1), "x");
-    EXPECT_EQ(browse.number(row, 2), D("1234.6"));
+    EXPECT_EQ(browse.number(row, 2), D("1234.56"));
     EXPECT_EQ(browse.text(row, 3), "-7.00");
+    browse.SetValue(row, "osszeg", "1234.45");
+    EXPECT_EQ(browse.number(row, 2), D("1234.45")); // not 1234.5, which would show as 1 235
+    EXPECT_EQ(browse.text(row, 2), "1234.45");
     EXPECT_EQ(browse.Prop(row), "fsBold");
     EXPECT_EQ(browse.Id(row), "12345");
     browse.SetValue(row, "osszeg", QVariant());

@@ -278,6 +278,8 @@ TEST(SummaryOfBalances, SpreadsheetHoldsWholeForints)
         {QStringLiteral("A/1"), QString(), {D("-87692.1"), D("1232.6"), D("173434.3"), D("84510.2")}},
         {QStringLiteral("A/2"), QString(), {D("-2.5"), D("0.4"), D("0.3"), D("-2.6")}},
         {QStringLiteral("A/3"), QString(), {D("1000.7"), D("0.1"), D("99.9"), D("1100.5")}},
+        // Rounded once 1234, 0, -2001 and -766; rounded to a tenth first 1235, -1, -2002 and -767.
+        {QStringLiteral("A/4"), QString(), {D("1234.45"), D("-0.45"), D("-2001.45"), D("-766.45")}},
     };
     ListTable list;
     list.SetupBrowse(SummaryColumns());

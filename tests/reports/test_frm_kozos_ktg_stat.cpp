@@ -13,6 +13,7 @@
 #include "tests/register/RegisterFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XlsxReadBack.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,8 +144,14 @@ TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
     QAction *item = MenuItem(main, "MNU502");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
+    // A/2 pays 1234.55 and ends at -8765.45: shown, printed and exported as -8 765, one
+    // rounding of the exact balance (never -8765.5 first, then -8 766).
+    c.estate.exec("INSERT INTO pforgtet (pforgtet_albetet_id, pforgtet_partner_id, pforgtet_datum, pforgtet_osszeg, "
+                  "pforgtet_szorzo, pforgtet_jogcim_id) VALUES (2, 12, '2026-01-13', 1234.55, 1, 4)");
+    QTemporaryDir dir;
 
     QStringList rows;
+    QString onScreen, printed, exported;
     bool listShown = false;
     WhenModal<TfrmKozosKtgStat>([&](TfrmKozosKtgStat &window) {
         EXPECT_EQ(window.windowTitle(), TfrmKozosKtgStat::kCaptionSummary);
@@ -159,12 +166,21 @@ TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
             rows << list.text(r, 0) + QLatin1Char('|') + list.text(r, 1) + QLatin1Char('|')
                         + list.number(r, 5).value_or(Decimal()).toString();
         EXPECT_EQ(window.browse->Utils->qrldbCim, "Összesített közös költség statisztika");
+        onScreen = window.browse->dbgBrowse->model()->index(1, 5).data().toString();
+        printed = PdfText(window.browse->Utils->BuildPrint());
+        window.browse->Utils->exportFolder = dir.path();
+        window.browse->Utils->openDocument = [](const QString &) { return true; };
+        exported = XlsxReadBack(window.browse->Utils->ExportToExcel(QStringLiteral("Export"))).text("F6");
         window.btnBezar->click();
     });
     item->trigger();
     EXPECT_TRUE(listShown);
-    EXPECT_EQ(rows, QStringList({"A/1|Nagy Éva|0", "A/2|Kiss Ödön|-10000", "Összes hátralék||-10000",
-                                 "Összes túlfizetés||0", "Összesen||-10000"}));
+    EXPECT_EQ(rows, QStringList({"A/1|Nagy Éva|0", "A/2|Kiss Ödön|-8765.45", "Összes hátralék||-8765.45",
+                                 "Összes túlfizetés||0", "Összesen||-8765.45"}));
+    EXPECT_EQ(onScreen, "-8 765");
+    EXPECT_TRUE(printed.contains("A/2 Kiss Ödön 10 000 1 235 -8 765\n")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Összesen 20 000 11 235 -8 765\n")) << printed.toStdString();
+    EXPECT_EQ(exported, "-8765");
 }
 
 // Rejects every print preview that opens and counts them.
