@@ -16,13 +16,13 @@ const ChargeFamily &FamilyOf(int type)
                                           QStringLiteral("Nyitóegyenleg és fogyasztásfüggő kötelezettségek"),
                                           QStringLiteral("Fogyasztásfüggő"),
                                           QStringLiteral("fogyásztásfüggő"),
-                                          3};
+                                          obligation_kinds::kConsumptionOffset};
     static const ChargeFamily legal{kLegalType,
                                     QStringLiteral("Jogi kötelezettségek tételei"),
                                     QStringLiteral("Jogi kötelezettségek"),
                                     QStringLiteral("Jogi"),
                                     QStringLiteral("jogi"),
-                                    1003};
+                                    obligation_kinds::kLegalOffset};
     return type == kLegalType ? legal : consumption;
 }
 

@@ -121,7 +121,7 @@ QList<PartnerAddress> ListMailingAddresses(const QSqlDatabase &estate, const QSt
                                              "WHERE partner_cimek_partner_id = ? AND partner_cimek_torolve IS NULL "
                                              "AND partner_cimek_cimtip_id = ? ORDER BY id")
                                   .arg(Common(commonDb)),
-                              {partnerId, kMailingAddressType});
+                              {partnerId, address_kinds::kMailing});
     QList<PartnerAddress> addresses;
     while (rows.next()) {
         PartnerAddress a;
@@ -144,7 +144,7 @@ std::optional<QString> AddMailingAddress(const QSqlDatabase &estate, qint64 part
     const bool hasOne = db::Scalar(estate,
                                    QStringLiteral("SELECT COUNT(*) FROM partner_cimek WHERE partner_cimek_partner_id = ? "
                                                   "AND partner_cimek_torolve IS NULL AND partner_cimek_cimtip_id = ?"),
-                                   {partnerId, kMailingAddressType})
+                                   {partnerId, address_kinds::kMailing})
                             .toInt()
         > 0;
     if (hasOne)
@@ -153,13 +153,13 @@ std::optional<QString> AddMailingAddress(const QSqlDatabase &estate, qint64 part
              QStringLiteral("INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, "
                             "partner_cimek_cim, partner_cimek_szoveg, partner_cimek_megjegyzes, partner_cimek_default, "
                             "partner_cimek_cimtip_id) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
-             {partnerId, address.zip, address.city, address.street, address.name, address.remark, kMailingAddressType});
+             {partnerId, address.zip, address.city, address.street, address.name, address.remark, address_kinds::kMailing});
     return std::nullopt;
 }
 
 AddressEditCheck CheckAddressEdit(const PartnerAddress &address)
 {
-    if (address.typeId != kMailingAddressType)
+    if (address.typeId != address_kinds::kMailing)
         return {QStringLiteral("Belső hiba! Hibás címtipus!"), false};
     if (!address.isDefault)
         return {QStringLiteral("Belső hiba! A default cím beállítás rossz! Javítjuk."), true};
@@ -175,7 +175,7 @@ void UpdateMailingAddress(const QSqlDatabase &estate, qint64 partnerId, const Pa
                  QStringLiteral("UPDATE partner_cimek SET partner_cimek_irsz = ?, partner_cimek_varos = ?, partner_cimek_cim = ?, "
                                 "partner_cimek_szoveg = ?, partner_cimek_megjegyzes = ?, partner_cimek_cimtip_id = ?, "
                                 "partner_cimek_default = 1 WHERE id = ?"),
-                 {address.zip, address.city, address.street, address.name, address.remark, kMailingAddressType, address.id});
+                 {address.zip, address.city, address.street, address.name, address.remark, address_kinds::kMailing, address.id});
     });
 }
 

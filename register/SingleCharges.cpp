@@ -30,7 +30,7 @@ qint64 AddIndividualCharge(const QSqlDatabase &estate, const IndividualCharge &c
     return db::Exec(estate,
                     QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, ?, ?, ?, ?)"),
-                    {charge.unitId, charge.date, amount.toString(), charge.name, kIndividualKind})
+                    {charge.unitId, charge.date, amount.toString(), charge.name, obligation_kinds::kIndividual})
         .lastInsertId()
         .toLongLong();
 }
@@ -39,7 +39,7 @@ int DeleteCharges(const QSqlDatabase &estate, const QDate &from, const QDate &to
 {
     QString sql = QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_datum >= ? AND kozoskoltseg_datum <= ? "
                                  "AND kozoskoltseg_kottipus >= ? AND kozoskoltseg_ref IS NULL");
-    QVariantList values{from, to, kIndividualKind};
+    QVariantList values{from, to, obligation_kinds::kIndividual};
     if (unit) {
         sql += QStringLiteral(" AND kozoskoltseg_albetet_id = ?");
         values << *unit;

@@ -1,7 +1,8 @@
 #include "reports/Statistics.h"
 
-#include "core/text/DateText.h"
+#include "core/books/Codes.h"
 #include "core/db/Db.h"
+#include "core/text/DateText.h"
 #include "core/lists/ListColumns.h"
 #include "reports/BalanceRun.h"
 #include "reports/LateInterestSummary.h"
@@ -134,9 +135,9 @@ private:
 
     void count(qint64 title, const Decimal &amount)
     {
-        if (title == kTransferIncomeTitle)
+        if (title == ledger_titles::kTransfersIncome)
             m_result.check.first += amount;
-        else if (title == kTransferExpenseTitle)
+        else if (title == ledger_titles::kTransfersExpense)
             m_result.check.second += amount;
     }
 
@@ -379,7 +380,7 @@ StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, co
                        " where pforgfej_storno is null and pforgtet_storno is null"
                        " and pforgtet_datum>=? and pforgtet_datum<=? and pforgtet_jogcim_id in (?, ?)"
                        " order by pforgtet_datum, pforgtet_szorzo, pforgtet.id"),
-        {from, to, kTransferFromOtherAccount, kTransferToOtherAccount});
+        {from, to, ledger_titles::kTransferFromOwnAccount, ledger_titles::kTransferToOwnAccount});
     StatisticsResult result;
     AddRow(list, {{QStringLiteral("szoveg"), QStringLiteral("Banki átvezetések")}}, kGrandTotal);
     while (q.next()) {
