@@ -1,6 +1,7 @@
 #include "register/JogcimChoices.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 
@@ -8,10 +9,10 @@ namespace {
 
 QList<JogcimChoice> Choices(const QSqlDatabase &estate, const QString &sql, int claimLevel)
 {
-    QSqlQuery rows = db::Exec(estate, sql, {claimLevel});
+    db::RowReader rows(db::Exec(estate, sql, {claimLevel}));
     QList<JogcimChoice> choices;
     while (rows.next())
-        choices.append({rows.value(0).toLongLong(), rows.value(1).toString()});
+        choices.append({rows.integer("jogcim_id"), rows.text("jogcim_nev")});
     return choices;
 }
 

@@ -1,6 +1,7 @@
 #include "register/JogcimTree.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -46,17 +47,17 @@ void AddChildren(JogcimNode &node, const QHash<qint64, QList<Row>> &children)
 QList<JogcimNode> LoadJogcimTree(const QSqlDatabase &estate)
 {
     // One read of every live title; the tree is put together here.
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev "
-                                                     "FROM jogcim WHERE jogcim_torolve IS NULL "
-                                                     "ORDER BY jogcim_sorrend, jogcim_id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev "
+                                                       "FROM jogcim WHERE jogcim_torolve IS NULL "
+                                                       "ORDER BY jogcim_sorrend, jogcim_id")));
     QList<Row> roots;
     QHash<qint64, QList<Row>> children;
     while (rows.next()) {
-        const Row row{rows.value(0).toLongLong(), rows.value(3).toString()};
-        if (rows.value(1).toInt() == 0)
+        const Row row{rows.integer("jogcim_id"), rows.text("jogcim_nev")};
+        if (rows.int32("jogcim_szint") == 0)
             roots.append(row);
         else
-            children[rows.value(2).toLongLong()].append(row);
+            children[rows.integer("jogcim_eszintid")].append(row);
     }
     QList<JogcimNode> tree;
     for (const Row &root : roots) {

@@ -1,6 +1,7 @@
 #include "register/SingleCharges.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/NumberText.h"
 #include "core/books/ObligationRepair.h"
 
@@ -56,13 +57,13 @@ int DeleteObligationPeriods(const QSqlDatabase &estate, const QDate &from, UnitS
 
     return db::RunTransaction(estate, [&] {
         // The units that lose a period.
-        QSqlQuery losing = db::Exec(estate,
-                                    QStringLiteral("SELECT DISTINCT tulajkktg_albetet_id FROM tulajkktg WHERE dattol >= ?")
-                                        + unitCondition,
-                                    values);
+        db::RowReader losing(db::Exec(estate,
+                                      QStringLiteral("SELECT DISTINCT tulajkktg_albetet_id FROM tulajkktg WHERE dattol >= ?")
+                                          + unitCondition,
+                                      values));
         QVariantList units;
         while (losing.next())
-            units << losing.value(0);
+            units << losing.value("tulajkktg_albetet_id");
 
         const int deleted =
             db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg WHERE dattol >= ?") + unitCondition, values).numRowsAffected();

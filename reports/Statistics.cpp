@@ -2,6 +2,7 @@
 
 #include "core/books/Codes.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/DateText.h"
 #include "core/lists/ListColumns.h"
 #include "reports/BalanceRun.h"
@@ -269,16 +270,16 @@ void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate 
     const QString word = ChargeSummaryWord(mode);
 
     // The to-date belongs to the period, as in every other list of the period.
-    QSqlQuery q = db::Exec(estate,
-                           QStringLiteral("select albetet_nev, kozoskoltseg_jogcim as jogcim,"
-                                          " sum(kozoskoltseg_osszeg) as osszeg from kozoskoltseg"
-                                          " left join albetetek on kozoskoltseg_albetet_id=albetet_id"
-                                          " where kozoskoltseg_kottipus>=? and kozoskoltseg_kottipus<=?")
-                               + onlyVoucher
-                               + QStringLiteral(" and kozoskoltseg_datum>=? and kozoskoltseg_datum<=?"
-                                                " group by kozoskoltseg_albetet_id, jogcim"
-                                                " order by jogcim, albetet_nev, kozoskoltseg_albetet_id"),
-                           {firstKind, lastKind, from, to});
+    db::RowReader q(db::Exec(estate,
+                             QStringLiteral("select albetet_nev, kozoskoltseg_jogcim as jogcim,"
+                                            " sum(kozoskoltseg_osszeg) as osszeg from kozoskoltseg"
+                                            " left join albetetek on kozoskoltseg_albetet_id=albetet_id"
+                                            " where kozoskoltseg_kottipus>=? and kozoskoltseg_kottipus<=?")
+                                 + onlyVoucher
+                                 + QStringLiteral(" and kozoskoltseg_datum>=? and kozoskoltseg_datum<=?"
+                                                  " group by kozoskoltseg_albetet_id, jogcim"
+                                                  " order by jogcim, albetet_nev, kozoskoltseg_albetet_id"),
+                             {firstKind, lastKind, from, to}));
     AddRow(list, {{QStringLiteral("jogcim_nev"), QStringLiteral("Terhelt ") + word + QStringLiteral(" költség tételek")}},
            kHeading);
     Decimal group, grand;
@@ -292,8 +293,8 @@ void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate 
             AddEmptyRow(list);
     };
     while (q.next()) {
-        const QString name = q.value(QStringLiteral("jogcim")).toString();
-        const Decimal sum = Decimal::fromSql(q.value(QStringLiteral("osszeg")));
+        const QString name = q.text("jogcim");
+        const Decimal sum = q.decimal("osszeg");
         if (!any || name != previous) {
             if (any)
                 closeGroup();
@@ -304,7 +305,7 @@ void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate 
             any = true;
         }
         if (units)
-            AddRow(list, {{QStringLiteral("jogcim_nev"), QString(8, QLatin1Char(' ')) + q.value(0).toString()},
+            AddRow(list, {{QStringLiteral("jogcim_nev"), QString(8, QLatin1Char(' ')) + q.text("albetet_nev")},
                           {QStringLiteral("osszeg"), Amount(sum)}});
         group += sum;
         grand += sum;
@@ -370,7 +371,7 @@ QList<TsGridColProp> BankTransferColumns()
 StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, const QDate &to, ListTable &list)
 {
     list.SetupBrowse(BankTransferColumns());
-    QSqlQuery q = db::Exec(
+    db::RowReader q(db::Exec(
         estate,
         QStringLiteral("select pforgtet_datum, pforgfej_bsz, partner_nev,"
                        " IF(pforgtet_szorzo>0, ABS(pforgtet_osszeg), 0) as bejovo,"
@@ -380,15 +381,15 @@ StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, co
                        " where pforgfej_storno is null and pforgtet_storno is null"
                        " and pforgtet_datum>=? and pforgtet_datum<=? and pforgtet_jogcim_id in (?, ?)"
                        " order by pforgtet_datum, pforgtet_szorzo, pforgtet.id"),
-        {from, to, ledger_titles::kTransferFromOwnAccount, ledger_titles::kTransferToOwnAccount});
+        {from, to, ledger_titles::kTransferFromOwnAccount, ledger_titles::kTransferToOwnAccount}));
     StatisticsResult result;
     AddRow(list, {{QStringLiteral("szoveg"), QStringLiteral("Banki átvezetések")}}, kGrandTotal);
     while (q.next()) {
-        const Decimal in = Decimal::fromSql(q.value(QStringLiteral("bejovo")));
-        const Decimal out = Decimal::fromSql(q.value(QStringLiteral("kimeno")));
-        AddRow(list, {{QStringLiteral("datum"), DateText(q.value(0).toDate())},
-                      {QStringLiteral("iktato"), q.value(1).toString()},
-                      {QStringLiteral("partner"), q.value(2).toString()},
+        const Decimal in = q.decimal("bejovo");
+        const Decimal out = q.decimal("kimeno");
+        AddRow(list, {{QStringLiteral("datum"), DateText(q.date("pforgtet_datum"))},
+                      {QStringLiteral("iktato"), q.text("pforgfej_bsz")},
+                      {QStringLiteral("partner"), q.text("partner_nev")},
                       {QStringLiteral("bevetel"), Amount(in)},
                       {QStringLiteral("kiadas"), Amount(out)}});
         result.check.first += in;
