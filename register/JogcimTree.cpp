@@ -9,20 +9,19 @@
 namespace {
 
 // The title in the current row of a query over every column of jogcim.
-Jogcim JogcimFromRow(const QSqlQuery &row)
+Jogcim JogcimFromRow(const db::RowReader &row)
 {
     Jogcim title;
-    title.id = row.value(QStringLiteral("jogcim_id")).toLongLong();
-    title.level = row.value(QStringLiteral("jogcim_szint")).toInt();
-    title.parentId = row.value(QStringLiteral("jogcim_eszintid")).toLongLong();
-    title.name = row.value(QStringLiteral("jogcim_nev")).toString();
-    title.order = row.value(QStringLiteral("jogcim_sorrend")).toLongLong();
-    const QVariant feeDate = row.value(QStringLiteral("jogcim_csekkdij_datum"));
-    if (!feeDate.isNull())
-        title.feeDate = feeDate.toDateTime().date();
-    title.fee1 = row.value(QStringLiteral("jogcim_csekkdij_1")).toInt();
-    title.fee2 = row.value(QStringLiteral("jogcim_csekkdij_2")).toInt();
-    title.feeName = row.value(QStringLiteral("jogcim_csekkdij_nev")).toString();
+    title.id = row.integer("jogcim_id");
+    title.level = row.int32("jogcim_szint");
+    title.parentId = row.integer("jogcim_eszintid");
+    title.name = row.text("jogcim_nev");
+    title.order = row.integer("jogcim_sorrend");
+    if (!row.isNull("jogcim_csekkdij_datum"))
+        title.feeDate = row.dateTime("jogcim_csekkdij_datum").date();
+    title.fee1 = row.int32("jogcim_csekkdij_1");
+    title.fee2 = row.int32("jogcim_csekkdij_2");
+    title.feeName = row.text("jogcim_csekkdij_nev");
     return title;
 }
 
@@ -70,8 +69,8 @@ QList<JogcimNode> LoadJogcimTree(const QSqlDatabase &estate)
 
 std::optional<Jogcim> LoadJogcim(const QSqlDatabase &estate, qint64 id)
 {
-    QSqlQuery row = db::Exec(estate, QStringLiteral("SELECT * FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_id = ?"),
-                             {id});
+    db::RowReader row(db::Exec(estate, QStringLiteral("SELECT * FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_id = ?"),
+                               {id}));
     if (!row.next())
         return std::nullopt;
     return JogcimFromRow(row);

@@ -100,12 +100,28 @@ QString TitleOrder(int claimLevel)
     return parts.join(QLatin1Char(','));
 }
 
-void ReadTitles(const QSqlQuery &q, int claimLevel, TitleRow &row)
+// The names of the title columns of each level, made once for a query's rows.
+struct TitleColumnNames {
+    QList<QByteArray> id, order, name;
+};
+
+TitleColumnNames TitleColumnNamesOf(int claimLevel)
 {
+    TitleColumnNames names;
     for (int k = 0; k <= claimLevel; ++k) {
-        row.id << q.value(QStringLiteral("j%1_jogcim_id").arg(k)).toLongLong();
-        row.order << q.value(QStringLiteral("j%1_jogcim_sorrend").arg(k)).toLongLong();
-        row.name << q.value(QStringLiteral("j%1_jogcim_nev").arg(k)).toString();
+        names.id << QByteArrayLiteral("j") + QByteArray::number(k) + QByteArrayLiteral("_jogcim_id");
+        names.order << QByteArrayLiteral("j") + QByteArray::number(k) + QByteArrayLiteral("_jogcim_sorrend");
+        names.name << QByteArrayLiteral("j") + QByteArray::number(k) + QByteArrayLiteral("_jogcim_nev");
+    }
+    return names;
+}
+
+void ReadTitles(const db::RowReader &q, const TitleColumnNames &columns, TitleRow &row)
+{
+    for (qsizetype k = 0; k < columns.id.size(); ++k) {
+        row.id << q.integer(columns.id[k].constData());
+        row.order << q.integer(columns.order[k].constData());
+        row.name << q.text(columns.name[k].constData());
     }
 }
 
@@ -223,13 +239,14 @@ StatisticsResult TitleStatistics(const QSqlDatabase &estate, int claimLevel, int
         + QStringLiteral(" where pforgtet_storno is null and pforgfej_storno is null"
                          " and pforgtet_datum>=? and pforgtet_datum<=? group by ")
         + TitleIds(claimLevel) + QStringLiteral(" order by ") + TitleOrder(claimLevel);
-    QSqlQuery q = db::Exec(estate, sql, {from, to});
+    db::RowReader q(db::Exec(estate, sql, {from, to}));
+    const TitleColumnNames titleColumns = TitleColumnNamesOf(claimLevel);
     QList<TitleRow> rows;
     while (q.next()) {
         TitleRow row;
-        ReadTitles(q, claimLevel, row);
-        row.amount = Decimal::fromSql(q.value(QStringLiteral("osszeg")));
-        row.balance = Decimal::fromSql(q.value(QStringLiteral("egyenleg")));
+        ReadTitles(q, titleColumns, row);
+        row.amount = q.decimal("osszeg");
+        row.balance = q.decimal("egyenleg");
         rows << row;
     }
     return TitleWriter(rows, list, level, false).run();
@@ -341,18 +358,19 @@ StatisticsResult ItemStatistics(const QSqlDatabase &estate, int claimLevel, cons
         + QStringLiteral(" where pforgfej_storno is null and pforgtet_storno is null"
                          " and pforgtet_datum>=? and pforgtet_datum<=? order by ")
         + TitleOrder(claimLevel) + QStringLiteral(", pforgtet_datum, pforgtet.id");
-    QSqlQuery q = db::Exec(estate, sql, {from, to});
+    db::RowReader q(db::Exec(estate, sql, {from, to}));
+    const TitleColumnNames titleColumns = TitleColumnNamesOf(claimLevel);
     QList<TitleRow> rows;
     while (q.next()) {
         TitleRow row;
-        ReadTitles(q, claimLevel, row);
-        row.amount = Decimal::fromSql(q.value(QStringLiteral("pforgtet_osszeg")));
-        row.balance = row.amount * Decimal(q.value(QStringLiteral("pforgtet_szorzo")).toInt());
-        row.text = q.value(QStringLiteral("pforgtet_szoveg")).toString();
-        row.voucher = q.value(QStringLiteral("pforgfej_bsz")).toString();
-        row.bankNumber = q.value(QStringLiteral("pforgfej_ebsz")).toString();
-        row.date = DateText(q.value(QStringLiteral("pforgtet_datum")).toDate());
-        row.partner = q.value(QStringLiteral("partner_nev")).toString();
+        ReadTitles(q, titleColumns, row);
+        row.amount = q.decimal("pforgtet_osszeg");
+        row.balance = row.amount * Decimal(q.int32("pforgtet_szorzo"));
+        row.text = q.text("pforgtet_szoveg");
+        row.voucher = q.text("pforgfej_bsz");
+        row.bankNumber = q.text("pforgfej_ebsz");
+        row.date = DateText(q.date("pforgtet_datum"));
+        row.partner = q.text("partner_nev");
         rows << row;
     }
     return TitleWriter(rows, list, claimLevel, true).run();

@@ -3,19 +3,18 @@
 #include "core/db/Db.h"
 
 #include <QSqlRecord>
-#include <cstring>
 
 namespace db {
 
 int RowReader::index(const char *column) const
 {
-    for (const auto &[name, at] : m_columns)
-        if (name == column)
-            return at;
-    for (const auto &[name, at] : m_columns)
-        if (std::strcmp(name, column) == 0) {
-            m_columns.emplace_back(column, at);
-            return at;
+    for (const Column &known : m_columns)
+        if (known.lastSeenAt == column && known.name == column)
+            return known.index;
+    for (Column &known : m_columns)
+        if (known.name == column) {
+            known.lastSeenAt = column;
+            return known.index;
         }
 
     const QSqlRecord record = m_query->record();
@@ -30,7 +29,7 @@ int RowReader::index(const char *column) const
     }
     if (found < 0)
         throw DbError(QStringLiteral("The query result has no column \"%1\".").arg(wanted));
-    m_columns.emplace_back(column, found);
+    m_columns.push_back({column, std::string(column), found});
     return found;
 }
 

@@ -7,14 +7,16 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace db {
 
 // Reads a query's rows by column name, so that a column added to the query shifts no other read.
-// A name is looked up in the result once per query (later rows find it by the address of the
-// same literal); a name the result lacks, or holds twice, throws DbError at its first read.
+// A name is looked up in the result once per query; later reads find its position among the
+// names already met (at once when they pass the same literal again). A name the result lacks,
+// or holds twice, throws DbError at its first read.
 //
 //     db::RowReader row(db::Exec(database, "SELECT albetet_id, nev FROM albetet"));
 //     while (row.next())
@@ -47,9 +49,15 @@ public:
     int index(const char *column) const;
 
 private:
+    struct Column {
+        const char *lastSeenAt; // where the caller's text was last time; only a hint
+        std::string name;
+        int index;
+    };
+
     QSqlQuery m_owned;
     QSqlQuery *m_query;
-    mutable std::vector<std::pair<const char *, int>> m_columns;
+    mutable std::vector<Column> m_columns;
 };
 
 } // namespace db

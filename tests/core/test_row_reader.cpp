@@ -35,6 +35,18 @@ TEST(RowReader, ReadsColumnsByNameWhereverTheyStand)
     EXPECT_THROW(twice.value("a"), db::DbError);
     EXPECT_THROW(twice.value("c"), db::DbError);
 
+    // A name in a buffer that later holds another name reads the other column then.
+    char name[] = "b";
+    EXPECT_EQ(twice.integer(name), 3);
+    db::RowReader other(db::Exec(db, "SELECT 1 AS x, 2 AS y"));
+    ASSERT_TRUE(other.next());
+    name[0] = 'x';
+    EXPECT_EQ(other.integer(name), 1);
+    name[0] = 'y';
+    EXPECT_EQ(other.integer(name), 2);
+    name[0] = 'x';
+    EXPECT_EQ(other.integer(name), 1);
+
     // A query the caller keeps is read afresh after each run.
     QSqlQuery kept(db);
     kept.prepare("SELECT ? AS n");
