@@ -1,6 +1,7 @@
 #include "bank/RuleBook.h"
 
 #include "bank/Matching.h"
+#include "core/books/Codes.h"
 #include "core/platform/CodePage.h"
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
@@ -206,7 +207,7 @@ StatementItem RuleBook::itemOf(const StatementLine &line) const
         item.jogcimnev = *title;
     }
     item.partnernev = partner->name;
-    if (partner->type == 1 && item.datum.isValid()) {
+    if (partner->type == partner_kinds::kOwner && item.datum.isValid()) {
         for (const Ownership &ownership : m_ownerships.value(found->partnerId)) {
             if (ownership.from <= item.datum && (!ownership.to.isValid() || ownership.to >= item.datum)) {
                 item.albetetid = ownership.unitId;

@@ -20,6 +20,8 @@ inline constexpr qint64 kFirstOrdinary = 118;
 // cancel out in the statistics.
 inline constexpr qint64 kTransfersIncome = 65;
 inline constexpr qint64 kTransfersExpense = 40;
+// Parents of two branches that an upgrade removed; the rule windows never offer a title below them.
+inline constexpr qint64 kRemovedBranchParents[] = {25, 97};
 
 // Payments of common cost: by bank transfer, paid in at a bank, by postal cheque, in cash.
 inline constexpr qint64 kCommonCostTransfer = 4;
