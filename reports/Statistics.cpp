@@ -278,8 +278,9 @@ void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate 
     list.SetupBrowse(TitleStatisticsColumns(false));
     if (!IsChargeSummaryMode(mode))
         return;
-    const int firstKind = mode == 2 ? 2 : mode == 4 ? 1000 : 3;
-    const int lastKind = mode == 2 ? 2 : mode == 4 ? 2000 : 999;
+    using namespace obligation_kinds;
+    const int firstKind = mode == 2 ? kIndividual : mode == 4 ? kLegalFirst : kConsumptionFirst;
+    const int lastKind = mode == 2 ? kIndividual : mode == 4 ? kLegalLast : kConsumptionLast;
     const QString onlyVoucher = mode == 2 ? QStringLiteral(" and kozoskoltseg_ref is not null") : QString();
     const bool units = level >= 2;
     const QString suffix = units ? kTotalSuffix : QString();

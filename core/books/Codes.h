@@ -72,6 +72,11 @@ namespace obligation_kinds {
 inline constexpr int kIndividual = 2;
 inline constexpr int kConsumptionOffset = 3;
 inline constexpr int kLegalOffset = 1003;
+// The ranges of kinds that the summaries of consumption-based and of legal charges read.
+inline constexpr int kConsumptionFirst = 3;
+inline constexpr int kConsumptionLast = 999;
+inline constexpr int kLegalFirst = 1000;
+inline constexpr int kLegalLast = 2000;
 } // namespace obligation_kinds
 
 // Kinds of charge item (fogy_tetel_tipus): consumption-based and legal charges.
