@@ -2,6 +2,7 @@
 
 #include "core/text/DateText.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -36,7 +37,7 @@ CashJournal CollectCashJournal(const QSqlDatabase &estate, qint64 accountId, con
     journal.opening = CashJournalOpening(estate, accountId, firstDay);
     QString sql = QStringLiteral(
         "SELECT pforgfej_bsz, pforgfej_biztip, pforgtet_datum, partner_nev, jogcim_nev, pforgtet_osszeg, "
-        "pforgtet_osszeg*pforgtet_szorzo, pforgtet_megjegyzes FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+        "pforgtet_osszeg*pforgtet_szorzo AS ertek, pforgtet_megjegyzes FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
         "LEFT JOIN partner ON partner_id=pforgtet_partner_id "
         "LEFT JOIN jogcim ON pforgtet_jogcim_id=jogcim_id "
         "WHERE pforgfej_penzeszkoz_id=? AND pforgfej_storno IS NULL AND pforgtet_datum BETWEEN ? AND ?");
@@ -45,17 +46,17 @@ CashJournal CollectCashJournal(const QSqlDatabase &estate, qint64 accountId, con
     else if (kind == CashJournalKind::Income)
         sql += QStringLiteral(" AND pforgfej_biztip='L'");
     sql += QStringLiteral(" ORDER BY pforgtet_datum, pforgtet.id");
-    QSqlQuery rows = db::Exec(estate, sql, {accountId, firstDay, lastDay});
+    db::RowReader rows(db::Exec(estate, sql, {accountId, firstDay, lastDay}));
     while (rows.next()) {
         CashJournalLine line;
-        line.number = rows.value(0).toString();
-        line.kind = rows.value(1).toString();
-        line.date = rows.value(2).toDate();
-        line.partnerName = rows.value(3).toString();
-        line.titleName = rows.value(4).toString();
-        line.amount = Decimal::fromSql(rows.value(5));
-        line.value = Decimal::fromSql(rows.value(6));
-        line.text = rows.value(7).toString();
+        line.number = rows.text("pforgfej_bsz");
+        line.kind = rows.text("pforgfej_biztip");
+        line.date = rows.date("pforgtet_datum");
+        line.partnerName = rows.text("partner_nev");
+        line.titleName = rows.text("jogcim_nev");
+        line.amount = rows.decimal("pforgtet_osszeg");
+        line.value = rows.decimal("ertek");
+        line.text = rows.text("pforgtet_megjegyzes");
         if (line.kind == QLatin1String("L"))
             journal.income += line.columnAmount();
         else if (line.kind == QLatin1String("K"))

@@ -4,6 +4,7 @@
 
 #include "bank/CashJournal.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/report/TextMeasure.h"
 
 #include <QSqlQuery>
@@ -43,7 +44,7 @@ QList<CashVoucherListRow> ListCashVouchers(const QSqlDatabase &estate, qint64 ac
 {
     const QString direction = sort.descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
     // pforgfej_id keeps rows of equal sort values in a stable order.
-    QSqlQuery rows = db::Exec(
+    db::RowReader rows(db::Exec(
         estate,
         QStringLiteral("SELECT pforgfej_id, pforgfej_bsz, pforgfej_tdatum, pforgfej_partner_id, partner_nev, "
                        "COALESCE(SUM(pforgtet_osszeg*pforgtet_szorzo), 0) AS egyenleg FROM pforgfej "
@@ -53,16 +54,16 @@ QList<CashVoucherListRow> ListCashVouchers(const QSqlDatabase &estate, qint64 ac
                        "GROUP BY pforgfej_id, pforgfej_bsz, pforgfej_tdatum, pforgfej_partner_id, partner_nev "
                        "ORDER BY %1 %2, pforgfej_id %2")
             .arg(SortField(sort.column), direction),
-        {accountId, kind});
+        {accountId, kind}));
     QList<CashVoucherListRow> result;
     while (rows.next()) {
         CashVoucherListRow row;
-        row.id = rows.value(0).toLongLong();
-        row.number = rows.value(1).toString();
-        row.date = rows.value(2).toDate();
-        row.cashierId = rows.value(3).isNull() ? -1 : rows.value(3).toLongLong();
-        row.cashierName = rows.value(4).toString();
-        row.balance = Decimal::fromSql(rows.value(5));
+        row.id = rows.integer("pforgfej_id");
+        row.number = rows.text("pforgfej_bsz");
+        row.date = rows.date("pforgfej_tdatum");
+        row.cashierId = rows.isNull("pforgfej_partner_id") ? -1 : rows.integer("pforgfej_partner_id");
+        row.cashierName = rows.text("partner_nev");
+        row.balance = rows.decimal("egyenleg");
         result << row;
     }
     return result;

@@ -16,7 +16,7 @@ constexpr qsizetype kShortestRecord = 926;
 
 } // namespace
 
-RecordResult text_layouts::Layout12(const QString &record, RecordParse &p)
+RecordResult text_layouts::FixedWidthLayout(const QString &record, RecordParse &p)
 {
     if (record.size() < kShortestRecord)
         return p.dropped(statement_messages::WrongRecordLength());

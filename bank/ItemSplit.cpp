@@ -1,7 +1,9 @@
 #include "bank/ItemSplit.h"
 
 #include "core/text/DateText.h"
+#include "core/books/Codes.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/NumberText.h"
 #include "core/lists/XlsxExport.h"
 
@@ -63,15 +65,15 @@ QString TeachPartner(const QSqlDatabase &estate, const SplitRow &row, const QStr
         return kNoPartner;
     return db::RunTransaction(estate, [&] {
         QString message;
-        QSqlQuery known = db::Exec(estate,
-                                   QStringLiteral("SELECT partner_bankszla_partner_id FROM partner_bankszla "
-                                                  "WHERE partner_bankszla_bankszlsz = ? AND partner_bankszla_torolve IS NULL"),
-                                   {row.bankszlsz});
+        db::RowReader known(db::Exec(estate,
+                                     QStringLiteral("SELECT partner_bankszla_partner_id FROM partner_bankszla "
+                                                    "WHERE partner_bankszla_bankszlsz = ? AND partner_bankszla_torolve IS NULL"),
+                                     {row.bankszlsz}));
         if (!known.next()) {
             db::Exec(estate,
                      QStringLiteral("INSERT INTO partner_bankszla (partner_bankszla_partner_id, partner_bankszla_bankszlsz) VALUES (?, ?)"),
                      {row.partnerid, row.bankszlsz});
-        } else if (known.value(0).toLongLong() == row.partnerid) {
+        } else if (known.integer("partner_bankszla_partner_id") == row.partnerid) {
             message = kAccountOfThisPartner;
         } else {
             message = kAccountOfOtherPartner;
@@ -110,21 +112,21 @@ struct UnitOfOwner {
 // period is open or closed.
 std::map<qint64, UnitOfOwner> UnitsOn(const QSqlDatabase &estate, const QDate &day)
 {
-    QSqlQuery links = db::Exec(estate,
-                               QStringLiteral("SELECT partner_albetet_partner_id, partner_albetet_albetet_id, albetetek.albetet_nev "
-                                              "FROM partner_albetet "
-                                              "LEFT JOIN albetetek ON partner_albetet.partner_albetet_albetet_id = albetetek.albetet_id "
-                                              "WHERE partner_albetet_ervkezd <= ? "
-                                              "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
-                                              "AND partner_albetet_torolve IS NULL "
-                                              "ORDER BY partner_albetet_partner_id, partner_albetet.id"),
-                               {day, day});
+    db::RowReader links(db::Exec(estate,
+                                 QStringLiteral("SELECT partner_albetet_partner_id, partner_albetet_albetet_id, albetetek.albetet_nev "
+                                                "FROM partner_albetet "
+                                                "LEFT JOIN albetetek ON partner_albetet.partner_albetet_albetet_id = albetetek.albetet_id "
+                                                "WHERE partner_albetet_ervkezd <= ? "
+                                                "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
+                                                "AND partner_albetet_torolve IS NULL "
+                                                "ORDER BY partner_albetet_partner_id, partner_albetet.id"),
+                                 {day, day}));
     std::map<qint64, UnitOfOwner> units;
     while (links.next()) {
-        const qint64 partner = links.value(0).toLongLong();
+        const qint64 partner = links.integer("partner_albetet_partner_id");
         auto found = units.find(partner);
         if (found == units.end()) {
-            units[partner] = UnitOfOwner{links.value(1).toLongLong(), links.value(2).toString()};
+            units[partner] = UnitOfOwner{links.integer("partner_albetet_albetet_id"), links.text("albetet_nev")};
         } else if (!found->second.albetetnev.endsWith(QStringLiteral(" ..."))) {
             found->second.albetetnev += QStringLiteral(" ...");
         }
@@ -147,14 +149,15 @@ void SetUnits(const std::map<qint64, UnitOfOwner> &units, const QDate &day, QLis
 QList<SplitRow> LoadOwnerRows(const QSqlDatabase &estate, const QDate &day, int elojel)
 {
     QList<SplitRow> rows;
-    QSqlQuery owners = db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner "
-                                                       "WHERE partner_tip_id = 1 AND partner_torolve IS NULL "
-                                                       "ORDER BY partner_nev"));
+    db::RowReader owners(db::Exec(estate,
+                                  QStringLiteral("SELECT partner_id, partner_nev FROM partner "
+                                                 "WHERE partner_tip_id = ? AND partner_torolve IS NULL ORDER BY partner_nev"),
+                                  {partner_kinds::kOwner}));
     while (owners.next()) {
         SplitRow row;
         row.sorszam = int(rows.size()) + 1;
-        row.partnerid = owners.value(0).toLongLong();
-        row.partnernev = owners.value(1).toString();
+        row.partnerid = owners.integer("partner_id");
+        row.partnernev = owners.text("partner_nev");
         row.elojel = elojel < 0 ? -1 : 1;
         rows.append(row);
     }

@@ -77,7 +77,7 @@ QString TeachPartner(const QSqlDatabase &estate, const SplitRow &row, const QStr
 // rounded to whole forints with halves going to the even neighbour; 0 when it is no number.
 Decimal ReadWholeAmount(const QString &text);
 
-// The owners (partner_tip_id 1, not deleted) in name order, each with the unit of their first
+// The owners (partner_kinds::kOwner, not deleted) in name order, each with the unit of their first
 // link valid on `day` (" ..." after its name when they own more), direction `elojel`, no amount.
 QList<SplitRow> LoadOwnerRows(const QSqlDatabase &estate, const QDate &day, int elojel);
 // A new split date: every row's date and unit derived again; amounts stay.

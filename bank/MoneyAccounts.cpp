@@ -1,6 +1,7 @@
 #include "bank/MoneyAccounts.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextUtils.h"
 
@@ -32,21 +33,21 @@ std::optional<MoneyAccountFault> CheckMoneyAccount(const MoneyAccountInput &inpu
 
 QList<MoneyAccount> ListMoneyAccounts(const QSqlDatabase &estate, const QString &commonDb)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("select penzeszkoz_id, penzeszkoz_nev, penzeszkoz_penzeszkoztip_id, "
-                                                     "penzeszkoztip_nev, penzeszkoz_szla, penzeszkoz_azonosito, penzeszkoz_nyito "
-                                                     "from penzeszkozok left join %1.penzeszkoztip "
-                                                     "on penzeszkoz_penzeszkoztip_id=penzeszkoztip_id order by penzeszkoz_id")
-                                          .arg(db::QuoteName(commonDb)));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("select penzeszkoz_id, penzeszkoz_nev, penzeszkoz_penzeszkoztip_id, "
+                                                       "penzeszkoztip_nev, penzeszkoz_szla, penzeszkoz_azonosito, penzeszkoz_nyito "
+                                                       "from penzeszkozok left join %1.penzeszkoztip "
+                                                       "on penzeszkoz_penzeszkoztip_id=penzeszkoztip_id order by penzeszkoz_id")
+                                            .arg(db::QuoteName(commonDb))));
     QList<MoneyAccount> accounts;
     while (rows.next()) {
         MoneyAccount a;
-        a.id = rows.value(0).toLongLong();
-        a.name = rows.value(1).toString();
-        a.kind = rows.value(2).toInt();
-        a.kindName = rows.value(3).toString();
-        a.number = rows.value(4).toString();
-        a.shortId = rows.value(5).toString();
-        a.opening = Decimal::fromSql(rows.value(6));
+        a.id = rows.integer("penzeszkoz_id");
+        a.name = rows.text("penzeszkoz_nev");
+        a.kind = rows.int32("penzeszkoz_penzeszkoztip_id");
+        a.kindName = rows.text("penzeszkoztip_nev");
+        a.number = rows.text("penzeszkoz_szla");
+        a.shortId = rows.text("penzeszkoz_azonosito");
+        a.opening = rows.decimal("penzeszkoz_nyito");
         accounts << a;
     }
     return accounts;
@@ -54,15 +55,17 @@ QList<MoneyAccount> ListMoneyAccounts(const QSqlDatabase &estate, const QString 
 
 QList<MoneyAccount> ListCashAccounts(const QSqlDatabase &estate)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, penzeszkoz_nyito FROM penzeszkozok "
-                                                     "WHERE penzeszkoz_penzeszkoztip_id = 2 ORDER BY penzeszkoz_nev, penzeszkoz_id"));
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, penzeszkoz_nyito FROM penzeszkozok "
+                                               "WHERE penzeszkoz_penzeszkoztip_id = ? ORDER BY penzeszkoz_nev, penzeszkoz_id"),
+                                {money_account_kinds::kCashDesk}));
     QList<MoneyAccount> accounts;
     while (rows.next()) {
         MoneyAccount a;
-        a.id = rows.value(0).toLongLong();
-        a.name = rows.value(1).toString();
-        a.kind = 2;
-        a.opening = Decimal::fromSql(rows.value(2));
+        a.id = rows.integer("penzeszkoz_id");
+        a.name = rows.text("penzeszkoz_nev");
+        a.kind = money_account_kinds::kCashDesk;
+        a.opening = rows.decimal("penzeszkoz_nyito");
         accounts << a;
     }
     return accounts;
@@ -70,16 +73,18 @@ QList<MoneyAccount> ListCashAccounts(const QSqlDatabase &estate)
 
 QList<MoneyAccount> ListBankAccounts(const QSqlDatabase &estate)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, penzeszkoz_azonosito, "
-                                                     "IF(penzeszkoz_azonosito = '', 99, penzeszkoz_azonosito) AS pa "
-                                                     "FROM penzeszkozok WHERE penzeszkoz_penzeszkoztip_id = 1 ORDER BY pa, penzeszkoz_id"));
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, penzeszkoz_azonosito, "
+                                               "IF(penzeszkoz_azonosito = '', 99, penzeszkoz_azonosito) AS pa "
+                                               "FROM penzeszkozok WHERE penzeszkoz_penzeszkoztip_id = ? ORDER BY pa, penzeszkoz_id"),
+                                {money_account_kinds::kBankAccount}));
     QList<MoneyAccount> accounts;
     while (rows.next()) {
         MoneyAccount a;
-        a.id = rows.value(0).toLongLong();
-        a.name = rows.value(1).toString();
-        a.shortId = rows.value(2).toString();
-        a.kind = 1;
+        a.id = rows.integer("penzeszkoz_id");
+        a.name = rows.text("penzeszkoz_nev");
+        a.shortId = rows.text("penzeszkoz_azonosito");
+        a.kind = money_account_kinds::kBankAccount;
         accounts << a;
     }
     return accounts;
@@ -105,8 +110,9 @@ qint64 InsertMoneyAccount(const QSqlDatabase &estate, const MoneyAccountInput &i
             shortId = NextAccountId(estate);
         QSqlQuery insert = db::Exec(estate,
                                     QStringLiteral("insert into penzeszkozok (penzeszkoz_nev, penzeszkoz_penzeszkoztip_id, penzeszkoz_szla, "
-                                                   "penzeszkoz_azonosito, penzeszkoz_nyito) values (?, 1, ?, ?, ?)"),
-                                    {input.name, input.number, shortId, ParseOpeningBalance(input.openingText).value().toString()});
+                                                   "penzeszkoz_azonosito, penzeszkoz_nyito) values (?, ?, ?, ?, ?)"),
+                                    {input.name, money_account_kinds::kBankAccount, input.number, shortId,
+                                     ParseOpeningBalance(input.openingText).value().toString()});
         return insert.lastInsertId().toLongLong();
     });
 }
@@ -132,7 +138,9 @@ void DeleteMoneyAccount(const QSqlDatabase &estate, qint64 id)
 QString CashDeskWarning(const QSqlDatabase &estate)
 {
     const qint64 cashDesks =
-        db::Scalar(estate, QStringLiteral("select count(*) from penzeszkozok where penzeszkoz_penzeszkoztip_id=2")).toLongLong();
+        db::Scalar(estate, QStringLiteral("select count(*) from penzeszkozok where penzeszkoz_penzeszkoztip_id = ?"),
+                   {money_account_kinds::kCashDesk})
+            .toLongLong();
     if (cashDesks == 0)
         return QStringLiteral("Nincs házipénztár megadva! Ez később hibát okozhat!");
     if (cashDesks > 1)

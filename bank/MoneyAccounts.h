@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/books/Codes.h"
 #include "core/text/Decimal.h"
 
 #include <QList>
@@ -8,11 +9,11 @@
 
 #include <optional>
 
-// A money account of the open condominium (table penzeszkozok): kind 1 bank, 2 cash desk.
+// A money account of the open condominium (table penzeszkozok), of a money_account_kinds kind.
 struct MoneyAccount {
     qint64 id = -1;
     QString name;
-    int kind = 1;
+    int kind = money_account_kinds::kBankAccount;
     QString kindName;   // from the common database's penzeszkoztip
     QString number;     // bank account number
     QString shortId;    // carried by voucher numbers
@@ -39,9 +40,9 @@ std::optional<MoneyAccountFault> CheckMoneyAccount(const MoneyAccountInput &inpu
 std::optional<Decimal> ParseOpeningBalance(const QString &text);
 
 QList<MoneyAccount> ListMoneyAccounts(const QSqlDatabase &estate, const QString &commonDb);
-// The cash desks (kind 2) by name.
+// The cash desks by name.
 QList<MoneyAccount> ListCashAccounts(const QSqlDatabase &estate);
-// The bank accounts (kind 1) by short identifier, those without one last, then by id;
+// The bank accounts by short identifier, those without one last, then by id;
 // id, name and short identifier only.
 QList<MoneyAccount> ListBankAccounts(const QSqlDatabase &estate);
 

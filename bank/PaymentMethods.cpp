@@ -1,25 +1,26 @@
 #include "bank/PaymentMethods.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 
 QList<PaymentMethod> LivePaymentMethods(const QSqlDatabase &estate)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("select fizmod_id, fizmod_kod, fizmod_nev from fizmod "
-                                                     "where fizmod_torolve is null order by fizmod_id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("select fizmod_id, fizmod_kod, fizmod_nev from fizmod "
+                                                       "where fizmod_torolve is null order by fizmod_id")));
     QList<PaymentMethod> methods;
     while (rows.next())
-        methods.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
+        methods.append({rows.integer("fizmod_id"), rows.text("fizmod_kod"), rows.text("fizmod_nev")});
     return methods;
 }
 
 QList<PaymentMethod> AllPaymentMethods(const QSqlDatabase &estate)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("select fizmod_id, fizmod_kod, fizmod_nev from fizmod order by fizmod_id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("select fizmod_id, fizmod_kod, fizmod_nev from fizmod order by fizmod_id")));
     QList<PaymentMethod> methods;
     while (rows.next())
-        methods.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString()});
+        methods.append({rows.integer("fizmod_id"), rows.text("fizmod_kod"), rows.text("fizmod_nev")});
     return methods;
 }
 

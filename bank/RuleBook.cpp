@@ -1,8 +1,10 @@
 #include "bank/RuleBook.h"
 
 #include "bank/Matching.h"
+#include "core/books/Codes.h"
 #include "core/platform/CodePage.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 
@@ -83,26 +85,27 @@ RuleBook RuleBook::Load(const QSqlDatabase &estate)
     RuleBook book;
     // The live rules whose partner and title are not deleted (a missing one passes), in id order.
     auto readRules = [&estate](const QString &sql, auto add) {
-        QSqlQuery rows = db::Exec(estate, sql);
+        db::RowReader rows(db::Exec(estate, sql));
         while (rows.next()) {
-            if (rows.value(0).isNull())
+            if (rows.isNull("rule_text"))
                 continue; // a rule without text matches nothing
             Rule rule;
-            rule.text = Latin2Weights(rows.value(0).toString()).value_or(std::string());
-            rule.direction = rows.value(1).isNull() ? std::string("\xff\xff", 2) // matches no direction
-                                                    : Latin2Weights(rows.value(1).toString()).value_or(std::string());
-            rule.partnerId = rows.value(2).isNull() ? 0 : rows.value(2).toLongLong();
-            rule.jogcimId = rows.value(3).isNull() ? -1 : rows.value(3).toLongLong();
+            rule.text = Latin2Weights(rows.text("rule_text")).value_or(std::string());
+            rule.direction = rows.isNull("direction") ? std::string("\xff\xff", 2) // matches no direction
+                                                      : Latin2Weights(rows.text("direction")).value_or(std::string());
+            rule.partnerId = rows.isNull("rule_partner") ? 0 : rows.integer("rule_partner");
+            rule.jogcimId = rows.isNull("rule_title") ? -1 : rows.integer("rule_title");
             add(rule);
         }
     };
     auto contained = [](const QString &table, const QString &textColumn) {
-        return QStringLiteral("SELECT %3, %2trtipus, partner_id, jogcim_id FROM %1 "
+        return QStringLiteral("SELECT %3 AS rule_text, %2trtipus AS direction, partner_id AS rule_partner, jogcim_id AS rule_title FROM %1 "
                               "LEFT JOIN partner ON partner_id = %2partner_id LEFT JOIN jogcim ON jogcim_id = %2jogcim_id "
                               "WHERE partner.partner_torolve IS NULL AND jogcim.jogcim_torolve IS NULL ORDER BY %1.id")
             .arg(table, table + QLatin1Char('_'), textColumn);
     };
-    readRules(QStringLiteral("SELECT partner_bankszla_bankszlsz, partner_bankszla_trtipus, partner_id, jogcim_id "
+    readRules(QStringLiteral("SELECT partner_bankszla_bankszlsz AS rule_text, partner_bankszla_trtipus AS direction, partner_id AS rule_partner, "
+                             "jogcim_id AS rule_title "
                              "FROM partner_bankszla LEFT JOIN partner ON partner_id = partner_bankszla_partner_id "
                              "LEFT JOIN jogcim ON jogcim_id = partner_bankszla_jogcim_id "
                              "WHERE partner_bankszla_torolve IS NULL AND partner.partner_torolve IS NULL "
@@ -113,31 +116,32 @@ RuleBook RuleBook::Load(const QSqlDatabase &estate)
     readRules(contained(QStringLiteral("partner_partnermegj"), QStringLiteral("partner_partnermegj_partnermegj")),
               [&book](const Rule &rule) { book.m_bankPartners << rule; });
     // Transaction rules give their own partner and title columns.
-    readRules(QStringLiteral("SELECT partner_tranzakcio_szoveg, partner_tranzakcio_trtipus, partner_tranzakcio_partner_id, "
-                             "partner_tranzakcio_jogcim_id FROM partner_tranzakcio "
+    readRules(QStringLiteral("SELECT partner_tranzakcio_szoveg AS rule_text, partner_tranzakcio_trtipus AS direction, "
+                             "partner_tranzakcio_partner_id AS rule_partner, partner_tranzakcio_jogcim_id AS rule_title "
+                             "FROM partner_tranzakcio "
                              "LEFT JOIN partner ON partner_id = partner_tranzakcio_partner_id "
                              "LEFT JOIN jogcim ON jogcim_id = partner_tranzakcio_jogcim_id "
                              "WHERE partner_tranzakcio_torolve IS NULL AND partner.partner_torolve IS NULL "
                              "AND jogcim.jogcim_torolve IS NULL ORDER BY partner_tranzakcio.id"),
               [&book](const Rule &rule) { book.m_transactions << rule; });
 
-    QSqlQuery partners = db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev, partner_tip_id, partner_jogcim_id FROM partner"));
+    db::RowReader partners(db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev, partner_tip_id, partner_jogcim_id FROM partner")));
     while (partners.next())
-        book.m_partners.insert(partners.value(0).toLongLong(),
-                               Partner{partners.value(1).toString(), partners.value(2).toInt(),
-                                       partners.value(3).isNull() ? std::nullopt
-                                                                  : std::optional<qint64>(partners.value(3).toLongLong())});
-    QSqlQuery titles = db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim"));
+        book.m_partners.insert(partners.integer("partner_id"),
+                               Partner{partners.text("partner_nev"), partners.int32("partner_tip_id"),
+                                       partners.isNull("partner_jogcim_id") ? std::nullopt
+                                                                  : std::optional<qint64>(partners.integer("partner_jogcim_id"))});
+    db::RowReader titles(db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim")));
     while (titles.next())
-        book.m_titles.insert(titles.value(0).toLongLong(), titles.value(1).toString());
-    QSqlQuery ownerships = db::Exec(estate, QStringLiteral(
+        book.m_titles.insert(titles.integer("jogcim_id"), titles.text("jogcim_nev"));
+    db::RowReader ownerships(db::Exec(estate, QStringLiteral(
         "SELECT partner_albetet_partner_id, albetet_id, albetet_nev, partner_albetet_ervkezd, partner_albetet_ervvege "
         "FROM albetetek JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
-        "WHERE albetetek.albetet_torolve IS NULL AND partner_albetet_ervkezd IS NOT NULL ORDER BY albetet_id"));
+        "WHERE albetetek.albetet_torolve IS NULL AND partner_albetet_ervkezd IS NOT NULL ORDER BY albetet_id")));
     while (ownerships.next())
-        book.m_ownerships[ownerships.value(0).toLongLong()]
-            << Ownership{ownerships.value(1).toLongLong(), ownerships.value(2).toString(), ownerships.value(3).toDate(),
-                         ownerships.value(4).toDate()};
+        book.m_ownerships[ownerships.integer("partner_albetet_partner_id")]
+            << Ownership{ownerships.integer("albetet_id"), ownerships.text("albetet_nev"), ownerships.date("partner_albetet_ervkezd"),
+                         ownerships.date("partner_albetet_ervvege")};
     return book;
 }
 
@@ -203,7 +207,7 @@ StatementItem RuleBook::itemOf(const StatementLine &line) const
         item.jogcimnev = *title;
     }
     item.partnernev = partner->name;
-    if (partner->type == 1 && item.datum.isValid()) {
+    if (partner->type == partner_kinds::kOwner && item.datum.isValid()) {
         for (const Ownership &ownership : m_ownerships.value(found->partnerId)) {
             if (ownership.from <= item.datum && (!ownership.to.isValid() || ownership.to >= item.datum)) {
                 item.albetetid = ownership.unitId;

@@ -20,7 +20,7 @@ QString CounterAccount(const QString &field)
 
 namespace text_layouts {
 
-RecordResult Layout1(const QString &record, RecordParse &p)
+RecordResult BookingAndValueDateLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f(record, QLatin1Char(';'));
     if (f.count() <= 7)
@@ -36,7 +36,7 @@ RecordResult Layout1(const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout2(const QString &record, RecordParse &p)
+RecordResult Quoted117Layout(const QString &record, RecordParse &p)
 {
     const RecordFields f(record, QLatin1Char(';'));
     if (f.count() <= 12)
@@ -51,7 +51,7 @@ RecordResult Layout2(const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout3(const QString &record, RecordParse &p)
+RecordResult BookedItemsLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f(record, QLatin1Char(';'));
     if (f.count() <= 7)
@@ -74,7 +74,7 @@ RecordResult Layout3(const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout4(const QString &record, RecordParse &p)
+RecordResult AccountCurrencyLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f(RemoveDoubleQuotes(record), QLatin1Char(';'));
     if (f.count() <= 5)
@@ -89,7 +89,7 @@ RecordResult Layout4(const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout5(const QString &record, RecordParse &p)
+RecordResult DataSheetLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f = FieldsBySemicolonOrComma(record, 10);
     if (f.count() < 10)
@@ -111,7 +111,7 @@ RecordResult Layout5(const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout6(const QString &record, RecordParse &p)
+RecordResult DescriptionBalanceLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f(RemoveDoubleQuotes(record), QLatin1Char(';'));
     if (f.count() <= 3)
@@ -124,7 +124,7 @@ RecordResult Layout6(const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout7(const QString &record, RecordParse &p)
+RecordResult AccountStartDateLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f(XmlUnescape(record), QLatin1Char(';'));
     if (f.count() <= 10)
@@ -143,7 +143,7 @@ RecordResult Layout7(const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout8(const QString &record, RecordParse &p)
+RecordResult DateAmountCurrencyLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f(record, QLatin1Char(';'));
     if (f.count() <= 4)
@@ -162,7 +162,7 @@ RecordResult Layout8(const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout13Or18(const QString &record, RecordParse &p)
+RecordResult PayerPayeeLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f(RemoveDoubleQuotes(record), QLatin1Char(';'));
     if (f.count() <= 4)
@@ -183,7 +183,7 @@ RecordResult Layout13Or18(const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout15Or16(int layout, const QString &record, RecordParse &p)
+RecordResult AccountHistoryLayout(int layout, const QString &record, RecordParse &p)
 {
     const RecordFields f = FieldsBySemicolonOrComma(record, 10);
     if (f.count() < 10)
@@ -201,7 +201,7 @@ RecordResult Layout15Or16(int layout, const QString &record, RecordParse &p)
     return p.result();
 }
 
-RecordResult Layout17(const QString &record, RecordParse &p)
+RecordResult DetailsFieldLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f(RemoveDoubleQuotes(record), QLatin1Char(';'));
     if (f.count() <= 3)

@@ -13,7 +13,7 @@ RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAc
             file.xmlHeader = {};
             file.xmlFailure = QString::fromUtf8(e.what());
         }
-        if (file.xmlHeader.kind != kUnrecognisedXml) {
+        if (file.xmlHeader.kind != xml_statement_kinds::kUnrecognised) {
             file.format = RecognisedStatementFile::Format::Xml;
             file.code = file.xmlHeader.kind;
             file.xml = std::move(xml);

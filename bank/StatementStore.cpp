@@ -1,7 +1,9 @@
 #include "bank/StatementStore.h"
 
+#include "core/books/Codes.h"
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -20,28 +22,28 @@ StoredStatement ReadStoredStatement(const QSqlDatabase &estate, qint64 id)
 {
     StoredStatement statement;
     statement.id = id;
-    QSqlQuery header = db::Exec(estate, QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ?"), {id});
+    db::RowReader header(db::Exec(estate, QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ?"), {id}));
     if (header.next()) {
-        statement.recordedOn = header.value(0).toDate();
-        statement.statementDate = header.value(1).toDate();
+        statement.recordedOn = header.date("pforgfej_rdatum");
+        statement.statementDate = header.date("pforgfej_tdatum");
     }
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT pforgtet_osszeg, pforgtet_datum, pforgtet_szorzo, pforgtet_szoveg, pforgtet_megjegyzes, "
-                                             "pforgtet_partner_id, pforgtet_jogcim_id, pforgtet_bankszla, pforgtet_albetet_id "
-                                             "FROM pforgtet WHERE pforgtet_pforgfej_id = ? ORDER BY pforgtet_datum, id"),
-                              {id});
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT pforgtet_osszeg, pforgtet_datum, pforgtet_szorzo, pforgtet_szoveg, pforgtet_megjegyzes, "
+                                               "pforgtet_partner_id, pforgtet_jogcim_id, pforgtet_bankszla, pforgtet_albetet_id "
+                                               "FROM pforgtet WHERE pforgtet_pforgfej_id = ? ORDER BY pforgtet_datum, id"),
+                                {id}));
     while (rows.next()) {
         StatementItem item;
-        item.osszeg = Decimal::fromSql(rows.value(0));
-        item.datum = rows.value(1).toDate();
-        item.elojel = rows.value(2).toInt();
+        item.osszeg = rows.decimal("pforgtet_osszeg");
+        item.datum = rows.date("pforgtet_datum");
+        item.elojel = rows.int32("pforgtet_szorzo");
         item.ertek = item.osszeg * Decimal::fromInt(item.elojel);
-        item.szoveg = rows.value(3).toString();
-        item.megjegyzes = rows.value(4).toString();
-        item.partnerid = rows.value(5).isNull() ? 0 : rows.value(5).toLongLong();
-        item.jogcimid = rows.value(6).isNull() ? 0 : rows.value(6).toLongLong();
-        item.bankszla = rows.value(7).toString();
-        item.albetetid = rows.value(8).isNull() ? 0 : rows.value(8).toLongLong();
+        item.szoveg = rows.text("pforgtet_szoveg");
+        item.megjegyzes = rows.text("pforgtet_megjegyzes");
+        item.partnerid = rows.isNull("pforgtet_partner_id") ? 0 : rows.integer("pforgtet_partner_id");
+        item.jogcimid = rows.isNull("pforgtet_jogcim_id") ? 0 : rows.integer("pforgtet_jogcim_id");
+        item.bankszla = rows.text("pforgtet_bankszla");
+        item.albetetid = rows.isNull("pforgtet_albetet_id") ? 0 : rows.integer("pforgtet_albetet_id");
         statement.items << item;
     }
     for (StatementItem &item : statement.items) {
@@ -74,8 +76,8 @@ void UndoStatementEffects(const QSqlDatabase &estate, qint64 statementId)
              {now, statementId});
     db::Exec(estate, QStringLiteral("UPDATE pforgfej SET pforgfej_storno = ? WHERE pforgfej_ruser_id = '1' AND pforgfej_ref = ?"),
              {now, statementId});
-    db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_kottipus = 2 AND kozoskoltseg_ref = ?"),
-             {statementId});
+    db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_kottipus = ? AND kozoskoltseg_ref = ?"),
+             {obligation_kinds::kIndividual, statementId});
 }
 
 std::optional<qint64> FindStoredStatement(const QSqlDatabase &estate, qint64 accountId, const QString &number)
@@ -113,20 +115,20 @@ QString StatementSeries(qint64 accountId, const QString &number)
 QString StoredStatementStamp(const QSqlDatabase &estate, qint64 statementId)
 {
     // Locking reads: they see what other transactions committed, whatever this one read before.
-    QSqlQuery header = db::Exec(estate,
-                                QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ? "
-                                               "LOCK IN SHARE MODE"),
-                                {statementId});
+    db::RowReader header(db::Exec(estate,
+                                  QStringLiteral("SELECT pforgfej_rdatum, pforgfej_tdatum FROM pforgfej WHERE pforgfej_id = ? "
+                                                 "LOCK IN SHARE MODE"),
+                                  {statementId}));
     if (!header.next())
         return {};
-    QSqlQuery items = db::Exec(estate,
-                               QStringLiteral("SELECT COUNT(*), COALESCE(MAX(id), 0) FROM pforgtet WHERE pforgtet_pforgfej_id = ? "
-                                              "LOCK IN SHARE MODE"),
-                               {statementId});
+    db::RowReader items(db::Exec(estate,
+                                 QStringLiteral("SELECT COUNT(*) AS items, COALESCE(MAX(id), 0) AS last_id FROM pforgtet WHERE pforgtet_pforgfej_id = ? "
+                                                "LOCK IN SHARE MODE"),
+                                 {statementId}));
     items.next();
     return QStringLiteral("%1 %2 %3 %4")
-        .arg(header.value(0).toDate().toString(Qt::ISODate), header.value(1).toDate().toString(Qt::ISODate),
-             items.value(0).toString(), items.value(1).toString());
+        .arg(header.date("pforgfej_rdatum").toString(Qt::ISODate), header.date("pforgfej_tdatum").toString(Qt::ISODate),
+             items.text("items"), items.text("last_id"));
 }
 
 QString StatementBasisConflict(const QSqlDatabase &estate, const std::optional<qint64> &stored, const StatementBasis &basis)
@@ -156,15 +158,15 @@ QList<StoredStatementRow> ListStoredStatements(const QSqlDatabase &estate, qint6
 {
     // One row per statement: statements carry no voucher number of their own, so grouping by it
     // would fold them into one.
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT pforgfej_id, pforgfej_ebsz, pforgfej_tdatum, SUM(pforgtet_osszeg * pforgtet_szorzo) "
-                                             "FROM pforgfej LEFT JOIN pforgtet ON pforgfej_id = pforgtet_pforgfej_id "
-                                             "WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_biztip = 'B' "
-                                             "GROUP BY pforgfej_id, pforgfej_ebsz, pforgfej_tdatum ORDER BY pforgfej_tdatum DESC, pforgfej_id"),
-                              {accountId});
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT pforgfej_id, pforgfej_ebsz, pforgfej_tdatum, SUM(pforgtet_osszeg * pforgtet_szorzo) AS egyenleg "
+                                               "FROM pforgfej LEFT JOIN pforgtet ON pforgfej_id = pforgtet_pforgfej_id "
+                                               "WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_biztip = 'B' "
+                                               "GROUP BY pforgfej_id, pforgfej_ebsz, pforgfej_tdatum ORDER BY pforgfej_tdatum DESC, pforgfej_id"),
+                                {accountId}));
     QList<StoredStatementRow> list;
     while (rows.next())
-        list << StoredStatementRow{rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toDate(), SumOrZero(rows.value(3))};
+        list << StoredStatementRow{rows.integer("pforgfej_id"), rows.text("pforgfej_ebsz"), rows.date("pforgfej_tdatum"), SumOrZero(rows.value("egyenleg"))};
     return list;
 }
 

@@ -5,7 +5,7 @@
 
 namespace text_layouts {
 
-RecordResult Layout10(const QString &record, RecordParse &p)
+RecordResult TabBookingDateLayout(const QString &record, RecordParse &p)
 {
     const RecordFields f(record, QLatin1Char('\t'));
     if (f.count() <= 12)

@@ -38,11 +38,11 @@ const QList<TextLayout> kLayouts = {
          return FitIf(p.l1 == QStringLiteral("Könyvelés dátuma;Értéknap;Számlaszám;Partner neve;Partner számlaszáma;"
                                              "Összeg;Terhelés vagy jóváírás (T/J);Tranzakció típusa;Közlemény"));
      },
-     AfterFirstLine, Layout1},
+     AfterFirstLine, BookingAndValueDateLayout},
     {2, [](const TextLayoutProbe &p) { return FitIf(p.l1.startsWith(QStringLiteral("\"117"))); },
-     [](const StatementTextFile &file) { return Lines(file, 1, file.count(), &StatementTextFile::utf8Line); }, Layout2},
+     [](const StatementTextFile &file) { return Lines(file, 1, file.count(), &StatementTextFile::utf8Line); }, Quoted117Layout},
     {3, [](const TextLayoutProbe &p) { return FitIf(p.l1 == QStringLiteral("Könyvelt tételek;;;;;;;;")); },
-     [](const StatementTextFile &file) { return LinesBackwards(file, file.count(), 3); }, Layout3},
+     [](const StatementTextFile &file) { return LinesBackwards(file, file.count(), 3); }, BookedItemsLayout},
     {4,
      [](const TextLayoutProbe &p) {
          return FitIf(p.l1.contains(QStringLiteral("Számlaszám;Devizanem;Értéknap;Tranzakció típusa;Partner neve;"
@@ -50,33 +50,33 @@ const QList<TextLayout> kLayouts = {
                       || p.l1.contains(QStringLiteral("\"Számlaszám\";\"Devizanem\";\"Értéknap\";\"Tranzakció típusa\";"
                                                       "\"Partner neve\";\"Partner számlaszáma\";\"Összeg\";\"Közlemény\"")));
      },
-     JoinedWithNextLine, Layout4},
+     JoinedWithNextLine, AccountCurrencyLayout},
     {5, [](const TextLayoutProbe &p) { return FitIf(p.l1.contains(QStringLiteral("Adatok"))); },
-     [](const StatementTextFile &file) { return LinesBackwards(file, file.count() - 2, 4); }, Layout5},
+     [](const StatementTextFile &file) { return LinesBackwards(file, file.count() - 2, 4); }, DataSheetLayout},
     {15, [](const TextLayoutProbe &p) { return AccountHistory(p, true); }, JoinedBackwardsToAccountLine,
-     [](const QString &record, RecordParse &parse) { return Layout15Or16(15, record, parse); }},
+     [](const QString &record, RecordParse &parse) { return AccountHistoryLayout(15, record, parse); }},
     {16, [](const TextLayoutProbe &p) { return AccountHistory(p, false); }, JoinedBackwardsToAccountLine,
-     [](const QString &record, RecordParse &parse) { return Layout15Or16(16, record, parse); }},
+     [](const QString &record, RecordParse &parse) { return AccountHistoryLayout(16, record, parse); }},
     {6, [](const TextLayoutProbe &p) { return FitIf(p.count > 9 && p.l2.startsWith(QStringLiteral("CIB Bank Zrt;"))); },
      [](const StatementTextFile &file) {
          return AfterHeaderJoinedUntilClosed(file, QStringLiteral("Könyvelési dátum;Leírás;Összeg;Számlaegyenleg"));
      },
-     Layout6},
+     DescriptionBalanceLayout},
     {17, [](const TextLayoutProbe &p) { return FitIf(p.count > 9 && p.l1.startsWith(QStringLiteral(";Számla:"))); },
      [](const StatementTextFile &file) {
          return AfterHeaderJoinedUntilClosed(file, QStringLiteral("DATE;TRANZAKCIÓTÍPUS;KÖZLEMÉNY;ÖSSZEG;DEVIZANEM;"));
      },
-     Layout17},
+     DetailsFieldLayout},
     {7,
      [](const TextLayoutProbe &p) {
          return FitIf(p.l1.startsWith(QStringLiteral("Számlaszám;")) && p.l2.startsWith(QStringLiteral("Kezdő dátum;")));
      },
-     FromDigitLinesBackwards, Layout7},
+     FromDigitLinesBackwards, AccountStartDateLayout},
     {8,
      [](const TextLayoutProbe &p) {
          return FitIf(p.l1.contains(QStringLiteral("Dátum;Összeg;Dnem;Partner;Közlemény;Tranzakció neve;Ellenszámla")));
      },
-     AfterFirstLine, Layout8},
+     AfterFirstLine, DateAmountCurrencyLayout},
     {9, [](const TextLayoutProbe &p) { return FitIf(p.u1.contains(kOwnAccountHeader)); },
      [](const StatementTextFile &file) { return Lines(file, 2, file.count(), &StatementTextFile::utf8Line); },
      [](const QString &record, RecordParse &parse) { return OwnAccountLayout(record, QLatin1Char(';'), parse); }},
@@ -84,7 +84,7 @@ const QList<TextLayout> kLayouts = {
      [](const QString &record, RecordParse &parse) { return OwnAccountLayout(record, QLatin1Char(';'), parse); }},
     {10, [](const TextLayoutProbe &p) { return FitIf(p.u1.startsWith(QStringLiteral("könyvelés dátuma"))); },
      [](const StatementTextFile &file) { return LinesBackwards(file, file.count(), 2, &StatementTextFile::utf8Line); },
-     Layout10},
+     TabBookingDateLayout},
     {11,
      [](const TextLayoutProbe &p) {
          return FitIf(p.l1.contains(QStringLiteral("Saját számla neve\tSaját számla számlaszáma\tTranzakció azonosítója\t"
@@ -96,20 +96,20 @@ const QList<TextLayout> kLayouts = {
      [](const TextLayoutProbe &p) {
          return FitIf(p.l1.startsWith(QStringLiteral("11")) && p.l2.startsWith(QStringLiteral("12")));
      },
-     [](const StatementTextFile &file) { return Lines(file, 2, file.count() - 2); }, Layout12},
+     [](const StatementTextFile &file) { return Lines(file, 2, file.count() - 2); }, FixedWidthLayout},
     {13,
      [](const TextLayoutProbe &p) {
          return FitIf(p.l1.contains(QStringLiteral("\"Tranzakció dátuma\";\"Megbízó számlaszáma\";\"Megbízó neve\";"
                                                    "\"Címzett számlaszáma\";\"Címzett neve\";\"Tranzakció összege\";"
                                                    "\"Devizanem\";\"Megjegyzés\"")));
      },
-     JoinedUntilNextQuote, Layout13Or18},
+     JoinedUntilNextQuote, PayerPayeeLayout},
     {18,
      [](const TextLayoutProbe &p) {
          return FitIf(p.l1.contains(QStringLiteral("Tranzakció dátuma;Megbízó számlaszáma;Megbízó neve;Címzett számlaszáma;"
                                                    "Címzett neve;Tranzakció összege;Devizanem;Megjegyzés;")));
      },
-     AfterFirstLine, Layout13Or18},
+     AfterFirstLine, PayerPayeeLayout},
 };
 
 } // namespace

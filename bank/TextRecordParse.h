@@ -51,24 +51,37 @@ private:
     bool m_fault = false;
 };
 
-// The readers of one record of each layout, numbered as the layouts.
+// The readers of one record of each layout, named after what they read; the table in
+// TextLayouts.cpp gives each its layout number.
 namespace text_layouts {
 
-RecordResult Layout1(const QString &record, RecordParse &parse);
-RecordResult Layout2(const QString &record, RecordParse &parse);
-RecordResult Layout3(const QString &record, RecordParse &parse);
-RecordResult Layout4(const QString &record, RecordParse &parse);
-RecordResult Layout5(const QString &record, RecordParse &parse);
-RecordResult Layout6(const QString &record, RecordParse &parse);
-RecordResult Layout7(const QString &record, RecordParse &parse);
-RecordResult Layout8(const QString &record, RecordParse &parse);
-RecordResult Layout10(const QString &record, RecordParse &parse);
-// The fixed-width layout: one record of at least 926 characters per item.
-RecordResult Layout12(const QString &record, RecordParse &parse);
-RecordResult Layout13Or18(const QString &record, RecordParse &parse);
-RecordResult Layout15Or16(int layout, const QString &record, RecordParse &parse);
-RecordResult Layout17(const QString &record, RecordParse &parse);
-// Layouts 9, 11 and 14 share their fields; 9 and 14 cut at ";", 11 at TAB.
+// 1: headed by the booking date and the value date; the amount carries its sign.
+RecordResult BookingAndValueDateLayout(const QString &record, RecordParse &parse);
+// 2: quoted lines of account "117...", with compact dates.
+RecordResult Quoted117Layout(const QString &record, RecordParse &parse);
+// 3: "Könyvelt tételek", read from the end.
+RecordResult BookedItemsLayout(const QString &record, RecordParse &parse);
+// 4: account, currency, value date, in records of two lines.
+RecordResult AccountCurrencyLayout(const QString &record, RecordParse &parse);
+// 5: "Adatok", fields cut at ";" or ",", the remark in up to three fields.
+RecordResult DataSheetLayout(const QString &record, RecordParse &parse);
+// 6: booking date, description, amount, balance.
+RecordResult DescriptionBalanceLayout(const QString &record, RecordParse &parse);
+// 7: account and start date in the head, forint items only.
+RecordResult AccountStartDateLayout(const QString &record, RecordParse &parse);
+// 8: date, amount, currency, partner, remark, transaction, counter-account.
+RecordResult DateAmountCurrencyLayout(const QString &record, RecordParse &parse);
+// 10: TAB-separated, from the booking date.
+RecordResult TabBookingDateLayout(const QString &record, RecordParse &parse);
+// 12: one fixed-width record of at least 926 characters per item.
+RecordResult FixedWidthLayout(const QString &record, RecordParse &parse);
+// 13 and 18: transaction date with payer and payee, quoted (13) or plain (18).
+RecordResult PayerPayeeLayout(const QString &record, RecordParse &parse);
+// 15 and 16: an account history; the layout number tells where the date and remark stand.
+RecordResult AccountHistoryLayout(int layout, const QString &record, RecordParse &parse);
+// 17: ";Számla:" head, the counter-account, partner and remark in one details field.
+RecordResult DetailsFieldLayout(const QString &record, RecordParse &parse);
+// 9, 11 and 14 share their fields; 9 and 14 cut at ";", 11 at TAB.
 RecordResult OwnAccountLayout(const QString &record, QChar separator, RecordParse &parse);
 
 } // namespace text_layouts

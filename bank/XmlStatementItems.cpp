@@ -3,6 +3,7 @@
 #include "bank/StatementMessages.h"
 #include "bank/StatementValues.h"
 #include "bank/XmlStatementDocument.h"
+#include "core/books/Codes.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line, Q
         if (info->startsWith(QLatin1String("+IZV")))
             line.tranzakcio = QStringLiteral("FORINT ÁTUTALÁS");
         else
-            line.tranzakcio = kind == 3 ? ExtractNarrText(*info) : *info;
+            line.tranzakcio = kind == xml_statement_kinds::kCamt052 ? ExtractNarrText(*info) : *info;
     }
 
     // The counterparty: the debtor of a credit, the creditor of a debit.

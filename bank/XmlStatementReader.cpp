@@ -4,6 +4,8 @@
 #include "bank/StatementValues.h"
 #include "bank/XmlStatementItems.h"
 
+using namespace xml_statement_kinds;
+
 namespace {
 
 struct HeaderLayout {
@@ -29,19 +31,19 @@ const HeaderLayout &LayoutOf(int kind)
         statement.accountPath, statement.numberPath, statement.datePath,
         statement.unknownAccountMessage, statement.unknownAccountEnd,
         QStringLiteral("Hiba az OTP számlatörténet XML fejléc beolvasása során: hiányzó mező.")};
-    return kind == 1 ? szamla : kind == 2 ? statement : report;
+    return kind == kBankStatement ? szamla : kind == kCamt053 ? statement : report;
 }
 
 pugi::xml_node HeaderElement(const XmlStatementDocument &document, int kind)
 {
     switch (kind) {
-    case 1:
+    case kBankStatement:
         return FindElement(document.document(), QStringLiteral("szamla/fejlec/szamlainfo"));
-    case 2:
+    case kCamt053:
         return FindElement(document.document(), QStringLiteral("Document/BkToCstmrStmt/Stmt"));
-    case 3:
+    case kCamt052:
         return FindElement(document.document(), QStringLiteral("BkToCstmrAcctRpt/Rpt"));
-    case 4:
+    case kBankReport:
         return FindElement(document.document(), QStringLiteral("REPORT/G_STAAC/F_ACNUM"));
     default:
         return {};
@@ -51,13 +53,13 @@ pugi::xml_node HeaderElement(const XmlStatementDocument &document, int kind)
 pugi::xpath_node_set TransactionElements(const XmlStatementDocument &document, int kind)
 {
     switch (kind) {
-    case 1:
+    case kBankStatement:
         return FindElements(document.document(), QStringLiteral("szamla/tetelek/tetel"));
-    case 2:
+    case kCamt053:
         return FindElements(document.document(), QStringLiteral("Document/BkToCstmrStmt/Stmt/Ntry"));
-    case 3:
+    case kCamt052:
         return FindElements(document.document(), QStringLiteral("BkToCstmrAcctRpt/Rpt/Ntry"));
-    case 4:
+    case kBankReport:
         return FindElements(document.document(), QStringLiteral("REPORT/R_STATEMENT/R_STAAC/R_TR/R_TRSUM/G_TR"));
     default:
         return {};
@@ -66,7 +68,7 @@ pugi::xpath_node_set TransactionElements(const XmlStatementDocument &document, i
 
 QDate HeaderDate(int kind, const QString &text)
 {
-    if (kind == 1)
+    if (kind == kBankStatement)
         return ReadShortDate(text);
     return ReadShortDate(QString(text).replace(QLatin1Char('-'), QLatin1Char('.')).left(10));
 }
@@ -77,13 +79,13 @@ XmlStatementHeader ReadXmlHeader(const XmlStatementDocument &document, const Ban
 {
     XmlStatementHeader header;
     // The kinds are tried in their order; the first whose header element exists decides.
-    int kind = 0;
+    int kind = kBankStatement - 1;
     pugi::xml_node element;
-    while (!element && kind < 4)
+    while (!element && kind < kBankReport)
         element = HeaderElement(document, ++kind);
     if (!element)
         return header;
-    if (kind == 4) {
+    if (kind == kBankReport) {
         header.kind = kind;
         return header;
     }
@@ -125,9 +127,9 @@ StatementReading ReadXmlItems(const XmlStatementDocument &document, int kind, co
         line.id = static_cast<int>(reading.lines.size()) + 1;
         bool complete = false;
         try {
-            if (kind == 1)
+            if (kind == kBankStatement)
                 complete = ReadSzamlaItem(node.node(), statementDate, line, reading.messages);
-            else if (kind == 4)
+            else if (kind == kBankReport)
                 complete = ReadReportItem(node.node(), statementDate, line, reading.messages);
             else
                 complete = ReadCamtEntry(node.node(), kind, line, reading.messages);

@@ -2,6 +2,7 @@
 
 #include "bank/Statement.h"
 #include "bank/XmlStatementDocument.h"
+#include "core/books/Codes.h"
 
 #include <QDate>
 #include <QString>
@@ -9,26 +10,22 @@
 #include <functional>
 #include <optional>
 
-// The kinds of XML statement: 1 a bank's own statement ("szamla"), 2 an ISO 20022 statement
-// (camt.053), 3 an ISO 20022 account report (camt.052), 4 a bank's own report ("REPORT").
-constexpr int kUnrecognisedXml = -1;
-
 // The bank account (penzeszkoz_id) whose number is the given text, or nothing.
 using BankAccountFinder = std::function<std::optional<qint64>(const QString &accountNumber)>;
 
-// What an XML statement's header says; kinds 1 to 3 name the account, the statement number
-// and the statement date, kind 4 none of them.
+// What an XML statement's header says (kind: xml_statement_kinds); every kind but the bank's
+// own report names the account, the statement number and the statement date.
 struct XmlStatementHeader {
-    int kind = kUnrecognisedXml;
+    int kind = xml_statement_kinds::kUnrecognised;
     std::optional<qint64> accountId; // the money account the file's account number names
     QString bankNumber;              // "" when the file gives none
     QDate statementDate;             // null when the file gives none or it cannot be read
     QString fault;                   // the error box of a refused header; "" when none
 };
 
-// Recognises the kind and reads the header. A file of no known kind gives kUnrecognisedXml
+// Recognises the kind and reads the header. A file of no known kind gives kUnrecognised
 // silently. An account number that names no money account, or a missing header field, gives
-// kUnrecognisedXml too (with what was found before it) and the fault's error box text.
+// kUnrecognised too (with what was found before it) and the fault's error box text.
 XmlStatementHeader ReadXmlHeader(const XmlStatementDocument &document, const BankAccountFinder &findAccount);
 
 // Reads every transaction of the kind into a raw line, with ids from 1 in document order; a

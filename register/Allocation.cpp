@@ -1,6 +1,7 @@
 #include "register/Allocation.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -8,19 +9,19 @@
 QList<RatioTotal> LoadRatioTotals(const QSqlDatabase &estate)
 {
     // Values of units that no longer exist count as no values at all.
-    QSqlQuery rows = db::Exec(
+    db::RowReader rows(db::Exec(
         estate,
         QStringLiteral("SELECT p.kktg_leoszt_arany_id, p.kktg_leoszt_arany_nev, p.kktg_leoszt_arany_me, "
-                       "SUM(IF(a.albetet_id IS NULL, 0, c.albetet_leoszt_arany_szam)) "
+                         "SUM(IF(a.albetet_id IS NULL, 0, c.albetet_leoszt_arany_szam)) AS total "
                        "FROM kktg_leoszt_arany p "
                        "LEFT JOIN albetet_leoszt_arany c ON p.kktg_leoszt_arany_id = c.albetet_leoszt_arany_leoszt_arany_id "
                        "LEFT JOIN albetetek a ON a.albetet_id = c.albetet_leoszt_arany_albetet_id "
                        "WHERE a.albetet_torolve IS NULL "
-                       "GROUP BY p.kktg_leoszt_arany_id ORDER BY p.kktg_leoszt_arany_id"));
+                         "GROUP BY p.kktg_leoszt_arany_id ORDER BY p.kktg_leoszt_arany_id")));
     QList<RatioTotal> ratios;
     while (rows.next())
-        ratios.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString(),
-                       Decimal::fromSql(rows.value(3))});
+        ratios.append({rows.integer("kktg_leoszt_arany_id"), rows.text("kktg_leoszt_arany_nev"), rows.text("kktg_leoszt_arany_me"),
+                       rows.decimal("total")});
     return ratios;
 }
 
@@ -91,20 +92,20 @@ bool AllocationPrices::anyPrice() const
 
 RunningAllocation LoadRunningAllocation(const QSqlDatabase &estate, AllocationPrices &prices)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT kktg_leoszt_ervkezd, kktg_leoszt_tetel_id, "
-                                                     "kktg_leoszt_leoszt_arany_id, kktg_leoszt_arany FROM kktg_leoszt "
-                                                     "WHERE kktg_leoszt_ervvege IS NULL ORDER BY id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT kktg_leoszt_ervkezd, kktg_leoszt_tetel_id, "
+                                                       "kktg_leoszt_leoszt_arany_id, kktg_leoszt_arany FROM kktg_leoszt "
+                                                       "WHERE kktg_leoszt_ervvege IS NULL ORDER BY id")));
     RunningAllocation running;
     while (rows.next()) {
         if (!running.start.isValid())
-            running.start = rows.value(0).toDate();
-        const int item = prices.itemIndex(rows.value(1).toLongLong());
-        const int ratio = prices.ratioIndex(rows.value(2).toLongLong());
+            running.start = rows.date("kktg_leoszt_ervkezd");
+        const int item = prices.itemIndex(rows.integer("kktg_leoszt_tetel_id"));
+        const int ratio = prices.ratioIndex(rows.integer("kktg_leoszt_leoszt_arany_id"));
         if (item < 0 || ratio < 0) {
             running.skippedRows = true;
             continue;
         }
-        prices.setPrice(item, ratio, Decimal::fromSql(rows.value(3)));
+        prices.setPrice(item, ratio, rows.decimal("kktg_leoszt_arany"));
     }
     return running;
 }
@@ -119,14 +120,14 @@ Decimal UnitShare::total() const
 
 QList<UnitShare> LiveUnitRows(const QSqlDatabase &estate, int itemCount)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_cim FROM albetetek "
-                                                     "WHERE albetet_torolve IS NULL ORDER BY albetet_id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_cim FROM albetetek "
+                                                       "WHERE albetet_torolve IS NULL ORDER BY albetet_id")));
     QList<UnitShare> units;
     while (rows.next()) {
         UnitShare unit;
-        unit.unitId = rows.value(0).toLongLong();
-        unit.name = rows.value(1).toString();
-        unit.address = rows.value(2).toString();
+        unit.unitId = rows.integer("albetet_id");
+        unit.name = rows.text("albetet_nev");
+        unit.address = rows.text("albetet_cim");
         unit.amounts.fill(Decimal(), itemCount);
         units.append(unit);
     }
@@ -142,17 +143,17 @@ QList<UnitShare> ComputeUnitShares(const QSqlDatabase &estate, const AllocationP
         rowOf.insert(units[i].unitId, i);
 
     // Every value of a live unit, each one priced on its own.
-    QSqlQuery values = db::Exec(estate,
-                                QStringLiteral("SELECT c.albetet_leoszt_arany_albetet_id, c.albetet_leoszt_arany_leoszt_arany_id, "
-                                               "c.albetet_leoszt_arany_szam FROM albetet_leoszt_arany c "
-                                               "JOIN albetetek a ON a.albetet_id = c.albetet_leoszt_arany_albetet_id "
-                                               "WHERE a.albetet_torolve IS NULL"));
+    db::RowReader values(db::Exec(estate,
+                                  QStringLiteral("SELECT c.albetet_leoszt_arany_albetet_id, c.albetet_leoszt_arany_leoszt_arany_id, "
+                                                 "c.albetet_leoszt_arany_szam FROM albetet_leoszt_arany c "
+                                                 "JOIN albetetek a ON a.albetet_id = c.albetet_leoszt_arany_albetet_id "
+                                                 "WHERE a.albetet_torolve IS NULL")));
     while (values.next()) {
-        const auto row = rowOf.constFind(values.value(0).toLongLong());
-        const int ratio = prices.ratioIndex(values.value(1).toLongLong());
+        const auto row = rowOf.constFind(values.integer("albetet_leoszt_arany_albetet_id"));
+        const int ratio = prices.ratioIndex(values.integer("albetet_leoszt_arany_leoszt_arany_id"));
         if (row == rowOf.constEnd() || ratio < 0)
             continue;
-        const Decimal value = Decimal::fromSql(values.value(2));
+        const Decimal value = values.decimal("albetet_leoszt_arany_szam");
         UnitShare &unit = units[*row];
         for (int item = 0; item < itemCount; ++item) {
             const Decimal &price = prices.price(item, ratio);

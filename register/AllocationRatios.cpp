@@ -1,6 +1,7 @@
 #include "register/AllocationRatios.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 
@@ -12,16 +13,16 @@ const QString kSelect = QStringLiteral(
     "SELECT kktg_leoszt_arany_id, kktg_leoszt_arany_nev, kktg_leoszt_arany_me, kktg_leoszt_arany_albetet, "
     "kktg_leoszt_arany_default, kktg_leoszt_arany_default_ossz, kktg_leoszt_arany_megjegyzes FROM kktg_leoszt_arany");
 
-AllocationRatio Read(const QSqlQuery &query)
+AllocationRatio Read(const db::RowReader &query)
 {
     AllocationRatio r;
-    r.id = query.value(0).toLongLong();
-    r.name = query.value(1).toString();
-    r.unit = query.value(2).toString();
-    r.perUnit = query.value(3).toInt() != 0;
-    r.defaultValue = query.value(4).toString();
-    r.defaultTotal = query.value(5).toString();
-    r.note = query.value(6).toString();
+    r.id = query.integer("kktg_leoszt_arany_id");
+    r.name = query.text("kktg_leoszt_arany_nev");
+    r.unit = query.text("kktg_leoszt_arany_me");
+    r.perUnit = query.int32("kktg_leoszt_arany_albetet") != 0;
+    r.defaultValue = query.text("kktg_leoszt_arany_default");
+    r.defaultTotal = query.text("kktg_leoszt_arany_default_ossz");
+    r.note = query.text("kktg_leoszt_arany_megjegyzes");
     return r;
 }
 
@@ -66,7 +67,7 @@ std::optional<RatioFault> CheckRatio(const AllocationRatio &ratio)
 
 QList<AllocationRatio> LoadRatios(const QSqlDatabase &estate)
 {
-    QSqlQuery query = db::Exec(estate, kSelect + QStringLiteral(" ORDER BY kktg_leoszt_arany_id"));
+    db::RowReader query(db::Exec(estate, kSelect + QStringLiteral(" ORDER BY kktg_leoszt_arany_id")));
     QList<AllocationRatio> result;
     while (query.next())
         result << Read(query);
@@ -75,7 +76,7 @@ QList<AllocationRatio> LoadRatios(const QSqlDatabase &estate)
 
 std::optional<AllocationRatio> LoadRatio(const QSqlDatabase &estate, qint64 id)
 {
-    QSqlQuery query = db::Exec(estate, kSelect + QStringLiteral(" WHERE kktg_leoszt_arany_id = ?"), {id});
+    db::RowReader query(db::Exec(estate, kSelect + QStringLiteral(" WHERE kktg_leoszt_arany_id = ?"), {id}));
     if (!query.next())
         return std::nullopt;
     return Read(query);

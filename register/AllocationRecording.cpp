@@ -1,6 +1,7 @@
 #include "register/AllocationRecording.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "register/AllocationTexts.h"
 
 #include <QHash>
@@ -78,10 +79,10 @@ int OpenPeriods(const QSqlDatabase &estate, const AllocationPrices &prices, cons
 
     // After ClosePeriods the only open periods starting on `start` are the ones just written.
     QHash<qint64, qint64> periodOf;
-    QSqlQuery opened = db::Exec(estate, QStringLiteral("SELECT id, tulajkktg_albetet_id FROM tulajkktg WHERE dattol = ? AND datig IS NULL"),
-                                {start});
+    db::RowReader opened(db::Exec(estate, QStringLiteral("SELECT id, tulajkktg_albetet_id FROM tulajkktg WHERE dattol = ? AND datig IS NULL"),
+                                  {start}));
     while (opened.next())
-        periodOf.insert(opened.value(1).toLongLong(), opened.value(0).toLongLong());
+        periodOf.insert(opened.integer("tulajkktg_albetet_id"), opened.integer("id"));
 
     QVariantList items;
     for (const UnitShare &unit : shares)
@@ -107,13 +108,13 @@ std::optional<QString> Refusal(const AllocationPrices &prices, const QDate &star
 
 PeriodStarts LoadPeriodStarts(const QSqlDatabase &estate)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT DISTINCT dattol FROM tulajkktg WHERE dattol IS NOT NULL "
-                                                     "ORDER BY dattol DESC LIMIT 2"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT DISTINCT dattol FROM tulajkktg WHERE dattol IS NOT NULL "
+                                                       "ORDER BY dattol DESC LIMIT 2")));
     PeriodStarts starts;
     if (rows.next())
-        starts.latest = rows.value(0).toDate();
+        starts.latest = rows.date("dattol");
     if (rows.next())
-        starts.previous = rows.value(0).toDate();
+        starts.previous = rows.date("dattol");
     return starts;
 }
 

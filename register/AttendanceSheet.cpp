@@ -3,6 +3,7 @@
 #include "core/db/Db.h"
 #include "core/text/Decimal.h"
 #include "core/lists/ListColumns.h"
+#include "core/db/RowReader.h"
 #include "core/db/SqlLiterals.h"
 #include "core/report/TextMeasure.h"
 
@@ -34,53 +35,53 @@ QList<Line> CollectLines(const QSqlDatabase &estate, const QDate &day, bool hous
 {
     // Everything is read in four statements and put together here.
     QHash<qint64, Decimal> values;
-    QSqlQuery query = db::Exec(estate,
-                               QStringLiteral("SELECT albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_szam "
-                                              "FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_leoszt_arany_id = ?"),
-                               {kOwnershipRatio});
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    while (query.next())
-        values[query.value(0).toLongLong()] += Decimal::fromSql(query.value(1));
+    db::RowReader ratios(db::Exec(estate,
+                                  QStringLiteral("SELECT albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_szam "
+                                                 "FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_leoszt_arany_id = ?"),
+                                  {kOwnershipRatio}));
+    ratios.query().setNumericalPrecisionPolicy(QSql::HighPrecision);
+    while (ratios.next())
+        values[ratios.integer("albetet_leoszt_arany_albetet_id")] += ratios.decimal("albetet_leoszt_arany_szam");
 
     // Owners valid on the day, one per partner, by name.
     QHash<qint64, QList<Owner>> owners;
-    query = db::Exec(estate,
-                     QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, SUM(partner_albetet_tulajhanyad) "
-                                    "FROM partner_albetet JOIN partner ON partner_id = partner_albetet_partner_id "
-                                    "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
-                                    "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
-                                    "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
-                                    "GROUP BY partner_albetet_albetet_id, partner_id "
-                                    "ORDER BY partner_albetet_albetet_id, partner_nev, partner_id"),
-                     {day, day});
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    while (query.next())
-        owners[query.value(0).toLongLong()].append({query.value(1).toString(), Decimal::fromSql(query.value(2))});
+    db::RowReader ownerRows(db::Exec(estate,
+                                     QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, SUM(partner_albetet_tulajhanyad) AS share "
+                                                    "FROM partner_albetet JOIN partner ON partner_id = partner_albetet_partner_id "
+                                                    "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
+                                                    "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
+                                                    "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
+                                                    "GROUP BY partner_albetet_albetet_id, partner_id "
+                                                    "ORDER BY partner_albetet_albetet_id, partner_nev, partner_id"),
+                                     {day, day}));
+    ownerRows.query().setNumericalPrecisionPolicy(QSql::HighPrecision);
+    while (ownerRows.next())
+        owners[ownerRows.integer("partner_albetet_albetet_id")].append({ownerRows.text("partner_nev"), ownerRows.decimal("share")});
 
     // The first standing proxy valid on the day; only units with an ownership value have one.
     QHash<qint64, QString> proxies;
-    query = db::Exec(estate,
-                     QStringLiteral("SELECT meghatalmazott_albetet_id, partner_nev FROM meghatalmazott "
-                                    "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
-                                    "WHERE meghatalmazott_torolve IS NULL AND meghatalmazott_tulajhanyad > 0 "
-                                    "AND (meghatalmazott_ervkezd <= ? OR meghatalmazott_ervkezd IS NULL) "
-                                    "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL) "
-                                    "ORDER BY meghatalmazott_albetet_id, meghatalmazott_ervkezd, meghatalmazott.id"),
-                     {day, day});
-    while (query.next()) {
-        const qint64 unit = query.value(0).toLongLong();
+    db::RowReader proxyRows(db::Exec(estate,
+                                     QStringLiteral("SELECT meghatalmazott_albetet_id, partner_nev FROM meghatalmazott "
+                                                    "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
+                                                    "WHERE meghatalmazott_torolve IS NULL AND meghatalmazott_tulajhanyad > 0 "
+                                                    "AND (meghatalmazott_ervkezd <= ? OR meghatalmazott_ervkezd IS NULL) "
+                                                    "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL) "
+                                                    "ORDER BY meghatalmazott_albetet_id, meghatalmazott_ervkezd, meghatalmazott.id"),
+                                     {day, day}));
+    while (proxyRows.next()) {
+        const qint64 unit = proxyRows.integer("meghatalmazott_albetet_id");
         if (values.contains(unit) && !proxies.contains(unit))
-            proxies.insert(unit, query.value(1).toString());
+            proxies.insert(unit, proxyRows.text("partner_nev"));
     }
 
     QList<Line> lines;
     Decimal total;
     const QString one = QStringLiteral("1");
-    query = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek WHERE albetet_torolve IS NULL "
-                                            "ORDER BY albetet_id"));
-    while (query.next()) {
-        const qint64 unit = query.value(0).toLongLong();
-        const QString id = query.value(0).toString(), name = query.value(1).toString();
+    db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek WHERE albetet_torolve IS NULL "
+                                                        "ORDER BY albetet_id")));
+    while (units.next()) {
+        const qint64 unit = units.integer("albetet_id");
+        const QString id = units.text("albetet_id"), name = units.text("albetet_nev");
         const QList<Owner> unitOwners = owners.value(unit);
         const Decimal whole = values.value(unit);
         if (!housingCooperative && (unitOwners.isEmpty() || whole.isZero()))

@@ -2,6 +2,7 @@
 
 #include "core/db/Db.h"
 #include "core/lists/ListTable.h"
+#include "core/db/RowReader.h"
 #include "core/db/SqlLiterals.h"
 
 #include <QHash>
@@ -69,32 +70,32 @@ const StoredPeriod *CoveringPeriod(const QList<StoredPeriod> &periods, const QDa
 
 QHash<qint64, QList<StoredPeriod>> ReadPeriods(const QSqlDatabase &estate, const Calendar &calendar)
 {
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT tulajkktg.id, tulajkktg_albetet_id, dattol, datig, tulajkktg_tetel_tetel_id, osszeg "
-                                             "FROM tulajkktg LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id "
-                                             "WHERE (datig IS NULL OR datig >= ?) AND dattol <= ? "
-                                             "ORDER BY tulajkktg_albetet_id, dattol, tulajkktg.id"),
-                              {calendar.d0, calendar.amountDay(kMonths)});
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT tulajkktg.id, tulajkktg_albetet_id, dattol, datig, tulajkktg_tetel_tetel_id, osszeg "
+                                               "FROM tulajkktg LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id "
+                                               "WHERE (datig IS NULL OR datig >= ?) AND dattol <= ? "
+                                               "ORDER BY tulajkktg_albetet_id, dattol, tulajkktg.id"),
+                                {calendar.d0, calendar.amountDay(kMonths)}));
     QHash<qint64, QList<StoredPeriod>> periods;
     while (rows.next()) {
-        QList<StoredPeriod> &ofUnit = periods[rows.value(1).toLongLong()];
-        const qint64 id = rows.value(0).toLongLong();
+        QList<StoredPeriod> &ofUnit = periods[rows.integer("tulajkktg_albetet_id")];
+        const qint64 id = rows.integer("id");
         if (ofUnit.isEmpty() || ofUnit.last().id != id) {
             StoredPeriod period;
             period.id = id;
-            period.from = rows.value(2).toDate();
-            period.to = rows.value(3).isNull() ? QDate() : rows.value(3).toDate();
+            period.from = rows.date("dattol");
+            period.to = rows.isNull("datig") ? QDate() : rows.date("datig");
             ofUnit.append(period);
         }
-        if (!rows.value(4).isNull())
-            ofUnit.last().amounts[rows.value(4).toLongLong()] += Decimal::fromSql(rows.value(5));
+        if (!rows.isNull("tulajkktg_tetel_tetel_id"))
+            ofUnit.last().amounts[rows.integer("tulajkktg_tetel_tetel_id")] += rows.decimal("osszeg");
     }
     return periods;
 }
 
-QString Owners(const QSqlQuery &row, int column)
+QString Owners(const db::RowReader &row, const char *column)
 {
-    return row.value(column).isNull() ? QString() : row.value(column).toString();
+    return row.isNull(column) ? QString() : row.text(column);
 }
 
 bool Fits(const Decimal &amount)
@@ -209,7 +210,7 @@ Grid LoadGrid(const QSqlDatabase &estate, const Calendar &calendar, const QDate 
     Grid grid;
     grid.calendar = calendar;
     grid.items = LiveCostItems(estate);
-    QSqlQuery units = db::Exec(
+    db::RowReader units(db::Exec(
         estate,
         QStringLiteral("SELECT albetetek.albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, albetet_megjegyzes, "
                        "gg.tulajok FROM albetetek LEFT JOIN ("
@@ -221,17 +222,17 @@ Grid LoadGrid(const QSqlDatabase &estate, const Calendar &calendar, const QDate 
                        "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) "
                        "GROUP BY partner_albetet_albetet_id) gg ON gg.partner_albetet_albetet_id = albetetek.albetet_id "
                        "WHERE albetet_torolve IS NULL ORDER BY albetetek.albetet_id"),
-        {today, today});
+        {today, today}));
     const QHash<qint64, QList<StoredPeriod>> periods = ReadPeriods(estate, calendar);
     while (units.next()) {
         Unit unit;
-        unit.id = units.value(0).toLongLong();
-        unit.name = units.value(1).toString();
-        unit.zip = units.value(2).toString();
-        unit.city = units.value(3).toString();
-        unit.address = units.value(4).toString();
-        unit.note = units.value(5).toString();
-        unit.owners = Owners(units, 6);
+        unit.id = units.integer("albetet_id");
+        unit.name = units.text("albetet_nev");
+        unit.zip = units.text("albetet_irsz");
+        unit.city = units.text("albetet_varos");
+        unit.address = units.text("albetet_cim");
+        unit.note = units.text("albetet_megjegyzes");
+        unit.owners = Owners(units, "tulajok");
         const QList<StoredPeriod> ofUnit = periods.value(unit.id);
         std::array<const StoredPeriod *, kMonths + 1> covering{};
         for (int month = 0; month <= kMonths; ++month)

@@ -1,6 +1,7 @@
 #include "register/ConsumptionCharges.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QHash>
 #include <QSet>
@@ -16,13 +17,13 @@ const ChargeFamily &FamilyOf(int type)
                                           QStringLiteral("Nyitóegyenleg és fogyasztásfüggő kötelezettségek"),
                                           QStringLiteral("Fogyasztásfüggő"),
                                           QStringLiteral("fogyásztásfüggő"),
-                                          3};
+                                          obligation_kinds::kConsumptionOffset};
     static const ChargeFamily legal{kLegalType,
                                     QStringLiteral("Jogi kötelezettségek tételei"),
                                     QStringLiteral("Jogi kötelezettségek"),
                                     QStringLiteral("Jogi"),
                                     QStringLiteral("jogi"),
-                                    1003};
+                                    obligation_kinds::kLegalOffset};
     return type == kLegalType ? legal : consumption;
 }
 
@@ -33,19 +34,19 @@ int ChargeKind(int type, qint64 itemId)
 
 namespace {
 
-ChargeItem ItemOf(const QSqlQuery &query)
+ChargeItem ItemOf(const db::RowReader &query)
 {
-    return {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()};
+    return {query.integer("id"), query.text("fogy_tetel_nev"), query.text("fogy_tetel_megj")};
 }
 
 } // namespace
 
 QList<ChargeItem> LiveChargeItems(const QSqlDatabase &estate, int type)
 {
-    QSqlQuery query = db::Exec(estate,
-                               QStringLiteral("SELECT id, fogy_tetel_nev, fogy_tetel_megj FROM fogy_tetel "
-                                              "WHERE fogy_tetel_tipus = ? AND fogy_tetel_torolve IS NULL ORDER BY id"),
-                               {FamilyOf(type).type});
+    db::RowReader query(db::Exec(estate,
+                                 QStringLiteral("SELECT id, fogy_tetel_nev, fogy_tetel_megj FROM fogy_tetel "
+                                                "WHERE fogy_tetel_tipus = ? AND fogy_tetel_torolve IS NULL ORDER BY id"),
+                                 {FamilyOf(type).type}));
     QList<ChargeItem> items;
     while (query.next())
         items << ItemOf(query);
@@ -54,7 +55,7 @@ QList<ChargeItem> LiveChargeItems(const QSqlDatabase &estate, int type)
 
 std::optional<ChargeItem> LoadChargeItem(const QSqlDatabase &estate, qint64 id)
 {
-    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT id, fogy_tetel_nev, fogy_tetel_megj FROM fogy_tetel WHERE id = ?"), {id});
+    db::RowReader query(db::Exec(estate, QStringLiteral("SELECT id, fogy_tetel_nev, fogy_tetel_megj FROM fogy_tetel WHERE id = ?"), {id}));
     if (!query.next())
         return std::nullopt;
     return ItemOf(query);
@@ -97,42 +98,42 @@ std::optional<QString> CheckChargeItem(const QSqlDatabase &estate, const QString
 QList<ChargeUnit> LoadChargeUnits(const QSqlDatabase &estate, const QDateTime &now)
 {
     // Every ownership link, current or not: a unit that has links but no current one is left out.
-    QSqlQuery links = db::Exec(estate,
-                               QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, "
-                                              "(partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad >= 0 "
-                                              "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
-                                              "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?)) AS current "
-                                              "FROM partner_albetet LEFT JOIN partner ON partner_id = partner_albetet_partner_id "
-                                              "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, "
-                                              "partner_albetet.id"),
-                               {now, now});
+    db::RowReader links(db::Exec(estate,
+                                 QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, "
+                                                "(partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad >= 0 "
+                                                "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
+                                                "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?)) AS current "
+                                                "FROM partner_albetet LEFT JOIN partner ON partner_id = partner_albetet_partner_id "
+                                                "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, "
+                                                "partner_albetet.id"),
+                                 {now, now}));
     QSet<qint64> linked;
     QSet<qint64> owned;
     QHash<qint64, QStringList> names;
     while (links.next()) {
-        const qint64 unit = links.value(0).toLongLong();
+        const qint64 unit = links.integer("partner_albetet_albetet_id");
         linked.insert(unit);
-        if (links.value(2).toInt() != 1)
+        if (links.int32("current") != 1)
             continue;
         owned.insert(unit);
-        if (!links.value(1).isNull())
-            names[unit] << links.value(1).toString();
+        if (!links.isNull("partner_nev"))
+            names[unit] << links.text("partner_nev");
     }
 
-    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
-                                                      "albetet_megjegyzes FROM albetetek WHERE albetet_torolve IS NULL "
-                                                      "ORDER BY albetet_id"));
+    db::RowReader query(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
+                                                        "albetet_megjegyzes FROM albetetek WHERE albetet_torolve IS NULL "
+                                                        "ORDER BY albetet_id")));
     QList<ChargeUnit> units;
     while (query.next()) {
         ChargeUnit unit;
-        unit.id = query.value(0).toLongLong();
+        unit.id = query.integer("albetet_id");
         if (linked.contains(unit.id) && !owned.contains(unit.id))
             continue;
-        unit.name = query.value(1).toString();
-        unit.zip = query.value(2).toString();
-        unit.city = query.value(3).toString();
-        unit.address = query.value(4).toString();
-        unit.note = query.value(5).toString();
+        unit.name = query.text("albetet_nev");
+        unit.zip = query.text("albetet_irsz");
+        unit.city = query.text("albetet_varos");
+        unit.address = query.text("albetet_cim");
+        unit.note = query.text("albetet_megjegyzes");
         unit.owners = names.value(unit.id).join(QLatin1Char(','));
         units << unit;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/books/Codes.h"
 #include "core/text/Decimal.h"
 
 #include <QDate>
@@ -16,20 +17,21 @@ namespace charges {
 
 // The two families share the windows; the type number selects one.
 struct ChargeFamily {
-    int type = 3;             // fogy_tetel_tipus
+    int type = charge_item_kinds::kConsumption;
     QString catalogueCaption; // caption of the item catalogue
     QString entryCaption;     // caption of the entry grid
     QString itemWord;         // "Fogyasztásfüggő" / "Jogi": start of the item dialog's caption
     QString word;             // the family's word in the texts: "jogi" as in "jogi kötelezettségek"
-    int kindOffset = 3;       // a charge's kind is its item's id + this
+    int kindOffset = obligation_kinds::kConsumptionOffset; // a charge's kind is its item's id + this
 };
 
-inline constexpr int kConsumptionType = 3;
-inline constexpr int kLegalType = 4;
+// The kinds of charge item (fogy_tetel_tipus) by their short names in this namespace.
+inline constexpr int kConsumptionType = charge_item_kinds::kConsumption;
+inline constexpr int kLegalType = charge_item_kinds::kLegal;
 
-// The family of a type: 4 legal, anything else consumption-based.
+// The family of a type: kLegalType legal, anything else consumption-based.
 const ChargeFamily &FamilyOf(int type);
-// The kind a charge of this item is stored with (id + 3 or id + 1003).
+// The kind a charge of this item is stored with (id + an obligation_kinds offset).
 int ChargeKind(int type, qint64 itemId);
 
 // Length of fogy_tetel_nev.

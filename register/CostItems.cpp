@@ -2,17 +2,18 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/Decimal.h"
 
 #include <QSqlQuery>
 
 QList<CostItem> LiveCostItems(const QSqlDatabase &estate)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT kktg_tetelek_id, kktg_tetelek_nev FROM kktg_tetelek "
-                                                     "WHERE kktg_tetelek_torolve IS NULL ORDER BY kktg_tetelek_id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT kktg_tetelek_id, kktg_tetelek_nev FROM kktg_tetelek "
+                                                       "WHERE kktg_tetelek_torolve IS NULL ORDER BY kktg_tetelek_id")));
     QList<CostItem> items;
     while (rows.next())
-        items.append({rows.value(0).toLongLong(), rows.value(1).toString()});
+        items.append({rows.integer("kktg_tetelek_id"), rows.text("kktg_tetelek_nev")});
     return items;
 }
 

@@ -1,6 +1,7 @@
 #include "register/CurrentObligations.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -16,17 +17,17 @@ QList<UnitShare> LoadObligationsOn(const QSqlDatabase &estate, const QList<CostI
         columnOf.insert(items[i].id, i);
 
     // In start order, so a later period's amount overwrites an earlier one's.
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT tulajkktg_albetet_id, tulajkktg_tetel_tetel_id, tulajkktg_tetel.osszeg FROM tulajkktg "
-                                             "JOIN tulajkktg_tetel ON tulajkktg.id = tulajkktg_tetel.tulajkktg_id "
-                                             "WHERE tulajkktg.dattol <= ? AND (tulajkktg.datig >= ? OR tulajkktg.datig IS NULL) "
-                                             "ORDER BY tulajkktg_albetet_id, tulajkktg.dattol, tulajkktg.id, tulajkktg_tetel.id"),
-                              {day, day});
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT tulajkktg_albetet_id, tulajkktg_tetel_tetel_id, tulajkktg_tetel.osszeg FROM tulajkktg "
+                                               "JOIN tulajkktg_tetel ON tulajkktg.id = tulajkktg_tetel.tulajkktg_id "
+                                               "WHERE tulajkktg.dattol <= ? AND (tulajkktg.datig >= ? OR tulajkktg.datig IS NULL) "
+                                               "ORDER BY tulajkktg_albetet_id, tulajkktg.dattol, tulajkktg.id, tulajkktg_tetel.id"),
+                                {day, day}));
     while (rows.next()) {
-        const auto row = rowOf.constFind(rows.value(0).toLongLong());
-        const auto column = columnOf.constFind(rows.value(1).toLongLong());
+        const auto row = rowOf.constFind(rows.integer("tulajkktg_albetet_id"));
+        const auto column = columnOf.constFind(rows.integer("tulajkktg_tetel_tetel_id"));
         if (row != rowOf.constEnd() && column != columnOf.constEnd())
-            units[*row].amounts[*column] = Decimal::fromSql(rows.value(2));
+            units[*row].amounts[*column] = rows.decimal("osszeg");
     }
     return units;
 }

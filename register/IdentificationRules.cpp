@@ -1,6 +1,7 @@
 #include "register/IdentificationRules.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/books/InputChecks.h"
 #include "core/text/TextUtils.h"
 
@@ -130,21 +131,21 @@ QString FormatAccountNumber(const QString &account)
 QList<IdentificationRule> ListRules(const QSqlDatabase &estate, RuleKind kind, qint64 partnerId)
 {
     const QString live = RuleDeletedSoftly(kind) ? Sql(kind, " AND {x}torolve IS NULL") : QString();
-    QSqlQuery rows = db::Exec(estate,
-                              Sql(kind, "SELECT id, {text}, {x}trtipus, {x}jogcim_id, jogcim_nev FROM {t} "
-                                        "LEFT JOIN jogcim ON jogcim_id = {x}jogcim_id WHERE {x}partner_id = ?")
-                                  + live + QStringLiteral(" ORDER BY id"),
-                              {partnerId});
+    db::RowReader rows(db::Exec(estate,
+                                Sql(kind, "SELECT id, {text} AS rule_text, {x}trtipus AS direction, {x}jogcim_id AS title_id, "
+                                          "jogcim_nev FROM {t} LEFT JOIN jogcim ON jogcim_id = {x}jogcim_id WHERE {x}partner_id = ?")
+                                    + live + QStringLiteral(" ORDER BY id"),
+                                {partnerId}));
     QList<IdentificationRule> rules;
     while (rows.next()) {
         IdentificationRule rule;
         rule.kind = kind;
-        rule.id = rows.value(0).toLongLong();
+        rule.id = rows.integer("id");
         rule.partnerId = partnerId;
-        rule.text = rows.value(1).toString();
-        rule.direction = rows.value(2).toString();
-        rule.jogcimId = rows.value(3).isNull() ? 0 : rows.value(3).toLongLong();
-        rule.jogcimName = rows.value(4).toString();
+        rule.text = rows.text("rule_text");
+        rule.direction = rows.text("direction");
+        rule.jogcimId = rows.isNull("title_id") ? 0 : rows.integer("title_id");
+        rule.jogcimName = rows.text("jogcim_nev");
         rules.append(rule);
     }
     return rules;
@@ -190,11 +191,11 @@ void DeleteRule(const QSqlDatabase &estate, RuleKind kind, qint64 id, const QDat
 void RetirePartnerRules(const QSqlDatabase &estate, qint64 partnerId, const QDateTime &at)
 {
     for (RuleKind kind : {RuleKind::BankAccount, RuleKind::Transaction}) {
-        QSqlQuery rows = db::Exec(estate, Sql(kind, "SELECT id FROM {t} WHERE {x}partner_id = ? AND {x}torolve IS NULL ORDER BY id"),
-                                  {partnerId});
+        db::RowReader rows(db::Exec(estate, Sql(kind, "SELECT id FROM {t} WHERE {x}partner_id = ? AND {x}torolve IS NULL ORDER BY id"),
+                                    {partnerId}));
         QList<qint64> ids;
         while (rows.next())
-            ids << rows.value(0).toLongLong();
+            ids << rows.integer("id");
         for (qint64 id : ids)
             RetireRule(estate, kind, id, WholeSecond(at));
     }

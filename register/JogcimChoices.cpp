@@ -1,17 +1,19 @@
 #include "register/JogcimChoices.h"
 
+#include "core/books/Codes.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 
 namespace {
 
-QList<JogcimChoice> Choices(const QSqlDatabase &estate, const QString &sql, int claimLevel)
+QList<JogcimChoice> Choices(const QSqlDatabase &estate, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery rows = db::Exec(estate, sql, {claimLevel});
+    db::RowReader rows(db::Exec(estate, sql, values));
     QList<JogcimChoice> choices;
     while (rows.next())
-        choices.append({rows.value(0).toLongLong(), rows.value(1).toString()});
+        choices.append({rows.integer("jogcim_id"), rows.text("jogcim_nev")});
     return choices;
 }
 
@@ -22,15 +24,15 @@ QList<JogcimChoice> PartnerJogcimChoices(const QSqlDatabase &estate, int claimLe
     return Choices(estate,
                    QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_szint = ? "
                                   "ORDER BY jogcim_nev, jogcim_id"),
-                   claimLevel);
+                   {claimLevel});
 }
 
 QList<JogcimChoice> RuleJogcimChoices(const QSqlDatabase &estate, int claimLevel)
 {
     return Choices(estate,
                    QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_szint = ? "
-                                  "AND jogcim_eszintid <> 25 AND jogcim_eszintid <> 97 ORDER BY jogcim_nev, jogcim_id"),
-                   claimLevel);
+                                  "AND jogcim_eszintid <> ? AND jogcim_eszintid <> ? ORDER BY jogcim_nev, jogcim_id"),
+                   {claimLevel, ledger_titles::kRemovedBranchParents[0], ledger_titles::kRemovedBranchParents[1]});
 }
 
 QString JogcimName(const QSqlDatabase &estate, qint64 id)

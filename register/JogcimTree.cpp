@@ -1,6 +1,7 @@
 #include "register/JogcimTree.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -8,20 +9,19 @@
 namespace {
 
 // The title in the current row of a query over every column of jogcim.
-Jogcim JogcimFromRow(const QSqlQuery &row)
+Jogcim JogcimFromRow(const db::RowReader &row)
 {
     Jogcim title;
-    title.id = row.value(QStringLiteral("jogcim_id")).toLongLong();
-    title.level = row.value(QStringLiteral("jogcim_szint")).toInt();
-    title.parentId = row.value(QStringLiteral("jogcim_eszintid")).toLongLong();
-    title.name = row.value(QStringLiteral("jogcim_nev")).toString();
-    title.order = row.value(QStringLiteral("jogcim_sorrend")).toLongLong();
-    const QVariant feeDate = row.value(QStringLiteral("jogcim_csekkdij_datum"));
-    if (!feeDate.isNull())
-        title.feeDate = feeDate.toDateTime().date();
-    title.fee1 = row.value(QStringLiteral("jogcim_csekkdij_1")).toInt();
-    title.fee2 = row.value(QStringLiteral("jogcim_csekkdij_2")).toInt();
-    title.feeName = row.value(QStringLiteral("jogcim_csekkdij_nev")).toString();
+    title.id = row.integer("jogcim_id");
+    title.level = row.int32("jogcim_szint");
+    title.parentId = row.integer("jogcim_eszintid");
+    title.name = row.text("jogcim_nev");
+    title.order = row.integer("jogcim_sorrend");
+    if (!row.isNull("jogcim_csekkdij_datum"))
+        title.feeDate = row.dateTime("jogcim_csekkdij_datum").date();
+    title.fee1 = row.int32("jogcim_csekkdij_1");
+    title.fee2 = row.int32("jogcim_csekkdij_2");
+    title.feeName = row.text("jogcim_csekkdij_nev");
     return title;
 }
 
@@ -46,17 +46,17 @@ void AddChildren(JogcimNode &node, const QHash<qint64, QList<Row>> &children)
 QList<JogcimNode> LoadJogcimTree(const QSqlDatabase &estate)
 {
     // One read of every live title; the tree is put together here.
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev "
-                                                     "FROM jogcim WHERE jogcim_torolve IS NULL "
-                                                     "ORDER BY jogcim_sorrend, jogcim_id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev "
+                                                       "FROM jogcim WHERE jogcim_torolve IS NULL "
+                                                       "ORDER BY jogcim_sorrend, jogcim_id")));
     QList<Row> roots;
     QHash<qint64, QList<Row>> children;
     while (rows.next()) {
-        const Row row{rows.value(0).toLongLong(), rows.value(3).toString()};
-        if (rows.value(1).toInt() == 0)
+        const Row row{rows.integer("jogcim_id"), rows.text("jogcim_nev")};
+        if (rows.int32("jogcim_szint") == 0)
             roots.append(row);
         else
-            children[rows.value(2).toLongLong()].append(row);
+            children[rows.integer("jogcim_eszintid")].append(row);
     }
     QList<JogcimNode> tree;
     for (const Row &root : roots) {
@@ -69,8 +69,8 @@ QList<JogcimNode> LoadJogcimTree(const QSqlDatabase &estate)
 
 std::optional<Jogcim> LoadJogcim(const QSqlDatabase &estate, qint64 id)
 {
-    QSqlQuery row = db::Exec(estate, QStringLiteral("SELECT * FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_id = ?"),
-                             {id});
+    db::RowReader row(db::Exec(estate, QStringLiteral("SELECT * FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_id = ?"),
+                               {id}));
     if (!row.next())
         return std::nullopt;
     return JogcimFromRow(row);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/books/LedgerTitles.h"
+#include "core/books/Codes.h"
 
 #include <QDate>
 #include <QList>
@@ -13,12 +13,9 @@
 // children ordered by jogcim_sorrend, deleted titles (jogcim_torolve set) hidden with
 // their subtrees.
 
-// Titles below this identifier come with the condominium's database and have fixed roles.
-constexpr qint64 kFirstOrdinaryJogcim = 118;
-
 inline bool IsBuiltInJogcim(qint64 id)
 {
-    return id < kFirstOrdinaryJogcim;
+    return id < ledger_titles::kFirstOrdinary;
 }
 
 // Only the common-cost payment titles at the bank, by postal cheque and in cash carry

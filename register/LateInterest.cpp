@@ -1,16 +1,17 @@
 #include "register/LateInterest.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/NumberText.h"
 
 #include <QSqlQuery>
 
 QList<RatePeriod> ListRatePeriods(const QSqlDatabase &estate)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT KamatID, Datumtol, Datumig, Kamat FROM kamat ORDER BY Datumtol, KamatID"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT KamatID, Datumtol, Datumig, Kamat FROM kamat ORDER BY Datumtol, KamatID")));
     QList<RatePeriod> periods;
     while (rows.next())
-        periods.append({rows.value(0).toLongLong(), rows.value(1).toDate(), rows.value(2).toDate(), Decimal::fromSql(rows.value(3))});
+        periods.append({rows.integer("KamatID"), rows.date("Datumtol"), rows.date("Datumig"), rows.decimal("Kamat")});
     return periods;
 }
 

@@ -1,6 +1,7 @@
 #include "register/ObligationPeriods.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/lists/ListTable.h"
 
 #include <QHash>
@@ -39,28 +40,28 @@ void RequireAmounts(const QList<ItemAmount> &items)
 
 QList<UnitEntry> LiveUnits(const QSqlDatabase &estate)
 {
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
-                                                     "WHERE albetet_torolve IS NULL ORDER BY albetet_id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
+                                                       "WHERE albetet_torolve IS NULL ORDER BY albetet_id")));
     QList<UnitEntry> units;
     while (rows.next())
-        units.append({rows.value(0).toLongLong(), rows.value(1).toString()});
+        units.append({rows.integer("albetet_id"), rows.text("albetet_nev")});
     return units;
 }
 
 QList<Period> UnitPeriods(const QSqlDatabase &estate, qint64 unitId)
 {
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT tulajkktg.id, dattol, datig, IFNULL(SUM(osszeg), 0) AS sumossz FROM tulajkktg "
-                                             "LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id "
-                                             "WHERE tulajkktg_albetet_id = ? GROUP BY tulajkktg.id ORDER BY dattol, tulajkktg.id"),
-                              {unitId});
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT tulajkktg.id, dattol, datig, IFNULL(SUM(osszeg), 0) AS sumossz FROM tulajkktg "
+                                               "LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id "
+                                               "WHERE tulajkktg_albetet_id = ? GROUP BY tulajkktg.id ORDER BY dattol, tulajkktg.id"),
+                                {unitId}));
     QList<Period> periods;
     while (rows.next()) {
         Period period;
-        period.id = rows.value(0).toLongLong();
-        period.from = rows.value(1).toDate();
-        period.to = rows.value(2).isNull() ? QDate() : rows.value(2).toDate();
-        period.total = Decimal::fromSql(rows.value(3));
+        period.id = rows.integer("id");
+        period.from = rows.date("dattol");
+        period.to = rows.isNull("datig") ? QDate() : rows.date("datig");
+        period.total = rows.decimal("sumossz");
         periods.append(period);
     }
     return periods;
@@ -70,27 +71,27 @@ QList<ItemAmount> PeriodItems(const QSqlDatabase &estate, qint64 periodId)
 {
     QList<ItemAmount> items;
     QHash<qint64, int> indexOf;
-    QSqlQuery live = db::Exec(estate, QStringLiteral("SELECT kktg_tetelek_id, kktg_tetelek_nev FROM kktg_tetelek "
-                                                     "WHERE kktg_tetelek_torolve IS NULL ORDER BY kktg_tetelek_id"));
+    db::RowReader live(db::Exec(estate, QStringLiteral("SELECT kktg_tetelek_id, kktg_tetelek_nev FROM kktg_tetelek "
+                                                       "WHERE kktg_tetelek_torolve IS NULL ORDER BY kktg_tetelek_id")));
     while (live.next()) {
-        indexOf.insert(live.value(0).toLongLong(), int(items.size()));
-        items.append({live.value(0).toLongLong(), live.value(1).toString(), Decimal(), true});
+        indexOf.insert(live.integer("kktg_tetelek_id"), int(items.size()));
+        items.append({live.integer("kktg_tetelek_id"), live.text("kktg_tetelek_nev"), Decimal(), true});
     }
     if (periodId < 1)
         return items;
-    QSqlQuery stored = db::Exec(estate,
-                                QStringLiteral("SELECT tulajkktg_tetel_tetel_id, kktg_tetelek_nev, osszeg FROM tulajkktg_tetel "
-                                               "LEFT JOIN kktg_tetelek ON tulajkktg_tetel_tetel_id = kktg_tetelek_id "
-                                               "WHERE tulajkktg_id = ? ORDER BY tulajkktg_tetel.id"),
-                                {periodId});
+    db::RowReader stored(db::Exec(estate,
+                                  QStringLiteral("SELECT tulajkktg_tetel_tetel_id, kktg_tetelek_nev, osszeg FROM tulajkktg_tetel "
+                                                 "LEFT JOIN kktg_tetelek ON tulajkktg_tetel_tetel_id = kktg_tetelek_id "
+                                                 "WHERE tulajkktg_id = ? ORDER BY tulajkktg_tetel.id"),
+                                  {periodId}));
     while (stored.next()) {
-        const qint64 itemId = stored.value(0).toLongLong();
+        const qint64 itemId = stored.integer("tulajkktg_tetel_tetel_id");
         auto it = indexOf.constFind(itemId);
         if (it == indexOf.constEnd()) {
             it = indexOf.insert(itemId, int(items.size()));
-            items.append({itemId, stored.value(1).toString(), Decimal(), false});
+            items.append({itemId, stored.text("kktg_tetelek_nev"), Decimal(), false});
         }
-        items[*it].amount += Decimal::fromSql(stored.value(2));
+        items[*it].amount += stored.decimal("osszeg");
     }
     return items;
 }

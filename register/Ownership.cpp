@@ -1,6 +1,7 @@
 #include "register/Ownership.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -120,34 +121,34 @@ OwnerStatus StatusFromShares(const Decimal &ownerShare, const Decimal &payingSha
 
 std::optional<OwnedUnit> UnitOfPartnerOn(const QSqlDatabase &estate, qint64 partnerId, const QDate &day)
 {
-    QSqlQuery unit = db::Exec(estate,
-                              QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
-                                             "LEFT JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
-                                             "WHERE partner_albetet_partner_id = ? AND albetetek.albetet_torolve IS NULL "
-                                             "AND partner_albetet_ervkezd <= ? "
-                                             "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) ORDER BY albetet_id"),
-                              {partnerId, day, day});
+    db::RowReader unit(db::Exec(estate,
+                                QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
+                                               "LEFT JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
+                                               "WHERE partner_albetet_partner_id = ? AND albetetek.albetet_torolve IS NULL "
+                                               "AND partner_albetet_ervkezd <= ? "
+                                               "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) ORDER BY albetet_id"),
+                                {partnerId, day, day}));
     if (!unit.next())
         return std::nullopt;
-    return OwnedUnit{unit.value(0).toLongLong(), unit.value(1).toString()};
+    return OwnedUnit{unit.integer("albetet_id"), unit.text("albetet_nev")};
 }
 
 QList<OwnerLink> ListOwners(const QSqlDatabase &estate, qint64 unitId)
 {
-    QSqlQuery query = db::Exec(
+    db::RowReader query(db::Exec(
         estate,
         QStringLiteral("SELECT partner_albetet.id, partner_albetet_partner_id, partner_nev, partner_albetet_tulajhanyad, "
                        "partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, partner_albetet_ervvege "
                        "FROM partner_albetet JOIN partner ON partner_id = partner_albetet_partner_id "
                        "WHERE partner_albetet_albetet_id = ? "
                        "ORDER BY partner_albetet_ervkezd, partner_albetet_tulajhanyad, partner_albetet.id"),
-        {unitId});
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        {unitId}));
+    query.query().setNumericalPrecisionPolicy(QSql::HighPrecision);
     QList<OwnerLink> links;
     while (query.next())
-        links.append({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toString(),
-                      Decimal::fromSql(query.value(3)), Decimal::fromSql(query.value(4)), DateOf(query.value(5)),
-                      DateOf(query.value(6))});
+        links.append({query.integer("id"), query.integer("partner_albetet_partner_id"), query.text("partner_nev"),
+                      query.decimal("partner_albetet_tulajhanyad"), query.decimal("partner_albetet_kktgfizhanyad"), DateOf(query.value("partner_albetet_ervkezd")),
+                      DateOf(query.value("partner_albetet_ervvege"))});
     return links;
 }
 
@@ -228,7 +229,7 @@ std::optional<QString> EndOwner(const QSqlDatabase &estate, qint64 unitId, qint6
         db::Exec(estate, QStringLiteral("UPDATE partner_albetet SET partner_albetet_ervvege = ? WHERE id = ?"),
                  {DateOrNull(end), linkId});
         // The proxy valid on that day; a unit without an ownership-share value has none to end.
-        QSqlQuery proxy = db::Exec(
+        db::RowReader proxy(db::Exec(
             estate,
             QStringLiteral("SELECT meghatalmazott.id, partner_nev FROM meghatalmazott "
                            "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
@@ -239,12 +240,12 @@ std::optional<QString> EndOwner(const QSqlDatabase &estate, qint64 unitId, qint6
                            "AND (meghatalmazott_ervkezd <= ? OR meghatalmazott_ervkezd IS NULL) "
                            "AND (meghatalmazott_ervvege >= ? OR meghatalmazott_ervvege IS NULL) "
                            "ORDER BY meghatalmazott_ervkezd, meghatalmazott.id LIMIT 1"),
-            {unitId, DateOrNull(end), DateOrNull(end)});
+            {unitId, DateOrNull(end), DateOrNull(end)}));
         std::optional<QString> info;
         if (proxy.next()) {
             db::Exec(estate, QStringLiteral("UPDATE meghatalmazott SET meghatalmazott_ervvege = ? WHERE id = ?"),
-                     {DateOrNull(end), proxy.value(0).toLongLong()});
-            info = ProxyEndedInfo(proxy.value(1).toString());
+                     {DateOrNull(end), proxy.integer("id")});
+            info = ProxyEndedInfo(proxy.text("partner_nev"));
         }
         return info;
     });

@@ -1,6 +1,7 @@
 #include "register/PartnerDetails.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 
@@ -19,26 +20,26 @@ QString Common(const QString &commonDb)
 
 QList<UnitLink> ListUnitLinks(const QSqlDatabase &estate, qint64 partnerId)
 {
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT partner_albetet.id, albetet_id, albetet_nev, albetet_irsz, albetet_varos, "
-                                             "albetet_cim, albetet_alapterulet, partner_albetet_tulajhanyad, "
-                                             "partner_albetet_kktgfizhanyad FROM partner_albetet "
-                                             "LEFT JOIN albetetek ON albetet_id = partner_albetet_albetet_id "
-                                             "WHERE partner_albetet_partner_id = ? AND partner_albetet_torolve IS NULL "
-                                             "ORDER BY partner_albetet_albetet_id, partner_albetet.id"),
-                              {partnerId});
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT partner_albetet.id, albetet_id, albetet_nev, albetet_irsz, albetet_varos, "
+                                               "albetet_cim, albetet_alapterulet, partner_albetet_tulajhanyad, "
+                                               "partner_albetet_kktgfizhanyad FROM partner_albetet "
+                                               "LEFT JOIN albetetek ON albetet_id = partner_albetet_albetet_id "
+                                               "WHERE partner_albetet_partner_id = ? AND partner_albetet_torolve IS NULL "
+                                               "ORDER BY partner_albetet_albetet_id, partner_albetet.id"),
+                                {partnerId}));
     QList<UnitLink> links;
     while (rows.next()) {
         UnitLink link;
-        link.id = rows.value(0).toLongLong();
-        link.unitId = rows.value(1).toLongLong();
-        link.unitName = rows.value(2).toString();
-        link.unitZip = rows.value(3).toString();
-        link.unitCity = rows.value(4).toString();
-        link.unitAddress = rows.value(5).toString();
-        link.unitArea = Decimal::fromSql(rows.value(6));
-        link.ownerShare = Decimal::fromSql(rows.value(7));
-        link.payingShare = Decimal::fromSql(rows.value(8));
+        link.id = rows.integer("id");
+        link.unitId = rows.integer("albetet_id");
+        link.unitName = rows.text("albetet_nev");
+        link.unitZip = rows.text("albetet_irsz");
+        link.unitCity = rows.text("albetet_varos");
+        link.unitAddress = rows.text("albetet_cim");
+        link.unitArea = rows.decimal("albetet_alapterulet");
+        link.ownerShare = rows.decimal("partner_albetet_tulajhanyad");
+        link.payingShare = rows.decimal("partner_albetet_kktgfizhanyad");
         links.append(link);
     }
     return links;
@@ -79,20 +80,20 @@ std::optional<QString> CheckUnitLink(qint64 unitId, const Decimal &ownerShare, c
 
 std::optional<QString> UnitCaption(const QSqlDatabase &estate, qint64 unitId)
 {
-    QSqlQuery row = db::Exec(estate, QStringLiteral("SELECT albetet_nev, albetet_cim FROM albetetek WHERE albetet_id = ?"), {unitId});
+    db::RowReader row(db::Exec(estate, QStringLiteral("SELECT albetet_nev, albetet_cim FROM albetetek WHERE albetet_id = ?"), {unitId}));
     if (!row.next())
         return std::nullopt;
-    return row.value(0).toString() + ' ' + row.value(1).toString();
+    return row.text("albetet_nev") + ' ' + row.text("albetet_cim");
 }
 
 FreeShares UnitFreeShares(const QSqlDatabase &estate, qint64 unitId)
 {
-    QSqlQuery row = db::Exec(estate,
-                             QStringLiteral("SELECT SUM(partner_albetet_tulajhanyad), SUM(partner_albetet_kktgfizhanyad) "
-                                            "FROM partner_albetet WHERE partner_albetet_albetet_id = ?"),
-                             {unitId});
+    db::RowReader row(db::Exec(estate,
+                               QStringLiteral("SELECT SUM(partner_albetet_tulajhanyad) AS owned, SUM(partner_albetet_kktgfizhanyad) AS paying "
+                                              "FROM partner_albetet WHERE partner_albetet_albetet_id = ?"),
+                               {unitId}));
     row.next();
-    return {kWhole - Decimal::fromSql(row.value(0)), kWhole - Decimal::fromSql(row.value(1))};
+    return {kWhole - row.decimal("owned"), kWhole - row.decimal("paying")};
 }
 
 ShareField OpeningShare(const Decimal &unitFree)
@@ -113,27 +114,27 @@ bool TakeShare(ShareField &field, const Decimal &value)
 
 QList<PartnerAddress> ListMailingAddresses(const QSqlDatabase &estate, const QString &commonDb, qint64 partnerId)
 {
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT id, partner_cimek_irsz, partner_cimek_varos, partner_cimek_cim, "
-                                             "partner_cimek_szoveg, partner_cimek_megjegyzes, partner_cimek_cimtip_id, cimtip_nev, "
-                                             "partner_cimek_default FROM partner_cimek "
-                                             "LEFT JOIN %1.cimtipus ON cimtip_id = partner_cimek_cimtip_id "
-                                             "WHERE partner_cimek_partner_id = ? AND partner_cimek_torolve IS NULL "
-                                             "AND partner_cimek_cimtip_id = ? ORDER BY id")
-                                  .arg(Common(commonDb)),
-                              {partnerId, kMailingAddressType});
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT id, partner_cimek_irsz, partner_cimek_varos, partner_cimek_cim, "
+                                               "partner_cimek_szoveg, partner_cimek_megjegyzes, partner_cimek_cimtip_id, cimtip_nev, "
+                                               "partner_cimek_default FROM partner_cimek "
+                                               "LEFT JOIN %1.cimtipus ON cimtip_id = partner_cimek_cimtip_id "
+                                               "WHERE partner_cimek_partner_id = ? AND partner_cimek_torolve IS NULL "
+                                               "AND partner_cimek_cimtip_id = ? ORDER BY id")
+                                    .arg(Common(commonDb)),
+                                {partnerId, address_kinds::kMailing}));
     QList<PartnerAddress> addresses;
     while (rows.next()) {
         PartnerAddress a;
-        a.id = rows.value(0).toLongLong();
-        a.zip = rows.value(1).toString();
-        a.city = rows.value(2).toString();
-        a.street = rows.value(3).toString();
-        a.name = rows.value(4).toString();
-        a.remark = rows.value(5).toString();
-        a.typeId = rows.value(6).toInt();
-        a.typeName = rows.value(7).toString();
-        a.isDefault = rows.value(8).toInt() == 1;
+        a.id = rows.integer("id");
+        a.zip = rows.text("partner_cimek_irsz");
+        a.city = rows.text("partner_cimek_varos");
+        a.street = rows.text("partner_cimek_cim");
+        a.name = rows.text("partner_cimek_szoveg");
+        a.remark = rows.text("partner_cimek_megjegyzes");
+        a.typeId = rows.int32("partner_cimek_cimtip_id");
+        a.typeName = rows.text("cimtip_nev");
+        a.isDefault = rows.int32("partner_cimek_default") == 1;
         addresses.append(a);
     }
     return addresses;
@@ -144,7 +145,7 @@ std::optional<QString> AddMailingAddress(const QSqlDatabase &estate, qint64 part
     const bool hasOne = db::Scalar(estate,
                                    QStringLiteral("SELECT COUNT(*) FROM partner_cimek WHERE partner_cimek_partner_id = ? "
                                                   "AND partner_cimek_torolve IS NULL AND partner_cimek_cimtip_id = ?"),
-                                   {partnerId, kMailingAddressType})
+                                   {partnerId, address_kinds::kMailing})
                             .toInt()
         > 0;
     if (hasOne)
@@ -153,13 +154,13 @@ std::optional<QString> AddMailingAddress(const QSqlDatabase &estate, qint64 part
              QStringLiteral("INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, "
                             "partner_cimek_cim, partner_cimek_szoveg, partner_cimek_megjegyzes, partner_cimek_default, "
                             "partner_cimek_cimtip_id) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
-             {partnerId, address.zip, address.city, address.street, address.name, address.remark, kMailingAddressType});
+             {partnerId, address.zip, address.city, address.street, address.name, address.remark, address_kinds::kMailing});
     return std::nullopt;
 }
 
 AddressEditCheck CheckAddressEdit(const PartnerAddress &address)
 {
-    if (address.typeId != kMailingAddressType)
+    if (address.typeId != address_kinds::kMailing)
         return {QStringLiteral("Belső hiba! Hibás címtipus!"), false};
     if (!address.isDefault)
         return {QStringLiteral("Belső hiba! A default cím beállítás rossz! Javítjuk."), true};
@@ -175,7 +176,7 @@ void UpdateMailingAddress(const QSqlDatabase &estate, qint64 partnerId, const Pa
                  QStringLiteral("UPDATE partner_cimek SET partner_cimek_irsz = ?, partner_cimek_varos = ?, partner_cimek_cim = ?, "
                                 "partner_cimek_szoveg = ?, partner_cimek_megjegyzes = ?, partner_cimek_cimtip_id = ?, "
                                 "partner_cimek_default = 1 WHERE id = ?"),
-                 {address.zip, address.city, address.street, address.name, address.remark, kMailingAddressType, address.id});
+                 {address.zip, address.city, address.street, address.name, address.remark, address_kinds::kMailing, address.id});
     });
 }
 
@@ -188,17 +189,17 @@ void DeleteAddress(const QSqlDatabase &estate, qint64 addressId, const QDateTime
 
 QList<PartnerPhone> ListPhones(const QSqlDatabase &estate, const QString &commonDb, qint64 partnerId)
 {
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT id, partner_telefon_telefonszam, partner_telefon_szoveg, "
-                                             "partner_telefon_teltip_id, teltip_nev FROM partner_telefon "
-                                             "LEFT JOIN %1.telefontipus ON teltip_id = partner_telefon_teltip_id "
-                                             "WHERE partner_telefon_partner_id = ? AND partner_telefon_torolve IS NULL ORDER BY id")
-                                  .arg(Common(commonDb)),
-                              {partnerId});
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT id, partner_telefon_telefonszam, partner_telefon_szoveg, "
+                                               "partner_telefon_teltip_id, teltip_nev FROM partner_telefon "
+                                               "LEFT JOIN %1.telefontipus ON teltip_id = partner_telefon_teltip_id "
+                                               "WHERE partner_telefon_partner_id = ? AND partner_telefon_torolve IS NULL ORDER BY id")
+                                    .arg(Common(commonDb)),
+                                {partnerId}));
     QList<PartnerPhone> phones;
     while (rows.next())
-        phones.append({rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toString(), rows.value(3).toInt(),
-                       rows.value(4).toString()});
+        phones.append({rows.integer("id"), rows.text("partner_telefon_telefonszam"), rows.text("partner_telefon_szoveg"), rows.int32("partner_telefon_teltip_id"),
+                       rows.text("teltip_nev")});
     return phones;
 }
 
@@ -227,9 +228,9 @@ void DeletePhone(const QSqlDatabase &estate, qint64 phoneId, const QDateTime &at
 
 QList<PhoneType> LoadPhoneTypes(const QSqlDatabase &common)
 {
-    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT teltip_id, teltip_nev FROM telefontipus ORDER BY teltip_id"));
+    db::RowReader rows(db::Exec(common, QStringLiteral("SELECT teltip_id, teltip_nev FROM telefontipus ORDER BY teltip_id")));
     QList<PhoneType> types;
     while (rows.next())
-        types.append({rows.value(0).toInt(), rows.value(1).toString()});
+        types.append({rows.int32("teltip_id"), rows.text("teltip_nev")});
     return types;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/books/Codes.h"
 #include "core/text/Decimal.h"
 #include "register/IdentificationRules.h"
 
@@ -22,8 +23,7 @@ inline constexpr int kAddressNameLength = 64;
 inline constexpr int kPhoneNumberLength = 64;
 inline constexpr int kPhoneNameLength = 64;
 
-// Address types of the common cimtipus; a partner has one mailing address.
-inline constexpr int kMailingAddressType = 2;
+// A partner has one mailing address (address_kinds::kMailing).
 // Phone type a new number starts with ("Mobil").
 inline constexpr int kDefaultPhoneType = 2;
 
@@ -83,7 +83,7 @@ struct PartnerAddress {
     QString zip, city, street;
     QString name;    // partner_cimek_szoveg
     QString remark;  // partner_cimek_megjegyzes
-    int typeId = kMailingAddressType;
+    int typeId = address_kinds::kMailing;
     QString typeName;
     bool isDefault = true;
 };

@@ -1,5 +1,6 @@
 #include "register/PartnerList.h"
 
+#include "core/books/Codes.h"
 #include "core/db/Db.h"
 #include "core/lists/ListColumns.h"
 
@@ -74,8 +75,9 @@ QStringList PartnerListSql(const QString &commonDb, const QList<int> &tickedType
                        "left(concat_ws(',', g.jog, a.jog, b.jog, f.jog), 127) as jog from partner"),
         QStringLiteral("left join (select partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, partner_cimek_cim "
                        "from partner_cimek"),
-        QStringLiteral("where partner_cimek_default=1 AND partner_cimek_cimtip_id=2 and partner_cimek_torolve is null) as "
-                       "partner_cimek_sql on partner_cimek_sql.partner_cimek_partner_id=partner_id"),
+        QStringLiteral("where partner_cimek_default=1 AND partner_cimek_cimtip_id=%1 and partner_cimek_torolve is null) as "
+                       "partner_cimek_sql on partner_cimek_sql.partner_cimek_partner_id=partner_id")
+            .arg(address_kinds::kMailing),
         QStringLiteral("left join ") + db::QuoteName(commonDb) + QStringLiteral(".partnertipus on partner_tip_id=partnertip_id"),
         RuleTexts("a", "partner_megj", "megj", false),
         RuleTexts("b", "partner_partnermegj", "partnermegj", false),

@@ -1,6 +1,7 @@
 #include "register/Partners.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "register/IdentificationRules.h"
 #include "register/PartnerDetails.h"
 
@@ -14,11 +15,12 @@ QVariant IdOrNull(qint64 id)
     return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
-QStringList UnitNames(QSqlQuery rows)
+QStringList UnitNames(QSqlQuery &&query)
 {
+    db::RowReader rows(std::move(query));
     QStringList names;
     while (rows.next())
-        names << rows.value(0).toString();
+        names << rows.text("albetet_nev");
     return names;
 }
 
@@ -100,14 +102,14 @@ bool UpdatePartner(const QSqlDatabase &estate, qint64 id, const PartnerData &dat
 
 std::optional<PartnerData> LoadPartner(const QSqlDatabase &estate, qint64 id)
 {
-    QSqlQuery row = db::Exec(estate,
-                             QStringLiteral("SELECT partner_nev, partner_kod, partner_email, partner_adoszam, partner_jogcim_id, "
-                                            "partner_tip_id FROM partner WHERE partner_id = ?"),
-                             {id});
+    db::RowReader row(db::Exec(estate,
+                               QStringLiteral("SELECT partner_nev, partner_kod, partner_email, partner_adoszam, partner_jogcim_id, "
+                                              "partner_tip_id FROM partner WHERE partner_id = ?"),
+                               {id}));
     if (!row.next())
         return std::nullopt;
-    return PartnerData{row.value(0).toString(), row.value(1).toString(),      row.value(2).toString(),
-                       row.value(3).toString(), row.value(4).toLongLong(), row.value(5).toInt()};
+    return PartnerData{row.text("partner_nev"), row.text("partner_kod"),      row.text("partner_email"),
+                       row.text("partner_adoszam"), row.integer("partner_jogcim_id"), row.int32("partner_tip_id")};
 }
 
 std::optional<QString> PartnerDeleteRefusal(const QSqlDatabase &estate, qint64 id, const QDate &today)
@@ -146,9 +148,9 @@ void DeletePartner(const QSqlDatabase &estate, qint64 id, const QDateTime &at)
 
 QList<PartnerType> LoadPartnerTypes(const QSqlDatabase &common)
 {
-    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT partnertip_id, partnertip_nev FROM partnertipus ORDER BY partnertip_id"));
+    db::RowReader rows(db::Exec(common, QStringLiteral("SELECT partnertip_id, partnertip_nev FROM partnertipus ORDER BY partnertip_id")));
     QList<PartnerType> types;
     while (rows.next())
-        types.append({rows.value(0).toInt(), rows.value(1).toString()});
+        types.append({rows.int32("partnertip_id"), rows.text("partnertip_nev")});
     return types;
 }

@@ -18,9 +18,6 @@ inline constexpr int kPartnerPhoneLength = 16;
 inline constexpr int kPartnerEmailLength = 64;
 inline constexpr int kPartnerTaxNumberLength = 16;
 
-// Partner types of the common database's partnertipus.
-inline constexpr int kOwnerPartnerType = 1;
-
 // The two partners every condominium comes with; bank posting finds them by name.
 inline const QString kPostalChequePartner = QStringLiteral("Postai csekkbefizetések");
 inline const QString kUnknownBankPartner = QStringLiteral("Ismeretlen banki befizetések");

@@ -1,6 +1,7 @@
 #include "register/Proxies.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 
@@ -22,18 +23,19 @@ QDate DateOf(const QVariant &value)
 
 QList<Proxy> ListProxies(const QSqlDatabase &estate, qint64 unitId)
 {
-    QSqlQuery query = db::Exec(
+    db::RowReader query(db::Exec(
         estate,
         QStringLiteral("SELECT meghatalmazott.id, meghatalmazott_partner_id, partner_nev, meghatalmazott_tulajhanyad, "
                        "meghatalmazott_ervkezd, meghatalmazott_ervvege "
                        "FROM meghatalmazott JOIN partner ON partner_id = meghatalmazott_partner_id "
                        "WHERE meghatalmazott_albetet_id = ? ORDER BY meghatalmazott_ervkezd, meghatalmazott.id"),
-        {unitId});
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        {unitId}));
+    query.query().setNumericalPrecisionPolicy(QSql::HighPrecision);
     QList<Proxy> list;
     while (query.next())
-        list.append({query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toString(),
-                     Decimal::fromSql(query.value(3)), DateOf(query.value(4)), DateOf(query.value(5))});
+        list.append({query.integer("id"), query.integer("meghatalmazott_partner_id"), query.text("partner_nev"),
+                     query.decimal("meghatalmazott_tulajhanyad"), DateOf(query.value("meghatalmazott_ervkezd")),
+                     DateOf(query.value("meghatalmazott_ervvege"))});
     return list;
 }
 

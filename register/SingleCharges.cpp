@@ -1,6 +1,7 @@
 #include "register/SingleCharges.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/NumberText.h"
 #include "core/books/ObligationRepair.h"
 
@@ -30,7 +31,7 @@ qint64 AddIndividualCharge(const QSqlDatabase &estate, const IndividualCharge &c
     return db::Exec(estate,
                     QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, ?, ?, ?, ?)"),
-                    {charge.unitId, charge.date, amount.toString(), charge.name, kIndividualKind})
+                    {charge.unitId, charge.date, amount.toString(), charge.name, obligation_kinds::kIndividual})
         .lastInsertId()
         .toLongLong();
 }
@@ -39,7 +40,7 @@ int DeleteCharges(const QSqlDatabase &estate, const QDate &from, const QDate &to
 {
     QString sql = QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_datum >= ? AND kozoskoltseg_datum <= ? "
                                  "AND kozoskoltseg_kottipus >= ? AND kozoskoltseg_ref IS NULL");
-    QVariantList values{from, to, kIndividualKind};
+    QVariantList values{from, to, obligation_kinds::kIndividual};
     if (unit) {
         sql += QStringLiteral(" AND kozoskoltseg_albetet_id = ?");
         values << *unit;
@@ -56,13 +57,13 @@ int DeleteObligationPeriods(const QSqlDatabase &estate, const QDate &from, UnitS
 
     return db::RunTransaction(estate, [&] {
         // The units that lose a period.
-        QSqlQuery losing = db::Exec(estate,
-                                    QStringLiteral("SELECT DISTINCT tulajkktg_albetet_id FROM tulajkktg WHERE dattol >= ?")
-                                        + unitCondition,
-                                    values);
+        db::RowReader losing(db::Exec(estate,
+                                      QStringLiteral("SELECT DISTINCT tulajkktg_albetet_id FROM tulajkktg WHERE dattol >= ?")
+                                          + unitCondition,
+                                      values));
         QVariantList units;
         while (losing.next())
-            units << losing.value(0);
+            units << losing.value("tulajkktg_albetet_id");
 
         const int deleted =
             db::Exec(estate, QStringLiteral("DELETE FROM tulajkktg WHERE dattol >= ?") + unitCondition, values).numRowsAffected();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/books/Codes.h"
 #include "core/text/Decimal.h"
 
 #include <QDate>
@@ -12,12 +13,9 @@
 // user and the bulk deletion of one-off charges in a date range or of obligation periods
 // (tulajkktg) from a date on.
 //
-// A row's kind (kozoskoltseg_kottipus) tells where it comes from: 2 an individual charge
-// or, with a causing voucher in kozoskoltseg_ref, a fee of that voucher; a consumption-based
-// charge its item's id + 3; a legal charge its item's id + 1003 (ConsumptionCharges.h).
+// A row's kind (kozoskoltseg_kottipus, obligation_kinds) tells where it comes from.
 namespace charges {
 
-inline constexpr int kIndividualKind = 2;
 // Length of kozoskoltseg_jogcim.
 inline constexpr int kNameLength = 80;
 

@@ -1,6 +1,7 @@
 #include "register/Units.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/NumberText.h"
 
 #include <QHash>
@@ -26,20 +27,20 @@ std::optional<QString> CheckUnit(const QSqlDatabase &estate, const UnitData &uni
 
 std::optional<UnitData> LoadUnit(const QSqlDatabase &estate, qint64 id)
 {
-    QSqlQuery query = db::Exec(estate,
-                               QStringLiteral("SELECT albetet_nev, albetet_irsz, albetet_varos, albetet_cim, albetet_hrsz, "
-                                              "albetet_megjegyzes FROM albetetek WHERE albetet_id = ? AND albetet_torolve IS NULL"),
-                               {id});
+    db::RowReader query(db::Exec(estate,
+                                 QStringLiteral("SELECT albetet_nev, albetet_irsz, albetet_varos, albetet_cim, albetet_hrsz, "
+                                                "albetet_megjegyzes FROM albetetek WHERE albetet_id = ? AND albetet_torolve IS NULL"),
+                                 {id}));
     if (!query.next())
         return std::nullopt;
     UnitData unit;
     unit.id = id;
-    unit.name = query.value(0).toString();
-    unit.zip = query.value(1).toString();
-    unit.city = query.value(2).toString();
-    unit.address = query.value(3).toString();
-    unit.parcel = query.value(4).toString();
-    unit.note = query.value(5).toString();
+    unit.name = query.text("albetet_nev");
+    unit.zip = query.text("albetet_irsz");
+    unit.city = query.text("albetet_varos");
+    unit.address = query.text("albetet_cim");
+    unit.parcel = query.text("albetet_hrsz");
+    unit.note = query.text("albetet_megjegyzes");
     return unit;
 }
 
@@ -52,29 +53,29 @@ QList<UnitRatioValue> LoadUnitRatios(const QSqlDatabase &estate, qint64 unitId)
 {
     QHash<qint64, Decimal> stored;
     if (unitId >= 0) {
-        QSqlQuery values = db::Exec(estate,
-                                    QStringLiteral("SELECT albetet_leoszt_arany_leoszt_arany_id, albetet_leoszt_arany_szam "
-                                                   "FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_albetet_id = ? ORDER BY id"),
-                                    {unitId});
+        db::RowReader values(db::Exec(estate,
+                                      QStringLiteral("SELECT albetet_leoszt_arany_leoszt_arany_id, albetet_leoszt_arany_szam "
+                                                     "FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_albetet_id = ? ORDER BY id"),
+                                      {unitId}));
         while (values.next()) {
-            const qint64 ratio = values.value(0).toLongLong();
+            const qint64 ratio = values.integer("albetet_leoszt_arany_leoszt_arany_id");
             if (!stored.contains(ratio))
-                stored.insert(ratio, Decimal::fromSql(values.value(1)));
+                stored.insert(ratio, values.decimal("albetet_leoszt_arany_szam"));
         }
     }
     QList<UnitRatioValue> ratios;
-    QSqlQuery query = db::Exec(estate,
-                               QStringLiteral("SELECT kktg_leoszt_arany_id, kktg_leoszt_arany_nev, kktg_leoszt_arany_me, "
-                                              "kktg_leoszt_arany_default, kktg_leoszt_arany_default_ossz, kktg_leoszt_arany_megjegyzes "
-                                              "FROM kktg_leoszt_arany ORDER BY kktg_leoszt_arany_id"));
+    db::RowReader query(db::Exec(estate,
+                                 QStringLiteral("SELECT kktg_leoszt_arany_id, kktg_leoszt_arany_nev, kktg_leoszt_arany_me, "
+                                                "kktg_leoszt_arany_default, kktg_leoszt_arany_default_ossz, kktg_leoszt_arany_megjegyzes "
+                                                "FROM kktg_leoszt_arany ORDER BY kktg_leoszt_arany_id")));
     while (query.next()) {
         UnitRatioValue r;
-        r.ratioId = query.value(0).toLongLong();
-        r.name = query.value(1).toString();
-        r.unit = query.value(2).toString();
-        r.defaultValue = query.value(3).toString();
-        r.defaultTotal = query.value(4).toString();
-        r.note = query.value(5).toString();
+        r.ratioId = query.integer("kktg_leoszt_arany_id");
+        r.name = query.text("kktg_leoszt_arany_nev");
+        r.unit = query.text("kktg_leoszt_arany_me");
+        r.defaultValue = query.text("kktg_leoszt_arany_default");
+        r.defaultTotal = query.text("kktg_leoszt_arany_default_ossz");
+        r.note = query.text("kktg_leoszt_arany_megjegyzes");
         r.value = unitId < 0 ? RatioDefault(r.defaultValue) : stored.value(r.ratioId);
         ratios << r;
     }
@@ -119,16 +120,16 @@ void SaveUnitNote(const QSqlDatabase &estate, qint64 id, const QString &note)
 
 QStringList DeletionBlockers(const QSqlDatabase &estate, qint64 id, const QDate &today)
 {
-    QSqlQuery query = db::Exec(estate,
-                               QStringLiteral("SELECT partner_nev FROM partner_albetet "
-                                              "LEFT JOIN partner ON partner_albetet_partner_id = partner_id "
-                                              "WHERE partner_albetet_albetet_id = ? AND partner_albetet_torolve IS NULL "
-                                              "AND (partner_albetet_ervvege IS NULL OR ? <= partner_albetet_ervvege) "
-                                              "ORDER BY partner_albetet.id"),
-                               {id, today});
+    db::RowReader query(db::Exec(estate,
+                                 QStringLiteral("SELECT partner_nev FROM partner_albetet "
+                                                "LEFT JOIN partner ON partner_albetet_partner_id = partner_id "
+                                                "WHERE partner_albetet_albetet_id = ? AND partner_albetet_torolve IS NULL "
+                                                "AND (partner_albetet_ervvege IS NULL OR ? <= partner_albetet_ervvege) "
+                                                "ORDER BY partner_albetet.id"),
+                                 {id, today}));
     QStringList names;
     while (query.next())
-        names << query.value(0).toString();
+        names << query.text("partner_nev");
     return names;
 }
 

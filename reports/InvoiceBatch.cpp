@@ -1,6 +1,7 @@
 #include "reports/InvoiceBatch.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/books/VatCodes.h"
 
 #include <QHash>
@@ -54,9 +55,9 @@ NewInvoice BatchInvoice(const BatchRow &row, const Decimal &ratePercent)
 QStringList PostBatch(const QSqlDatabase &estate, const QList<BatchRow> &rows, const QDate &today, const QVariant &userId)
 {
     QHash<qint64, Decimal> rates;
-    QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT afa_id, afa_szaz FROM afakodok WHERE ") + VatCodeFilter(today));
+    db::RowReader q(db::Exec(estate, QStringLiteral("SELECT afa_id, afa_szaz FROM afakodok WHERE ") + VatCodeFilter(today)));
     while (q.next())
-        rates.insert(q.value(0).toLongLong(), Decimal::fromSql(q.value(1)));
+        rates.insert(q.integer("afa_id"), q.decimal("afa_szaz"));
     QList<NewInvoice> batch;
     for (const BatchRow &row : rows)
         batch.append(BatchInvoice(row, rates.value(row.vatId)));

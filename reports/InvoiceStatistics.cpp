@@ -2,6 +2,7 @@
 
 #include "core/text/DateText.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/lists/ListColumns.h"
 #include "reports/MoneyJournal.h"
 
@@ -37,21 +38,21 @@ QList<StatRow> LoadInvoiceStatistics(const QSqlDatabase &estate, const StatQuery
         values << *query.paymentMethodId;
     }
     sql += QStringLiteral(" ORDER BY szamla_szlsz, szamla_id");
-    QSqlQuery q = db::Exec(estate, sql, values);
+    db::RowReader q(db::Exec(estate, sql, values));
     QList<StatRow> rows;
     while (q.next()) {
         StatRow row;
-        row.number = q.value(0).toString();
-        row.issuerNumber = q.value(1).toString();
-        row.partnerName = q.value(2).toString();
-        row.recorded = q.value(3).toDate();
-        row.fulfilled = q.value(4).toDate();
-        row.deadline = q.value(5).toDate();
-        row.paymentMethodName = q.value(6).toString();
-        row.net = Decimal::fromSql(q.value(7));
-        row.vat = Decimal::fromSql(q.value(8));
-        row.gross = Decimal::fromSql(q.value(9));
-        row.stornoNumber = q.value(10).toString();
+        row.number = q.text("szamla_szlsz");
+        row.issuerNumber = q.text("szamla_ebsz");
+        row.partnerName = q.text("partner_nev");
+        row.recorded = q.date("szamla_rdatum");
+        row.fulfilled = q.date("szamla_teljdatum");
+        row.deadline = q.date("szamla_fizhat");
+        row.paymentMethodName = q.text("fizmod_nev");
+        row.net = q.decimal("szamla_netto_ertek");
+        row.vat = q.decimal("szamla_afa_ertek");
+        row.gross = q.decimal("szamla_brutto_ertek");
+        row.stornoNumber = q.text("szamla_sztorno_szlsz");
         rows.append(row);
     }
     return rows;

@@ -1,6 +1,7 @@
 #include "reports/Invoices.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/books/VoucherNumbers.h"
 
 #include <QSqlQuery>
@@ -135,10 +136,10 @@ QString CheckInvoice(const InvoiceHeader &header, const QList<InvoiceLine> &line
 
 InvoiceType LoadInvoiceType(const QSqlDatabase &estate, const QString &type)
 {
-    QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT Tipus, Maxsor FROM szlatip WHERE Szlatip=?"), {type});
+    db::RowReader q(db::Exec(estate, QStringLiteral("SELECT Tipus, Maxsor FROM szlatip WHERE Szlatip=?"), {type}));
     if (!q.next())
         return {};
-    return {q.value(0).toString(), q.value(1).toInt()};
+    return {q.text("Tipus"), q.int32("Maxsor")};
 }
 
 QString PostInvoice(const QSqlDatabase &estate, const InvoiceHeader &header, const QList<InvoiceLine> &lines,
@@ -158,13 +159,13 @@ void UpdateInvoice(const QSqlDatabase &estate, const InvoiceHeader &header, cons
 {
     Require(header, lines, estate);
     db::RunTransaction(estate, [&] {
-        QSqlQuery q = db::Exec(estate,
-                               QStringLiteral("SELECT szamla_id, szamla_sztorno_szlsz FROM szamla WHERE szamla_szlsz=? FOR UPDATE"),
-                               {header.number});
+        db::RowReader q(db::Exec(estate,
+                                 QStringLiteral("SELECT szamla_id, szamla_sztorno_szlsz FROM szamla WHERE szamla_szlsz=? FOR UPDATE"),
+                                 {header.number}));
         if (!q.next())
             throw InvoiceError(Msg(kRecordingFailed));
-        const qint64 id = q.value(0).toLongLong();
-        if (!q.value(1).toString().isEmpty())
+        const qint64 id = q.integer("szamla_id");
+        if (!q.text("szamla_sztorno_szlsz").isEmpty())
             throw InvoiceError(Msg("Sztornózott vagy sztornó számla nem módosítható !"));
         const UnitAmounts totals = InvoiceTotals(lines);
         db::Exec(estate,
@@ -181,27 +182,27 @@ void UpdateInvoice(const QSqlDatabase &estate, const InvoiceHeader &header, cons
 
 QList<InvoiceListRow> InvoicesOfType(const QSqlDatabase &estate, const QString &type)
 {
-    QSqlQuery q = db::Exec(estate,
-                           QStringLiteral("SELECT szamla_szlsz, szamla_ebsz, szamla_rdatum, szamla_teljdatum, szamla_fizhat, "
-                                          "partner_nev, fizmod_nev, szamla_netto_ertek, szamla_afa_ertek, "
-                                          "szamla_brutto_ertek, szamla_sztorno_szlsz, szamla_sztorno_datum FROM szamla "
-                                          "LEFT JOIN fizmod ON fizmod_id=szamla_fizmod_id "
-                                          "LEFT JOIN partner ON partner_id=szamla_partner_id "
-                                          "WHERE szamla_tipus=? ORDER BY szamla_szlsz"),
-                           {type});
+    db::RowReader q(db::Exec(estate,
+                             QStringLiteral("SELECT szamla_szlsz, szamla_ebsz, szamla_rdatum, szamla_teljdatum, szamla_fizhat, "
+                                            "partner_nev, fizmod_nev, szamla_netto_ertek, szamla_afa_ertek, "
+                                            "szamla_brutto_ertek, szamla_sztorno_szlsz, szamla_sztorno_datum FROM szamla "
+                                            "LEFT JOIN fizmod ON fizmod_id=szamla_fizmod_id "
+                                            "LEFT JOIN partner ON partner_id=szamla_partner_id "
+                                            "WHERE szamla_tipus=? ORDER BY szamla_szlsz"),
+                             {type}));
     QList<InvoiceListRow> rows;
     while (q.next()) {
         InvoiceListRow row;
-        row.number = q.value(0).toString();
-        row.issuerNumber = q.value(1).toString();
-        row.recorded = q.value(2).toDate();
-        row.fulfilled = q.value(3).toDate();
-        row.deadline = q.value(4).toDate();
-        row.partnerName = q.value(5).toString();
-        row.paymentMethodName = q.value(6).toString();
-        row.totals = {Decimal::fromSql(q.value(7)), Decimal::fromSql(q.value(8)), Decimal::fromSql(q.value(9))};
-        row.stornoNumber = q.value(10).toString();
-        row.stornoDate = q.value(11).toDate();
+        row.number = q.text("szamla_szlsz");
+        row.issuerNumber = q.text("szamla_ebsz");
+        row.recorded = q.date("szamla_rdatum");
+        row.fulfilled = q.date("szamla_teljdatum");
+        row.deadline = q.date("szamla_fizhat");
+        row.partnerName = q.text("partner_nev");
+        row.paymentMethodName = q.text("fizmod_nev");
+        row.totals = {q.decimal("szamla_netto_ertek"), q.decimal("szamla_afa_ertek"), q.decimal("szamla_brutto_ertek")};
+        row.stornoNumber = q.text("szamla_sztorno_szlsz");
+        row.stornoDate = q.date("szamla_sztorno_datum");
         rows.append(row);
     }
     return rows;
@@ -209,49 +210,49 @@ QList<InvoiceListRow> InvoicesOfType(const QSqlDatabase &estate, const QString &
 
 StoredInvoice LoadInvoice(const QSqlDatabase &estate, const QString &number)
 {
-    QSqlQuery h = db::Exec(estate,
-                           QStringLiteral("SELECT szamla_id, szamla_tipus, szamla_ebsz, szamla_rdatum, szamla_teljdatum, "
-                                          "szamla_fizhat, szamla_partner_id, szamla_fizmod_id, szamla_sztorno_szlsz, "
-                                          "szamla_sztorno_datum, szamla_peldany, szamla_netto_ertek, szamla_afa_ertek, "
-                                          "szamla_brutto_ertek FROM szamla WHERE szamla_szlsz=?"),
-                           {number});
+    db::RowReader h(db::Exec(estate,
+                             QStringLiteral("SELECT szamla_id, szamla_tipus, szamla_ebsz, szamla_rdatum, szamla_teljdatum, "
+                                            "szamla_fizhat, szamla_partner_id, szamla_fizmod_id, szamla_sztorno_szlsz, "
+                                            "szamla_sztorno_datum, szamla_peldany, szamla_netto_ertek, szamla_afa_ertek, "
+                                            "szamla_brutto_ertek FROM szamla WHERE szamla_szlsz=?"),
+                             {number}));
     if (!h.next())
         throw InvoiceError(Msg(kRecordingFailed));
     StoredInvoice invoice;
-    const qint64 id = h.value(0).toLongLong();
+    const qint64 id = h.integer("szamla_id");
     InvoiceHeader &head = invoice.header;
     head.number = number;
-    head.type = h.value(1).toString();
-    head.issuerNumber = h.value(2).toString();
-    head.recorded = h.value(3).toDate();
-    head.fulfilled = h.value(4).toDate();
-    head.deadline = h.value(5).toDate();
-    if (!h.value(6).isNull())
-        head.partnerId = h.value(6).toLongLong();
-    if (!h.value(7).isNull())
-        head.paymentMethodId = h.value(7).toLongLong();
-    invoice.stornoNumber = h.value(8).toString();
-    invoice.stornoDate = h.value(9).toDate();
-    invoice.copy = h.value(10).toInt();
-    invoice.totals = {Decimal::fromSql(h.value(11)), Decimal::fromSql(h.value(12)), Decimal::fromSql(h.value(13))};
+    head.type = h.text("szamla_tipus");
+    head.issuerNumber = h.text("szamla_ebsz");
+    head.recorded = h.date("szamla_rdatum");
+    head.fulfilled = h.date("szamla_teljdatum");
+    head.deadline = h.date("szamla_fizhat");
+    if (!h.isNull("szamla_partner_id"))
+        head.partnerId = h.integer("szamla_partner_id");
+    if (!h.isNull("szamla_fizmod_id"))
+        head.paymentMethodId = h.integer("szamla_fizmod_id");
+    invoice.stornoNumber = h.text("szamla_sztorno_szlsz");
+    invoice.stornoDate = h.date("szamla_sztorno_datum");
+    invoice.copy = h.int32("szamla_peldany");
+    invoice.totals = {h.decimal("szamla_netto_ertek"), h.decimal("szamla_afa_ertek"), h.decimal("szamla_brutto_ertek")};
 
-    QSqlQuery l = db::Exec(estate,
-                           QStringLiteral("SELECT szamla_tetel_szoveg, szamla_tetel_menny, szamla_tetel_me, szamla_tetel_ksh, "
-                                          "szamla_tetel_afa_id, afa_szaz, szamla_tetel_netto, szamla_tetel_afa, "
-                                          "szamla_tetel_brutto FROM szamla_tetel LEFT JOIN afakodok ON "
-                                          "afa_id=szamla_tetel_afa_id WHERE szamla_tetel_szamla_id=? ORDER BY szamla_tetel_id"),
-                           {id});
+    db::RowReader l(db::Exec(estate,
+                             QStringLiteral("SELECT szamla_tetel_szoveg, szamla_tetel_menny, szamla_tetel_me, szamla_tetel_ksh, "
+                                            "szamla_tetel_afa_id, afa_szaz, szamla_tetel_netto, szamla_tetel_afa, "
+                                            "szamla_tetel_brutto FROM szamla_tetel LEFT JOIN afakodok ON "
+                                            "afa_id=szamla_tetel_afa_id WHERE szamla_tetel_szamla_id=? ORDER BY szamla_tetel_id"),
+                             {id}));
     while (l.next()) {
         InvoiceLine line;
-        line.text = l.value(0).toString();
-        line.quantity = Decimal::fromSql(l.value(1));
-        line.unit = l.value(2).toString();
-        line.ksh = l.value(3).toString();
-        line.vatId = l.value(4).toLongLong();
-        line.ratePercent = Decimal::fromSql(l.value(5));
-        line.net = Decimal::fromSql(l.value(6));
-        line.vat = Decimal::fromSql(l.value(7));
-        line.gross = Decimal::fromSql(l.value(8));
+        line.text = l.text("szamla_tetel_szoveg");
+        line.quantity = l.decimal("szamla_tetel_menny");
+        line.unit = l.text("szamla_tetel_me");
+        line.ksh = l.text("szamla_tetel_ksh");
+        line.vatId = l.integer("szamla_tetel_afa_id");
+        line.ratePercent = l.decimal("afa_szaz");
+        line.net = l.decimal("szamla_tetel_netto");
+        line.vat = l.decimal("szamla_tetel_afa");
+        line.gross = l.decimal("szamla_tetel_brutto");
         invoice.lines.append(line);
     }
     return invoice;
@@ -287,15 +288,15 @@ QString StornoInvoice(const QSqlDatabase &estate, const QString &number, const Q
         db::Scalar(estate, QStringLiteral("SELECT szamla_tipus FROM szamla WHERE szamla_szlsz=?"), {number}).toString();
     return db::RunTransaction(estate, [&] {
         db::LockSeries(estate, {InvoiceSeries(type)});
-        QSqlQuery lock = db::Exec(
+        db::RowReader lock(db::Exec(
             estate, QStringLiteral("SELECT szamla_tipus, szamla_sztorno_szlsz FROM szamla WHERE szamla_szlsz=? FOR UPDATE"),
-            {number});
-        if (!lock.next() || lock.value(0).toString() != type)
+            {number}));
+        if (!lock.next() || lock.text("szamla_tipus") != type)
             throw InvoiceError(Msg(kRecordingFailed));
         const StoredInvoice original = LoadInvoice(estate, number);
         if (!original.stornoNumber.isEmpty())
             throw InvoiceError(StornoRemark(original));
-        if (!lock.value(1).toString().isEmpty())
+        if (!lock.text("szamla_sztorno_szlsz").isEmpty())
             throw InvoiceError(Msg(kRecordingFailed));
 
         InvoiceHeader header = original.header;

@@ -3,6 +3,7 @@
 #include "core/text/DateText.h"
 #include "core/lists/ListColumns.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -22,56 +23,56 @@ QList<JournalAccount> LoadJournal(const QSqlDatabase &estate, const QDate &from,
     QList<JournalAccount> accounts;
     QHash<qint64, int> indexOf;
     {
-        QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, penzeszkoz_nyito "
-                                                      "FROM penzeszkozok ORDER BY penzeszkoz_id"));
+        db::RowReader q(db::Exec(estate, QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_nev, penzeszkoz_nyito "
+                                                        "FROM penzeszkozok ORDER BY penzeszkoz_id")));
         while (q.next()) {
             JournalAccount account;
-            account.id = q.value(0).toLongLong();
-            account.name = q.value(1).toString();
-            account.opening = Decimal::fromSql(q.value(2));
+            account.id = q.integer("penzeszkoz_id");
+            account.name = q.text("penzeszkoz_nev");
+            account.opening = q.decimal("penzeszkoz_nyito");
             indexOf.insert(account.id, int(accounts.size()));
             accounts << account;
         }
     }
     {
-        QSqlQuery q = db::Exec(estate,
-                               QStringLiteral("SELECT pforgfej_penzeszkoz_id, SUM(pforgtet_osszeg*pforgtet_szorzo) "
-                                              "FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
-                                              "WHERE %1 AND pforgtet_datum<? GROUP BY pforgfej_penzeszkoz_id")
-                                   .arg(kLiveItem),
-                               {from});
+        db::RowReader q(db::Exec(estate,
+                                 QStringLiteral("SELECT pforgfej_penzeszkoz_id, SUM(pforgtet_osszeg*pforgtet_szorzo) AS mozgas "
+                                                "FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+                                                "WHERE %1 AND pforgtet_datum<? GROUP BY pforgfej_penzeszkoz_id")
+                                     .arg(kLiveItem),
+                                 {from}));
         while (q.next()) {
-            const auto found = indexOf.constFind(q.value(0).toLongLong());
+            const auto found = indexOf.constFind(q.integer("pforgfej_penzeszkoz_id"));
             if (found != indexOf.constEnd())
-                accounts[*found].opening += Decimal::fromSql(q.value(1));
+                accounts[*found].opening += q.decimal("mozgas");
         }
     }
     {
-        QSqlQuery q = db::Exec(estate,
-                               QStringLiteral("SELECT pforgfej_penzeszkoz_id, pforgtet_szoveg, pforgfej_bsz, pforgfej_ebsz, "
-                                              "pforgtet_datum, jogcim_nev, partner_nev, pforgtet_osszeg, pforgtet_szorzo, "
-                                              "pforgtet_megjegyzes "
-                                              "FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
-                                              "LEFT JOIN partner ON pforgtet_partner_id=partner_id "
-                                              "LEFT JOIN jogcim ON pforgtet_jogcim_id=jogcim_id "
-                                              "WHERE %1 AND pforgtet_datum>=? AND pforgtet_datum<=? "
-                                              "ORDER BY pforgtet_datum, pforgfej_id, pforgtet.id")
-                                   .arg(kLiveItem),
-                               {from, to});
+        db::RowReader q(db::Exec(estate,
+                                 QStringLiteral("SELECT pforgfej_penzeszkoz_id, pforgtet_szoveg, pforgfej_bsz, pforgfej_ebsz, "
+                                                "pforgtet_datum, jogcim_nev, partner_nev, pforgtet_osszeg, pforgtet_szorzo, "
+                                                "pforgtet_megjegyzes "
+                                                "FROM pforgtet JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+                                                "LEFT JOIN partner ON pforgtet_partner_id=partner_id "
+                                                "LEFT JOIN jogcim ON pforgtet_jogcim_id=jogcim_id "
+                                                "WHERE %1 AND pforgtet_datum>=? AND pforgtet_datum<=? "
+                                                "ORDER BY pforgtet_datum, pforgfej_id, pforgtet.id")
+                                     .arg(kLiveItem),
+                                 {from, to}));
         while (q.next()) {
-            const auto found = indexOf.constFind(q.value(0).toLongLong());
+            const auto found = indexOf.constFind(q.integer("pforgfej_penzeszkoz_id"));
             if (found == indexOf.constEnd())
                 continue;
             JournalItem item;
-            item.text = q.value(1).toString();
-            item.voucher = q.value(2).toString();
-            item.bankNumber = q.value(3).toString();
-            item.date = q.value(4).toDate();
-            item.title = q.value(5).toString();
-            item.partner = q.value(6).toString();
-            item.amount = Decimal::fromSql(q.value(7));
-            item.multiplier = q.value(8).toInt();
-            item.note = q.value(9).toString();
+            item.text = q.text("pforgtet_szoveg");
+            item.voucher = q.text("pforgfej_bsz");
+            item.bankNumber = q.text("pforgfej_ebsz");
+            item.date = q.date("pforgtet_datum");
+            item.title = q.text("jogcim_nev");
+            item.partner = q.text("partner_nev");
+            item.amount = q.decimal("pforgtet_osszeg");
+            item.multiplier = q.int32("pforgtet_szorzo");
+            item.note = q.text("pforgtet_megjegyzes");
             accounts[*found].items << item;
         }
     }

@@ -1,7 +1,9 @@
 #include "reports/OwnerBalances.h"
 
-#include "core/text/DateText.h"
+#include "core/books/Codes.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
+#include "core/text/DateText.h"
 #include "reports/BalanceDocuments.h"
 
 #include <QHash>
@@ -142,56 +144,57 @@ QList<OwnerInput> ReadOwners(const QSqlDatabase &estate, std::optional<qint64> p
 {
     QList<OwnerInput> owners;
     QHash<qint64, qsizetype> index;
-    QSqlQuery partners =
+    db::RowReader partners(
         partnerId ? db::Exec(estate,
-                             QStringLiteral("SELECT partner_id, partner_nev FROM partner WHERE partner_tip_id = 1 "
+                             QStringLiteral("SELECT partner_id, partner_nev FROM partner WHERE partner_tip_id = ? "
                                             "AND partner_id = ? ORDER BY partner_id"),
-                             {*partnerId})
-                  : db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner "
-                                                    "WHERE partner_tip_id = 1 ORDER BY partner_id"));
+                             {partner_kinds::kOwner, *partnerId})
+                  : db::Exec(estate,
+                             QStringLiteral("SELECT partner_id, partner_nev FROM partner WHERE partner_tip_id = ? ORDER BY partner_id"),
+                             {partner_kinds::kOwner}));
     while (partners.next()) {
         OwnerInput owner;
-        owner.partnerId = partners.value(0).toLongLong();
-        owner.name = Text(partners.value(1));
+        owner.partnerId = partners.integer("partner_id");
+        owner.name = Text(partners.value("partner_nev"));
         index.insert(owner.partnerId, owners.size());
         owners << owner;
     }
-    QSqlQuery ownerships = db::Exec(
+    db::RowReader ownerships(db::Exec(
         estate, QStringLiteral("SELECT partner_albetet_partner_id, partner_albetet_albetet_id, albetet_nev, albetet_irsz, "
                                "albetet_varos, albetet_cim, partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, "
                                "partner_albetet_ervkezd, partner_albetet_ervvege FROM partner_albetet "
                                "JOIN albetetek ON albetet_id = partner_albetet_albetet_id "
                                "WHERE partner_albetet_torolve IS NULL "
-                               "ORDER BY partner_albetet_partner_id, partner_albetet.id"));
+                                 "ORDER BY partner_albetet_partner_id, partner_albetet.id")));
     while (ownerships.next()) {
-        const auto at = index.constFind(ownerships.value(0).toLongLong());
+        const auto at = index.constFind(ownerships.integer("partner_albetet_partner_id"));
         if (at == index.cend())
             continue;
         Ownership o;
-        o.unitId = ownerships.value(1).toLongLong();
-        o.unitName = Text(ownerships.value(2));
-        o.zip = Text(ownerships.value(3));
-        o.city = Text(ownerships.value(4));
-        o.address = Text(ownerships.value(5));
-        o.share = Decimal::fromSql(ownerships.value(6));
-        o.payShare = Decimal::fromSql(ownerships.value(7));
-        o.from = ownerships.value(8).toDate();
-        o.to = ownerships.value(9).toDate();
+        o.unitId = ownerships.integer("partner_albetet_albetet_id");
+        o.unitName = Text(ownerships.value("albetet_nev"));
+        o.zip = Text(ownerships.value("albetet_irsz"));
+        o.city = Text(ownerships.value("albetet_varos"));
+        o.address = Text(ownerships.value("albetet_cim"));
+        o.share = ownerships.decimal("partner_albetet_tulajhanyad");
+        o.payShare = ownerships.decimal("partner_albetet_kktgfizhanyad");
+        o.from = ownerships.date("partner_albetet_ervkezd");
+        o.to = ownerships.date("partner_albetet_ervvege");
         owners[*at].ownerships << o;
     }
-    QSqlQuery payments = db::Exec(
-        estate, QStringLiteral("SELECT pforgtet_partner_id, pforgtet_datum, pforgtet_szorzo * pforgtet_osszeg, "
+    db::RowReader payments(db::Exec(
+        estate, QStringLiteral("SELECT pforgtet_partner_id, pforgtet_datum, pforgtet_szorzo * pforgtet_osszeg AS ertek, "
                                "albetet_nev, jogcim_nev, pforgtet_jogcim_id FROM pforgtet "
                                "LEFT JOIN albetetek ON albetet_id = pforgtet_albetet_id "
                                "LEFT JOIN jogcim ON jogcim_id = pforgtet_jogcim_id "
                                "WHERE pforgtet_storno IS NULL AND pforgtet_partner_id IS NOT NULL "
-                               "ORDER BY pforgtet_datum, pforgtet.id"));
+                                 "ORDER BY pforgtet_datum, pforgtet.id")));
     while (payments.next()) {
-        const auto at = index.constFind(payments.value(0).toLongLong());
+        const auto at = index.constFind(payments.integer("pforgtet_partner_id"));
         if (at != index.cend())
-            owners[*at].payments << OwnerPayment{payments.value(1).toDate(), Decimal::fromSql(payments.value(2)),
-                                                 Text(payments.value(3)), Text(payments.value(4)),
-                                                 payments.value(5).toLongLong()};
+            owners[*at].payments << OwnerPayment{payments.date("pforgtet_datum"), payments.decimal("ertek"),
+                                                 Text(payments.value("albetet_nev")), Text(payments.value("jogcim_nev")),
+                                                 payments.integer("pforgtet_jogcim_id")};
     }
     return owners;
 }

@@ -68,7 +68,7 @@ QList<ChargedMonth> OwnerMonths(const OwnerInput &owner, const UnitLedgers &ledg
 OwnerBalance ComputeOwnerBalance(const OwnerInput &owner, const UnitLedgers &ledgers, const BalanceSettings &settings,
                                  const QDate &from, const QDate &to);
 
-// Owners (partner_tip_id 1, or the one given) by identifier with their ownerships and
+// Owners (partner_kinds::kOwner, or the one given) by identifier with their ownerships and
 // payments, read in bulk.
 QList<OwnerInput> ReadOwners(const QSqlDatabase &estate, std::optional<qint64> partnerId);
 

@@ -3,6 +3,7 @@
 #include "core/text/DateText.h"
 #include "core/lists/ListColumns.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 
@@ -29,27 +30,27 @@ PartnerAccount LoadPartnerAccount(const QSqlDatabase &estate, std::optional<qint
 
     PartnerAccount account;
     {
-        QSqlQuery q = db::Exec(estate,
-                               QStringLiteral("SELECT SUM(IF(szlatip.Tipus='B',szamla_brutto_ertek,0)), "
-                                              "SUM(IF(szlatip.Tipus='K',szamla_brutto_ertek,0)) %1 "
-                                              "AND szamla_fizhat<?%2")
-                                   .arg(invoices, invoicePartner),
-                               values({from}));
+        db::RowReader q(db::Exec(estate,
+                                 QStringLiteral("SELECT SUM(IF(szlatip.Tipus='B',szamla_brutto_ertek,0)) AS payable, "
+                                                "SUM(IF(szlatip.Tipus='K',szamla_brutto_ertek,0)) AS receivable %1 "
+                                                "AND szamla_fizhat<?%2")
+                                     .arg(invoices, invoicePartner),
+                                 values({from})));
         if (q.next()) {
-            account.openingPayable = Decimal::fromSql(q.value(0));
-            account.openingReceivable = Decimal::fromSql(q.value(1));
+            account.openingPayable = q.decimal("payable");
+            account.openingReceivable = q.decimal("receivable");
         }
     }
     {
-        QSqlQuery q = db::Exec(estate,
-                               QStringLiteral("SELECT SUM(IF(pforgtet_szorzo<0,pforgtet_osszeg,0)), "
-                                              "SUM(IF(pforgtet_szorzo>0,pforgtet_osszeg,0)) %1 "
-                                              "AND pforgtet_datum<?%2")
-                                   .arg(items, itemPartner),
-                               values({from}));
+        db::RowReader q(db::Exec(estate,
+                                 QStringLiteral("SELECT SUM(IF(pforgtet_szorzo<0,pforgtet_osszeg,0)) AS paid, "
+                                                "SUM(IF(pforgtet_szorzo>0,pforgtet_osszeg,0)) AS received %1 "
+                                                "AND pforgtet_datum<?%2")
+                                     .arg(items, itemPartner),
+                                 values({from})));
         if (q.next()) {
-            account.openingPayable -= Decimal::fromSql(q.value(0));
-            account.openingReceivable -= Decimal::fromSql(q.value(1));
+            account.openingPayable -= q.decimal("paid");
+            account.openingReceivable -= q.decimal("received");
         }
     }
     QVariantList bound{from, to};
@@ -58,28 +59,28 @@ PartnerAccount LoadPartnerAccount(const QSqlDatabase &estate, std::optional<qint
     bound << from << to;
     if (partnerId)
         bound << *partnerId;
-    QSqlQuery rows = db::Exec(estate,
-                              QStringLiteral("SELECT szlatip.Tipus AS tipus, szamla_szlsz AS iktato, szamla_ebsz AS szlsz, "
-                                             "szamla_fizhat AS datum, szamla_brutto_ertek AS osszeg, 0 AS forras, "
-                                             "szamla_id AS sorszam %1 AND szamla_fizhat>=? AND szamla_fizhat<=?%2 "
-                                             "UNION ALL "
-                                             "SELECT IF(pforgtet_szorzo<0,'PK','PB'), pforgfej_bsz, pforgfej_ebsz, "
-                                             "pforgtet_datum, pforgtet_osszeg, 1, pforgtet.id %3 "
-                                             "AND pforgtet_datum>=? AND pforgtet_datum<=?%4 "
-                                             "ORDER BY datum, forras, sorszam")
-                                  .arg(invoices, invoicePartner, items, itemPartner),
-                              bound);
+    db::RowReader rows(db::Exec(estate,
+                                QStringLiteral("SELECT szlatip.Tipus AS tipus, szamla_szlsz AS iktato, szamla_ebsz AS szlsz, "
+                                               "szamla_fizhat AS datum, szamla_brutto_ertek AS osszeg, 0 AS forras, "
+                                               "szamla_id AS sorszam %1 AND szamla_fizhat>=? AND szamla_fizhat<=?%2 "
+                                               "UNION ALL "
+                                               "SELECT IF(pforgtet_szorzo<0,'PK','PB'), pforgfej_bsz, pforgfej_ebsz, "
+                                               "pforgtet_datum, pforgtet_osszeg, 1, pforgtet.id %3 "
+                                               "AND pforgtet_datum>=? AND pforgtet_datum<=?%4 "
+                                               "ORDER BY datum, forras, sorszam")
+                                    .arg(invoices, invoicePartner, items, itemPartner),
+                                bound));
     while (rows.next()) {
         Movement m;
-        const QString kind = rows.value(0).toString();
+        const QString kind = rows.text("tipus");
         m.kind = kind == QLatin1String("B")    ? MovementKind::Payable
                  : kind == QLatin1String("K")  ? MovementKind::Receivable
                  : kind == QLatin1String("PK") ? MovementKind::PaymentMade
                                                : MovementKind::PaymentReceived;
-        m.number = rows.value(1).toString();
-        m.ownNumber = rows.value(2).toString();
-        m.date = rows.value(3).toDate();
-        m.amount = Decimal::fromSql(rows.value(4));
+        m.number = rows.text("iktato");
+        m.ownNumber = rows.text("szlsz");
+        m.date = rows.date("datum");
+        m.amount = rows.decimal("osszeg");
         account.movements << m;
     }
     return account;
@@ -87,15 +88,15 @@ PartnerAccount LoadPartnerAccount(const QSqlDatabase &estate, std::optional<qint
 
 PartnerByName FindPartnerByName(const QSqlDatabase &estate, const QString &name)
 {
-    QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT partner_id FROM partner WHERE partner_nev=? AND partner_torolve IS NULL "
-                                                  "ORDER BY partner_id LIMIT 2"),
-                           {name.trimmed()});
+    db::RowReader q(db::Exec(estate, QStringLiteral("SELECT partner_id FROM partner WHERE partner_nev=? AND partner_torolve IS NULL "
+                                                    "ORDER BY partner_id LIMIT 2"),
+                             {name.trimmed()}));
     PartnerByName found;
     if (!q.next()) {
         found.problem = QStringLiteral("Nincs ilyen nevű partner: %1").arg(name.trimmed());
         return found;
     }
-    const qint64 id = q.value(0).toLongLong();
+    const qint64 id = q.integer("partner_id");
     if (q.next()) {
         found.problem = QStringLiteral("Több partner is ezen a néven szerepel: %1. Kérem válassza ki a partnert a listából!")
                             .arg(name.trimmed());

@@ -1,6 +1,7 @@
 #include "reports/PartnerSummary.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/lists/ListColumns.h"
 
 #include <QSqlQuery>
@@ -9,7 +10,7 @@ namespace partnersummary {
 
 QList<PartnerSums> LoadPartnerSums(const QSqlDatabase &estate, const QDate &today)
 {
-    QSqlQuery q = db::Exec(
+    db::RowReader q(db::Exec(
         estate,
         QStringLiteral(
             "SELECT partner_nev, sz.beszla_ertek, sz.beszla_lejart, sz.kiszla_ertek, sz.kiszla_lejart, "
@@ -25,17 +26,17 @@ QList<PartnerSums> LoadPartnerSums(const QSqlDatabase &estate, const QDate &toda
             "SUM(IF(pforgtet_szorzo>0,pforgtet_osszeg,0)) AS befizosszeg FROM pforgtet GROUP BY pforgtet_partner_id) AS pf "
             "ON pf.pforgtet_partner_id=partner_id "
             "WHERE sz.beszla_ertek<>0 OR sz.kiszla_ertek<>0 ORDER BY partner_nev, partner_id"),
-        {today, today});
+        {today, today}));
     QList<PartnerSums> partners;
     while (q.next()) {
         PartnerSums p;
-        p.name = q.value(0).toString();
-        p.incoming = Decimal::fromSql(q.value(1));
-        p.incomingOverdue = Decimal::fromSql(q.value(2));
-        p.outgoing = Decimal::fromSql(q.value(3));
-        p.outgoingOverdue = Decimal::fromSql(q.value(4));
-        p.paidOut = Decimal::fromSql(q.value(5));
-        p.paidIn = Decimal::fromSql(q.value(6));
+        p.name = q.text("partner_nev");
+        p.incoming = q.decimal("beszla_ertek");
+        p.incomingOverdue = q.decimal("beszla_lejart");
+        p.outgoing = q.decimal("kiszla_ertek");
+        p.outgoingOverdue = q.decimal("kiszla_lejart");
+        p.paidOut = q.decimal("kifizosszeg");
+        p.paidIn = q.decimal("befizosszeg");
         partners.append(p);
     }
     return partners;

@@ -1,7 +1,9 @@
 #include "reports/Statistics.h"
 
-#include "core/text/DateText.h"
+#include "core/books/Codes.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
+#include "core/text/DateText.h"
 #include "core/lists/ListColumns.h"
 #include "reports/BalanceRun.h"
 #include "reports/LateInterestSummary.h"
@@ -98,12 +100,28 @@ QString TitleOrder(int claimLevel)
     return parts.join(QLatin1Char(','));
 }
 
-void ReadTitles(const QSqlQuery &q, int claimLevel, TitleRow &row)
+// The names of the title columns of each level, made once for a query's rows.
+struct TitleColumnNames {
+    QList<QByteArray> id, order, name;
+};
+
+TitleColumnNames TitleColumnNamesOf(int claimLevel)
 {
+    TitleColumnNames names;
     for (int k = 0; k <= claimLevel; ++k) {
-        row.id << q.value(QStringLiteral("j%1_jogcim_id").arg(k)).toLongLong();
-        row.order << q.value(QStringLiteral("j%1_jogcim_sorrend").arg(k)).toLongLong();
-        row.name << q.value(QStringLiteral("j%1_jogcim_nev").arg(k)).toString();
+        names.id << QByteArrayLiteral("j") + QByteArray::number(k) + QByteArrayLiteral("_jogcim_id");
+        names.order << QByteArrayLiteral("j") + QByteArray::number(k) + QByteArrayLiteral("_jogcim_sorrend");
+        names.name << QByteArrayLiteral("j") + QByteArray::number(k) + QByteArrayLiteral("_jogcim_nev");
+    }
+    return names;
+}
+
+void ReadTitles(const db::RowReader &q, const TitleColumnNames &columns, TitleRow &row)
+{
+    for (qsizetype k = 0; k < columns.id.size(); ++k) {
+        row.id << q.integer(columns.id[k].constData());
+        row.order << q.integer(columns.order[k].constData());
+        row.name << q.text(columns.name[k].constData());
     }
 }
 
@@ -134,9 +152,9 @@ private:
 
     void count(qint64 title, const Decimal &amount)
     {
-        if (title == kTransferIncomeTitle)
+        if (title == ledger_titles::kTransfersIncome)
             m_result.check.first += amount;
-        else if (title == kTransferExpenseTitle)
+        else if (title == ledger_titles::kTransfersExpense)
             m_result.check.second += amount;
     }
 
@@ -221,13 +239,14 @@ StatisticsResult TitleStatistics(const QSqlDatabase &estate, int claimLevel, int
         + QStringLiteral(" where pforgtet_storno is null and pforgfej_storno is null"
                          " and pforgtet_datum>=? and pforgtet_datum<=? group by ")
         + TitleIds(claimLevel) + QStringLiteral(" order by ") + TitleOrder(claimLevel);
-    QSqlQuery q = db::Exec(estate, sql, {from, to});
+    db::RowReader q(db::Exec(estate, sql, {from, to}));
+    const TitleColumnNames titleColumns = TitleColumnNamesOf(claimLevel);
     QList<TitleRow> rows;
     while (q.next()) {
         TitleRow row;
-        ReadTitles(q, claimLevel, row);
-        row.amount = Decimal::fromSql(q.value(QStringLiteral("osszeg")));
-        row.balance = Decimal::fromSql(q.value(QStringLiteral("egyenleg")));
+        ReadTitles(q, titleColumns, row);
+        row.amount = q.decimal("osszeg");
+        row.balance = q.decimal("egyenleg");
         rows << row;
     }
     return TitleWriter(rows, list, level, false).run();
@@ -259,8 +278,9 @@ void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate 
     list.SetupBrowse(TitleStatisticsColumns(false));
     if (!IsChargeSummaryMode(mode))
         return;
-    const int firstKind = mode == 2 ? 2 : mode == 4 ? 1000 : 3;
-    const int lastKind = mode == 2 ? 2 : mode == 4 ? 2000 : 999;
+    using namespace obligation_kinds;
+    const int firstKind = mode == 2 ? kIndividual : mode == 4 ? kLegalFirst : kConsumptionFirst;
+    const int lastKind = mode == 2 ? kIndividual : mode == 4 ? kLegalLast : kConsumptionLast;
     const QString onlyVoucher = mode == 2 ? QStringLiteral(" and kozoskoltseg_ref is not null") : QString();
     const bool units = level >= 2;
     const QString suffix = units ? kTotalSuffix : QString();
@@ -268,16 +288,16 @@ void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate 
     const QString word = ChargeSummaryWord(mode);
 
     // The to-date belongs to the period, as in every other list of the period.
-    QSqlQuery q = db::Exec(estate,
-                           QStringLiteral("select albetet_nev, kozoskoltseg_jogcim as jogcim,"
-                                          " sum(kozoskoltseg_osszeg) as osszeg from kozoskoltseg"
-                                          " left join albetetek on kozoskoltseg_albetet_id=albetet_id"
-                                          " where kozoskoltseg_kottipus>=? and kozoskoltseg_kottipus<=?")
-                               + onlyVoucher
-                               + QStringLiteral(" and kozoskoltseg_datum>=? and kozoskoltseg_datum<=?"
-                                                " group by kozoskoltseg_albetet_id, jogcim"
-                                                " order by jogcim, albetet_nev, kozoskoltseg_albetet_id"),
-                           {firstKind, lastKind, from, to});
+    db::RowReader q(db::Exec(estate,
+                             QStringLiteral("select albetet_nev, kozoskoltseg_jogcim as jogcim,"
+                                            " sum(kozoskoltseg_osszeg) as osszeg from kozoskoltseg"
+                                            " left join albetetek on kozoskoltseg_albetet_id=albetet_id"
+                                            " where kozoskoltseg_kottipus>=? and kozoskoltseg_kottipus<=?")
+                                 + onlyVoucher
+                                 + QStringLiteral(" and kozoskoltseg_datum>=? and kozoskoltseg_datum<=?"
+                                                  " group by kozoskoltseg_albetet_id, jogcim"
+                                                  " order by jogcim, albetet_nev, kozoskoltseg_albetet_id"),
+                             {firstKind, lastKind, from, to}));
     AddRow(list, {{QStringLiteral("jogcim_nev"), QStringLiteral("Terhelt ") + word + QStringLiteral(" költség tételek")}},
            kHeading);
     Decimal group, grand;
@@ -291,8 +311,8 @@ void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate 
             AddEmptyRow(list);
     };
     while (q.next()) {
-        const QString name = q.value(QStringLiteral("jogcim")).toString();
-        const Decimal sum = Decimal::fromSql(q.value(QStringLiteral("osszeg")));
+        const QString name = q.text("jogcim");
+        const Decimal sum = q.decimal("osszeg");
         if (!any || name != previous) {
             if (any)
                 closeGroup();
@@ -303,7 +323,7 @@ void ChargeSummary(const QSqlDatabase &estate, int mode, int level, const QDate 
             any = true;
         }
         if (units)
-            AddRow(list, {{QStringLiteral("jogcim_nev"), QString(8, QLatin1Char(' ')) + q.value(0).toString()},
+            AddRow(list, {{QStringLiteral("jogcim_nev"), QString(8, QLatin1Char(' ')) + q.text("albetet_nev")},
                           {QStringLiteral("osszeg"), Amount(sum)}});
         group += sum;
         grand += sum;
@@ -339,18 +359,19 @@ StatisticsResult ItemStatistics(const QSqlDatabase &estate, int claimLevel, cons
         + QStringLiteral(" where pforgfej_storno is null and pforgtet_storno is null"
                          " and pforgtet_datum>=? and pforgtet_datum<=? order by ")
         + TitleOrder(claimLevel) + QStringLiteral(", pforgtet_datum, pforgtet.id");
-    QSqlQuery q = db::Exec(estate, sql, {from, to});
+    db::RowReader q(db::Exec(estate, sql, {from, to}));
+    const TitleColumnNames titleColumns = TitleColumnNamesOf(claimLevel);
     QList<TitleRow> rows;
     while (q.next()) {
         TitleRow row;
-        ReadTitles(q, claimLevel, row);
-        row.amount = Decimal::fromSql(q.value(QStringLiteral("pforgtet_osszeg")));
-        row.balance = row.amount * Decimal(q.value(QStringLiteral("pforgtet_szorzo")).toInt());
-        row.text = q.value(QStringLiteral("pforgtet_szoveg")).toString();
-        row.voucher = q.value(QStringLiteral("pforgfej_bsz")).toString();
-        row.bankNumber = q.value(QStringLiteral("pforgfej_ebsz")).toString();
-        row.date = DateText(q.value(QStringLiteral("pforgtet_datum")).toDate());
-        row.partner = q.value(QStringLiteral("partner_nev")).toString();
+        ReadTitles(q, titleColumns, row);
+        row.amount = q.decimal("pforgtet_osszeg");
+        row.balance = row.amount * Decimal(q.int32("pforgtet_szorzo"));
+        row.text = q.text("pforgtet_szoveg");
+        row.voucher = q.text("pforgfej_bsz");
+        row.bankNumber = q.text("pforgfej_ebsz");
+        row.date = DateText(q.date("pforgtet_datum"));
+        row.partner = q.text("partner_nev");
         rows << row;
     }
     return TitleWriter(rows, list, claimLevel, true).run();
@@ -369,7 +390,7 @@ QList<TsGridColProp> BankTransferColumns()
 StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, const QDate &to, ListTable &list)
 {
     list.SetupBrowse(BankTransferColumns());
-    QSqlQuery q = db::Exec(
+    db::RowReader q(db::Exec(
         estate,
         QStringLiteral("select pforgtet_datum, pforgfej_bsz, partner_nev,"
                        " IF(pforgtet_szorzo>0, ABS(pforgtet_osszeg), 0) as bejovo,"
@@ -379,15 +400,15 @@ StatisticsResult BankTransfers(const QSqlDatabase &estate, const QDate &from, co
                        " where pforgfej_storno is null and pforgtet_storno is null"
                        " and pforgtet_datum>=? and pforgtet_datum<=? and pforgtet_jogcim_id in (?, ?)"
                        " order by pforgtet_datum, pforgtet_szorzo, pforgtet.id"),
-        {from, to, kTransferFromOtherAccount, kTransferToOtherAccount});
+        {from, to, ledger_titles::kTransferFromOwnAccount, ledger_titles::kTransferToOwnAccount}));
     StatisticsResult result;
     AddRow(list, {{QStringLiteral("szoveg"), QStringLiteral("Banki átvezetések")}}, kGrandTotal);
     while (q.next()) {
-        const Decimal in = Decimal::fromSql(q.value(QStringLiteral("bejovo")));
-        const Decimal out = Decimal::fromSql(q.value(QStringLiteral("kimeno")));
-        AddRow(list, {{QStringLiteral("datum"), DateText(q.value(0).toDate())},
-                      {QStringLiteral("iktato"), q.value(1).toString()},
-                      {QStringLiteral("partner"), q.value(2).toString()},
+        const Decimal in = q.decimal("bejovo");
+        const Decimal out = q.decimal("kimeno");
+        AddRow(list, {{QStringLiteral("datum"), DateText(q.date("pforgtet_datum"))},
+                      {QStringLiteral("iktato"), q.text("pforgfej_bsz")},
+                      {QStringLiteral("partner"), q.text("partner_nev")},
                       {QStringLiteral("bevetel"), Amount(in)},
                       {QStringLiteral("kiadas"), Amount(out)}});
         result.check.first += in;

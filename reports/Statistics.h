@@ -34,19 +34,13 @@ struct StatisticsResult {
     TransferCheck check;
 };
 
-// The built-in titles of the transfers between money accounts: the income and the expense
-// side of the title tree, and the titles of the bank transfers.
-inline constexpr qint64 kTransferIncomeTitle = 65;
-inline constexpr qint64 kTransferExpenseTitle = 40;
-inline constexpr qint64 kTransferFromOtherAccount = 93;
-inline constexpr qint64 kTransferToOtherAccount = 94;
-
 // "Időszak: 2024.01.01.-2024.01.31."
 QString PeriodLine(const QDate &from, const QDate &to);
 
 // Statistics by ledger title: the sums of the money-movement items dated from `from` to
 // `to` (both included), broken down to `level` (1 .. claimLevel) of the title tree whose
-// items sit at claimLevel. The check compares the sums of titles 65 and 40.
+// items sit at claimLevel. The check compares the sums of the two sides of the transfers
+// between money accounts (ledger_titles::kTransfersIncome, kTransfersExpense).
 inline const QString kTitleStatisticsTitle = QStringLiteral("Összesített statisztika jogcímenként");
 QList<TsGridColProp> TitleStatisticsColumns(bool byTitle);
 StatisticsResult TitleStatistics(const QSqlDatabase &estate, int claimLevel, int level, const QDate &from,

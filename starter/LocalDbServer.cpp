@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/platform/CurrentUser.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -519,10 +520,10 @@ bool LocalDbServer::setRootPasswords(QString *error) const
             // Every root account, and one for TCP connections from 127.0.0.1.
             db::Exec(database, QStringLiteral("CREATE USER IF NOT EXISTS 'root'@'127.0.0.1'"));
             db::Exec(database, QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'root'@'127.0.0.1' WITH GRANT OPTION"));
-            QSqlQuery hosts = db::Exec(database, QStringLiteral("SELECT Host FROM mysql.user WHERE User='root'"));
+            db::RowReader hosts(db::Exec(database, QStringLiteral("SELECT Host FROM mysql.user WHERE User='root'")));
             QStringList hostNames;
             while (hosts.next())
-                hostNames << hosts.value(0).toString();
+                hostNames << hosts.text("Host");
             for (const QString &host : hostNames)
                 db::Exec(database, QStringLiteral("ALTER USER 'root'@%1 IDENTIFIED BY %2")
                                        .arg(db::QuoteText(host), db::QuoteText(m_rootPassword)));

@@ -1,24 +1,25 @@
 #include "core/books/JogcimSets.h"
 
+#include "core/books/Codes.h"
+
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QList>
 #include <QStringList>
 
 namespace {
 
-constexpr int kIncomeRoot = 1;
-constexpr int kExpenseRoot = 2;
 
 QList<qint64> LiveChildren(const QSqlDatabase &estate, int level, const QString &parentCondition)
 {
-    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT jogcim_id FROM jogcim WHERE jogcim_szint=%1 AND "
-                                                      "jogcim_eszintid %2 AND jogcim_torolve IS NULL")
-                                           .arg(level)
-                                           .arg(parentCondition));
+    db::RowReader query(db::Exec(estate, QStringLiteral("SELECT jogcim_id FROM jogcim WHERE jogcim_szint=%1 AND "
+                                                        "jogcim_eszintid %2 AND jogcim_torolve IS NULL")
+                                             .arg(level)
+                                             .arg(parentCondition)));
     QList<qint64> ids;
     while (query.next())
-        ids.append(query.value(0).toLongLong());
+        ids.append(query.integer("jogcim_id"));
     return ids;
 }
 
@@ -46,7 +47,7 @@ ByteSet LoadTree(const QSqlDatabase &estate, int root)
 JogcimSets LoadJogcimSets(const QSqlDatabase &estate)
 {
     JogcimSets sets;
-    sets.income = LoadTree(estate, kIncomeRoot);
-    sets.expense = LoadTree(estate, kExpenseRoot);
+    sets.income = LoadTree(estate, ledger_titles::kIncomeRoot);
+    sets.expense = LoadTree(estate, ledger_titles::kExpenseRoot);
     return sets;
 }

@@ -1,5 +1,6 @@
 #include "core/books/VatCodes.h"
 
+#include "core/db/RowReader.h"
 #include "core/db/SharedDatasets.h"
 #include "core/db/Db.h"
 #include "core/db/SqlLiterals.h"
@@ -19,10 +20,10 @@ void FilterVatCodes(SharedDatasets &datasets, const QDate &day)
 
 QList<VatCode> VatCodesValidOn(const QSqlDatabase &estate, const QDate &day)
 {
-    QSqlQuery q = db::Exec(estate, QStringLiteral("SELECT afa_id, afa_nev, afa_szaz FROM afakodok WHERE ") + VatCodeFilter(day)
-                                       + QStringLiteral(" ORDER BY afa_id"));
+    db::RowReader q(db::Exec(estate, QStringLiteral("SELECT afa_id, afa_nev, afa_szaz FROM afakodok WHERE ") + VatCodeFilter(day)
+                                         + QStringLiteral(" ORDER BY afa_id")));
     QList<VatCode> codes;
     while (q.next())
-        codes.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+        codes.append({q.integer("afa_id"), q.text("afa_nev"), q.text("afa_szaz")});
     return codes;
 }

@@ -1,6 +1,8 @@
 #include "core/books/VoucherNumbers.h"
 
+#include "core/books/Codes.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/NumberText.h"
 
 #include <QStringList>
@@ -36,20 +38,20 @@ QString NextRunningNumber(const QSqlDatabase &database, const QString &table, co
     // The running part is what follows stem + "/"; the highest counts numerically, and a
     // running part that is not digits is brought back to be reported.
     const QString part = QStringLiteral("SUBSTRING(%1, CHAR_LENGTH(?) + 2)").arg(db::QuoteName(column));
-    QString sql = QStringLiteral("SELECT MAX(CASE WHEN %1 REGEXP '^[0-9]+$' THEN CAST(%1 AS UNSIGNED) END), "
-                                 "MIN(CASE WHEN %1 REGEXP '^[0-9]+$' THEN NULL ELSE %1 END) "
+    QString sql = QStringLiteral("SELECT MAX(CASE WHEN %1 REGEXP '^[0-9]+$' THEN CAST(%1 AS UNSIGNED) END) AS highest, "
+                                 "MIN(CASE WHEN %1 REGEXP '^[0-9]+$' THEN NULL ELSE %1 END) AS not_number "
                                  "FROM %2 WHERE %3 LIKE ?")
                       .arg(part, db::QuoteName(table), db::QuoteName(column));
     if (db::IsInTransaction(database)) {
         db::LockSeries(database, {NumberSeries(table, column, stem)});
         sql += QStringLiteral(" LOCK IN SHARE MODE");
     }
-    QSqlQuery query = db::Exec(database, sql, {stem, stem, stem, stem, EscapeLikePattern(stem + QLatin1Char('/')) + '%'});
+    db::RowReader query(db::Exec(database, sql, {stem, stem, stem, stem, EscapeLikePattern(stem + QLatin1Char('/')) + '%'}));
     QVariant highest;
     if (query.next()) {
-        if (!query.value(1).isNull())
-            NotANumber(query.value(1).toString());
-        highest = query.value(0);
+        if (!query.isNull("not_number"))
+            NotANumber(query.text("not_number"));
+        highest = query.value("highest");
     }
     if (highest.isNull())
         return stem + QLatin1Char('/') + IncPaddedNumber(QStringLiteral("0"), 1, kRunningWidth);
@@ -69,12 +71,14 @@ QString VoucherSeries(const QString &shortId, const QString &kind)
 
 CashAccount FindCashAccount(const QSqlDatabase &estate)
 {
-    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_azonosito FROM penzeszkozok "
-                                                      "WHERE penzeszkoz_penzeszkoztip_id=2 ORDER BY penzeszkoz_id"));
+    db::RowReader query(db::Exec(estate,
+                                 QStringLiteral("SELECT penzeszkoz_id, penzeszkoz_azonosito FROM penzeszkozok "
+                                                "WHERE penzeszkoz_penzeszkoztip_id = ? ORDER BY penzeszkoz_id"),
+                                 {money_account_kinds::kCashDesk}));
     CashAccount account;
     if (query.next()) {
-        account.id = query.value(0).toLongLong();
-        account.shortId = query.value(1).toString();
+        account.id = query.integer("penzeszkoz_id");
+        account.shortId = query.text("penzeszkoz_azonosito");
     }
     return account;
 }
@@ -98,13 +102,13 @@ void IncVoucherNumber(QString &number)
 
 QString VoucherIdsByRef(const QSqlDatabase &estate, qint64 ref)
 {
-    QSqlQuery query = db::Exec(estate,
-                               QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_ruser_id=1 AND "
-                                              "pforgfej_storno IS NULL AND pforgfej_ref=? ORDER BY pforgfej_id"),
-                               {ref});
+    db::RowReader query(db::Exec(estate,
+                                 QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_ruser_id=1 AND "
+                                                "pforgfej_storno IS NULL AND pforgfej_ref=? ORDER BY pforgfej_id"),
+                                 {ref}));
     QStringList ids;
     while (query.next())
-        ids << query.value(0).toString();
+        ids << query.text("pforgfej_id");
     if (ids.isEmpty())
         return QStringLiteral("(0)");
     return QLatin1Char('(') + ids.join(QLatin1Char(',')) + QLatin1Char(')');

@@ -1,4 +1,5 @@
 #include "core/db/DatabaseInfo.h"
+#include "core/db/RowReader.h"
 
 #include "core/platform/ProgramValues.h"
 
@@ -10,12 +11,12 @@ namespace {
 
 QString EstateParam(const QSqlDatabase &estate, const char *name, bool *found = nullptr)
 {
-    QSqlQuery row = db::Exec(estate, QStringLiteral("SELECT bucket_value FROM estate_param WHERE bucket_name = ?"),
-                             {QString::fromLatin1(name)});
+    db::RowReader row(db::Exec(estate, QStringLiteral("SELECT bucket_value FROM estate_param WHERE bucket_name = ?"),
+                               {QString::fromLatin1(name)}));
     const bool has = row.next();
     if (found)
         *found = has;
-    return has ? row.value(0).toString() : QString();
+    return has ? row.text("bucket_value") : QString();
 }
 
 QString ServerVariable(const QSqlDatabase &database, const char *name)

@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
 #include "core/db/EstateIndexes.h"
+#include "core/db/RowReader.h"
 #include "core/db/SqlScript.h"
 
 #include <QFile>
@@ -129,12 +130,12 @@ QString DatabaseComment(const QSqlDatabase &server, const QString &name)
 
 QStringList DatabasesMarked(const QSqlDatabase &server, const QString &mark)
 {
-    QSqlQuery rows = db::Exec(server, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
-                                                     "WHERE SCHEMA_COMMENT = ? ORDER BY SCHEMA_NAME"),
-                              {mark});
+    db::RowReader rows(db::Exec(server, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
+                                                       "WHERE SCHEMA_COMMENT = ? ORDER BY SCHEMA_NAME"),
+                                {mark}));
     QStringList names;
     while (rows.next())
-        names << rows.value(0).toString();
+        names << rows.text("SCHEMA_NAME");
     return names;
 }
 

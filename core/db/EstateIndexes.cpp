@@ -1,6 +1,7 @@
 #include "core/db/EstateIndexes.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSet>
 #include <QStringList>
@@ -33,19 +34,19 @@ void EnsureEstateIndexes(const QSqlDatabase &estate)
     // Table names are compared in lower case, as the server keeps them.
     QSet<QString> tables;
     QSet<QString> present;
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT LOWER(TABLE_NAME), INDEX_NAME FROM information_schema.STATISTICS "
-                                                     "WHERE TABLE_SCHEMA = DATABASE()"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT LOWER(TABLE_NAME) AS table_name, INDEX_NAME "
+                                                       "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()")));
     while (rows.next())
-        present.insert(rows.value(0).toString() + QLatin1Char('.') + rows.value(1).toString().toLower());
-    QSqlQuery tableRows = db::Exec(estate, QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES "
-                                                          "WHERE TABLE_SCHEMA = DATABASE()"));
+        present.insert(rows.text("table_name") + QLatin1Char('.') + rows.text("INDEX_NAME").toLower());
+    db::RowReader tableRows(db::Exec(estate, QStringLiteral("SELECT LOWER(TABLE_NAME) AS table_name FROM information_schema.TABLES "
+                                                            "WHERE TABLE_SCHEMA = DATABASE()")));
     while (tableRows.next())
-        tables.insert(tableRows.value(0).toString());
+        tables.insert(tableRows.text("table_name"));
     QSet<QString> columns;
-    QSqlQuery columnRows = db::Exec(estate, QStringLiteral("SELECT LOWER(TABLE_NAME), LOWER(COLUMN_NAME) FROM information_schema.COLUMNS "
-                                                           "WHERE TABLE_SCHEMA = DATABASE()"));
+    db::RowReader columnRows(db::Exec(estate, QStringLiteral("SELECT LOWER(TABLE_NAME) AS table_name, LOWER(COLUMN_NAME) AS column_name "
+                                                             "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()")));
     while (columnRows.next())
-        columns.insert(columnRows.value(0).toString() + QLatin1Char('.') + columnRows.value(1).toString());
+        columns.insert(columnRows.text("table_name") + QLatin1Char('.') + columnRows.text("column_name"));
 
     for (const EstateIndex &index : EstateIndexes()) {
         const QString table = QString::fromLatin1(index.table);

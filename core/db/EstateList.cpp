@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 
 #include <QSqlQuery>
 
@@ -28,19 +29,19 @@ qint64 WholeOrZero(const QVariant &value)
 
 QList<EstateListEntry> ListEstates(const QSqlDatabase &common)
 {
-    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_nev, haz_section_nev FROM hazak ORDER BY haz_nev"));
+    db::RowReader rows(db::Exec(common, QStringLiteral("SELECT haz_nev, haz_section_nev FROM hazak ORDER BY haz_nev")));
     QList<EstateListEntry> estates;
     while (rows.next())
-        estates.append({rows.value(0).toString(), rows.value(1).toString()});
+        estates.append({rows.text("haz_nev"), rows.text("haz_section_nev")});
     return estates;
 }
 
 QStringList ListDatabaseNames(const QSqlDatabase &common, const QString &commonDbName)
 {
     QStringList names;
-    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_section_nev FROM hazak ORDER BY haz_nev"));
+    db::RowReader rows(db::Exec(common, QStringLiteral("SELECT haz_section_nev FROM hazak ORDER BY haz_nev")));
     while (rows.next())
-        names << rows.value(0).toString();
+        names << rows.text("haz_section_nev");
     names << commonDbName;
     return names;
 }

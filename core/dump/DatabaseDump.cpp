@@ -2,6 +2,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/db/EstateList.h"
+#include "core/db/RowReader.h"
 #include "core/platform/FileUtils.h"
 
 #include <QFileInfo>
@@ -114,16 +115,16 @@ QString PartialExportToFile(const DumpSource &source, const QString &fileName, c
 QList<DumpEstate> InstallationEstates(const QSqlDatabase &common)
 {
     QList<DumpEstate> estates;
-    QSqlQuery rows = db::Exec(common,
-                              QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev, haz_ossz_albetet, haz_last_webexport "
-                                             "FROM hazak ORDER BY haz_nev"));
+    db::RowReader rows(db::Exec(common,
+                                QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev, haz_ossz_albetet, haz_last_webexport "
+                                               "FROM hazak ORDER BY haz_nev")));
     while (rows.next()) {
         DumpEstate e;
-        e.id = rows.value(0).toLongLong();
-        e.name = rows.value(1).toString();
-        e.dbName = rows.value(2).toString();
-        e.units = rows.value(3).isNull() ? QString() : rows.value(3).toString();
-        const QDateTime last = rows.value(4).toDateTime();
+        e.id = rows.integer("haz_id");
+        e.name = rows.text("haz_nev");
+        e.dbName = rows.text("haz_section_nev");
+        e.units = rows.isNull("haz_ossz_albetet") ? QString() : rows.text("haz_ossz_albetet");
+        const QDateTime last = rows.dateTime("haz_last_webexport");
         e.lastExport = last.isValid() ? last.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
         estates << e;
     }

@@ -1,4 +1,5 @@
 #include "core/dump/LoadAccount.h"
+#include "core/db/RowReader.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -60,9 +61,9 @@ void LoadAccount::DropLeftover(const QSqlDatabase &root, const QString &commonDb
     if (!HoldsRoot(root))
         return;
     QStringList hosts;
-    QSqlQuery rows = db::Exec(root, QStringLiteral("SELECT Host FROM mysql.user WHERE User = ?"), {AccountName(commonDbName)});
+    db::RowReader rows(db::Exec(root, QStringLiteral("SELECT Host FROM mysql.user WHERE User = ?"), {AccountName(commonDbName)}));
     while (rows.next())
-        hosts << rows.value(0).toString();
+        hosts << rows.text("Host");
     for (const QString &host : hosts)
         db::Exec(root, QStringLiteral("DROP USER IF EXISTS ") + Account(AccountName(commonDbName), host));
 }

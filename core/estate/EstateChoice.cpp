@@ -1,6 +1,7 @@
 #include "core/estate/EstateChoice.h"
 
 #include "core/db/DataModule.h"
+#include "core/db/RowReader.h"
 #include "core/platform/ProgramValues.h"
 #include "core/upgrade/Upgrades.h"
 
@@ -8,12 +9,12 @@
 
 void ChooseEstate(TdmPartner &dm, const QString &sectionName)
 {
-    QSqlQuery row = db::Exec(dm.connection(TdmPartner::dbCommon),
-                             QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev FROM hazak WHERE haz_section_nev = ?"),
-                             {sectionName});
+    db::RowReader row(db::Exec(dm.connection(TdmPartner::dbCommon),
+                               QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev FROM hazak WHERE haz_section_nev = ?"),
+                               {sectionName}));
     if (!row.next())
         throw db::DbError(QStringLiteral("A ház nem található: %1").arg(sectionName));
-    dm.SwitchToEstateDatabase(row.value(0).toString(), row.value(1).toString(), row.value(2).toString());
+    dm.SwitchToEstateDatabase(row.text("haz_id"), row.text("haz_nev"), row.text("haz_section_nev"));
     UpdateCurrentEstateDatabase(dm, QString::fromLatin1(DbVersion));
     dm.StartCurrentEstateDatabase();
 }

@@ -6,6 +6,7 @@
 #include "core/books/DueDateSettings.h"
 #include "core/db/EstateIndexes.h"
 #include "core/db/EstateList.h"
+#include "core/db/RowReader.h"
 #include "core/books/ObligationRepair.h"
 #include "core/upgrade/UpgradeSteps.h"
 
@@ -68,14 +69,14 @@ void MoveDueDateSettings(const QSqlDatabase &common, const QString &estateDb, co
     int day = 26;
     int moratorium = 30;
     bool lateInterest = false;
-    QSqlQuery row = db::Exec(common,
-                             QStringLiteral("SELECT haz_kktgterhelnap, haz_kktgfizhat, haz_kellkeskam FROM hazak "
-                                            "WHERE haz_section_nev = ?"),
-                             {estateDb});
+    db::RowReader row(db::Exec(common,
+                               QStringLiteral("SELECT haz_kktgterhelnap, haz_kktgfizhat, haz_kellkeskam FROM hazak "
+                                              "WHERE haz_section_nev = ?"),
+                               {estateDb}));
     if (row.next()) {
-        day = row.value(0).toInt();
-        moratorium = row.value(1).toInt();
-        lateInterest = row.value(2).toInt() != 0;
+        day = row.int32("haz_kktgterhelnap");
+        moratorium = row.int32("haz_kktgfizhat");
+        lateInterest = row.int32("haz_kellkeskam") != 0;
     }
     db::Exec(estate, QStringLiteral("ALTER TABLE estate_param ADD UNIQUE KEY IF NOT EXISTS `bucket_name` (`bucket_name`);"));
     if (!lateInterest) {
@@ -95,13 +96,13 @@ void MoveDueDateSettings(const QSqlDatabase &common, const QString &estateDb, co
 // condominium's row of the common list.
 void MoveLastExportTime(const QSqlDatabase &config, const QSqlDatabase &common, qint64 estateId)
 {
-    QSqlQuery row = db::Exec(config,
-                             QStringLiteral("SELECT bucket_value FROM config_param WHERE bucket_name = 'last_webexport_time'"));
+    db::RowReader row(db::Exec(config,
+                               QStringLiteral("SELECT bucket_value FROM config_param WHERE bucket_name = 'last_webexport_time'")));
     if (!row.next()) {
         db::Exec(common, QStringLiteral("UPDATE hazak SET haz_last_webexport = NOW() WHERE haz_id = ?"), {estateId});
     } else {
         // An empty value means no export yet.
-        const QString value = row.value(0).toString().trimmed();
+        const QString value = row.text("bucket_value").trimmed();
         db::Exec(common, QStringLiteral("UPDATE hazak SET haz_last_webexport = ? WHERE haz_id = ?"),
                  {value.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value), estateId});
     }
@@ -118,10 +119,10 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
          [estate, exec] {
              // Deleted ratios go for good, with the units' values for them.
              QVariantList deleted;
-             QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT kktg_leoszt_arany_id FROM kktg_leoszt_arany "
-                                                              "WHERE kktg_leoszt_arany_torolve IS NOT NULL"));
+             db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT kktg_leoszt_arany_id FROM kktg_leoszt_arany "
+                                                                "WHERE kktg_leoszt_arany_torolve IS NOT NULL")));
              while (rows.next())
-                 deleted << rows.value(0);
+                 deleted << rows.value("kktg_leoszt_arany_id");
              for (const QVariant &id : deleted) {
                  exec(QStringLiteral("DELETE FROM albetet_leoszt_arany WHERE albetet_leoszt_arany_leoszt_arany_id = ?"), {id});
                  exec(QStringLiteral("DELETE FROM kktg_leoszt_arany WHERE kktg_leoszt_arany_id = ?"), {id});

@@ -114,25 +114,25 @@ TEST(XmlLayouts, HeaderFaults)
     // An account given only as an IBAN leaves the header incomplete.
     XmlStatementHeader header =
         ReadXmlHeader(Document(Statement053("<IBAN>HU42117730161234567800000000</IBAN>", entry)), FindAccount);
-    EXPECT_EQ(header.kind, kUnrecognisedXml);
+    EXPECT_EQ(header.kind, xml_statement_kinds::kUnrecognised);
     EXPECT_EQ(header.bankNumber, "2024/01"); // found before the fault was known
     faults << header.fault;
     // An account number that names no money account stops at once.
     header = ReadXmlHeader(Document(Statement053("<Othr><Id>11773016-99999999</Id></Othr>", entry)), FindAccount);
-    EXPECT_EQ(header.kind, kUnrecognisedXml);
+    EXPECT_EQ(header.kind, xml_statement_kinds::kUnrecognised);
     EXPECT_EQ(header.bankNumber, "");
     faults << header.fault;
     header = ReadXmlHeader(Document("<szamla><fejlec><szamlainfo><szamlatipusa>11773016-12345678</szamlatipusa>"
                                     "<teljdatum>2024.01.31.</teljdatum></szamlainfo></fejlec></szamla>"),
                            FindAccount);
-    EXPECT_EQ(header.kind, kUnrecognisedXml);
+    EXPECT_EQ(header.kind, xml_statement_kinds::kUnrecognised);
     faults << header.fault;
     header = ReadXmlHeader(Document("<BkToCstmrAcctRpt><Rpt><Id>R1</Id></Rpt></BkToCstmrAcctRpt>"), FindAccount);
-    EXPECT_EQ(header.kind, kUnrecognisedXml);
+    EXPECT_EQ(header.kind, xml_statement_kinds::kUnrecognised);
     faults << header.fault;
     // A root of no known kind says nothing.
     header = ReadXmlHeader(Document("<Document><BkToCstmrDbtCdtNtfctn/></Document>"), FindAccount);
-    EXPECT_EQ(header.kind, kUnrecognisedXml);
+    EXPECT_EQ(header.kind, xml_statement_kinds::kUnrecognised);
     faults << header.fault;
 
     EXPECT_EQ(faults, QStringList({

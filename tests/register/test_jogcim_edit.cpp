@@ -26,7 +26,7 @@ TEST(JogcimEdit, ChildrenGoLastWithinTheDepthAndKeepTheirNameExactly)
     const QString name = QStringLiteral("Kert 'B' \\ tároló");
     const std::optional<qint64> id = AddJogcimChild(estate.db(), 3, name);
     ASSERT_TRUE(id.has_value());
-    EXPECT_GE(*id, kFirstOrdinaryJogcim + 1);
+    EXPECT_GE(*id, ledger_titles::kFirstOrdinary + 1);
     EXPECT_EQ(Place(estate.db(), *id), "2/3/5");
     EXPECT_EQ(LoadJogcim(estate.db(), *id)->name, name);
     EXPECT_EQ(LiveChildren(estate.db(), 3).last(), *id);
