@@ -16,7 +16,7 @@ void Notify(const RunProgress &progress, const QString &phase)
 } // namespace
 
 LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
-                            UnitLedgers (*readAll)(const QSqlDatabase &))
+                            const std::function<UnitLedgers(const QSqlDatabase &)> &readAll)
 {
     LiveLedgers live{LiveUnits(estate), {}};
     if (unitId) {
@@ -33,7 +33,8 @@ QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSett
                                    const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     Notify(progress, kPhaseCharges);
-    const auto [units, ledgers] = ReadLiveLedgers(estate, unitId, ReadUnitLedgers);
+    const auto [units, ledgers] = ReadLiveLedgers(
+        estate, unitId, [&](const QSqlDatabase &db) { return ReadUnitLedgersOfPeriod(db, from, to); });
     if (settings.lateInterest)
         Notify(progress, kPhaseInterest);
     QList<UnitBalance> balances;

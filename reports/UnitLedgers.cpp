@@ -109,11 +109,31 @@ void HandOut(UnitLedgers &ledgers, const SortedRows &rows, Items &items, List Un
     }
 }
 
+// The rows a bulk read takes by their day: every row, the rows of a period, or the rows
+// outside it (a row without a day counts as before every period).
+struct DayFilter {
+    enum Kind { All, Inside, Outside } kind = All;
+    QDate from, to;
+    QString condition(const QString &column) const
+    {
+        switch (kind) {
+        case Inside:
+            return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
+        case Outside:
+            return QStringLiteral("(") + column + QStringLiteral(" < ? OR ") + column + QStringLiteral(" > ? OR ") + column
+                   + QStringLiteral(" IS NULL)");
+        default:
+            return QStringLiteral("? = 1");
+        }
+    }
+    QVariantList values() const { return kind == All ? kAlways : QVariantList{from, to}; }
+};
+
 // The bulk reads of single charges and money movements leave the order and the names to
 // the client: the rows come in the table's own order, each unit's rows are sorted here by
 // date and id as the server would sort them, and the partners' and titles' names come from
 // two small maps instead of a join on every movement.
-void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate)
+void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {})
 {
     struct Row {
         qint64 unit;
@@ -129,7 +149,8 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     std::vector<LedgerCharge> charges;
     QSqlQuery chargeQuery = db::Exec(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED), kozoskoltseg_jogcim, "
-        "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
+        "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ") + filter.condition(QStringLiteral("kozoskoltseg_datum")),
+        filter.values());
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(1).toDate();
         chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), qsizetype(charges.size())});
@@ -152,8 +173,8 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     std::vector<LedgerMovement> movements;
     QSqlQuery movementQuery = db::Exec(estate, QStringLiteral(
         "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
-        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"),
-        kAlways);
+        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
+        + filter.condition(QStringLiteral("pforgtet_datum")), filter.values());
     while (movementQuery.next()) {
         const QDate date = movementQuery.value(1).toDate();
         const QVariant title = movementQuery.value(4);
@@ -176,10 +197,10 @@ struct DaySum {
 
 // The rows (unit, day, amount in fillér) of a query, summed by unit and day (and by the
 // amount's sign when `bySign`), ordered by unit, day and sign.
-std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, bool bySign)
+std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, const QVariantList &values, bool bySign)
 {
     std::vector<DaySum> rows;
-    QSqlQuery query = db::Exec(estate, sql, kAlways);
+    QSqlQuery query = db::Exec(estate, sql, values);
     if (query.size() > 0)
         rows.reserve(query.size());
     while (query.next()) {
@@ -264,17 +285,22 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
     return ledgers;
 }
 
-UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
+namespace {
+
+// The periods, and the single charges and money movements the filter takes summed by day
+// (see ReadUnitLedgerSums).
+UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter)
 {
     // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
     // plain integers. The charges and movements come in the tables' own order; sorting them
     // here by unit and day costs less than the server's sorting.
     // The payments are the largest of the reads: they come on a connection of their own
     // while this one reads the rest.
-    std::future<std::vector<DaySum>> movements = db::ReadAlongside(estate, [](const QSqlDatabase &aside) {
+    std::future<std::vector<DaySum>> movements = db::ReadAlongside(estate, [filter](const QSqlDatabase &aside) {
         return DaySums(aside, QStringLiteral(
             "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) "
-            "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"), false);
+            "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
+            + filter.condition(QStringLiteral("pforgtet_datum")), filter.values(), false);
     });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
@@ -282,13 +308,55 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
     // charge that is not 0 starts a ledger: the charges are summed by sign too.
     const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) "
-        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), true);
+        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
+        + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
     HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
         ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
     });
     HandOutSums(ledgers, movements.get(), [](UnitLedger &ledger, const DaySum &sum) {
         ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
     });
+    return ledgers;
+}
+
+// Puts the period's rows (all dated within it) among the rows outside it, both in date
+// order: after the rows before the period, before those after it.
+template <typename Row>
+void InsertPeriodRows(QList<Row> &rows, QList<Row> &period, const QDate &to)
+{
+    if (period.isEmpty())
+        return;
+    QList<Row> merged;
+    merged.reserve(rows.size() + period.size());
+    qsizetype i = 0;
+    while (i < rows.size() && !(rows[i].date.isValid() && rows[i].date > to))
+        merged << std::move(rows[i++]);
+    for (Row &row : period)
+        merged << std::move(row);
+    while (i < rows.size())
+        merged << std::move(rows[i++]);
+    rows = std::move(merged);
+}
+
+} // namespace
+
+UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
+{
+    return ReadSummed(estate, DayFilter{});
+}
+
+UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to)
+{
+    UnitLedgers ledgers = ReadSummed(estate, DayFilter{DayFilter::Outside, from, to});
+    UnitLedgers inside;
+    for (auto ledger = ledgers.cbegin(); ledger != ledgers.cend(); ++ledger)
+        inside.insert(inside.cend(), ledger.key(), UnitLedger());
+    ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
+    auto period = inside.begin();
+    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger, ++period) {
+        InsertPeriodRows(ledger->charges, period->charges, to);
+        InsertPeriodRows(ledger->movements, period->movements, to);
+    }
     return ledgers;
 }
 

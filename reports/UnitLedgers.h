@@ -56,6 +56,11 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
 // equals the one from ReadUnitLedgers (each summed row keeps its day, so the interest still
 // accrues over the same stretches of days); far fewer rows cross the connection.
 UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate);
+// The ledgers for a balance of the period from..to: its single charges and money movements
+// in full, as ReadUnitLedgers gives them, those before and after it summed as
+// ReadUnitLedgerSums sums them. Every balance of the period computed from them (its rows,
+// opening, months and interest) equals the one from ReadUnitLedgers.
+UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to);
 UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate);
 // One unit's ledger; an unknown unit gives an empty one.
 UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId);
