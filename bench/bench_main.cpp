@@ -26,6 +26,7 @@
 #include "core/webexport/WebExport.h"
 #include "core/webexport/WebExportDocuments.h"
 #include "core/webexport/WebExporter.h"
+#include "core/webexport/WebExportRuns.h"
 #include "core/ui/ReportPrinter.h"
 #include "starter/LocalDbServer.h"
 
@@ -149,11 +150,7 @@ qint64 ExportDocuments(TdmPartner &dm, const std::vector<std::function<void(TdmP
     BeginWebExport(dm);
     for (const auto &build : builders)
         build(dm);
-    // Every line ends with CR LF, and a line holds no LF of its own (texts are escaped).
-    const QString buffer = dm.WebExporter->Buffer();
-    qint64 lines = 0;
-    for (qsizetype at = buffer.indexOf(QLatin1Char('\n')); at >= 0; at = buffer.indexOf(QLatin1Char('\n'), at + 1))
-        ++lines;
+    const qint64 lines = dm.WebExporter->LineCount();
     dm.WebExporter->Reset();
     return lines;
 }
@@ -476,10 +473,9 @@ Operation PlainReadOf(const QStringList &tables)
 // The heavy operations of the program.
 std::vector<Benchmark> Benchmarks()
 {
+    // The documents of an export of the condominium, as the program's export run builds them.
     const std::vector<std::function<void(TdmPartner &)>> allDocuments = {
-        [](TdmPartner &dm) { ExportHazakDocument(dm, true); }, ExportJogcimDocument, ExportPenzeszkozDocument,
-        ExportMeghatalmazottDocument, ExportNaploDocument, ExportHatarozatDocument, ExportUnitsDocument,
-        reports::ExportBalanceDocuments};
+        [](TdmPartner &dm) { ExportHazakDocument(dm, true); }, ExportEstateDocuments};
     const QString oldPlainRead = QStringLiteral("old: plain read of their tables");
     std::vector<Benchmark> list;
     list.push_back(Compared(QStringLiteral("startup"), QStringLiteral("start-up: open the condominium"),
@@ -502,7 +498,9 @@ std::vector<Benchmark> Benchmarks()
                             QStringLiteral("old: plain read of 9 of its tables"), PlainReadOf(kExportTables)));
     list.back().scaling = true;
     list.push_back(Replayed(QStringLiteral("export-naplo"), QStringLiteral("web export: exp_naplo"),
-                            [](BenchContext &c) { return ExportDocuments(*c.dm, {ExportNaploDocument}); },
+                            [](BenchContext &c) {
+                                return ExportDocuments(*c.dm, {[](TdmPartner &dm) { ExportNaploDocument(dm); }});
+                            },
                             QStringLiteral("old: plain read of pforgtet, pforgfej"),
                             PlainReadOf({QStringLiteral("pforgtet"), QStringLiteral("pforgfej")})));
     list.push_back(Replayed(QStringLiteral("export-units"), QStringLiteral("web export: exp_es (units)"),
@@ -537,7 +535,9 @@ std::vector<Benchmark> Benchmarks()
                             [](BenchContext &c) { return SummaryOfBalances(c); }));
     list.back().runs = 3;
     list.push_back(Replayed(QStringLiteral("balance-documents"), QStringLiteral("web export: the 4 balance documents"),
-                            [](BenchContext &c) { return ExportDocuments(*c.dm, {reports::ExportBalanceDocuments}); },
+                            [](BenchContext &c) {
+                                return ExportDocuments(*c.dm, {[](TdmPartner &dm) { reports::ExportBalanceDocuments(dm); }});
+                            },
                             QStringLiteral("old: plain read of their tables"), PlainReadOf(kBalanceDocumentTables)));
     list.push_back(Replayed(QStringLiteral("import"), QStringLiteral("statement import: read + match"),
                             [](BenchContext &c) { return ImportInBulk(c); },
@@ -750,6 +750,8 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
             if (benchmark.scaling)
                 only << benchmark.name;
 
+    SetBalanceDocumentsExporter(
+        [](TdmPartner &dm, const QList<MoneyItem> &items) { reports::ExportBalanceDocuments(dm, items); });
     std::printf("Starting a private database server...\n");
     std::fflush(stdout);
     PrivateServer server;

@@ -133,7 +133,8 @@ struct DayFilter {
 // the client: the rows come in the table's own order, each unit's rows are sorted here by
 // date and id as the server would sort them, and the partners' and titles' names come from
 // two small maps instead of a join on every movement.
-void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {})
+void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {},
+                                const QList<MoneyItem> *items = nullptr)
 {
     struct Row {
         qint64 unit;
@@ -171,6 +172,22 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     };
     std::vector<Row> movementRows;
     std::vector<LedgerMovement> movements;
+    if (items) {
+        movementRows.reserve(size_t(items->size()));
+        movements.reserve(size_t(items->size()));
+        for (const MoneyItem &item : *items) {
+            if (item.cancelled || item.unit == kNoId)
+                continue;
+            movementRows.push_back({item.unit, item.date, item.id, qsizetype(movements.size())});
+            movements.push_back(LedgerMovement{item.date, Decimal::fromFiller(item.filler * item.multiplier),
+                                               item.partner == kNoId ? QString() : partnerNames.value(item.partner),
+                                               item.title == kNoId ? QString() : titleNames.value(item.title),
+                                               item.title == kNoId ? 0 : item.title});
+        }
+        std::sort(movementRows.begin(), movementRows.end(), byUnitDateId);
+        HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
+        return;
+    }
     QSqlQuery movementQuery = db::Exec(estate, QStringLiteral(
         "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
         "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
@@ -339,6 +356,14 @@ void InsertPeriodRows(QList<Row> &rows, QList<Row> &period, const QDate &to)
 }
 
 } // namespace
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const QList<MoneyItem> &items)
+{
+    UnitLedgers ledgers = EmptyLedgers(estate);
+    ReadAllPeriods(ledgers, estate);
+    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, &items);
+    return ledgers;
+}
 
 UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
 {

@@ -2,6 +2,7 @@
 
 #include "core/text/Decimal.h"
 #include "core/books/DueDates.h"
+#include "core/webexport/MoneyItems.h"
 
 #include <QDate>
 #include <QList>
@@ -50,6 +51,8 @@ struct UnitLedger {
 using UnitLedgers = QMap<qint64, UnitLedger>;
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
+// The same with the money movements taken from the condominium's items, read once for an export.
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const QList<MoneyItem> &items);
 // The same ledgers with what only the sums need: the periods as they are, the single
 // charges summed by unit, day and sign, the money movements summed by unit and day, with no
 // names and no titles. Every balance, interest booking and period sum computed from them

@@ -407,4 +407,15 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     ExportSummaryDocument(*dm, settings, Day(2026, 1, 15), -5);
     EXPECT_EQ(together, dm->WebExporter->Buffer());
     EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
+
+    // The export run gives them the money-movement items it read once for several documents;
+    // cancelled items stay out of the ledgers.
+    estate.exec("UPDATE pforgtet SET pforgtet_storno = NOW() WHERE id % 17 = 0");
+    dm->WebExporter->Reset();
+    ExportBalanceDocuments(*dm);
+    const QString afterCancelling = dm->WebExporter->Buffer();
+    EXPECT_NE(afterCancelling, together);
+    dm->WebExporter->Reset();
+    ExportBalanceDocuments(*dm, ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
+    EXPECT_EQ(dm->WebExporter->Buffer(), afterCancelling);
 }
