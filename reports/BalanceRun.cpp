@@ -32,10 +32,41 @@ void AppendWithRunningBalance(QList<BalanceRow> rows, const Decimal &opening, QL
     for (BalanceRow &r : rows) {
         balance += r.amount;
         r.balance = balance;
-        history << r;
+        history << std::move(r);
     }
 }
 namespace {
+
+// AppendWithRunningBalance for rows made of runs (each ending before the index in `ends`):
+// when every run is in date order they are merged, a run's rows before a later run's on
+// one day, which is the order the stable sort by date gives.
+void AppendRunsWithRunningBalance(QList<BalanceRow> &rows, const std::vector<qsizetype> &ends, const Decimal &opening,
+                                  QList<BalanceRow> &history)
+{
+    const auto byDate = [](const BalanceRow &a, const BalanceRow &b) { return a.date < b.date; };
+    std::vector<qsizetype> next;
+    qsizetype start = 0;
+    for (const qsizetype end : ends) {
+        if (!std::is_sorted(rows.begin() + start, rows.begin() + end, byDate)) {
+            AppendWithRunningBalance(std::move(rows), opening, history);
+            return;
+        }
+        next.push_back(start);
+        start = end;
+    }
+    history.reserve(history.size() + rows.size());
+    Decimal balance = opening;
+    for (qsizetype n = 0; n < rows.size(); ++n) {
+        size_t pick = ends.size();
+        for (size_t k = 0; k < ends.size(); ++k)
+            if (next[k] < ends[k] && (pick == ends.size() || rows[next[k]].date < rows[next[pick]].date))
+                pick = k;
+        BalanceRow &r = rows[next[pick]++];
+        balance += r.amount;
+        r.balance = balance;
+        history << std::move(r);
+    }
+}
 
 // The last day of the day's month, with the day split into its parts only once.
 QDate LastDayOfMonth(const QDate &day)
@@ -289,23 +320,29 @@ UnitBalance ComputeUnitBalance(qint64 unitId, const UnitLedger &ledger, const Ba
     result.rows << opening;
 
     // The period's rows by date; on one day payments, monthly charges, single charges, interest.
+    // Each kind comes in date order as a rule, so the four runs are merged rather than sorted.
     QList<BalanceRow> rows;
+    std::vector<qsizetype> runEnds;
     const auto row = HistoryRow;
     auto inPeriod = [&](const QDate &date) { return date >= from && date <= to; };
     const QString blank = QStringLiteral(" ");
     for (const LedgerMovement &movement : ledger.movements)
         if (inPeriod(movement.date))
             rows << row(movement.date, movement.partner, movement.title, movement.titleId, movement.amount);
+    runEnds.push_back(rows.size());
     for (const ChargedMonth &month : result.months)
         if (!month.amount.isZero() && inPeriod(month.due))
             rows << row(month.due, blank, kMonthlyChargeText, kMonthlyChargeTitle, -month.amount);
+    runEnds.push_back(rows.size());
     for (const LedgerCharge &charge : ledger.charges)
         if (inPeriod(charge.date))
             rows << row(charge.date, blank, charge.name, kSingleChargeTitle, -charge.amount);
+    runEnds.push_back(rows.size());
     for (const BookedInterest &booked : result.interest)
         if (inPeriod(booked.date))
             rows << row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
-    AppendWithRunningBalance(std::move(rows), result.opening, result.rows);
+    runEnds.push_back(rows.size());
+    AppendRunsWithRunningBalance(rows, runEnds, result.opening, result.rows);
     return result;
 }
 

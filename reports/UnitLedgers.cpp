@@ -109,6 +109,39 @@ void HandOut(UnitLedgers &ledgers, const SortedRows &rows, Items &items, List Un
     }
 }
 
+// Sorts rows by `less`, which orders by unit first. When the units' identifiers lie close
+// together the rows are first put into one bucket per unit (keeping their order) and each
+// unit's rows sorted alone: the cost then grows with the number of units linearly, where
+// one sort of all rows grows faster.
+template <typename Row, typename Less>
+void SortByUnit(std::vector<Row> &rows, Less less)
+{
+    if (rows.empty())
+        return;
+    qint64 low = rows.front().unit, high = low;
+    for (const Row &row : rows) {
+        low = std::min(low, row.unit);
+        high = std::max(high, row.unit);
+    }
+    if (high - low > qint64(4 * rows.size()) + 1024) {
+        std::sort(rows.begin(), rows.end(), less);
+        return;
+    }
+    std::vector<size_t> start(size_t(high - low) + 2, 0);
+    for (const Row &row : rows)
+        ++start[size_t(row.unit - low) + 1];
+    for (size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<Row> sorted(rows.size());
+    std::vector<size_t> at(start.begin(), start.end() - 1);
+    for (Row &row : rows)
+        sorted[at[size_t(row.unit - low)]++] = std::move(row);
+    for (size_t u = 0; u + 1 < start.size(); ++u)
+        if (start[u + 1] - start[u] > 1)
+            std::sort(sorted.begin() + qsizetype(start[u]), sorted.begin() + qsizetype(start[u + 1]), less);
+    rows = std::move(sorted);
+}
+
 // The rows a bulk read takes by their day: every row, the rows of a period, or the rows
 // outside it (a row without a day counts as before every period).
 struct DayFilter {
@@ -157,7 +190,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
         chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), qsizetype(charges.size())});
         charges.push_back(LedgerCharge{date, FillerOf(chargeQuery.value(2)), chargeQuery.value(3).toString()});
     }
-    std::sort(chargeRows.begin(), chargeRows.end(), byUnitDateId);
+    SortByUnit(chargeRows, byUnitDateId);
     HandOut(ledgers, chargeRows, charges, &UnitLedger::charges);
 
     QHash<qint64, QString> partnerNames, titleNames;
@@ -184,7 +217,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
                                                item.title == kNoId ? QString() : titleNames.value(item.title),
                                                item.title == kNoId ? 0 : item.title});
         }
-        std::sort(movementRows.begin(), movementRows.end(), byUnitDateId);
+        SortByUnit(movementRows, byUnitDateId);
         HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
         return;
     }
@@ -200,7 +233,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
                                            nameOf(partnerNames, movementQuery.value(3)), nameOf(titleNames, title),
                                            IdOf(title)});
     }
-    std::sort(movementRows.begin(), movementRows.end(), byUnitDateId);
+    SortByUnit(movementRows, byUnitDateId);
     HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
 }
 
@@ -225,7 +258,7 @@ std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, cons
         rows.push_back(DaySum{IdOf(query.value(0)), query.value(1).toDate(),
                               bySign ? (filler > 0) - (filler < 0) : 0, filler});
     }
-    std::sort(rows.begin(), rows.end(), [](const DaySum &a, const DaySum &b) {
+    SortByUnit(rows, [](const DaySum &a, const DaySum &b) {
         return std::tie(a.unit, a.date, a.sign) < std::tie(b.unit, b.date, b.sign);
     });
     std::size_t kept = 0;
