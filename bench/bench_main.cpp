@@ -841,8 +841,9 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(QStringLiteral("list"))) {
         for (const Benchmark &benchmark : Benchmarks())
-            std::printf("%-18s %s (reference: %s)\n", qPrintable(benchmark.name), qPrintable(benchmark.title),
-                        qPrintable(benchmark.referenceTitle));
+            std::printf("%-18s %s (reference: %s%s)\n", qPrintable(benchmark.name), qPrintable(benchmark.title),
+                        benchmark.reference ? qPrintable(benchmark.referenceTitle) : "its reads replayed",
+                        benchmark.second ? qPrintable(QStringLiteral("; second: ") + benchmark.secondTitle) : "");
         return 0;
     }
 
