@@ -59,6 +59,25 @@ public:
     }
     Page &page() { return *m_page; }
 
+    // The height of a wrapped text; the notices repeat the same texts (the standard message,
+    // the footnotes), so each is measured once a document.
+    double wrappedHeightMm(const QString &text, const Font &font, double widthMm)
+    {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
+                                .arg(font.family)
+                                .arg(font.pointSize)
+                                .arg(font.bold)
+                                .arg(font.italic)
+                                .arg(widthMm)
+                            + text;
+        const auto found = m_heights.constFind(key);
+        if (found != m_heights.cend())
+            return *found;
+        const double height = report::WrappedTextHeightMm(text, font, widthMm);
+        m_heights.insert(key, height);
+        return height;
+    }
+
     void text(double top, double leftPx, double topPx, double widthPx, double heightPx, const QString &text,
               const Font &font, HAlign align = HAlign::Left, bool wrap = false)
     {
@@ -83,6 +102,7 @@ private:
     report::Document &m_doc;
     Page *m_page = nullptr;
     double m_y = kTopMm;
+    QHash<QString, double> m_heights;
 };
 
 Font F(double size, bool bold = false)
@@ -192,7 +212,7 @@ void AddClosing(Flow &flow, const NoticeTexts &t)
 {
     const double widthMm = PixelsToMm(kFullWidthPx);
     auto memo = [&](const QString &text, const Font &font, double gapPx) {
-        const double h = report::WrappedTextHeightMm(text, font, widthMm);
+        const double h = flow.wrappedHeightMm(text, font, widthMm);
         const double y = flow.band(h + PixelsToMm(gapPx));
         flow.text(y, 0, gapPx, kFullWidthPx, h / report::kPixelMm + 1, text, font, HAlign::Left, true);
     };

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <vector>
 #include <QSqlQuery>
@@ -338,8 +339,10 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 namespace {
 
 // The periods, and the single charges and money movements the filter takes summed by day
-// (see ReadUnitLedgerSums).
-UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter)
+// (see ReadUnitLedgerSums). `meanwhile` reads more on this connection while the payments
+// still come on theirs.
+UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
+                       const std::function<void(const UnitLedgers &)> &meanwhile = {})
 {
     // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
     // plain integers. The charges and movements come in the tables' own order; sorting them
@@ -363,6 +366,8 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter)
     HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
         ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
     });
+    if (meanwhile)
+        meanwhile(ledgers);
     HandOutSums(ledgers, movements.get(), [](UnitLedger &ledger, const DaySum &sum) {
         ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
     });
@@ -405,11 +410,14 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
 
 UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to)
 {
-    UnitLedgers ledgers = ReadSummed(estate, DayFilter{DayFilter::Outside, from, to});
+    // The period's rows in full are read while the sums of the payments outside it come on
+    // a connection of their own.
     UnitLedgers inside;
-    for (auto ledger = ledgers.cbegin(); ledger != ledgers.cend(); ++ledger)
-        inside.insert(inside.cend(), ledger.key(), UnitLedger());
-    ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
+    UnitLedgers ledgers = ReadSummed(estate, DayFilter{DayFilter::Outside, from, to}, [&](const UnitLedgers &outside) {
+        for (auto ledger = outside.cbegin(); ledger != outside.cend(); ++ledger)
+            inside.insert(inside.cend(), ledger.key(), UnitLedger());
+        ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
+    });
     auto period = inside.begin();
     for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger, ++period) {
         InsertPeriodRows(ledger->charges, period->charges, to);
