@@ -167,19 +167,67 @@ struct DayFilter {
 // the client: the rows come in the table's own order, each unit's rows are sorted here by
 // date and id as the server would sort them, and the partners' and titles' names come from
 // two small maps instead of a join on every movement.
+// A valid money movement booked to a unit, as read, before its names are looked up.
+struct RawMovement {
+    qint64 unit;
+    QDate date;
+    qint64 id;
+    qint64 filler;  // pforgtet_szorzo * pforgtet_osszeg in fillér
+    qint64 partner; // kNoId: none
+    qint64 title;   // kNoId: none
+};
+
+const auto byUnitDateId = [](const auto &a, const auto &b) {
+    return std::tie(a.unit, a.date, a.id) < std::tie(b.unit, b.date, b.id);
+};
+
+// The valid movements booked to units on the filter's days, sorted by unit, date and id.
+std::vector<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayFilter &filter)
+{
+    std::vector<RawMovement> rows;
+    QSqlQuery query = db::Exec(estate, QStringLiteral(
+        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
+        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
+        + filter.condition(QStringLiteral("pforgtet_datum")), filter.values());
+    if (query.size() > 0)
+        rows.reserve(size_t(query.size()));
+    auto idOrNone = [](const QVariant &value) { return value.isNull() ? kNoId : IdOf(value); };
+    while (query.next()) {
+        const QVariant amount = query.value(2);
+        rows.push_back(RawMovement{IdOf(query.value(0)), query.value(1).toDate(), IdOf(query.value(5)),
+                                   amount.isNull() ? 0 : amount.toLongLong(), idOrNone(query.value(3)),
+                                   idOrNone(query.value(4))});
+    }
+    SortByUnit(rows, byUnitDateId);
+    return rows;
+}
+
+// The same out of the condominium's items read for an export.
+std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
+{
+    std::vector<RawMovement> rows;
+    rows.reserve(size_t(items.size()));
+    for (const MoneyItem &item : items)
+        if (!item.cancelled && item.unit != kNoId)
+            rows.push_back(RawMovement{item.unit, item.date, item.id, item.filler * item.multiplier, item.partner,
+                                       item.title});
+    SortByUnit(rows, byUnitDateId);
+    return rows;
+}
+
+// Adds the single charges and the money movements (of the filter's days) to the ledgers of
+// the units that exist. The movements come from `items` when given, else from the read
+// `alongside` on a connection of its own when given, else from a read on this connection.
 void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {},
-                                const QList<MoneyItem> *items = nullptr)
+                                const QList<MoneyItem> *items = nullptr,
+                                std::future<std::vector<RawMovement>> *alongside = nullptr)
 {
     struct Row {
         qint64 unit;
         QDate date;
         qint64 id;
-        qsizetype index; // into charges or movements
+        qsizetype index; // into charges
     };
-    auto byUnitDateId = [](const Row &a, const Row &b) {
-        return std::tie(a.unit, a.date, a.id) < std::tie(b.unit, b.date, b.id);
-    };
-
     std::vector<Row> chargeRows;
     std::vector<LedgerCharge> charges;
     QSqlQuery chargeQuery = db::Exec(estate, QStringLiteral(
@@ -201,41 +249,28 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     QSqlQuery titles = db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim"));
     while (titles.next())
         titleNames.insert(titles.value(0).toLongLong(), titles.value(1).toString());
-    auto nameOf = [](const QHash<qint64, QString> &names, const QVariant &id) {
-        return id.isNull() ? QString() : names.value(IdOf(id));
-    };
-    std::vector<Row> movementRows;
-    std::vector<LedgerMovement> movements;
-    if (items) {
-        movementRows.reserve(size_t(items->size()));
-        movements.reserve(size_t(items->size()));
-        for (const MoneyItem &item : *items) {
-            if (item.cancelled || item.unit == kNoId)
-                continue;
-            movementRows.push_back({item.unit, item.date, item.id, qsizetype(movements.size())});
-            movements.push_back(LedgerMovement{item.date, Decimal::fromFiller(item.filler * item.multiplier),
-                                               item.partner == kNoId ? QString() : partnerNames.value(item.partner),
-                                               item.title == kNoId ? QString() : titleNames.value(item.title),
-                                               item.title == kNoId ? 0 : item.title});
+
+    const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
+                                               : alongside ? alongside->get()
+                                                           : ReadRawMovements(estate, filter);
+    auto ledger = ledgers.end();
+    for (size_t i = 0; i < movements.size(); ++i) {
+        const RawMovement &m = movements[i];
+        if (i == 0 || m.unit != movements[i - 1].unit) {
+            ledger = ledgers.find(m.unit);
+            if (ledger != ledgers.end()) {
+                size_t count = 0;
+                while (i + count < movements.size() && movements[i + count].unit == m.unit)
+                    ++count;
+                ledger->movements.reserve(ledger->movements.size() + qsizetype(count));
+            }
         }
-        SortByUnit(movementRows, byUnitDateId);
-        HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
-        return;
+        if (ledger != ledgers.end())
+            ledger->movements << LedgerMovement{m.date, Decimal::fromFiller(m.filler),
+                                                m.partner == kNoId ? QString() : partnerNames.value(m.partner),
+                                                m.title == kNoId ? QString() : titleNames.value(m.title),
+                                                m.title == kNoId ? 0 : m.title};
     }
-    QSqlQuery movementQuery = db::Exec(estate, QStringLiteral(
-        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
-        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
-        + filter.condition(QStringLiteral("pforgtet_datum")), filter.values());
-    while (movementQuery.next()) {
-        const QDate date = movementQuery.value(1).toDate();
-        const QVariant title = movementQuery.value(4);
-        movementRows.push_back({IdOf(movementQuery.value(0)), date, IdOf(movementQuery.value(5)), qsizetype(movements.size())});
-        movements.push_back(LedgerMovement{date, FillerOf(movementQuery.value(2)),
-                                           nameOf(partnerNames, movementQuery.value(3)), nameOf(titleNames, title),
-                                           IdOf(title)});
-    }
-    SortByUnit(movementRows, byUnitDateId);
-    HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
 }
 
 // The amounts of one unit and day (and sign, when summed by sign), in fillér.
@@ -330,9 +365,13 @@ void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 {
+    // The money movements are the largest of the reads: they come on a connection of their
+    // own while this one reads the rest.
+    std::future<std::vector<RawMovement>> movements = db::ReadAlongside(
+        estate, [](const QSqlDatabase &aside) { return ReadRawMovements(aside, DayFilter{}); });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
-    ReadAllChargesAndMovements(ledgers, estate);
+    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, nullptr, &movements);
     return ledgers;
 }
 
