@@ -216,16 +216,17 @@ void QueueNaploDocument(TdmPartner &dm, const QList<MoneyItem> &moneyItems)
     const QHash<qint64, QString> partners = namesOf(QStringLiteral("SELECT partner_id, partner_nev FROM partner"));
     const QHash<qint64, QString> units = namesOf(QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek"));
 
-    struct Item {
+    // The items of the journal with their heads, ordered by money account, date and id; each
+    // item's text is then written straight from its fields.
+    struct Key {
         qint64 account;
         QDate date;
         qint64 id;
-        QString unit, title, amount, multiplier, bankAccount, remark;
+        const MoneyItem *item;
         const Head *head;
-        QString partner, unitName;
     };
-    std::vector<Item> found;
-    found.reserve(size_t(moneyItems.size()));
+    std::vector<Key> order;
+    order.reserve(size_t(moneyItems.size()));
     const Head noHead;
     for (const MoneyItem &item : moneyItems) {
         if (item.cancelled || !item.date.isValid() || item.date < kFirstExportedDay || item.date > lastDay)
@@ -236,51 +237,38 @@ void QueueNaploDocument(TdmPartner &dm, const QList<MoneyItem> &moneyItems)
             continue;
         if (h.account.isNull())
             throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
-        found.push_back(Item{IdOf(h.account), item.date, item.id,
-                             item.unit == kNoId ? QStringLiteral("-1") : NumberText(item.unit),
-                             item.title == kNoId ? QStringLiteral("NULL") : NumberText(item.title),
-                             Decimal::fromFiller(item.filler).toString(), NumberText(item.multiplier),
-                             JsonEscape(item.bankAccount.left(30)), JsonEscape(item.remark.left(30)), &h,
-                             item.partner == kNoId ? QString() : partners.value(item.partner),
-                             item.unit == kNoId ? QString() : units.value(item.unit)});
+        order.push_back(Key{IdOf(h.account), item.date, item.id, &item, &h});
     }
-    // The keys are sorted, not the items with their many texts.
-    struct Key {
-        qint64 account;
-        QDate date;
-        qint64 id;
-        size_t index;
-    };
-    std::vector<Key> order;
-    order.reserve(found.size());
-    for (size_t i = 0; i < found.size(); ++i)
-        order.push_back(Key{found[i].account, found[i].date, found[i].id, i});
     std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
         return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
     });
 
     QStringList items;
-    items.reserve(qsizetype(found.size()));
+    items.reserve(qsizetype(order.size()));
     qint64 number = 0;
     for (const Key &key : order) {
-        const Item &item = found[key.index];
+        const MoneyItem &item = *key.item;
         const QString date = DotDate(item.date);
+        const bool unit = item.unit != kNoId;
+        const QString bankAccount = JsonEscape(item.bankAccount.left(30));
+        const QString remark = JsonEscape(item.remark.left(30));
         items << JsonItem()
-                     .add(QStringLiteral("id"), NumberText(number++))
+                     .add(QStringLiteral("id"), NumberView(number++).view())
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), item.unit)
-                     .add(QStringLiteral("jogcim_id"), item.title)
+                     .add(QStringLiteral("albetet_id"), unit ? NumberView(item.unit).view() : u"-1")
+                     .add(QStringLiteral("jogcim_id"), item.title != kNoId ? NumberView(item.title).view() : u"NULL")
                      .add(QStringLiteral("date"), date)
-                     .add(QStringLiteral("osszeg"), item.amount)
-                     .add(QStringLiteral("szorzo"), item.multiplier)
-                     .add(QStringLiteral("penzeszkoz_id"), NumberText(item.account))
-                     .add(QStringLiteral("bsz"), item.head->number)
-                     .add(QStringLiteral("ebsz"), item.head->ownNumber)
-                     .add(QStringLiteral("partner_nev"), item.partner)
+                     .add(QStringLiteral("osszeg"), FillerView(item.filler).view())
+                     .add(QStringLiteral("szorzo"), NumberView(item.multiplier).view())
+                     .add(QStringLiteral("penzeszkoz_id"), NumberView(key.account).view())
+                     .add(QStringLiteral("bsz"), key.head->number)
+                     .add(QStringLiteral("ebsz"), key.head->ownNumber)
+                     .add(QStringLiteral("partner_nev"),
+                          item.partner == kNoId ? QString() : partners.value(item.partner))
                      .add(QStringLiteral("datetime"), date)
-                     .add(QStringLiteral("bszsz"), item.bankAccount)
-                     .add(QStringLiteral("alb"), item.unitName)
-                     .add(QStringLiteral("megj"), item.remark)
+                     .add(QStringLiteral("bszsz"), bankAccount)
+                     .add(QStringLiteral("alb"), unit ? units.value(item.unit) : QString())
+                     .add(QStringLiteral("megj"), remark)
                      .text();
     }
     QueueWebExportDocument(dm, QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), std::move(items),

@@ -32,22 +32,62 @@ inline QString Amount(const QVariant &value)
     return Decimal::fromSql(value).toString();
 }
 
-// An integer's text as QString::number writes it, without its general machinery: documents
-// hold hundreds of thousands of numbers.
+// An integer's text as QString::number writes it, held in the object itself: documents hold
+// hundreds of thousands of numbers, and most go straight into an item without a QString.
+class NumberView {
+public:
+    explicit NumberView(qint64 value)
+    {
+        quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+        do {
+            m_buffer[--m_begin] = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0)
+            m_buffer[--m_begin] = u'-';
+    }
+    QStringView view() const { return QStringView(m_buffer + m_begin, kSize - m_begin); }
+
+private:
+    static constexpr qsizetype kSize = 20; // 19 digits and a sign at most
+    char16_t m_buffer[kSize];
+    qsizetype m_begin = kSize;
+};
+
 inline QString NumberText(qint64 value)
 {
-    char16_t buffer[20]; // 19 digits and a sign at most
-    char16_t *const end = buffer + 20;
-    char16_t *p = end;
-    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
-    do {
-        *--p = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar *>(p), end - p);
+    return NumberView(value).view().toString();
 }
+
+// An amount of whole fillér as Decimal::toString writes it ("12500.5", "100", "-0.01"), held
+// in the object itself.
+class FillerView {
+public:
+    explicit FillerView(qint64 filler)
+    {
+        quint64 magnitude = filler < 0 ? 0 - quint64(filler) : quint64(filler);
+        const unsigned cents = unsigned(magnitude % 100);
+        magnitude /= 100;
+        if (cents != 0) {
+            if (cents % 10 != 0)
+                m_buffer[--m_begin] = char16_t(u'0' + cents % 10);
+            m_buffer[--m_begin] = char16_t(u'0' + cents / 10);
+            m_buffer[--m_begin] = u'.';
+        }
+        do {
+            m_buffer[--m_begin] = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (filler < 0)
+            m_buffer[--m_begin] = u'-';
+    }
+    QStringView view() const { return QStringView(m_buffer + m_begin, kSize - m_begin); }
+
+private:
+    static constexpr qsizetype kSize = 24;
+    char16_t m_buffer[kSize];
+    qsizetype m_begin = kSize;
+};
 
 // A date as DateToDotText writes it, without its formatting machinery: documents hold
 // tens of thousands of dates.

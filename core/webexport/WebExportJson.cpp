@@ -340,7 +340,7 @@ bool IsValidJsonObject(const QStringList &lines)
     return IsValidJsonObjectLines(lines.constData(), lines.size());
 }
 
-JsonItem &JsonItem::add(const QString &key, const QString &value)
+JsonItem &JsonItem::add(const QString &key, QStringView value)
 {
     // The pair is written in one step: the buffer grows once, then the pieces are copied in.
     const bool first = m_text.size() == 1;
@@ -362,7 +362,8 @@ JsonItem &JsonItem::add(const QString &key, const QString &value)
     *p++ = u':';
     *p++ = u' ';
     *p++ = u'"';
-    std::memcpy(p, value.constData(), valueSize * sizeof(char16_t));
+    if (valueSize > 0)
+        std::memcpy(p, value.utf16(), valueSize * sizeof(char16_t));
     p += valueSize;
     *p = u'"';
     return *this;
