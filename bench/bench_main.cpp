@@ -453,13 +453,11 @@ Benchmark Replayed(const QString &name, const QString &title, Operation run, con
     return b;
 }
 
+// A benchmark compared with a reference of its own.
 Benchmark Compared(const QString &name, const QString &title, Operation run, const QString &referenceTitle,
                    Operation reference)
 {
-    Benchmark b;
-    b.name = name;
-    b.title = title;
-    b.run = std::move(run);
+    Benchmark b = Replayed(name, title, std::move(run));
     b.referenceTitle = referenceTitle;
     b.reference = std::move(reference);
     return b;

@@ -32,26 +32,39 @@ inline QString Amount(const QVariant &value)
     return Decimal::fromSql(value).toString();
 }
 
-// An integer's text as QString::number writes it, held in the object itself: documents hold
-// hundreds of thousands of numbers, and most go straight into an item without a QString.
-class NumberView {
+// A number's text written from its last character to its first into a buffer held in the
+// object: documents hold hundreds of thousands of numbers, and most go straight into an item
+// without a QString.
+class DigitsView {
+public:
+    QStringView view() const { return QStringView(m_buffer + m_begin, kSize - m_begin); }
+
+protected:
+    void put(char16_t c) { m_buffer[--m_begin] = c; }
+    void putWhole(quint64 magnitude)
+    {
+        do {
+            put(char16_t(u'0' + magnitude % 10));
+            magnitude /= 10;
+        } while (magnitude != 0);
+    }
+    static quint64 Magnitude(qint64 value) { return value < 0 ? 0 - quint64(value) : quint64(value); }
+
+private:
+    static constexpr qsizetype kSize = 24; // 20 digits, a point, two decimals and a sign at most
+    char16_t m_buffer[kSize];
+    qsizetype m_begin = kSize;
+};
+
+// An integer's text as QString::number writes it.
+class NumberView : public DigitsView {
 public:
     explicit NumberView(qint64 value)
     {
-        quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
-        do {
-            m_buffer[--m_begin] = char16_t(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
+        putWhole(Magnitude(value));
         if (value < 0)
-            m_buffer[--m_begin] = u'-';
+            put(u'-');
     }
-    QStringView view() const { return QStringView(m_buffer + m_begin, kSize - m_begin); }
-
-private:
-    static constexpr qsizetype kSize = 20; // 19 digits and a sign at most
-    char16_t m_buffer[kSize];
-    qsizetype m_begin = kSize;
 };
 
 inline QString NumberText(qint64 value)
@@ -59,34 +72,23 @@ inline QString NumberText(qint64 value)
     return NumberView(value).view().toString();
 }
 
-// An amount of whole fillér as Decimal::toString writes it ("12500.5", "100", "-0.01"), held
-// in the object itself.
-class FillerView {
+// An amount of whole fillér as Decimal::toString writes it ("12500.5", "100", "-0.01").
+class FillerView : public DigitsView {
 public:
     explicit FillerView(qint64 filler)
     {
-        quint64 magnitude = filler < 0 ? 0 - quint64(filler) : quint64(filler);
+        const quint64 magnitude = Magnitude(filler);
         const unsigned cents = unsigned(magnitude % 100);
-        magnitude /= 100;
         if (cents != 0) {
             if (cents % 10 != 0)
-                m_buffer[--m_begin] = char16_t(u'0' + cents % 10);
-            m_buffer[--m_begin] = char16_t(u'0' + cents / 10);
-            m_buffer[--m_begin] = u'.';
+                put(char16_t(u'0' + cents % 10));
+            put(char16_t(u'0' + cents / 10));
+            put(u'.');
         }
-        do {
-            m_buffer[--m_begin] = char16_t(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
+        putWhole(magnitude / 100);
         if (filler < 0)
-            m_buffer[--m_begin] = u'-';
+            put(u'-');
     }
-    QStringView view() const { return QStringView(m_buffer + m_begin, kSize - m_begin); }
-
-private:
-    static constexpr qsizetype kSize = 24;
-    char16_t m_buffer[kSize];
-    qsizetype m_begin = kSize;
 };
 
 // A date as DateToDotText writes it, without its formatting machinery: documents hold
