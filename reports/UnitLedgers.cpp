@@ -163,10 +163,6 @@ struct DayFilter {
     QVariantList values() const { return kind == All ? kAlways : QVariantList{from, to}; }
 };
 
-// The bulk reads of single charges and money movements leave the order and the names to
-// the client: the rows come in the table's own order, each unit's rows are sorted here by
-// date and id as the server would sort them, and the partners' and titles' names come from
-// two small maps instead of a join on every movement.
 // A valid money movement booked to a unit, as read, before its names are looked up.
 struct RawMovement {
     qint64 unit;
@@ -218,6 +214,10 @@ std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
 // Adds the single charges and the money movements (of the filter's days) to the ledgers of
 // the units that exist. The movements come from `items` when given, else from the read
 // `alongside` on a connection of its own when given, else from a read on this connection.
+// The bulk reads leave the order and the names to the client: the rows come in the table's
+// own order, each unit's rows are sorted here by date and id as the server would sort them,
+// and the partners' and titles' names come from two small maps instead of a join on every
+// movement.
 void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {},
                                 const QList<MoneyItem> *items = nullptr,
                                 std::future<std::vector<RawMovement>> *alongside = nullptr)
