@@ -259,7 +259,27 @@ QString RepresentativeTitle(bool housingCooperative)
 
 QString WholeAmount(const Decimal &value)
 {
-    return FormatListNumber(RoundAmount(value), 30, 0);
+    const Decimal whole = RoundAmount(value);
+    // The amounts of a notice are written here, digit by digit with the list's thousands
+    // separator: a run of notices holds hundreds of thousands of them.
+    static const Decimal kLimit(qint64(1000000000000000));
+    if (whole.abs() >= kLimit)
+        return FormatListNumber(whole, 30, 0);
+    const qint64 number = whole.toFiller() / 100;
+    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    char16_t text[32];
+    qsizetype at = 32;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            text[--at] = kListThousandsSeparator;
+        text[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude != 0);
+    if (number < 0)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
 }
 
 QStringList BalanceSentence(const Decimal &closing, const QDate &to)
