@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Reading the fields of a document's rows as the documents write them.
 namespace webexport {
 
@@ -89,6 +91,25 @@ public:
         if (filler < 0)
             put(u'-');
     }
+};
+
+// A decimal as Decimal::toString writes it; an amount of whole fillér (every amount of the
+// documents) without a QString of its own.
+class AmountView {
+public:
+    explicit AmountView(const Decimal &value)
+    {
+        static const Decimal kLimit(qint64(10000000000000000));
+        if (value.scale() <= 2 && value.abs() < kLimit)
+            m_filler.emplace(value.toFiller());
+        else
+            m_text = value.toString();
+    }
+    QStringView view() const { return m_filler ? m_filler->view() : QStringView(m_text); }
+
+private:
+    std::optional<FillerView> m_filler;
+    QString m_text;
 };
 
 // A date as DateToDotText writes it, without its formatting machinery: documents hold

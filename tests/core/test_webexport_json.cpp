@@ -108,6 +108,16 @@ TEST(WebExportJson, FillerTextIsTheDecimalsText)
     }
 }
 
+TEST(WebExportJson, AmountTextIsTheDecimalsText)
+{
+    for (const char *text : {"0", "12.5", "-0.01", "1500", "99999999999999.99", "-100000000000000", "0.001",
+                             "-12.3456789012", "123456789012345678"}) {
+        SCOPED_TRACE(text);
+        const Decimal value = *Decimal::parse(QString::fromLatin1(text));
+        EXPECT_EQ(webexport::AmountView(value).view().toString(), value.toString());
+    }
+}
+
 TEST(WebExportJson, LinesAreCheckedAsIfJoinedByLineBreaks)
 {
     // A line break is a blank between tokens and ends any token it falls into.
