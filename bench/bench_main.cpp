@@ -4,6 +4,7 @@
 #include "bank/Matching.h"
 #include "bank/StatementFileImport.h"
 #include "bench/Generator.h"
+#include "bench/ReadReplay.h"
 #include "bench/PerUnitProcedure.h"
 #include "bench/StatementFile.h"
 #include "reports/BalanceDocuments.h"
@@ -12,9 +13,12 @@
 #include "reports/UnitLedgers.h"
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/db/EstateList.h"
+#include "core/db/SqlScript.h"
 #include "core/books/DueDates.h"
 #include "core/estate/EstateChoice.h"
 #include "core/estate/EstateManagement.h"
+#include "core/platform/Clock.h"
 #include "core/platform/ParameterFile.h"
 #include "core/platform/ProgramValues.h"
 #include "core/platform/ServerDefaults.h"
@@ -22,6 +26,7 @@
 #include "core/webexport/WebExport.h"
 #include "core/webexport/WebExportDocuments.h"
 #include "core/webexport/WebExporter.h"
+#include "core/webexport/WebExportRuns.h"
 #include "core/ui/ReportPrinter.h"
 #include "starter/LocalDbServer.h"
 
@@ -35,6 +40,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -101,6 +107,7 @@ struct BenchContext {
     QString statementFile; // the statement of the import benchmark
     QSqlDatabase estate() const { return dm->connection(TdmPartner::dbEstate); }
     QSqlDatabase server;   // a server-level connection
+    qint64 createdEstate = 0; // the identifier of the condominium the create benchmark made last
 };
 
 // The start-up road without windows: connect, prepare the configuration and common
@@ -143,11 +150,7 @@ qint64 ExportDocuments(TdmPartner &dm, const std::vector<std::function<void(TdmP
     BeginWebExport(dm);
     for (const auto &build : builders)
         build(dm);
-    // Every line ends with CR LF, and a line holds no LF of its own (texts are escaped).
-    const QString buffer = dm.WebExporter->Buffer();
-    qint64 lines = 0;
-    for (qsizetype at = buffer.indexOf(QLatin1Char('\n')); at >= 0; at = buffer.indexOf(QLatin1Char('\n'), at + 1))
-        ++lines;
+    const qint64 lines = dm.WebExporter->LineCount();
     dm.WebExporter->Reset();
     return lines;
 }
@@ -230,8 +233,15 @@ qint64 NoticePdf(const BenchContext &context)
     return doc.pages.size();
 }
 
-// The old per-unit procedure; its figures must be the summary's, unit by unit.
+// The old per-unit procedure.
 qint64 PerUnitSummary(const BenchContext &context)
+{
+    return bench::PerUnitSummaries(context.estate(), InterestSettings(context), PeriodStart(context), context.large.lastDay)
+        .size();
+}
+
+// The per-unit procedure must give every unit the summary's figures, or the bench stops.
+void CheckPerUnitEquivalence(const BenchContext &context)
 {
     const QMap<qint64, bench::ProcedureSummary> old =
         bench::PerUnitSummaries(context.estate(), InterestSettings(context), PeriodStart(context), context.large.lastDay);
@@ -253,7 +263,7 @@ qint64 PerUnitSummary(const BenchContext &context)
                     .arg(line.owners)
                     .toStdString());
     }
-    return old.size();
+    std::printf("Per-unit procedure: the summary's figures for all %lld units.\n", static_cast<long long>(old.size()));
 }
 
 // Reading the statement file and building its items.
@@ -304,7 +314,8 @@ void CheckImportEquivalence(const BenchContext &context)
                 static_cast<long long>(lines.size()), recognised);
 }
 
-// A new condominium through the program's own road, removed again.
+// A new condominium through the program's own road, made as a user makes one: the
+// identifier of the last one made no longer stands in the way (PrepareCreation).
 qint64 CreateCondominium(BenchContext &context)
 {
     EstateData data;
@@ -313,19 +324,49 @@ qint64 CreateCondominium(BenchContext &context)
     const std::optional<qint64> id = CreateEstate(*context.dm, data);
     if (!id)
         throw std::runtime_error("the condominium was not created");
-    db::Exec(context.server,
-             QStringLiteral("DROP DATABASE ") + db::QuoteName(EstateDatabaseName(context.dm->params, *id)));
-    db::Exec(context.dm->connection(TdmPartner::dbCommon), QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {*id});
+    context.createdEstate = *id;
     return 1;
 }
 
-qint64 CreateEmptyDatabase(BenchContext &context)
+// The identifiers come from the clock, each above the last one made: a creation that
+// follows another within a second or so waits for the clock. A user makes one at a time;
+// the bench waits here, outside the measuring, until the clock gives a free identifier.
+void PrepareCreation(BenchContext &context)
 {
-    const QString name = QStringLiteral("bench_empty");
-    db::Exec(context.server, QStringLiteral("CREATE DATABASE %1 CHARACTER SET latin2").arg(name));
-    db::Exec(context.server, QStringLiteral("CREATE TABLE %1.t (id int PRIMARY KEY) ENGINE=InnoDB").arg(name));
-    db::Exec(context.server, QStringLiteral("DROP DATABASE %1").arg(name));
+    while (EstateIdAt(Now()) <= context.createdEstate + 1)
+        QThread::msleep(5);
+}
+
+void DropCreatedCondominium(BenchContext &context)
+{
+    db::Exec(context.server,
+             QStringLiteral("DROP DATABASE ") + db::QuoteName(EstateDatabaseName(context.dm->params, context.createdEstate)));
+    db::Exec(context.dm->connection(TdmPartner::dbCommon), QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"),
+             {context.createdEstate});
+}
+
+const QString kPlainEstate = QStringLiteral("bench_plain_estate");
+
+// The condominium's schema script, filled in as the program fills it, run plainly on the
+// server connection.
+qint64 RunEstateScript(BenchContext &context)
+{
+    static const QString script = sqlscript::FillPlaceholders(
+        dbsetup::LoadScript(QStringLiteral(":/sql/estate.sql")),
+        {{QStringLiteral("##ESTATE_DB_NAME"), kPlainEstate},
+         {QStringLiteral("##CURRENT_Omnar_VERSION"), ProgramVersion()},
+         {QStringLiteral("##CURRENT_DB_VERSION"), QString::fromLatin1(DbVersion)},
+         {QStringLiteral("##CURRENT_Omnar_ID"), QStringLiteral("1")},
+         {QStringLiteral("##ESTATE_ID"), QStringLiteral("1")}});
+    db::Exec(context.server, QStringLiteral("CREATE DATABASE %1 CHARACTER SET latin2 COLLATE latin2_general_ci")
+                                 .arg(db::QuoteName(kPlainEstate)));
+    sqlscript::Run(context.server, script);
     return 1;
+}
+
+void DropPlainEstate(BenchContext &context)
+{
+    db::Exec(context.server, QStringLiteral("DROP DATABASE ") + db::QuoteName(kPlainEstate));
 }
 
 // The program started as a user starts it, up to its condominium chooser, where it ends.
@@ -367,14 +408,24 @@ qint64 StartProgram(const BenchContext &context)
 }
 
 using Operation = std::function<qint64(BenchContext &)>;
+using Step = std::function<void(BenchContext &)>;
 
+// A measured operation and what it is compared with. The reference is the operation's own
+// reads replayed (bench/ReadReplay.h) unless the benchmark names another; a second
+// reference, when given, is printed beside it (the plain reads of earlier runs, the old ways).
 struct Benchmark {
     QString name;  // for --only
     QString title;
     Operation run; // returns the rows or lines it handled
-    QString referenceTitle;
+    QString referenceTitle; // empty: the operation's reads replayed
     Operation reference;
-    int maxRuns = 0; // 0: as many as asked; the slow ones are run fewer times
+    QString secondTitle;
+    Operation second;
+    int runs = 0;      // 0: as many as asked; the slow ones are run this many times
+    Step prepare;      // before each run, outside the measuring
+    Step cleanup;      // after each run, outside the measuring
+    Step referenceCleanup; // after each run of the reference, outside the measuring
+    bool scaling = false; // one of the lines of the scaling run
 };
 
 const QStringList kExportTables = {QStringLiteral("pforgtet"), QStringLiteral("pforgfej"), QStringLiteral("partner"),
@@ -389,77 +440,115 @@ const QStringList kBalanceDocumentTables = {QStringLiteral("albetetek"), QString
                                             QStringLiteral("partner_albetet"), QStringLiteral("partner_cimek"),
                                             QStringLiteral("kktg_tetelek")};
 
-// The heavy operations of the program. The balance run over all units and the statement
-// import with its matching join this table as they are built.
+// A benchmark compared with the replay of its own reads, and with a second reference.
+Benchmark Replayed(const QString &name, const QString &title, Operation run, const QString &secondTitle = QString(),
+                   Operation second = {})
+{
+    Benchmark b;
+    b.name = name;
+    b.title = title;
+    b.run = std::move(run);
+    b.secondTitle = secondTitle;
+    b.second = std::move(second);
+    return b;
+}
+
+// A benchmark compared with a reference of its own.
+Benchmark Compared(const QString &name, const QString &title, Operation run, const QString &referenceTitle,
+                   Operation reference)
+{
+    Benchmark b = Replayed(name, title, std::move(run));
+    b.referenceTitle = referenceTitle;
+    b.reference = std::move(reference);
+    return b;
+}
+
+Operation PlainReadOf(const QStringList &tables)
+{
+    return [tables](BenchContext &c) { return PlainRead(c.estate(), tables); };
+}
+
+// The heavy operations of the program.
 std::vector<Benchmark> Benchmarks()
 {
+    // The documents of an export of the condominium, as the program's export run builds them.
     const std::vector<std::function<void(TdmPartner &)>> allDocuments = {
-        [](TdmPartner &dm) { ExportHazakDocument(dm, true); }, ExportJogcimDocument, ExportPenzeszkozDocument,
-        ExportMeghatalmazottDocument, ExportNaploDocument, ExportHatarozatDocument, ExportUnitsDocument,
-        reports::ExportBalanceDocuments};
-    return {
-        {QStringLiteral("startup"), QStringLiteral("start-up: open the condominium"),
-         [](BenchContext &c) {
-             StartAndOpen(c.workDir, c.largeDb);
-             return qint64(1);
-         },
-         QStringLiteral("the same on a 5-unit condominium"),
-         [](BenchContext &c) {
-             StartAndOpen(c.workDir, c.smallDb);
-             return qint64(1);
-         }},
-        {QStringLiteral("startup-process"), QStringLiteral("start-up of the program to the chooser"),
-         [](BenchContext &c) { return StartProgram(c); },
-         QStringLiteral("the same road in-process, no windows"),
-         [](BenchContext &c) {
-             StartAndOpen(c.workDir, QString());
-             return qint64(1);
-         }},
-        {QStringLiteral("export"), QStringLiteral("web export: all documents"),
-         [allDocuments](BenchContext &c) { return ExportDocuments(*c.dm, allDocuments); },
-         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kExportTables); }},
-        {QStringLiteral("export-naplo"), QStringLiteral("web export: exp_naplo"),
-         [](BenchContext &c) { return ExportDocuments(*c.dm, {ExportNaploDocument}); },
-         QStringLiteral("plain read of pforgtet, pforgfej"),
-         [](BenchContext &c) { return PlainRead(c.estate(), {QStringLiteral("pforgtet"), QStringLiteral("pforgfej")}); }},
-        {QStringLiteral("export-units"), QStringLiteral("web export: exp_es (units)"),
-         [](BenchContext &c) { return ExportDocuments(*c.dm, {ExportUnitsDocument}); },
-         QStringLiteral("plain read of units and ratio values"),
-         [](BenchContext &c) {
-             return PlainRead(c.estate(), {QStringLiteral("albetetek"), QStringLiteral("albetet_leoszt_arany")});
-         }},
-        {QStringLiteral("ledgers"), QStringLiteral("balance inputs: bulk read + totals"),
-         [](BenchContext &c) { return Balances(reports::ReadUnitLedgers(c.estate()), c); },
-         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
-        {QStringLiteral("ledgers-per-unit"), QStringLiteral("balance inputs: unit by unit + totals"),
-         [](BenchContext &c) { return Balances(reports::ReadUnitLedgersOneByOne(c.estate()), c); },
-         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); },
-         2},
-        {QStringLiteral("balance-run"), QStringLiteral("balance run: all units, interest"),
-         [](BenchContext &c) { return BalanceRun(c); },
-         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
-        {QStringLiteral("summary"), QStringLiteral("summary of balances: last year"),
-         [](BenchContext &c) { return SummaryOfBalances(c); },
-         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
-        {QStringLiteral("notices"), QStringLiteral("balance notices: last year, model"),
-         [](BenchContext &c) { return qint64(NoticeModel(c).pages.size()); },
-         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kLedgerTables); }},
-        {QStringLiteral("notices-pdf"), QStringLiteral("balance notices: last year, PDF"),
-         [](BenchContext &c) { return NoticePdf(c); },
-         QStringLiteral("the notices' model alone"), [](BenchContext &c) { return qint64(NoticeModel(c).pages.size()); },
-         2},
-        {QStringLiteral("summary-per-unit"), QStringLiteral("summary: per-unit work tables (old)"),
-         [](BenchContext &c) { return PerUnitSummary(c); },
-         QStringLiteral("summary of balances: last year"), [](BenchContext &c) { return SummaryOfBalances(c); }, 1},
-        {QStringLiteral("balance-documents"), QStringLiteral("web export: the 4 balance documents"),
-         [](BenchContext &c) { return ExportDocuments(*c.dm, {reports::ExportBalanceDocuments}); },
-         QStringLiteral("plain read of their tables"), [](BenchContext &c) { return PlainRead(c.estate(), kBalanceDocumentTables); }},
-        {QStringLiteral("import"), QStringLiteral("statement import: read + match"),
-         [](BenchContext &c) { return ImportInBulk(c); },
-         QStringLiteral("the same matched line by line (old)"), [](BenchContext &c) { return ImportLineByLine(c); }, 1},
-        {QStringLiteral("create"), QStringLiteral("create a condominium"), CreateCondominium,
-         QStringLiteral("create and drop a one-table database"), CreateEmptyDatabase},
-    };
+        [](TdmPartner &dm) { ExportHazakDocument(dm, true); }, ExportEstateDocuments};
+    const QString oldPlainRead = QStringLiteral("old: plain read of their tables");
+    std::vector<Benchmark> list;
+    list.push_back(Compared(QStringLiteral("startup"), QStringLiteral("start-up: open the condominium"),
+                            [](BenchContext &c) {
+                                StartAndOpen(c.workDir, c.largeDb);
+                                return qint64(1);
+                            },
+                            QStringLiteral("the same on a 5-unit condominium"), [](BenchContext &c) {
+                                StartAndOpen(c.workDir, c.smallDb);
+                                return qint64(1);
+                            }));
+    list.push_back(Compared(QStringLiteral("startup-process"), QStringLiteral("start-up of the program to the chooser"),
+                            [](BenchContext &c) { return StartProgram(c); },
+                            QStringLiteral("the same road in-process, no windows"), [](BenchContext &c) {
+                                StartAndOpen(c.workDir, QString());
+                                return qint64(1);
+                            }));
+    list.push_back(Replayed(QStringLiteral("export"), QStringLiteral("web export: all documents"),
+                            [allDocuments](BenchContext &c) { return ExportDocuments(*c.dm, allDocuments); },
+                            QStringLiteral("old: plain read of 9 of its tables"), PlainReadOf(kExportTables)));
+    list.back().scaling = true;
+    list.push_back(Replayed(QStringLiteral("export-naplo"), QStringLiteral("web export: exp_naplo"),
+                            [](BenchContext &c) {
+                                return ExportDocuments(*c.dm, {[](TdmPartner &dm) { ExportNaploDocument(dm); }});
+                            },
+                            QStringLiteral("old: plain read of pforgtet, pforgfej"),
+                            PlainReadOf({QStringLiteral("pforgtet"), QStringLiteral("pforgfej")})));
+    list.push_back(Replayed(QStringLiteral("export-units"), QStringLiteral("web export: exp_es (units)"),
+                            [](BenchContext &c) { return ExportDocuments(*c.dm, {ExportUnitsDocument}); },
+                            QStringLiteral("old: plain read of units, ratio values"),
+                            PlainReadOf({QStringLiteral("albetetek"), QStringLiteral("albetet_leoszt_arany")})));
+    list.push_back(Replayed(QStringLiteral("ledgers"), QStringLiteral("balance inputs: bulk read + totals"),
+                            [](BenchContext &c) { return Balances(reports::ReadUnitLedgers(c.estate()), c); },
+                            oldPlainRead, PlainReadOf(kLedgerTables)));
+    list.push_back(Replayed(QStringLiteral("ledgers-per-unit"), QStringLiteral("balance inputs: unit by unit + totals"),
+                            [](BenchContext &c) { return Balances(reports::ReadUnitLedgersOneByOne(c.estate()), c); },
+                            oldPlainRead, PlainReadOf(kLedgerTables)));
+    list.back().runs = 3;
+    list.push_back(Replayed(QStringLiteral("balance-run"), QStringLiteral("balance run: all units, interest"),
+                            [](BenchContext &c) { return BalanceRun(c); }, oldPlainRead, PlainReadOf(kLedgerTables)));
+    list.back().scaling = true;
+    list.push_back(Replayed(QStringLiteral("summary"), QStringLiteral("summary of balances: last year"),
+                            [](BenchContext &c) { return SummaryOfBalances(c); }, oldPlainRead,
+                            PlainReadOf(kLedgerTables)));
+    list.back().scaling = true;
+    list.push_back(Replayed(QStringLiteral("notices"), QStringLiteral("balance notices: last year, model"),
+                            [](BenchContext &c) { return qint64(NoticeModel(c).pages.size()); }, oldPlainRead,
+                            PlainReadOf(kLedgerTables)));
+    list.back().scaling = true;
+    list.push_back(Compared(QStringLiteral("notices-pdf"), QStringLiteral("balance notices: last year, PDF"),
+                            [](BenchContext &c) { return NoticePdf(c); }, QStringLiteral("the notices' model alone"),
+                            [](BenchContext &c) { return qint64(NoticeModel(c).pages.size()); }));
+    list.back().runs = 3;
+    list.push_back(Compared(QStringLiteral("summary-per-unit"), QStringLiteral("summary: per-unit work tables (old)"),
+                            [](BenchContext &c) { return PerUnitSummary(c); },
+                            QStringLiteral("summary of balances: last year"),
+                            [](BenchContext &c) { return SummaryOfBalances(c); }));
+    list.back().runs = 3;
+    list.push_back(Replayed(QStringLiteral("balance-documents"), QStringLiteral("web export: the 4 balance documents"),
+                            [](BenchContext &c) {
+                                return ExportDocuments(*c.dm, {[](TdmPartner &dm) { reports::ExportBalanceDocuments(dm); }});
+                            },
+                            QStringLiteral("old: plain read of their tables"), PlainReadOf(kBalanceDocumentTables)));
+    list.push_back(Replayed(QStringLiteral("import"), QStringLiteral("statement import: read + match"),
+                            [](BenchContext &c) { return ImportInBulk(c); },
+                            QStringLiteral("old way: matched line by line"),
+                            [](BenchContext &c) { return ImportLineByLine(c); }));
+    list.back().runs = 3;
+    Benchmark create = Compared(QStringLiteral("create"), QStringLiteral("create a condominium"), CreateCondominium,
+                                QStringLiteral("its schema script, plain connection"), RunEstateScript);
+    create.prepare = PrepareCreation;
+    create.cleanup = DropCreatedCondominium;
+    create.referenceCleanup = DropPlainEstate;
+    list.push_back(create);
+    return list;
 }
 
 struct Timing {
@@ -468,22 +557,94 @@ struct Timing {
     qint64 rows = 0;
 };
 
-// One run to warm up, then `runs` measured ones.
-Timing Measure(const Operation &operation, BenchContext &context, int runs)
+// One run to warm up (unless told not to), then `runs` measured ones; the steps before
+// and after each run are not measured.
+Timing Measure(const Operation &operation, BenchContext &context, int runs, bool warmUp = true,
+               const Step &prepare = {}, const Step &cleanup = {})
 {
-    operation(context);
+    auto once = [&](QElapsedTimer *timer) {
+        if (prepare)
+            prepare(context);
+        if (timer)
+            timer->start();
+        const qint64 rows = operation(context);
+        const double ms = timer ? static_cast<double>(timer->nsecsElapsed()) / 1e6 : 0;
+        if (cleanup)
+            cleanup(context);
+        return std::pair{rows, ms};
+    };
+    if (warmUp)
+        once(nullptr);
     std::vector<double> times;
     qint64 rows = 0;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
-        timer.start();
-        rows = operation(context);
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        const auto [handled, ms] = once(&timer);
+        rows = handled;
+        times.push_back(ms);
     }
     std::sort(times.begin(), times.end());
     const size_t n = times.size();
     const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
     return {median, times.front(), rows};
+}
+
+// The reference of a benchmark: the one it names, or the replay of the reads its operation
+// makes (recorded here, outside the measuring).
+std::pair<QString, Operation> ReferenceOf(const Benchmark &benchmark, BenchContext &context)
+{
+    if (benchmark.reference)
+        return {benchmark.referenceTitle, benchmark.reference};
+    const bench::ReadRecording recording = bench::RecordReads([&] { benchmark.run(context); });
+    const QString title = QStringLiteral("its %1 reads replayed%2")
+                              .arg(recording.statements())
+                              .arg(recording.aside.isEmpty() ? QString()
+                                                             : QStringLiteral(" (%1 aside)").arg(recording.aside.size()));
+    const QString estate = context.estate().connectionName();
+    return {title, [recording, estate](BenchContext &) { return bench::ReplayReads(recording, estate); }};
+}
+
+struct Measured {
+    Timing run, reference, second;
+    QString referenceTitle;
+};
+
+Measured MeasureBenchmark(const Benchmark &benchmark, BenchContext &context, int runs)
+{
+    const int n = benchmark.runs > 0 ? benchmark.runs : runs;
+    Measured m;
+    const auto [title, reference] = ReferenceOf(benchmark, context);
+    m.referenceTitle = title;
+    m.run = Measure(benchmark.run, context, n, true, benchmark.prepare, benchmark.cleanup);
+    m.reference = Measure(reference, context, n, true, {}, benchmark.referenceCleanup);
+    if (benchmark.second)
+        m.second = Measure(benchmark.second, context, n, benchmark.runs == 0);
+    return m;
+}
+
+double Ratio(double a, double b)
+{
+    return b > 0 ? a / b : 0.0;
+}
+
+void PrintHead()
+{
+    std::printf("%-38s %7s %9s %9s   %-30s %9s %6s   %-38s %9s %6s\n", "benchmark", "rows", "median ms", "min ms",
+                "reference", "median ms", "ratio", "second reference", "median ms", "ratio");
+    std::printf("%s\n", QByteArray(38 + 1 + 7 + 1 + 9 + 1 + 9 + 3 + 30 + 1 + 9 + 1 + 6 + 3 + 38 + 1 + 9 + 1 + 6, '-')
+                            .constData());
+}
+
+void PrintLine(const Benchmark &benchmark, const Measured &m)
+{
+    std::printf("%-38s %7lld %9.1f %9.1f   %-30s %9.1f %6.2f", qPrintable(benchmark.title),
+                static_cast<long long>(m.run.rows), m.run.medianMs, m.run.minMs, qPrintable(m.referenceTitle),
+                m.reference.medianMs, Ratio(m.run.medianMs, m.reference.medianMs));
+    if (benchmark.second)
+        std::printf("   %-38s %9.1f %6.2f", qPrintable(benchmark.secondTitle), m.second.medianMs,
+                    Ratio(m.run.medianMs, m.second.medianMs));
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 void WriteWorkDir(const QString &path, const db::ConnectionSettings &server)
@@ -510,9 +671,69 @@ void PrintGenerated(const bench::GeneratedEstate &g, double seconds)
                 g.statements, g.statementItems, g.vouchers, g.mirrorVouchers, g.cancelledVouchers, g.voucherItems);
 }
 
-int Run(const QCommandLineParser &parser, const bench::GeneratorOptions &options, int runs)
+// The large condominium of one size, generated and opened as the program opens it.
+void OpenLarge(BenchContext &context, const QSqlDatabase &root, const bench::GeneratorOptions &options, qint64 estateId)
 {
-    const QStringList only = parser.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    context.dm.reset();
+    context.largeDb = kCommonDb + kEstatePrefix + QString::number(estateId);
+    std::printf("Generating %d units over %d years (seed %llu)...\n", options.units, options.years,
+                static_cast<unsigned long long>(options.seed));
+    std::fflush(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    context.large = bench::CreateGeneratedEstate(root, kCommonDb, estateId, context.largeDb,
+                                                 QStringLiteral("Nagy társasház"), options);
+    const double generationSeconds = static_cast<double>(timer.elapsed()) / 1000;
+    db::Exec(root, QStringLiteral("ANALYZE TABLE ") + db::QuoteName(context.largeDb) + QStringLiteral(".pforgtet"));
+    PrintGenerated(context.large, generationSeconds);
+
+    context.dm = StartAndOpen(context.workDir, context.largeDb);
+    context.dm->StartupDateText = context.large.lastDay.toString(QStringLiteral("yyyy.MM.dd."));
+    context.dm->webExport.packetMode = 2; // queue everything, send nothing
+    context.rules = DueDateRulesOf(context.dm->estateSettings);
+    bench::AddMatchingRules(context.estate());
+    context.statementFile = QDir(context.workDir).filePath(QStringLiteral("kivonat.csv"));
+    QFile file(context.statementFile);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(bench::StatementFileOf(context.estate(), 10000, context.large.lastDay.year())) < 0)
+        throw std::runtime_error("the statement file could not be written");
+    file.close();
+    BeginWebExport(*context.dm);
+    context.dm->WebExporter->post = [](const QString &, const QByteArray &) -> QString {
+        throw WebExportError(QStringLiteral("the benchmarks send nothing"));
+    };
+}
+
+// The scaling lines at every size: the time per unit, and the slope of the largest size
+// against the smallest (1.00: the cost grows with the units and no faster).
+void PrintScaling(const QList<int> &sizes, const QList<QMap<QString, Measured>> &results)
+{
+    std::printf("\nScaling: milliseconds per unit at each size, and the slope (per unit at %d / per unit at %d)\n",
+                sizes.last(), sizes.first());
+    std::printf("%-38s", "benchmark");
+    for (int units : sizes)
+        std::printf(" %11s", qPrintable(QStringLiteral("%1 units").arg(units)));
+    std::printf(" %7s   %s\n", "slope", "ratio to its reference at each size");
+    for (const Benchmark &benchmark : Benchmarks()) {
+        if (!benchmark.scaling || !results.first().contains(benchmark.name))
+            continue;
+        std::printf("%-38s", qPrintable(benchmark.title));
+        for (qsizetype k = 0; k < sizes.size(); ++k)
+            std::printf(" %11.4f", results[k][benchmark.name].run.medianMs / sizes[k]);
+        const double first = results.first()[benchmark.name].run.medianMs / sizes.first();
+        const double last = results.last()[benchmark.name].run.medianMs / sizes.last();
+        std::printf(" %7.2f  ", Ratio(last, first));
+        for (qsizetype k = 0; k < sizes.size(); ++k) {
+            const Measured &m = results[k][benchmark.name];
+            std::printf(" %5.2f", Ratio(m.run.medianMs, m.reference.medianMs));
+        }
+        std::printf("\n");
+    }
+}
+
+int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::GeneratorOptions &options, int runs)
+{
+    QStringList only = parser.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     QStringList known;
     for (const Benchmark &benchmark : Benchmarks())
         known << benchmark.name;
@@ -521,7 +742,14 @@ int Run(const QCommandLineParser &parser, const bench::GeneratorOptions &options
             std::fprintf(stderr, "No benchmark is called %s (see --list).\n", qPrintable(name));
             return 2;
         }
+    // Several sizes: the scaling lines unless others are named.
+    if (sizes.size() > 1 && only.isEmpty())
+        for (const Benchmark &benchmark : Benchmarks())
+            if (benchmark.scaling)
+                only << benchmark.name;
 
+    SetBalanceDocumentsExporter(
+        [](TdmPartner &dm, const QList<MoneyItem> &items) { reports::ExportBalanceDocuments(dm, items); });
     std::printf("Starting a private database server...\n");
     std::fflush(stdout);
     PrivateServer server;
@@ -536,61 +764,42 @@ int Run(const QCommandLineParser &parser, const bench::GeneratorOptions &options
     QTemporaryDir work;
     BenchContext context;
     context.workDir = work.path();
+    context.server = root;
     WriteWorkDir(work.path(), server.settings());
     CreateCommonDatabase(root, kCommonDb, ProgramVersion(), QString::fromLatin1(CommonDbVersion), 1);
-    context.largeDb = kCommonDb + kEstatePrefix + QString::number(kLargeEstateId);
     context.smallDb = kCommonDb + kEstatePrefix + QString::number(kSmallEstateId);
-
-    std::printf("Generating %d units over %d years (seed %llu)...\n", options.units, options.years,
-                static_cast<unsigned long long>(options.seed));
-    std::fflush(stdout);
-    QElapsedTimer timer;
-    timer.start();
-    context.large = bench::CreateGeneratedEstate(root, kCommonDb, kLargeEstateId, context.largeDb,
-                                                 QStringLiteral("Nagy társasház"), options);
-    const double generationSeconds = static_cast<double>(timer.elapsed()) / 1000;
     bench::GeneratorOptions small = options;
     small.units = 5;
     small.years = 1;
     bench::CreateGeneratedEstate(root, kCommonDb, kSmallEstateId, context.smallDb, QStringLiteral("Kis társasház"), small);
-    db::Exec(root, QStringLiteral("ANALYZE TABLE ") + db::QuoteName(context.largeDb) + QStringLiteral(".pforgtet"));
-    PrintGenerated(context.large, generationSeconds);
 
-    context.dm = StartAndOpen(context.workDir, context.largeDb);
-    context.dm->StartupDateText = context.large.lastDay.toString(QStringLiteral("yyyy.MM.dd."));
-    context.dm->webExport.packetMode = 2; // queue everything, send nothing
-    context.rules = DueDateRulesOf(context.dm->estateSettings);
-    context.server = root;
-    bench::AddMatchingRules(context.estate());
-    context.statementFile = QDir(work.path()).filePath(QStringLiteral("kivonat.csv"));
-    {
-        QFile file(context.statementFile);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(bench::StatementFileOf(context.estate(), 10000, context.large.lastDay.year())) < 0)
-            throw std::runtime_error("the statement file could not be written");
+    QList<QMap<QString, Measured>> results;
+    for (qsizetype k = 0; k < sizes.size(); ++k) {
+        bench::GeneratorOptions sized = options;
+        sized.units = sizes[k];
+        OpenLarge(context, root, sized, kLargeEstateId + 10 * k);
+        if (only.isEmpty() || only.contains(QStringLiteral("import")))
+            CheckImportEquivalence(context);
+        if (only.isEmpty() || only.contains(QStringLiteral("summary-per-unit")))
+            CheckPerUnitEquivalence(context);
+        PrintHead();
+        QMap<QString, Measured> measured;
+        for (const Benchmark &benchmark : Benchmarks()) {
+            if (!only.isEmpty() && !only.contains(benchmark.name))
+                continue;
+            const Measured m = MeasureBenchmark(benchmark, context, runs);
+            PrintLine(benchmark, m);
+            measured.insert(benchmark.name, m);
+        }
+        results << measured;
+        std::printf("\n");
+        if (k + 1 < sizes.size()) {
+            context.dm.reset();
+            db::Exec(root, QStringLiteral("DROP DATABASE ") + db::QuoteName(context.largeDb));
+        }
     }
-    if (only.isEmpty() || only.contains(QStringLiteral("import")))
-        CheckImportEquivalence(context);
-    BeginWebExport(*context.dm);
-    context.dm->WebExporter->post = [](const QString &, const QByteArray &) -> QString {
-        throw WebExportError(QStringLiteral("the benchmarks send nothing"));
-    };
-
-    std::printf("%-40s %9s %10s %10s   %-38s %10s %8s\n", "benchmark", "rows", "median ms", "min ms", "reference",
-                "median ms", "ratio");
-    std::printf("%s\n", QByteArray(40 + 1 + 9 + 1 + 10 + 1 + 10 + 3 + 38 + 1 + 10 + 1 + 8, '-').constData());
-    for (const Benchmark &benchmark : Benchmarks()) {
-        if (!only.isEmpty() && !only.contains(benchmark.name))
-            continue;
-        const int n = benchmark.maxRuns > 0 ? std::min(runs, benchmark.maxRuns) : runs;
-        const Timing measured = Measure(benchmark.run, context, n);
-        const Timing reference = Measure(benchmark.reference, context, n);
-        std::printf("%-40s %9lld %10.1f %10.1f   %-38s %10.1f %8.2f\n", qPrintable(benchmark.title),
-                    static_cast<long long>(measured.rows), measured.medianMs, measured.minMs,
-                    qPrintable(benchmark.referenceTitle), reference.medianMs,
-                    reference.medianMs > 0 ? measured.medianMs / reference.medianMs : 0.0);
-        std::fflush(stdout);
-    }
+    if (sizes.size() > 1)
+        PrintScaling(sizes, results);
     context.dm.reset();
     context.server = QSqlDatabase();
     root = QSqlDatabase();
@@ -612,7 +821,10 @@ int main(int argc, char *argv[])
         "Builds a large condominium on a private database server and measures the heavy operations on it."));
     parser.addHelpOption();
     parser.addOptions({
-        {QStringLiteral("units"), QStringLiteral("Units of the condominium (default 400)."), QStringLiteral("n"), QStringLiteral("400")},
+        {QStringLiteral("units"),
+         QStringLiteral("Units of the condominium (default 400); several sizes separated by commas run the benchmarks "
+                        "at each size (only the scaling ones unless --only names others) and print how they scale."),
+         QStringLiteral("n[,n...]"), QStringLiteral("400")},
         {QStringLiteral("years"), QStringLiteral("Years of history (default 15)."), QStringLiteral("n"), QStringLiteral("15")},
         {QStringLiteral("last-year"), QStringLiteral("The last year of the history (default 2025)."), QStringLiteral("year"),
          QStringLiteral("2025")},
@@ -627,8 +839,9 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(QStringLiteral("list"))) {
         for (const Benchmark &benchmark : Benchmarks())
-            std::printf("%-18s %s (reference: %s)\n", qPrintable(benchmark.name), qPrintable(benchmark.title),
-                        qPrintable(benchmark.referenceTitle));
+            std::printf("%-18s %s (reference: %s%s)\n", qPrintable(benchmark.name), qPrintable(benchmark.title),
+                        benchmark.reference ? qPrintable(benchmark.referenceTitle) : "its reads replayed",
+                        benchmark.second ? qPrintable(QStringLiteral("; second: ") + benchmark.secondTitle) : "");
         return 0;
     }
 
@@ -639,18 +852,23 @@ int main(int argc, char *argv[])
         ok = ok && good;
         return value;
     };
+    QList<int> sizes;
+    for (const QString &size : parser.value(QStringLiteral("units")).split(QLatin1Char(','))) {
+        bool good = false;
+        sizes << size.trimmed().toInt(&good);
+        ok = ok && good && sizes.last() > 0;
+    }
     bench::GeneratorOptions options;
-    options.units = static_cast<int>(number("units"));
     options.years = static_cast<int>(number("years"));
     options.lastYear = static_cast<int>(number("last-year"));
     options.seed = static_cast<std::uint64_t>(number("seed"));
     const int runs = static_cast<int>(number("runs"));
     if (!ok || runs < 1) {
-        std::fprintf(stderr, "The parameters must be whole numbers, --runs at least 1.\n");
+        std::fprintf(stderr, "The parameters must be whole numbers, --units and --runs at least 1.\n");
         return 2;
     }
     try {
-        return Run(parser, options, runs);
+        return Run(parser, sizes, options, runs);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "omnar_bench: %s\n", e.what());
         return 1;

@@ -371,7 +371,9 @@ void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, cons
     ExportYearSummaryDocument(dm, YearSummaryRowsOf(dm.connection(TdmPartner::dbEstate), settings, today, firstOffset));
 }
 
-void ExportBalanceDocuments(TdmPartner &dm)
+namespace {
+
+void QueueBalanceDocuments(TdmPartner &dm, const std::function<UnitLedgers(const QSqlDatabase &)> &readLedgers)
 {
     const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
     const BalanceSettings settings = LoadBalanceSettings(estate, dm.estateSettings);
@@ -379,7 +381,7 @@ void ExportBalanceDocuments(TdmPartner &dm)
     // The ledgers are read once and each unit's months and interest computed once: the
     // history's run ends today, as the summary's last block does.
     const QList<qint64> units = LiveUnits(estate);
-    const UnitLedgers ledgers = ReadUnitLedgers(estate);
+    const UnitLedgers ledgers = readLedgers(estate);
     QList<UnitBalance> balances;
     balances.reserve(units.size());
     QHash<qint64, UnitRun> runs;
@@ -392,6 +394,18 @@ void ExportBalanceDocuments(TdmPartner &dm)
     ExportBalanceHistoryDocument(dm, BalanceHistoryRowsOf(balances));
     ExportOwnersDocument(dm, ExportOwnerRowsOf(estate));
     ExportYearSummaryDocument(dm, YearSummaryRows(estate, settings, units, ledgers, runs, today, -5));
+}
+
+} // namespace
+
+void ExportBalanceDocuments(TdmPartner &dm)
+{
+    QueueBalanceDocuments(dm, [](const QSqlDatabase &estate) { return ReadUnitLedgers(estate); });
+}
+
+void ExportBalanceDocuments(TdmPartner &dm, const QList<MoneyItem> &items)
+{
+    QueueBalanceDocuments(dm, [&items](const QSqlDatabase &estate) { return ReadUnitLedgers(estate, items); });
 }
 
 } // namespace reports

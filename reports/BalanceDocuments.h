@@ -71,5 +71,8 @@ void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, cons
 // valid today, the history from 1 January of the previous year to today, every ownership,
 // and the summary of the five previous years and the current one.
 void ExportBalanceDocuments(TdmPartner &dm);
+// The same with the money movements taken from the condominium's items, read once for the
+// whole export.
+void ExportBalanceDocuments(TdmPartner &dm, const QList<MoneyItem> &items);
 
 } // namespace reports

@@ -53,6 +53,25 @@ public:
     }
     Page &page() { return *m_page; }
 
+    // The height of a wrapped text; the notices repeat the same texts (the standard message,
+    // the footnotes), so each is measured once a document.
+    double wrappedHeightMm(const QString &text, const Font &font, double widthMm)
+    {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
+                                .arg(font.family)
+                                .arg(font.pointSize)
+                                .arg(font.bold)
+                                .arg(font.italic)
+                                .arg(widthMm)
+                            + text;
+        const auto found = m_heights.constFind(key);
+        if (found != m_heights.cend())
+            return *found;
+        const double height = report::WrappedTextHeightMm(text, font, widthMm);
+        m_heights.insert(key, height);
+        return height;
+    }
+
     void text(double top, double leftPx, double topPx, double widthPx, double heightPx, const QString &text,
               const Font &font, HAlign align = HAlign::Left, bool wrap = false)
     {
@@ -77,6 +96,7 @@ private:
     report::Document &m_doc;
     Page *m_page = nullptr;
     double m_y = kTopMm;
+    QHash<QString, double> m_heights;
 };
 
 Font F(double size, bool bold = false)
@@ -186,7 +206,7 @@ void AddClosing(Flow &flow, const NoticeTexts &t)
 {
     const double widthMm = PixelsToMm(kFullWidthPx);
     auto memo = [&](const QString &text, const Font &font, double gapPx) {
-        const double h = report::WrappedTextHeightMm(text, font, widthMm);
+        const double h = flow.wrappedHeightMm(text, font, widthMm);
         const double y = flow.band(h + PixelsToMm(gapPx));
         flow.text(y, 0, gapPx, kFullWidthPx, h / report::kPixelMm + 1, text, font, HAlign::Left, true);
     };
@@ -233,7 +253,27 @@ QString RepresentativeTitle(bool housingCooperative)
 
 QString WholeAmount(const Decimal &value)
 {
-    return FormatListNumber(RoundAmount(value), 30, 0);
+    const Decimal whole = RoundAmount(value);
+    // The amounts of a notice are written here, digit by digit with the list's thousands
+    // separator: a run of notices holds hundreds of thousands of them.
+    static const Decimal kLimit(qint64(1000000000000000));
+    if (whole.abs() >= kLimit)
+        return FormatListNumber(whole, 30, 0);
+    const qint64 number = whole.toFiller() / 100;
+    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    char16_t text[32];
+    qsizetype at = 32;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            text[--at] = kListThousandsSeparator;
+        text[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude != 0);
+    if (number < 0)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
 }
 
 QStringList BalanceSentence(const Decimal &closing, const QDate &to)

@@ -32,10 +32,31 @@ void AppendWithRunningBalance(QList<BalanceRow> rows, const Decimal &opening, QL
     for (BalanceRow &r : rows) {
         balance += r.amount;
         r.balance = balance;
-        history << r;
+        history << std::move(r);
     }
 }
 namespace {
+
+const QDate &DayOf(const LedgerMovement &movement) { return movement.date; }
+const QDate &DayOf(const ChargedMonth &month) { return month.due; }
+const QDate &DayOf(const LedgerCharge &charge) { return charge.date; }
+const QDate &DayOf(const BookedInterest &booked) { return booked.date; }
+
+template <typename List>
+bool InDateOrder(const List &list)
+{
+    return std::is_sorted(list.begin(), list.end(), [](const auto &a, const auto &b) { return DayOf(a) < DayOf(b); });
+}
+
+// The stretch of a list in date order whose days fall from `from` to `to` (a row without a
+// day comes before every period).
+template <typename List>
+std::pair<qsizetype, qsizetype> PeriodStretch(const List &list, const QDate &from, const QDate &to)
+{
+    const auto begin = std::partition_point(list.begin(), list.end(), [&](const auto &x) { return DayOf(x) < from; });
+    const auto end = std::partition_point(begin, list.end(), [&](const auto &x) { return DayOf(x) <= to; });
+    return {begin - list.begin(), end - list.begin()};
+}
 
 // The last day of the day's month, with the day split into its parts only once.
 QDate LastDayOfMonth(const QDate &day)
@@ -298,24 +319,89 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
     result.rows << opening;
 
     // The period's rows by date; on one day payments, monthly charges, single charges, interest.
-    QList<BalanceRow> rows;
-    const auto row = HistoryRow;
-    auto inPeriod = [&](const QDate &date) { return date >= from && date <= to; };
     const QString blank = QStringLiteral(" ");
-    for (const LedgerMovement &movement : ledger.movements)
-        if (inPeriod(movement.date))
-            rows << row(movement.date, movement.partner, movement.title, movement.titleId, movement.amount);
-    for (const ChargedMonth &month : result.months)
-        if (!month.amount.isZero() && inPeriod(month.due))
-            rows << row(month.due, blank, kMonthlyChargeText, kMonthlyChargeTitle, -month.amount);
-    for (const LedgerCharge &charge : ledger.charges)
-        if (inPeriod(charge.date))
-            rows << row(charge.date, blank, charge.name, kSingleChargeTitle, -charge.amount);
-    for (const BookedInterest &booked : result.interest)
-        if (inPeriod(booked.date))
-            rows << row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
-    AppendWithRunningBalance(std::move(rows), result.opening, result.rows);
-    return result;
+    const auto row = HistoryRow;
+    if (!InDateOrder(ledger.movements) || !InDateOrder(result.months) || !InDateOrder(ledger.charges)
+        || !InDateOrder(result.interest)) {
+        QList<BalanceRow> rows;
+        auto inPeriod = [&](const QDate &date) { return date >= from && date <= to; };
+        for (const LedgerMovement &movement : ledger.movements)
+            if (inPeriod(movement.date))
+                rows << row(movement.date, movement.partner, movement.title, movement.titleId, movement.amount);
+        for (const ChargedMonth &month : result.months)
+            if (!month.amount.isZero() && inPeriod(month.due))
+                rows << row(month.due, blank, kMonthlyChargeText, kMonthlyChargeTitle, -month.amount);
+        for (const LedgerCharge &charge : ledger.charges)
+            if (inPeriod(charge.date))
+                rows << row(charge.date, blank, charge.name, kSingleChargeTitle, -charge.amount);
+        for (const BookedInterest &booked : result.interest)
+            if (inPeriod(booked.date))
+                rows << row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
+        AppendWithRunningBalance(std::move(rows), result.opening, result.rows);
+        return result;
+    }
+    // Each kind is in date order (as a rule it is): the four are merged straight into the
+    // history, the earlier kind first on one day, which is the order the stable sort gives.
+    auto [m, mEnd] = PeriodStretch(ledger.movements, from, to);
+    auto [n, nEnd] = PeriodStretch(result.months, from, to);
+    auto [c, cEnd] = PeriodStretch(ledger.charges, from, to);
+    auto [i, iEnd] = PeriodStretch(result.interest, from, to);
+    result.rows.reserve(1 + (mEnd - m) + (nEnd - n) + (cEnd - c) + (iEnd - i));
+    auto skipEmptyMonths = [&, &n = n, &nEnd = nEnd] {
+        while (n < nEnd && result.months[n].amount.isZero())
+            ++n;
+    };
+    skipEmptyMonths();
+    Decimal balance = result.opening;
+    for (;;) {
+        int pick = -1;
+        QDate day;
+        if (m < mEnd) {
+            pick = 0;
+            day = ledger.movements[m].date;
+        }
+        if (n < nEnd && (pick < 0 || result.months[n].due < day)) {
+            pick = 1;
+            day = result.months[n].due;
+        }
+        if (c < cEnd && (pick < 0 || ledger.charges[c].date < day)) {
+            pick = 2;
+            day = ledger.charges[c].date;
+        }
+        if (i < iEnd && (pick < 0 || result.interest[i].date < day)) {
+            pick = 3;
+            day = result.interest[i].date;
+        }
+        BalanceRow next;
+        switch (pick) {
+        case 0: {
+            const LedgerMovement &movement = ledger.movements[m++];
+            next = row(movement.date, movement.partner, movement.title, movement.titleId, movement.amount);
+            break;
+        }
+        case 1: {
+            const ChargedMonth &month = result.months[n++];
+            next = row(month.due, blank, kMonthlyChargeText, kMonthlyChargeTitle, -month.amount);
+            skipEmptyMonths();
+            break;
+        }
+        case 2: {
+            const LedgerCharge &charge = ledger.charges[c++];
+            next = row(charge.date, blank, charge.name, kSingleChargeTitle, -charge.amount);
+            break;
+        }
+        case 3: {
+            const BookedInterest &booked = result.interest[i++];
+            next = row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
+            break;
+        }
+        default:
+            return result;
+        }
+        balance += next.amount;
+        next.balance = balance;
+        result.rows << std::move(next);
+    }
 }
 
 QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,

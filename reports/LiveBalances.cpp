@@ -41,7 +41,7 @@ UnitCharges ChargeUnit(const UnitLedger &ledger, const BalanceSettings &settings
 }
 
 LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
-                            UnitLedgers (*readAll)(const QSqlDatabase &))
+                            const std::function<UnitLedgers(const QSqlDatabase &)> &readAll)
 {
     LiveLedgers live{LiveUnits(estate), {}};
     if (unitId) {
@@ -58,7 +58,8 @@ QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSett
                                    const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     StartPhase(progress, kPhaseCharges);
-    const auto [units, ledgers] = ReadLiveLedgers(estate, unitId, ReadUnitLedgers);
+    const auto [units, ledgers] = ReadLiveLedgers(
+        estate, unitId, [&](const QSqlDatabase &db) { return ReadUnitLedgersOfPeriod(db, from, to); });
     QList<UnitBalance> balances;
     balances.reserve(units.size());
     const int total = int(units.size());

@@ -52,10 +52,11 @@ struct LiveLedgers {
     UnitLedgers ledgers;
 };
 LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
-                            UnitLedgers (*readAll)(const QSqlDatabase &));
+                            const std::function<UnitLedgers(const QSqlDatabase &)> &readAll);
 
 // The balances of the units that are not deleted (or of `unitId` alone, when it is not
-// deleted), by identifier, for `from` .. `to`; the ledgers are read in bulk.
+// deleted), by identifier, for `from` .. `to`; the ledgers are read in bulk, in full only
+// for the period (ReadUnitLedgersOfPeriod).
 QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                    const QDate &to, std::optional<qint64> unitId, const RunProgress &progress = {});
 

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <vector>
 #include <QSqlQuery>
@@ -109,33 +110,136 @@ void HandOut(UnitLedgers &ledgers, const SortedRows &rows, Items &items, List Un
     }
 }
 
-// The bulk reads of single charges and money movements leave the order and the names to
-// the client: the rows come in the table's own order, each unit's rows are sorted here by
-// date and id as the server would sort them, and the partners' and titles' names come from
-// two small maps instead of a join on every movement.
-void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate)
+// Sorts rows by `less`, which orders by unit first. When the units' identifiers lie close
+// together the rows are first put into one bucket per unit (keeping their order) and each
+// unit's rows sorted alone: the cost then grows with the number of units linearly, where
+// one sort of all rows grows faster.
+template <typename Row, typename Less>
+void SortByUnit(std::vector<Row> &rows, Less less)
+{
+    if (rows.empty())
+        return;
+    qint64 low = rows.front().unit, high = low;
+    for (const Row &row : rows) {
+        low = std::min(low, row.unit);
+        high = std::max(high, row.unit);
+    }
+    if (high - low > qint64(4 * rows.size()) + 1024) {
+        std::sort(rows.begin(), rows.end(), less);
+        return;
+    }
+    std::vector<size_t> start(size_t(high - low) + 2, 0);
+    for (const Row &row : rows)
+        ++start[size_t(row.unit - low) + 1];
+    for (size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<Row> sorted(rows.size());
+    std::vector<size_t> at(start.begin(), start.end() - 1);
+    for (Row &row : rows)
+        sorted[at[size_t(row.unit - low)]++] = std::move(row);
+    for (size_t u = 0; u + 1 < start.size(); ++u)
+        if (start[u + 1] - start[u] > 1)
+            std::sort(sorted.begin() + qsizetype(start[u]), sorted.begin() + qsizetype(start[u + 1]), less);
+    rows = std::move(sorted);
+}
+
+// The rows a bulk read takes by their day: every row, the rows of a period, or the rows
+// outside it (a row without a day counts as before every period).
+struct DayFilter {
+    enum Kind { All, Inside, Outside } kind = All;
+    QDate from, to;
+    QString condition(const QString &column) const
+    {
+        switch (kind) {
+        case Inside:
+            return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
+        case Outside:
+            return QStringLiteral("(") + column + QStringLiteral(" < ? OR ") + column + QStringLiteral(" > ? OR ") + column
+                   + QStringLiteral(" IS NULL)");
+        default:
+            return QStringLiteral("? = 1");
+        }
+    }
+    QVariantList values() const { return kind == All ? kAlways : QVariantList{from, to}; }
+};
+
+// A valid money movement booked to a unit, as read, before its names are looked up.
+struct RawMovement {
+    qint64 unit;
+    QDate date;
+    qint64 id;
+    qint64 filler;  // pforgtet_szorzo * pforgtet_osszeg in fillér
+    qint64 partner; // kNoId: none
+    qint64 title;   // kNoId: none
+};
+
+const auto byUnitDateId = [](const auto &a, const auto &b) {
+    return std::tie(a.unit, a.date, a.id) < std::tie(b.unit, b.date, b.id);
+};
+
+// The valid movements booked to units on the filter's days, sorted by unit, date and id.
+std::vector<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayFilter &filter)
+{
+    std::vector<RawMovement> rows;
+    QSqlQuery query = db::Exec(estate, QStringLiteral(
+        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
+        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
+        + filter.condition(QStringLiteral("pforgtet_datum")), filter.values());
+    if (query.size() > 0)
+        rows.reserve(size_t(query.size()));
+    auto idOrNone = [](const QVariant &value) { return value.isNull() ? kNoId : IdOf(value); };
+    while (query.next()) {
+        const QVariant amount = query.value(2);
+        rows.push_back(RawMovement{IdOf(query.value(0)), query.value(1).toDate(), IdOf(query.value(5)),
+                                   amount.isNull() ? 0 : amount.toLongLong(), idOrNone(query.value(3)),
+                                   idOrNone(query.value(4))});
+    }
+    SortByUnit(rows, byUnitDateId);
+    return rows;
+}
+
+// The same out of the condominium's items read for an export.
+std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
+{
+    std::vector<RawMovement> rows;
+    rows.reserve(size_t(items.size()));
+    for (const MoneyItem &item : items)
+        if (!item.cancelled && item.unit != kNoId)
+            rows.push_back(RawMovement{item.unit, item.date, item.id, item.filler * item.multiplier, item.partner,
+                                       item.title});
+    SortByUnit(rows, byUnitDateId);
+    return rows;
+}
+
+// Adds the single charges and the money movements (of the filter's days) to the ledgers of
+// the units that exist. The movements come from `items` when given, else from the read
+// `alongside` on a connection of its own when given, else from a read on this connection.
+// The bulk reads leave the order and the names to the client: the rows come in the table's
+// own order, each unit's rows are sorted here by date and id as the server would sort them,
+// and the partners' and titles' names come from two small maps instead of a join on every
+// movement.
+void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {},
+                                const QList<MoneyItem> *items = nullptr,
+                                std::future<std::vector<RawMovement>> *alongside = nullptr)
 {
     struct Row {
         qint64 unit;
         QDate date;
         qint64 id;
-        qsizetype index; // into charges or movements
+        qsizetype index; // into charges
     };
-    auto byUnitDateId = [](const Row &a, const Row &b) {
-        return std::tie(a.unit, a.date, a.id) < std::tie(b.unit, b.date, b.id);
-    };
-
     std::vector<Row> chargeRows;
     std::vector<LedgerCharge> charges;
     QSqlQuery chargeQuery = db::Exec(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED), kozoskoltseg_jogcim, "
-        "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), kAlways);
+        "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ") + filter.condition(QStringLiteral("kozoskoltseg_datum")),
+        filter.values());
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(1).toDate();
         chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), qsizetype(charges.size())});
         charges.push_back(LedgerCharge{date, FillerOf(chargeQuery.value(2)), chargeQuery.value(3).toString()});
     }
-    std::sort(chargeRows.begin(), chargeRows.end(), byUnitDateId);
+    SortByUnit(chargeRows, byUnitDateId);
     HandOut(ledgers, chargeRows, charges, &UnitLedger::charges);
 
     QHash<qint64, QString> partnerNames, titleNames;
@@ -145,25 +249,28 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     QSqlQuery titles = db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim"));
     while (titles.next())
         titleNames.insert(titles.value(0).toLongLong(), titles.value(1).toString());
-    auto nameOf = [](const QHash<qint64, QString> &names, const QVariant &id) {
-        return id.isNull() ? QString() : names.value(IdOf(id));
-    };
-    std::vector<Row> movementRows;
-    std::vector<LedgerMovement> movements;
-    QSqlQuery movementQuery = db::Exec(estate, QStringLiteral(
-        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
-        "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"),
-        kAlways);
-    while (movementQuery.next()) {
-        const QDate date = movementQuery.value(1).toDate();
-        const QVariant title = movementQuery.value(4);
-        movementRows.push_back({IdOf(movementQuery.value(0)), date, IdOf(movementQuery.value(5)), qsizetype(movements.size())});
-        movements.push_back(LedgerMovement{date, FillerOf(movementQuery.value(2)),
-                                           nameOf(partnerNames, movementQuery.value(3)), nameOf(titleNames, title),
-                                           IdOf(title)});
+
+    const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
+                                               : alongside ? alongside->get()
+                                                           : ReadRawMovements(estate, filter);
+    auto ledger = ledgers.end();
+    for (size_t i = 0; i < movements.size(); ++i) {
+        const RawMovement &m = movements[i];
+        if (i == 0 || m.unit != movements[i - 1].unit) {
+            ledger = ledgers.find(m.unit);
+            if (ledger != ledgers.end()) {
+                size_t count = 0;
+                while (i + count < movements.size() && movements[i + count].unit == m.unit)
+                    ++count;
+                ledger->movements.reserve(ledger->movements.size() + qsizetype(count));
+            }
+        }
+        if (ledger != ledgers.end())
+            ledger->movements << LedgerMovement{m.date, Decimal::fromFiller(m.filler),
+                                                m.partner == kNoId ? QString() : partnerNames.value(m.partner),
+                                                m.title == kNoId ? QString() : titleNames.value(m.title),
+                                                m.title == kNoId ? 0 : m.title};
     }
-    std::sort(movementRows.begin(), movementRows.end(), byUnitDateId);
-    HandOut(ledgers, movementRows, movements, &UnitLedger::movements);
 }
 
 // The amounts of one unit and day (and sign, when summed by sign), in fillér.
@@ -176,10 +283,10 @@ struct DaySum {
 
 // The rows (unit, day, amount in fillér) of a query, summed by unit and day (and by the
 // amount's sign when `bySign`), ordered by unit, day and sign.
-std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, bool bySign)
+std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, const QVariantList &values, bool bySign)
 {
     std::vector<DaySum> rows;
-    QSqlQuery query = db::Exec(estate, sql, kAlways);
+    QSqlQuery query = db::Exec(estate, sql, values);
     if (query.size() > 0)
         rows.reserve(query.size());
     while (query.next()) {
@@ -187,7 +294,7 @@ std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, bool
         rows.push_back(DaySum{IdOf(query.value(0)), query.value(1).toDate(),
                               bySign ? (filler > 0) - (filler < 0) : 0, filler});
     }
-    std::sort(rows.begin(), rows.end(), [](const DaySum &a, const DaySum &b) {
+    SortByUnit(rows, [](const DaySum &a, const DaySum &b) {
         return std::tie(a.unit, a.date, a.sign) < std::tie(b.unit, b.date, b.sign);
     });
     std::size_t kept = 0;
@@ -258,23 +365,34 @@ void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 {
+    // The money movements are the largest of the reads: they come on a connection of their
+    // own while this one reads the rest.
+    std::future<std::vector<RawMovement>> movements = db::ReadAlongside(
+        estate, [](const QSqlDatabase &aside) { return ReadRawMovements(aside, DayFilter{}); });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
-    ReadAllChargesAndMovements(ledgers, estate);
+    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, nullptr, &movements);
     return ledgers;
 }
 
-UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
+namespace {
+
+// The periods, and the single charges and money movements the filter takes summed by day
+// (see ReadUnitLedgerSums). `meanwhile` reads more on this connection while the payments
+// still come on theirs.
+UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
+                       const std::function<void(const UnitLedgers &)> &meanwhile = {})
 {
     // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
     // plain integers. The charges and movements come in the tables' own order; sorting them
     // here by unit and day costs less than the server's sorting.
     // The payments are the largest of the reads: they come on a connection of their own
     // while this one reads the rest.
-    std::future<std::vector<DaySum>> movements = db::ReadAlongside(estate, [](const QSqlDatabase &aside) {
+    std::future<std::vector<DaySum>> movements = db::ReadAlongside(estate, [filter](const QSqlDatabase &aside) {
         return DaySums(aside, QStringLiteral(
             "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) "
-            "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ? = 1"), false);
+            "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
+            + filter.condition(QStringLiteral("pforgtet_datum")), filter.values(), false);
     });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
@@ -282,13 +400,68 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
     // charge that is not 0 starts a ledger: the charges are summed by sign too.
     const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) "
-        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ? = 1"), true);
+        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
+        + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
     HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
         ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
     });
+    if (meanwhile)
+        meanwhile(ledgers);
     HandOutSums(ledgers, movements.get(), [](UnitLedger &ledger, const DaySum &sum) {
         ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
     });
+    return ledgers;
+}
+
+// Puts the period's rows (all dated within it) among the rows outside it, both in date
+// order: after the rows before the period, before those after it.
+template <typename Row>
+void InsertPeriodRows(QList<Row> &rows, QList<Row> &period, const QDate &to)
+{
+    if (period.isEmpty())
+        return;
+    QList<Row> merged;
+    merged.reserve(rows.size() + period.size());
+    qsizetype i = 0;
+    while (i < rows.size() && !(rows[i].date.isValid() && rows[i].date > to))
+        merged << std::move(rows[i++]);
+    for (Row &row : period)
+        merged << std::move(row);
+    while (i < rows.size())
+        merged << std::move(rows[i++]);
+    rows = std::move(merged);
+}
+
+} // namespace
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const QList<MoneyItem> &items)
+{
+    UnitLedgers ledgers = EmptyLedgers(estate);
+    ReadAllPeriods(ledgers, estate);
+    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, &items);
+    return ledgers;
+}
+
+UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
+{
+    return ReadSummed(estate, DayFilter{});
+}
+
+UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to)
+{
+    // The period's rows in full are read while the sums of the payments outside it come on
+    // a connection of their own.
+    UnitLedgers inside;
+    UnitLedgers ledgers = ReadSummed(estate, DayFilter{DayFilter::Outside, from, to}, [&](const UnitLedgers &outside) {
+        for (auto ledger = outside.cbegin(); ledger != outside.cend(); ++ledger)
+            inside.insert(inside.cend(), ledger.key(), UnitLedger());
+        ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
+    });
+    auto period = inside.begin();
+    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger, ++period) {
+        InsertPeriodRows(ledger->charges, period->charges, to);
+        InsertPeriodRows(ledger->movements, period->movements, to);
+    }
     return ledgers;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/text/Decimal.h"
 #include "core/books/DueDates.h"
+#include "core/webexport/MoneyItems.h"
 
 #include <QDate>
 #include <QList>
@@ -50,12 +51,19 @@ struct UnitLedger {
 using UnitLedgers = QMap<qint64, UnitLedger>;
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
+// The same with the money movements taken from the condominium's items, read once for an export.
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const QList<MoneyItem> &items);
 // The same ledgers with what only the sums need: the periods as they are, the single
 // charges summed by unit, day and sign, the money movements summed by unit and day, with no
 // names and no titles. Every balance, interest booking and period sum computed from them
 // equals the one from ReadUnitLedgers (each summed row keeps its day, so the interest still
 // accrues over the same stretches of days); far fewer rows cross the connection.
 UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate);
+// The ledgers for a balance of the period from..to: its single charges and money movements
+// in full, as ReadUnitLedgers gives them, those before and after it summed as
+// ReadUnitLedgerSums sums them. Every balance of the period computed from them (its rows,
+// opening, months and interest) equals the one from ReadUnitLedgers.
+UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to);
 UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate);
 // One unit's ledger; an unknown unit gives an empty one.
 UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId);

@@ -173,8 +173,25 @@ void Drop(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
+namespace {
+
+StatementListener &Listener()
+{
+    static StatementListener listener;
+    return listener;
+}
+
+} // namespace
+
+void SetStatementListener(StatementListener listener)
+{
+    Listener() = std::move(listener);
+}
+
 QSqlQuery Exec(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
 {
+    if (const StatementListener &listener = Listener())
+        listener(database, sql, values);
     QSqlQuery query(database);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (values.isEmpty()) {

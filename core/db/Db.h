@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <type_traits>
@@ -64,6 +65,13 @@ void Drop(const QString &connectionName);
 
 // Runs one statement with bound values (? placeholders); throws DbError.
 QSqlQuery Exec(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {});
+
+// Hears every statement Exec runs, with its connection and bound values, before it runs: the
+// benchmarks record what an operation reads and read the same again as its reference. Set it
+// while no statement runs; an empty one hears nothing.
+using StatementListener = std::function<void(const QSqlDatabase &database, const QString &sql,
+                                             const QVariantList &values)>;
+void SetStatementListener(StatementListener listener);
 
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant Scalar(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {});

@@ -17,6 +17,8 @@ const QList<EstateIndex> &EstateIndexes()
         {"tulajkktg_tetel", "tulajkktg_id", "tulajkktg_id"},
         {"pforgtet", "pforgtet_albetet_id", "pforgtet_albetet_id"},
         {"partner_albetet", "partner_albetet_albetet_id", "partner_albetet_albetet_id"},
+        // The owners' mailing addresses, joined by partner for every owner of the notices.
+        {"partner_cimek", "partner_cimek_partner_id", "partner_cimek_partner_id"},
         // Locking reads of several workstations: the numbers of a series, a statement of an
         // account, an invoice type, and the vouchers and fees a statement or voucher made.
         {"pforgfej", "pforgfej_bsz", "pforgfej_bsz"},

@@ -5,9 +5,10 @@
 #include <QString>
 
 // Indexes of a condominium database that the bulk and per-unit reads rely on. They are
-// kept apart from the versioned upgrade steps: a new database gets them when it is
-// created, an existing one when it is opened, and neither changes the recorded database
-// version.
+// kept apart from the versioned upgrade steps: a new database gets them in the table
+// definitions of its creation script (adding them one by one afterwards would cost more
+// than the script), an existing one when it is opened, and neither changes the recorded
+// database version.
 struct EstateIndex {
     const char *table;
     const char *name;

@@ -6,6 +6,9 @@
 #include "core/webexport/WebExportFields.h"
 #include "core/webexport/WebExportJson.h"
 
+using webexport::AmountView;
+using webexport::NumberView;
+
 namespace {
 
 QString QuotedOrNull(const QString &text)
@@ -22,9 +25,9 @@ void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow
     for (const CommonCostItemRow &row : rows)
         items << JsonItem()
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), webexport::NumberText(row.unitId))
+                     .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
                      .add(QStringLiteral("nev"), row.name.isEmpty() ? QStringLiteral("Nincs adat") : JsonEscape(row.name))
-                     .add(QStringLiteral("osszeg"), row.amount.toString())
+                     .add(QStringLiteral("osszeg"), AmountView(row.amount).view())
                      .add(QStringLiteral("datum"), webexport::DotDate(row.from))
                      .text();
     QueueWebExportDocument(dm, QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), std::move(items),
@@ -38,16 +41,16 @@ void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow>
     qint64 number = 0;
     for (const BalanceHistoryRow &row : rows)
         items << JsonItem()
-                     .add(QStringLiteral("id"), webexport::NumberText(number++))
+                     .add(QStringLiteral("id"), NumberView(number++).view())
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), webexport::NumberText(row.unitId))
+                     .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
                      .add(QStringLiteral("datum"), webexport::DotDate(row.date))
                      .add(QStringLiteral("partner"), JsonEscape(row.partner))
                      .add(QStringLiteral("jogcim"), JsonEscape(row.title))
-                     .add(QStringLiteral("kotelez"), row.charge.toString())
-                     .add(QStringLiteral("befizet"), row.payment.toString())
-                     .add(QStringLiteral("egyenleg"), row.balance.toString())
-                     .add(QStringLiteral("jogcim_id"), webexport::NumberText(row.titleId))
+                     .add(QStringLiteral("kotelez"), AmountView(row.charge).view())
+                     .add(QStringLiteral("befizet"), AmountView(row.payment).view())
+                     .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
+                     .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view())
                      .text();
     QueueWebExportDocument(dm, QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), std::move(items),
                            QStringLiteral("Hibás cashflow export! Haz_id: ") + id);
@@ -88,16 +91,16 @@ void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows
     qint64 number = 0;
     for (const YearSummaryRow &row : rows)
         items << JsonItem()
-                     .add(QStringLiteral("id"), webexport::NumberText(number++))
+                     .add(QStringLiteral("id"), NumberView(number++).view())
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), webexport::NumberText(row.unitId))
+                     .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
                      .add(QStringLiteral("datum"), webexport::DotDate(row.to))
                      .add(QStringLiteral("albetet_nev"), JsonEscape(row.unitName))
                      .add(QStringLiteral("albetet_tulaj"), JsonEscape(row.owners))
-                     .add(QStringLiteral("nyito"), row.opening.toString())
-                     .add(QStringLiteral("terheles"), row.charges.toString())
-                     .add(QStringLiteral("jovairas"), row.credits.toString())
-                     .add(QStringLiteral("egyenleg"), row.closing.toString())
+                     .add(QStringLiteral("nyito"), AmountView(row.opening).view())
+                     .add(QStringLiteral("terheles"), AmountView(row.charges).view())
+                     .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
+                     .add(QStringLiteral("egyenleg"), AmountView(row.closing).view())
                      .text();
     QueueWebExportDocument(dm, QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), std::move(items),
                            QStringLiteral("Hibás sum export! Haz_id: ") + id);

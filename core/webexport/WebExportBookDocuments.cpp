@@ -4,6 +4,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/webexport/HttpsPost.h"
+#include "core/webexport/MoneyItems.h"
 #include "core/db/SqlLiterals.h"
 #include "core/text/TextUtils.h"
 #include "core/webexport/WebExport.h"
@@ -77,14 +78,14 @@ void ExportJogcimDocument(TdmPartner &dm)
                            QStringLiteral("Hibás jogcim export! Haz_id: ") + id);
 }
 
-void ExportPenzeszkozDocument(TdmPartner &dm)
+namespace {
+
+// What each account moved before the first exported day, stornoed vouchers left out, in
+// fillér: the items are added up here by their vouchers' accounts (the server's join and
+// grouping of every item costs several times more than reading the items).
+QHash<qint64, qint64> FillerBeforeFirstDay(const QSqlDatabase &estate, const std::function<void(
+                                               const std::function<void(qint64 head, qint64 filler)> &)> &itemsBefore)
 {
-    const QString id = IdText(dm);
-    const QSqlDatabase estate = Estate(dm);
-    // What each account moved before the first exported day, stornoed vouchers left out. The
-    // items are added up here by their vouchers' accounts: the server's join and grouping of
-    // every item costs several times more than reading the items. Amounts come as whole
-    // fillér (the column is DECIMAL(12,2)).
     QHash<qint64, qint64> accountOf; // by voucher, for the vouchers that stand and have an account
     QSqlQuery heads = db::Exec(estate, QStringLiteral(
         "SELECT pforgfej_id, pforgfej_penzeszkoz_id FROM pforgfej "
@@ -92,14 +93,18 @@ void ExportPenzeszkozDocument(TdmPartner &dm)
     while (heads.next())
         accountOf.insert(IdOf(heads.value(0)), IdOf(heads.value(1)));
     QHash<qint64, qint64> fillerBefore;
-    QSqlQuery earlier = db::Exec(estate, QStringLiteral(
-        "SELECT pforgtet_pforgfej_id, CAST(pforgtet_osszeg * pforgtet_szorzo * 100 AS SIGNED) FROM pforgtet "
-        "WHERE pforgtet_datum < ? AND pforgtet_pforgfej_id IS NOT NULL"), {kFirstExportedDay});
-    while (earlier.next()) {
-        const auto account = accountOf.constFind(IdOf(earlier.value(0)));
+    itemsBefore([&](qint64 head, qint64 filler) {
+        const auto account = accountOf.constFind(head);
         if (account != accountOf.cend())
-            fillerBefore[*account] += earlier.value(1).toLongLong();
-    }
+            fillerBefore[*account] += filler;
+    });
+    return fillerBefore;
+}
+
+void QueuePenzeszkozDocument(TdmPartner &dm, const QHash<qint64, qint64> &fillerBefore)
+{
+    const QString id = IdText(dm);
+    const QSqlDatabase estate = Estate(dm);
     QHash<qint64, Decimal> before;
     for (auto sum = fillerBefore.cbegin(); sum != fillerBefore.cend(); ++sum)
         before.insert(sum.key(), Decimal::fromFiller(sum.value()));
@@ -122,6 +127,29 @@ void ExportPenzeszkozDocument(TdmPartner &dm)
     }
     QueueWebExportDocument(dm, QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), std::move(items),
                            QStringLiteral("Hibás penzeszkozok export! Haz_id: ") + id);
+}
+
+} // namespace
+
+void ExportPenzeszkozDocument(TdmPartner &dm)
+{
+    const QSqlDatabase estate = Estate(dm);
+    QueuePenzeszkozDocument(dm, FillerBeforeFirstDay(estate, [&estate](const auto &add) {
+        QSqlQuery earlier = db::Exec(estate, QStringLiteral(
+            "SELECT pforgtet_pforgfej_id, CAST(pforgtet_osszeg * pforgtet_szorzo * 100 AS SIGNED) FROM pforgtet "
+            "WHERE pforgtet_datum < ? AND pforgtet_pforgfej_id IS NOT NULL"), {kFirstExportedDay});
+        while (earlier.next())
+            add(IdOf(earlier.value(0)), earlier.value(1).toLongLong());
+    }));
+}
+
+void ExportPenzeszkozDocument(TdmPartner &dm, const QList<MoneyItem> &items)
+{
+    QueuePenzeszkozDocument(dm, FillerBeforeFirstDay(Estate(dm), [&items](const auto &add) {
+        for (const MoneyItem &item : items)
+            if (item.head != kNoId && item.date.isValid() && item.date < kFirstExportedDay)
+                add(item.head, item.filler * item.multiplier);
+    }));
 }
 
 void ExportMeghatalmazottDocument(TdmPartner &dm)
@@ -155,10 +183,15 @@ void ExportMeghatalmazottDocument(TdmPartner &dm)
                            QStringLiteral("Hibás meghatalmazottak export! Haz_id: ") + id);
 }
 
-void ExportNaploDocument(TdmPartner &dm)
+namespace {
+
+// The journal of the items that are not cancelled and are dated from the first exported day
+// to the day the program started; the items may hold others.
+void QueueNaploDocument(TdmPartner &dm, const QList<MoneyItem> &moneyItems)
 {
     const QString id = IdText(dm);
     const QSqlDatabase estate = Estate(dm);
+    const QDate lastDay = StartupDate(dm);
     // The vouchers' heads, the partners' and the units' names are read once into maps and
     // the items ordered here, by money account, date and id: joining and sorting every item
     // on the server costs more than reading them.
@@ -183,90 +216,75 @@ void ExportNaploDocument(TdmPartner &dm)
     const QHash<qint64, QString> partners = namesOf(QStringLiteral("SELECT partner_id, partner_nev FROM partner"));
     const QHash<qint64, QString> units = namesOf(QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek"));
 
-    // Amounts are read as whole fillér (the column is DECIMAL(12,2)) and the multiplier as
-    // an integer: the driver would turn a DECIMAL into a double, and numbers reach the client
-    // cheaper than their texts.
-    QSqlQuery rows = db::Exec(estate, QStringLiteral(
-        "SELECT pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_albetet_id, pforgtet_datum, "
-        "CAST(pforgtet_osszeg * 100 AS SIGNED), CAST(pforgtet_szorzo AS SIGNED), pforgtet_partner_id, pforgtet_bankszla, "
-        "pforgtet_megjegyzes, id FROM pforgtet "
-        "WHERE pforgtet_storno IS NULL AND pforgtet_datum>=? AND pforgtet_datum<=?"),
-        {kFirstExportedDay, StartupDate(dm)});
-    struct Item {
+    // The items of the journal with their heads, ordered by money account, date and id; each
+    // item's text is then written straight from its fields.
+    struct Key {
         qint64 account;
         QDate date;
         qint64 id;
-        QString unit, title, amount, multiplier, bankAccount, remark;
+        const MoneyItem *item;
         const Head *head;
-        QString partner, unitName;
     };
-    std::vector<Item> found;
-    if (rows.size() > 0)
-        found.reserve(size_t(rows.size()));
+    std::vector<Key> order;
+    order.reserve(size_t(moneyItems.size()));
     const Head noHead;
-    while (rows.next()) {
-        const QVariant headId = rows.value(0);
-        const auto head = headId.isNull() ? heads.cend() : heads.constFind(IdOf(headId));
+    for (const MoneyItem &item : moneyItems) {
+        if (item.cancelled || !item.date.isValid() || item.date < kFirstExportedDay || item.date > lastDay)
+            continue;
+        const auto head = item.head == kNoId ? heads.cend() : heads.constFind(item.head);
         const Head &h = head == heads.cend() ? noHead : *head;
         if (h.cancelled)
             continue;
         if (h.account.isNull())
             throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
-        const QVariant unit = rows.value(2);
-        const QVariant title = rows.value(1);
-        const QVariant partner = rows.value(6);
-        const QVariant amount = rows.value(4);
-        const QVariant multiplier = rows.value(5);
-        found.push_back(Item{IdOf(h.account), rows.value(3).toDate(), IdOf(rows.value(9)),
-                             unit.isNull() ? QStringLiteral("-1") : NumberText(IdOf(unit)),
-                             title.isNull() ? QStringLiteral("NULL") : NumberText(IdOf(title)),
-                             Decimal::fromFiller(amount.isNull() ? 0 : amount.toLongLong()).toString(),
-                             multiplier.isNull() ? QStringLiteral("0") : NumberText(multiplier.toLongLong()),
-                             JsonEscape(Text(rows.value(7)).left(30)), JsonEscape(Text(rows.value(8)).left(30)), &h,
-                             partner.isNull() ? QString() : partners.value(IdOf(partner)),
-                             unit.isNull() ? QString() : units.value(IdOf(unit))});
+        order.push_back(Key{IdOf(h.account), item.date, item.id, &item, &h});
     }
-    // The keys are sorted, not the items with their many texts.
-    struct Key {
-        qint64 account;
-        QDate date;
-        qint64 id;
-        size_t index;
-    };
-    std::vector<Key> order;
-    order.reserve(found.size());
-    for (size_t i = 0; i < found.size(); ++i)
-        order.push_back(Key{found[i].account, found[i].date, found[i].id, i});
     std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
         return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
     });
 
     QStringList items;
-    items.reserve(qsizetype(found.size()));
+    items.reserve(qsizetype(order.size()));
     qint64 number = 0;
     for (const Key &key : order) {
-        const Item &item = found[key.index];
+        const MoneyItem &item = *key.item;
         const QString date = DotDate(item.date);
+        const bool unit = item.unit != kNoId;
+        const QString bankAccount = JsonEscape(item.bankAccount.left(30));
+        const QString remark = JsonEscape(item.remark.left(30));
         items << JsonItem()
-                     .add(QStringLiteral("id"), NumberText(number++))
+                     .add(QStringLiteral("id"), NumberView(number++).view())
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), item.unit)
-                     .add(QStringLiteral("jogcim_id"), item.title)
+                     .add(QStringLiteral("albetet_id"), unit ? NumberView(item.unit).view() : u"-1")
+                     .add(QStringLiteral("jogcim_id"), item.title != kNoId ? NumberView(item.title).view() : u"NULL")
                      .add(QStringLiteral("date"), date)
-                     .add(QStringLiteral("osszeg"), item.amount)
-                     .add(QStringLiteral("szorzo"), item.multiplier)
-                     .add(QStringLiteral("penzeszkoz_id"), NumberText(item.account))
-                     .add(QStringLiteral("bsz"), item.head->number)
-                     .add(QStringLiteral("ebsz"), item.head->ownNumber)
-                     .add(QStringLiteral("partner_nev"), item.partner)
+                     .add(QStringLiteral("osszeg"), FillerView(item.filler).view())
+                     .add(QStringLiteral("szorzo"), NumberView(item.multiplier).view())
+                     .add(QStringLiteral("penzeszkoz_id"), NumberView(key.account).view())
+                     .add(QStringLiteral("bsz"), key.head->number)
+                     .add(QStringLiteral("ebsz"), key.head->ownNumber)
+                     .add(QStringLiteral("partner_nev"),
+                          item.partner == kNoId ? QString() : partners.value(item.partner))
                      .add(QStringLiteral("datetime"), date)
-                     .add(QStringLiteral("bszsz"), item.bankAccount)
-                     .add(QStringLiteral("alb"), item.unitName)
-                     .add(QStringLiteral("megj"), item.remark)
+                     .add(QStringLiteral("bszsz"), bankAccount)
+                     .add(QStringLiteral("alb"), unit ? units.value(item.unit) : QString())
+                     .add(QStringLiteral("megj"), remark)
                      .text();
     }
     QueueWebExportDocument(dm, QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), std::move(items),
                            QStringLiteral("Hibás naplo export! Haz_id: ") + id);
+}
+
+} // namespace
+
+void ExportNaploDocument(TdmPartner &dm)
+{
+    QueueNaploDocument(dm, ReadMoneyItems(Estate(dm), kFirstExportedDay, StartupDate(dm)));
+}
+
+void ExportNaploDocument(TdmPartner &dm, const QList<MoneyItem> &items)
+{
+    QueueNaploDocument(dm, items);
 }
 
 void ExportHatarozatDocument(TdmPartner &dm)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/webexport/MoneyItems.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class TdmPartner;
@@ -17,11 +20,15 @@ void ExportHazakDocument(TdmPartner &dm, bool currentOnly);
 void ExportJogcimDocument(TdmPartner &dm);
 // "exp_pe_<id>", array "penzeszkoz": the money accounts with their balances at 1 January 2014.
 void ExportPenzeszkozDocument(TdmPartner &dm);
+// The same out of the condominium's money-movement items read once for the export.
+void ExportPenzeszkozDocument(TdmPartner &dm, const QList<MoneyItem> &items);
 // "exp_me_<id>", array "meghatalmazottak": the standing proxies.
 void ExportMeghatalmazottDocument(TdmPartner &dm);
 // "exp_naplo_<id>", array "naplo": the money-movement items from 1 January 2014 to the day
 // the program started. An item without a money account throws "Belső hiba: 89005!".
 void ExportNaploDocument(TdmPartner &dm);
+// The same out of the condominium's money-movement items read once for the export.
+void ExportNaploDocument(TdmPartner &dm, const QList<MoneyItem> &items);
 // "exp_hat_<id>", array "hatarozat": the resolutions in meeting order.
 void ExportHatarozatDocument(TdmPartner &dm);
 // "exp_es_<id>", array "albetetek": the units with their floor area and ratio sums.

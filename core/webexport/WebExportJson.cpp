@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 QString JsonEscape(const QString &text)
 {
     // Most texts hold nothing to escape: they are returned as they are, without a copy.
@@ -225,12 +229,36 @@ private:
         return code;
     }
 
+    // Skips plain characters of a string (no quote, backslash or control character) eight at
+    // a time where the processor compares eight at once; the rest goes character by character.
+    void plainRun()
+    {
+#ifdef __SSE2__
+        const __m128i quote = _mm_set1_epi16('"');
+        const __m128i backslash = _mm_set1_epi16('\\');
+        const __m128i flip = _mm_set1_epi16(short(0x8000)); // unsigned order as signed order
+        const __m128i space = _mm_set1_epi16(short(0x8000 | 0x20));
+        while (m_end - m_at >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_at));
+            const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)),
+                                                 _mm_cmplt_epi16(_mm_xor_si128(v, flip), space));
+            const int mask = _mm_movemask_epi8(special);
+            if (mask != 0) {
+                m_at += __builtin_ctz(unsigned(mask)) / 2;
+                return;
+            }
+            m_at += 8;
+        }
+#endif
+    }
+
     // From the opening quote through the closing one. Control characters must be escaped;
     // an escaped surrogate must be one of a pair.
     bool string()
     {
         ++m_at;
         for (;;) {
+            plainRun();
             // The plain characters in one tight run; most letters lie above the backslash.
             while (m_at != m_end) {
                 const char16_t c = m_at->unicode();
@@ -312,7 +340,7 @@ bool IsValidJsonObject(const QStringList &lines)
     return IsValidJsonObjectLines(lines.constData(), lines.size());
 }
 
-JsonItem &JsonItem::add(const QString &key, const QString &value)
+JsonItem &JsonItem::add(const QString &key, QStringView value)
 {
     // The pair is written in one step: the buffer grows once, then the pieces are copied in.
     const bool first = m_text.size() == 1;
@@ -334,7 +362,8 @@ JsonItem &JsonItem::add(const QString &key, const QString &value)
     *p++ = u':';
     *p++ = u' ';
     *p++ = u'"';
-    std::memcpy(p, value.constData(), valueSize * sizeof(char16_t));
+    if (valueSize > 0)
+        std::memcpy(p, value.utf16(), valueSize * sizeof(char16_t));
     p += valueSize;
     *p = u'"';
     return *this;

@@ -32,7 +32,8 @@ bool IsValidJsonObject(const QStringList &lines);
 // separated by ", ". Values are added already escaped.
 class JsonItem {
 public:
-    JsonItem &add(const QString &key, const QString &value);
+    JsonItem &add(const QString &key, QStringView value);
+    JsonItem &add(const QString &key, const QString &value) { return add(key, QStringView(value)); }
     QString text() const;
 
 private:

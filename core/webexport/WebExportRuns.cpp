@@ -18,9 +18,9 @@
 
 namespace {
 
-std::function<void(TdmPartner &)> &BalanceDocuments()
+BalanceDocumentsExporter &BalanceDocuments()
 {
-    static std::function<void(TdmPartner &)> exporter;
+    static BalanceDocumentsExporter exporter;
     return exporter;
 }
 
@@ -40,7 +40,7 @@ QString ErrorText(const std::exception &e)
 
 } // namespace
 
-void SetBalanceDocumentsExporter(std::function<void(TdmPartner &)> exporter)
+void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter)
 {
     BalanceDocuments() = std::move(exporter);
 }
@@ -55,17 +55,24 @@ void SaveWebExportDate(TdmPartner &dm)
     dm.currentEstate.lastExport = now;
 }
 
+void ExportEstateDocuments(TdmPartner &dm)
+{
+    // The money-movement items are read once for the three documents built from them.
+    const QList<MoneyItem> items = ReadMoneyItems(dm.connection(TdmPartner::dbEstate));
+    ExportJogcimDocument(dm);
+    ExportPenzeszkozDocument(dm, items);
+    ExportNaploDocument(dm, items);
+    ExportHatarozatDocument(dm);
+    if (BalanceDocuments())
+        BalanceDocuments()(dm, items);
+    ExportUnitsDocument(dm);
+    ExportMeghatalmazottDocument(dm);
+}
+
 void ExportCurrentEstate(TdmPartner &dm)
 {
     ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.CurrentEstateName);
-    ExportJogcimDocument(dm);
-    ExportPenzeszkozDocument(dm);
-    ExportNaploDocument(dm);
-    ExportHatarozatDocument(dm);
-    if (BalanceDocuments())
-        BalanceDocuments()(dm);
-    ExportUnitsDocument(dm);
-    ExportMeghatalmazottDocument(dm);
+    ExportEstateDocuments(dm);
     FlushWebExport(dm);
     SaveWebExportDate(dm);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/webexport/MoneyItems.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,10 +17,15 @@ struct ExportedEstate {
 };
 
 // The balance documents of the open condominium (exp_ce_, exp_cf_, exp_ow_, exp_sum2_) come
-// from the balance run; it installs the function that queues them.
-void SetBalanceDocumentsExporter(std::function<void(TdmPartner &)> exporter);
+// from the balance run; it installs the function that queues them out of the condominium's
+// money-movement items, read once for the export.
+using BalanceDocumentsExporter = std::function<void(TdmPartner &, const QList<MoneyItem> &)>;
+void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter);
 
-// The documents of the open condominium, queued in their order, then its export time recorded.
+// The documents of the open condominium, queued in their order.
+void ExportEstateDocuments(TdmPartner &dm);
+
+// ExportEstateDocuments after the financial check, then the export time recorded.
 void ExportCurrentEstate(TdmPartner &dm);
 
 // Records now as the open condominium's last export, in its estate_param and in hazak.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 namespace {
 
@@ -32,6 +33,25 @@ QStringList TWebExporter::bodyLines() const
 QString TWebExporter::Buffer() const
 {
     return JoinLines(bodyLines());
+}
+
+QByteArray TWebExporter::Body() const
+{
+    const bool closeLast = PacketMode == 1 && !m_lines.isEmpty() && m_lines.last() == kOpenLast;
+    qsizetype size = 0;
+    for (const QString &line : m_lines)
+        size += line.size() + 2;
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray body;
+    body.resize(utf8.requiredSpace(size));
+    char *out = body.data();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        out = utf8.appendToBuffer(out, closeLast && i + 1 == m_lines.size() ? kCloseLast : m_lines[i]);
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    body.truncate(out - body.constData());
+    return body;
 }
 
 void TWebExporter::Open()
@@ -62,13 +82,12 @@ int TWebExporter::AddDocument(const QStringList &lines, const QString &name)
     if (!shaped || !IsValidJsonObject(lines))
         throw WebExportError(QStringLiteral("Hibás JSON dokumentum: ") + name + QLatin1Char('!'));
 
-    QStringList queued = lines;
-    if (PacketMode == 1) {
-        queued.last() = kOpenLast;
-        if (m_count > 0)
-            queued.removeFirst();
-    }
-    m_lines += queued;
+    // In packet mode 1 the document's closing line leaves the array open, and a document
+    // after the first one leaves out its profile line.
+    const bool joined = PacketMode == 1;
+    m_lines.reserve(m_lines.size() + lines.size());
+    for (qsizetype i = joined && m_count > 0 ? 1 : 0; i < lines.size(); ++i)
+        m_lines << (joined && i + 1 == lines.size() ? kOpenLast : lines[i]);
     m_names += name + QLatin1Char(' ');
     ++m_count;
     if (m_count % 8 == 0)
@@ -111,13 +130,13 @@ void TWebExporter::Send()
     default: throw WebExportError(QStringLiteral("Belső hiba: 343270!"));
     }
 
-    const QString text = Buffer();
-    const QByteArray body = text.toUtf8();
+    // The body is written as UTF-8 straight from the lines, without joining them first.
+    const QByteArray body = Body();
     if (m_switches.debug) {
         if (!IsValidJsonObject(QString::fromUtf8(body)))
             ShowError(QStringLiteral("Hibás JSON string az UTF8 konvertálás után!"));
         SaveWebExportDump(m_switches.dumpDir, QString::number(m_switches.sendCount) + QStringLiteral("_WEBEXPORT.DAT"),
-                          text);
+                          Buffer());
     }
     const QString answer = post(Url, body);
     if (ShowAnswers)

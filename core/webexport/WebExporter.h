@@ -42,6 +42,10 @@ public:
     int DocumentCount() const { return m_count; }
     // The text a send would post now: the queued lines, each followed by CR LF.
     QString Buffer() const;
+    // The same as UTF-8, written straight from the lines.
+    QByteArray Body() const;
+    // The number of lines of Buffer().
+    qsizetype LineCount() const { return m_lines.size(); }
 
     // Empties the queue and opens for documents. Throws WebExportError "A webexport nem
     // engedélyezett!" when the export is switched off, "A webexport script nincs megadva!"

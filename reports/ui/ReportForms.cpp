@@ -26,5 +26,6 @@ void RegisterReportForms()
                            [](QWidget *parent) { return new TfrmStatisztikak(parent); });
     FormRegistry::Register(QStringLiteral("TfrmTetJogcimStat"),
                            [](QWidget *parent) { return new TfrmTetJogcimStat(parent); });
-    SetBalanceDocumentsExporter(reports::ExportBalanceDocuments);
+    SetBalanceDocumentsExporter(
+        [](TdmPartner &dm, const QList<MoneyItem> &items) { reports::ExportBalanceDocuments(dm, items); });
 }

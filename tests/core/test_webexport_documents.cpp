@@ -122,8 +122,12 @@ TEST_F(WebExportDocuments, MoneyAccountsWithTheirBalanceAtTheStartOf2014)
                 "(1, 1, NULL), (2, 1, '2015-01-01 00:00:00'), (3, 3, NULL)");
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) VALUES "
                 "(1, '2013-05-01', 200.25, 1), (1, '2013-12-31', 50.10, -1), (1, '2014-01-01', 999, 1), "
-                "(2, '2013-02-01', 500, 1), (3, '2010-01-01', 0.01, -1)");
-    const QStringList got = items(ExportPenzeszkozDocument, "exp_pe_100001", "penzeszkoz");
+                "(2, '2013-02-01', 500, 1), (3, '2010-01-01', 0.01, -1), (1, NULL, 7, 1)");
+    const QStringList got = items([](TdmPartner &dm) { ExportPenzeszkozDocument(dm); }, "exp_pe_100001", "penzeszkoz");
+    // The export run builds it out of the items it reads once for several documents.
+    EXPECT_EQ(items([](TdmPartner &dm) { ExportPenzeszkozDocument(dm, ReadMoneyItems(dm.connection(TdmPartner::dbEstate))); },
+                    "exp_pe_100001", "penzeszkoz"),
+              got);
     ASSERT_EQ(got.size(), 8);
     EXPECT_EQ(got[0], R"({"haz_id": "100001", "penzeszkoz_id": "1", "penzeszkoz_nev": "Üzemeltetési számla", )"
                       R"("penzeszkoz_szla": "11111111-22222222", "penzeszkoz_azonosito": "X\"1", "penzeszkoz_nyito": "25000150.65"})");
@@ -148,9 +152,14 @@ TEST_F(WebExportDocuments, MoneyMovementItems)
                 "(1, 4, 3, 1, '2014-01-01', 12500.50, 1, '11111111-22222222-33333333-4444', ?, NULL), "
                 "(1, 4, 3, 1, '2026-01-16', 1, 1, NULL, NULL, NULL), "
                 "(1, 4, 3, 1, '2015-01-01', 1, 1, NULL, NULL, NOW()), "
-                "(3, 4, 3, 1, '2015-01-01', 1, 1, NULL, NULL, NULL)",
+                "(3, 4, 3, 1, '2015-01-01', 1, 1, NULL, NULL, NULL), "
+                "(1, 4, 3, 1, NULL, 1, 1, NULL, NULL, NULL)",
                 {QString("első\r\nsor")});
-    const QStringList got = items(ExportNaploDocument, "exp_naplo_100001", "naplo");
+    const QStringList got = items([](TdmPartner &dm) { ExportNaploDocument(dm); }, "exp_naplo_100001", "naplo");
+    // The export run builds it out of the items it reads once for several documents.
+    EXPECT_EQ(items([](TdmPartner &dm) { ExportNaploDocument(dm, ReadMoneyItems(dm.connection(TdmPartner::dbEstate))); },
+                    "exp_naplo_100001", "naplo"),
+              got);
     ASSERT_EQ(got.size(), 3);
     EXPECT_EQ(got[0], R"({"id": "0", "haz_id": "100001", "albetet_id": "1", "jogcim_id": "4", "date": "2014.01.01.", )"
                       R"("osszeg": "12500.5", "szorzo": "1", "penzeszkoz_id": "1", "bsz": "B-1", "ebsz": "E\"1", )"

@@ -98,6 +98,26 @@ TEST(WebExportJson, NumberTextIsTheUsualText)
         EXPECT_EQ(webexport::NumberText(n), QString::number(n));
 }
 
+TEST(WebExportJson, FillerTextIsTheDecimalsText)
+{
+    for (const qint64 filler : {qint64(0), qint64(1), qint64(-1), qint64(5), qint64(10), qint64(-10), qint64(99), qint64(100),
+                                qint64(-100), qint64(101), qint64(110), qint64(1250050), qint64(-1250005), qint64(1234567800),
+                                std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() + 1}) {
+        SCOPED_TRACE(filler);
+        EXPECT_EQ(webexport::FillerView(filler).view().toString(), Decimal::fromFiller(filler).toString());
+    }
+}
+
+TEST(WebExportJson, AmountTextIsTheDecimalsText)
+{
+    for (const char *text : {"0", "12.5", "-0.01", "1500", "99999999999999.99", "-100000000000000", "0.001",
+                             "-12.3456789012", "123456789012345678"}) {
+        SCOPED_TRACE(text);
+        const Decimal value = *Decimal::parse(QString::fromLatin1(text));
+        EXPECT_EQ(webexport::AmountView(value).view().toString(), value.toString());
+    }
+}
+
 TEST(WebExportJson, LinesAreCheckedAsIfJoinedByLineBreaks)
 {
     // A line break is a blank between tokens and ends any token it falls into.

@@ -6,6 +6,7 @@
 #include "core/webexport/WebExporter.h"
 #include "core/db/Db.h"
 #include "reports/BalanceDocuments.h"
+#include "reports/BalanceNotices.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -293,8 +294,9 @@ TEST(BalanceSummary, YearsFromOneRunEqualRunsEndingWithEachYear)
     }
 }
 
-// The summary reads the ledgers summed by day; every unit's figures are those of the full
-// balance run, also where rows of one day add up to 0, a charge and a credit fall on one
+// The summary reads the ledgers summed by day, the balance run and the notices the period's
+// rows in full and the rest summed; every unit's figures are those of the full balance run,
+// also where rows of one day add up to 0, a charge and a credit fall on one
 // day, a day holds several payments, or a row has no date.
 TEST(BalanceSummary, SummedLedgersGiveTheFiguresOfTheFullRun)
 {
@@ -322,6 +324,8 @@ TEST(BalanceSummary, SummedLedgersGiveTheFiguresOfTheFullRun)
     estate.exec(movement, {units[1], "2022-11-15", "0", 1, QVariant()}); // starts the ledger
     estate.exec(movement, {units[1], QVariant(QMetaType::fromType<QDate>()), "50", 1, QVariant()});
     estate.exec(movement, {units[2], "2024-08-01", "99999", 1, "2024-08-02 10:00:00"}); // cancelled
+    estate.exec(movement, {units[2], "2024-12-31", "1234.56", 1, QVariant()}); // on the last day of a period
+    estate.exec(charge, {units[2], "2025-01-01", "4321"});                     // on the first day of one
 
     BalanceSettings settings;
     settings.rates = ReadRateChanges(db);
@@ -338,6 +342,18 @@ TEST(BalanceSummary, SummedLedgersGiveTheFiguresOfTheFullRun)
                                  .arg(to.toString(Qt::ISODate))
                                  .toStdString());
                 const QList<UnitBalance> balances = RunLiveBalances(db, settings, from, to, std::nullopt);
+                // The balances (of the notices too) read the period in full and the rest summed:
+                // each is the balance computed from the full ledgers.
+                const UnitLedgers full = ReadUnitLedgers(db);
+                ASSERT_EQ(balances.size(), LiveUnits(db).size());
+                const QList<UnitNotice> notices = LoadUnitNotices(db, settings, from, to, std::nullopt);
+                ASSERT_EQ(notices.size(), balances.size());
+                for (qsizetype i = 0; i < balances.size(); ++i) {
+                    const UnitBalance &balance = balances[i];
+                    EXPECT_TRUE(balance == ComputeUnitBalance(balance.unitId, full.value(balance.unitId), settings, from, to))
+                        << "unit " << balance.unitId;
+                    EXPECT_TRUE(notices[i].balance == balance) << "unit " << balance.unitId;
+                }
                 const QList<UnitSummaryLine> lines = LiveUnitSummaries(db, settings, from, to, std::nullopt);
                 ASSERT_EQ(lines.size(), balances.size());
                 for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -391,4 +407,15 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     ExportSummaryDocument(*dm, settings, Day(2026, 1, 15), -5);
     EXPECT_EQ(together, dm->WebExporter->Buffer());
     EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
+
+    // The export run gives them the money-movement items it read once for several documents;
+    // cancelled items stay out of the ledgers.
+    estate.exec("UPDATE pforgtet SET pforgtet_storno = NOW() WHERE id % 17 = 0");
+    dm->WebExporter->Reset();
+    ExportBalanceDocuments(*dm);
+    const QString afterCancelling = dm->WebExporter->Buffer();
+    EXPECT_NE(afterCancelling, together);
+    dm->WebExporter->Reset();
+    ExportBalanceDocuments(*dm, ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
+    EXPECT_EQ(dm->WebExporter->Buffer(), afterCancelling);
 }

@@ -1,5 +1,6 @@
 #include "core/lists/ListTable.h"
 #include "core/lists/XlsxExport.h"
+#include "core/text/DateText.h"
 #include "reports/BalanceNotices.h"
 #include "reports/OwnerBalances.h"
 #include "tests/support/QtPrinters.h"
@@ -125,6 +126,23 @@ TEST_F(NoticeFixture, NoticesOfTheLiveUnitsOnTheToDate)
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0].name, "A/2");
     EXPECT_TRUE(LoadUnitNotices(estate.db(), settings(), Day(2025, 1, 1), Day(2025, 2, 28), 4).isEmpty());
+}
+
+// The notices' whole amounts and dates are the list's number and date texts.
+TEST(BalanceNotices, AmountsAndDatesAsTheListsWriteThem)
+{
+    for (const char *text : {"0", "0.49", "-0.5", "0.5", "7", "-7", "999", "1000", "-1000", "12345.5", "-999999.49",
+                             "1000000", "123456789012.99", "-123456789012345", "999999999999999.4", "1000000000000000",
+                             "-98765432109876543.21"}) {
+        SCOPED_TRACE(text);
+        const Decimal value = *Decimal::parse(QString::fromLatin1(text));
+        EXPECT_EQ(WholeAmount(value), FormatListNumber(RoundAmount(value), 30, 0));
+    }
+    for (const QDate &date : {QDate(2024, 3, 5), QDate(1999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31),
+                              QDate(999, 6, 7), QDate(10000, 1, 1), QDate()}) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(DateText(date), date.isNull() ? QString() : date.toString(QStringLiteral("yyyy.MM.dd.")));
+    }
 }
 
 TEST(BalanceNotices, TextsByBalanceAndSettings)

@@ -128,6 +128,35 @@ TEST(BalanceRun, ChargeDueOnTheFromDateIsARowOfThePeriod)
     ExpectRows(b, {{Day(2024, 2, 10), kMonthlyChargeTitle, Decimal(-10000), Decimal(-20000)}});
 }
 
+// The period's rows come in date order, on one day payments, monthly charges, single charges
+// and interest, also when a ledger's rows are not in date order; rows on the period's first
+// and last days belong to it.
+TEST(BalanceRun, RowsOfThePeriodInDateOrderWhateverTheLedgersOrder)
+{
+    UnitLedger ledger = LatePayer();
+    ledger.charges = {{Day(2024, 3, 10), Decimal(500), QStringLiteral("Díj")},
+                      {Day(2024, 2, 10), Decimal(-200), QStringLiteral("Jóváírás")}};
+    ledger.movements << Payment(Day(2024, 2, 10), Decimal(100)) << Payment(Day(2024, 4, 1), Decimal(1));
+    const QList<Row> expected = {
+        {Day(2024, 2, 10), 4, Decimal(100), Decimal(-9900)},
+        {Day(2024, 2, 10), kMonthlyChargeTitle, Decimal(-10000), Decimal(-19900)},
+        {Day(2024, 2, 10), kSingleChargeTitle, Decimal(200), Decimal(-19700)},
+        {Day(2024, 2, 19), 4, Decimal(10000), Decimal(-9700)},
+        {Day(2024, 2, 29), kInterestTitle, D("-97.3"), D("-9797.3")}, // 0.1 % a day: 10 000 for a day, 9 700 for 9
+        {Day(2024, 3, 10), 4, Decimal(10000), D("202.7")},
+        {Day(2024, 3, 10), kMonthlyChargeTitle, Decimal(-10000), D("-9797.3")},
+        {Day(2024, 3, 10), kSingleChargeTitle, Decimal(-500), D("-10297.3")},
+    };
+    UnitLedger shuffled = ledger;
+    std::reverse(shuffled.movements.begin(), shuffled.movements.end());
+    for (const UnitLedger &l : {ledger, shuffled}) {
+        SCOPED_TRACE(&l == &ledger ? "in date order" : "reversed");
+        const UnitBalance b = ComputeUnitBalance(7, l, Settings(), Day(2024, 2, 10), Day(2024, 3, 10));
+        EXPECT_EQ(b.opening, Decimal(-10000));
+        ExpectRows(b, expected);
+    }
+}
+
 TEST(BalanceRun, HistoryRowsOfTheWebExport)
 {
     const UnitBalance b = ComputeUnitBalance(7, LatePayer(), Settings(), Day(2024, 2, 1), Day(2024, 2, 29));

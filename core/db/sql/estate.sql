@@ -237,7 +237,8 @@ CREATE TABLE `kozoskoltseg` (
   `kozoskoltseg_kottipus` smallint(6) DEFAULT NULL,
   `kozoskoltseg_ref` int(11) DEFAULT NULL,
   PRIMARY KEY (`id`),
-  KEY `kozoskoltseg_albetet_id` (`kozoskoltseg_albetet_id`)
+  KEY `kozoskoltseg_albetet_id` (`kozoskoltseg_albetet_id`),
+  KEY `kozoskoltseg_ref` (`kozoskoltseg_ref`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2;
 
 -- Partners: owners, suppliers, service providers.
@@ -273,7 +274,8 @@ CREATE TABLE `partner_albetet` (
   `partner_albetet_torolve` timestamp NULL DEFAULT NULL,
   `partner_albetet_ervkezd` date DEFAULT NULL,
   `partner_albetet_ervvege` date DEFAULT NULL,
-  PRIMARY KEY (`id`)
+  PRIMARY KEY (`id`),
+  KEY `partner_albetet_albetet_id` (`partner_albetet_albetet_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2;
 
 -- Identification rule by counter-account number.
@@ -326,7 +328,8 @@ CREATE TABLE `partner_cimek` (
   `partner_cimek_cimtip_id` int(11) DEFAULT NULL,
   `partner_cimek_torolve` timestamp NULL DEFAULT NULL,
   `partner_cimek_default` tinyint(3) NOT NULL DEFAULT 1,
-  PRIMARY KEY (`id`)
+  PRIMARY KEY (`id`),
+  KEY `partner_cimek_partner_id` (`partner_cimek_partner_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2;
 
 -- Partner phone numbers.
@@ -390,7 +393,9 @@ CREATE TABLE `pforgfej` (
   `pforgfej_ref` int(11) DEFAULT NULL,
   PRIMARY KEY (`pforgfej_id`),
   KEY `penzeszkoz_id` (`pforgfej_penzeszkoz_id`),
-  KEY `pforgfej_bsz` (`pforgfej_bsz`)
+  KEY `pforgfej_bsz` (`pforgfej_bsz`),
+  KEY `pforgfej_statement` (`pforgfej_penzeszkoz_id`, `pforgfej_ebsz`),
+  KEY `pforgfej_ref` (`pforgfej_ref`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2;
 
 -- Money-movement items.
@@ -410,7 +415,8 @@ CREATE TABLE `pforgtet` (
   PRIMARY KEY (`id`),
   KEY `jogcim` (`pforgtet_jogcim_id`),
   KEY `pforgfej_id` (`pforgtet_pforgfej_id`),
-  KEY `partner` (`pforgtet_partner_id`)
+  KEY `partner` (`pforgtet_partner_id`),
+  KEY `pforgtet_albetet_id` (`pforgtet_albetet_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2;
 
 -- Invoices.
@@ -433,7 +439,8 @@ CREATE TABLE `szamla` (
   `szamla_sztorno_datum` date DEFAULT NULL,
   PRIMARY KEY (`szamla_id`),
   KEY `szamla_szlsz` (`szamla_szlsz`),
-  KEY `szamla_partner_id` (`szamla_partner_id`)
+  KEY `szamla_partner_id` (`szamla_partner_id`),
+  KEY `szamla_tipus` (`szamla_tipus`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2;
 
 -- Invoice lines.
@@ -493,7 +500,8 @@ CREATE TABLE `tulajkktg` (
   `kozosktg` decimal(12,2) DEFAULT NULL,
   `vizmeleg` decimal(12,2) DEFAULT NULL,
   `futes` decimal(12,2) DEFAULT NULL,
-  PRIMARY KEY (`id`)
+  PRIMARY KEY (`id`),
+  KEY `tulajkktg_albetet_id` (`tulajkktg_albetet_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2;
 
 -- Amount per common-cost item of an obligation period.
@@ -502,7 +510,8 @@ CREATE TABLE `tulajkktg_tetel` (
   `tulajkktg_id` int(11) DEFAULT NULL,
   `tulajkktg_tetel_tetel_id` int(11) DEFAULT NULL,
   `osszeg` decimal(12,2) NOT NULL DEFAULT 0.00,
-  PRIMARY KEY (`id`)
+  PRIMARY KEY (`id`),
+  KEY `tulajkktg_id` (`tulajkktg_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin2;
 
 -- Settings of the condominium.
