@@ -205,7 +205,7 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
             return std::nullopt;
         }
         // Only what a dump of our databases holds is loaded.
-        const QString fault = DumpStatementFault(dump.content);
+        const QString fault = DumpStatementFault(dump.content, DumpTextKind::File, &dump.listed);
         if (!fault.isEmpty())
             throw DumpFormatError(fault);
         dump.sections = DumpSectionNames(dump.content);
@@ -339,7 +339,7 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
         }
         // Replacing also puts the dump's list of condominiums in place, whose databases later
         // deletions drop: it may name no database of another installation or of the server.
-        const QStringList named = options.overwrite ? loaded + DumpListedDatabases(content) : loaded;
+        const QStringList named = options.overwrite ? loaded + dump->listed : loaded;
         const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, named);
         if (!foreign.isEmpty()) {
             ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()

@@ -40,6 +40,7 @@ struct ImportOptions {
 struct CheckedDump {
     QString content;
     QStringList sections;       // database sections in file order
+    QStringList listed;         // the databases its list of condominiums names
     QList<DumpEstate> estates;  // read only when adding
 };
 

@@ -226,6 +226,11 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
         EXPECT_EQ(f.checksums(db1), estateBefore);
         EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
         EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
+        // Neither the failed load nor the backup's leaves its account behind.
+        EXPECT_EQ(db::Scalar(f.scratch.server(), QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"),
+                             {LoadAccount::AccountName(f.dm->CommonDbName)})
+                      .toInt(),
+                  0);
         // Usable: the list reads, the condominium opens.
         EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, f.dm->CommonDbName}));
         f.dm->OpenEstateDatabase(QString::number(id), QStringLiteral("Fő utca 1."), db1);
@@ -275,7 +280,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
              + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"system database in the list", listsSystem.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
-        {"unsafe name", unsafeRow.text().toUtf8(), false, "Hibás adatbázis: %1 Hiba: Érvénytelen adatbázisnév: x`y"},
+        {"unsafe name", unsafeRow.text().toUtf8(), false,
+         "Hibás adatbázis: %1 Hiba: A(z) 45. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES"},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -348,11 +354,14 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
     const qsizetype head = text.indexOf(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS"));
     const qsizetype section = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
     const qsizetype end = text.size();
+    const qsizetype list = text.indexOf(QStringLiteral("LOCK TABLES `hazak` WRITE;")); // in the common database's section
+    ASSERT_GT(list, section);
     const QString pforgtet = QStringLiteral("CREATE TRIGGER `t` AFTER INSERT ON `pforgtet` FOR EACH ROW DELETE FROM `%1`.`partner`").arg(db2);
     const struct {
         const char *what;
         qsizetype at;
         QString lines;
+        bool replacingOnly = false; // adding leaves the common database's section out
     } cases[] = {
         {"another condominium dropped", section, "DROP DATABASE IF EXISTS `" + db2 + "`;\r\n"},
         {"SQL after the trailer", end, "USE `____common____`;\r\nDELETE FROM `hazak`;\r\n"},
@@ -374,10 +383,20 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
                                      "\\! touch " + marker + "\r\n-- ');\r\n"},
         {"two statements on one line", section, "UNLOCK TABLES; DROP DATABASE `" + db2 + "`;\r\n"},
         {"a file written", section, "SELECT 'x' INTO OUTFILE '" + marker + "';\r\n"},
+        {"a table in another folder behind version comments a server passes over", section,
+         "CREATE TABLE `x` (`a` int) ENGINE=MyISAM /*!99999 COLLATE */ DATA /*!99999 COLLATE */ DIRECTORY /*!99999 COMMENT */ = '"
+             + marker + "';\r\n"},
+        {"a NUL character, where the load tool stops", section,
+         QStringLiteral("INSERT INTO `partner` (`partner_nev`) VALUES ('a") + QChar(0) + "b');\r\n"},
+        {"a listed database in hexadecimal", list, "INSERT INTO `hazak` (`haz_id`, `haz_nev`, `haz_section_nev`) VALUES (99,'x',0x6D7973716C);\r\n"},
+        {"a listed database named by its columns", list,
+         "INSERT INTO `hazak` (`haz_id`, `haz_nev`, `haz_section_nev`) VALUES (99,'x','mysql');\r\n", true},
     };
     int n = 0;
     for (const auto &c : cases) {
         for (const bool overwrite : {true, false}) {
+            if (!overwrite && c.replacingOnly)
+                continue;
             SCOPED_TRACE(std::string(c.what) + (overwrite ? ", replacing" : ", adding"));
             const QString file = f.file(QStringLiteral("crafted%1.Omnar").arg(++n));
             ASSERT_TRUE(WriteFile(file, QString(text).insert(c.at, c.lines).toUtf8()));
