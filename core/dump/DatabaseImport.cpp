@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -228,6 +229,23 @@ void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates)
         e.existsAlready = ids.contains(e.id);
 }
 
+QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections)
+{
+    QMap<QString, QSet<qint64>> owners; // database name (lower case) -> identifiers listing it
+    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_id, haz_section_nev FROM hazak"));
+    while (rows.next())
+        owners[rows.value(1).toString().toLower()].insert(rows.value(0).toLongLong());
+    const QSet<QString> dumped = LowerSet(sections);
+    for (const DumpEstate &e : estates) {
+        if (!e.chosen)
+            continue;
+        const QSet<qint64> listing = owners.value(e.dbName.toLower());
+        if (!dumped.contains(e.dbName.toLower()) || listing.size() > listing.contains(e.id))
+            return e.dbName;
+    }
+    return {};
+}
+
 QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names)
 {
     const QSet<QString> listed = LowerSet(ListDatabaseNames(common, params.commonDbName));
@@ -328,6 +346,12 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
             for (const DumpEstate &e : dump->estates)
                 if (e.chosen)
                     loaded << e.dbName;
+            const QString clash = ClashingEstateDatabase(dm.connection(TdmPartner::dbCommon), dump->estates, dump->sections);
+            if (!clash.isEmpty()) {
+                ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + clash
+                          + QStringLiteral(" adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"));
+                return ImportOutcome::NotStarted;
+            }
             content = FilterDumpForEstates(content, dump->estates);
             upgradeOnly = loaded;
             targets.databases = loaded;

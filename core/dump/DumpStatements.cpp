@@ -454,7 +454,7 @@ public:
     // A dump file ends with the common database's section; the text for adding has none.
     bool commonLast() const
     {
-        return m_kind == DumpTextKind::Adding || m_section.compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0;
+        return m_kind == DumpTextKind::Adding || m_section == QLatin1String(kCommonSectionName);
     }
 
 private:
@@ -546,8 +546,7 @@ private:
     // that a later deletion of a condominium drops.
     bool listOfCommon(const std::optional<QString> &table) const
     {
-        return m_kind == DumpTextKind::File && same(table, QStringLiteral("hazak"))
-            && m_section.compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0;
+        return m_kind == DumpTextKind::File && same(table, QStringLiteral("hazak")) && m_section == QLatin1String(kCommonSectionName);
     }
 
     // Takes the database names of rows put into the list, each exactly as the server will store
@@ -603,7 +602,10 @@ private:
             : QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(*name);
         if (s.text != expected)
             return false;
-        if (m_kind == DumpTextKind::Adding && name->compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0)
+        // The common database's placeholder stands exactly as written (the load puts the name in its
+        // place); when adding, the common database has no section.
+        const bool common = name->compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0;
+        if (common && (m_kind == DumpTextKind::Adding || *name != QLatin1String(kCommonSectionName)))
             return false;
         m_seen.insert(name->toLower());
         m_section = *name;

@@ -261,6 +261,11 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     listsSystem.hazakRows = {QStringLiteral("(1,'Ház','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Törölt','mysql','2025-01-01',1,NULL)")};
     MiniDump unsafeRow;
     unsafeRow.hazakRows = {QStringLiteral("(1,'Ház','x`y',NULL,1,NULL)")};
+    MiniDump otherId; // the installation's condominium under another identifier: its books would be overwritten unmarked
+    otherId.estateDbs = {f.dbOf(id)};
+    otherId.hazakRows = {QStringLiteral("(%1,'Idegen','%2',NULL,1,NULL)").arg(id + 1).arg(f.dbOf(id))};
+    MiniDump noSection; // its list names a condominium that it does not hold
+    noSection.hazakRows = {QStringLiteral("(1,'Ház','src_haz_9',NULL,1,NULL)")};
 
     const struct {
         const char *name;
@@ -282,6 +287,10 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
          "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"unsafe name", unsafeRow.text().toUtf8(), false,
          "Hibás adatbázis: %1 Hiba: A(z) 45. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES"},
+        {"a condominium of the installation under another identifier", otherId.text().toUtf8(), false,
+         "Hibás adatbázis: %1 Hiba: A(z) " + f.dbOf(id) + " adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
+        {"a condominium without its section", noSection.text().toUtf8(), false,
+         "Hibás adatbázis: %1 Hiba: A(z) src_haz_9 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
     };
     int n = 0;
     for (const auto &c : cases) {

@@ -282,6 +282,8 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
         {"a NUL character, where the load tool stops", with(afterLock, QStringLiteral("INSERT INTO `pforgtet` VALUES ('a") + QChar(0) + "b');\r\n"),
          notOurs.arg(lockLine).arg(QStringLiteral("INSERT INTO `pforgtet` VALUES ('a") + QChar(0) + "b');")},
         {"a line the load tool reads in pieces", with(afterLock, longLine + "\r\n"), notOurs.arg(lockLine).arg(longLine.left(80))},
+        {"the common database's placeholder in other letters", QString(dump).replace("`____common____`", "`____COMMON____`"),
+         notOurs.arg(sectionLine + 1).arg("/*!40000 DROP DATABASE IF EXISTS `____COMMON____`*/;")},
         // The list of condominiums names the databases that deleting a condominium drops.
         {"the list's rows with their columns named", with(inList, "INSERT INTO `HAZAK` (`haz_section_nev`, `haz_id`) VALUES ('mysql',9);\r\n"),
          "", QStringList{"mysql", "src_haz_1"}},
