@@ -235,7 +235,8 @@ QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstat
     QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_id, haz_section_nev FROM hazak"));
     while (rows.next())
         owners[rows.value(1).toString().toLower()].insert(rows.value(0).toLongLong());
-    const QSet<QString> dumped = LowerSet(sections);
+    QSet<QString> dumped = LowerSet(sections);
+    dumped.remove(QLatin1String(kCommonSectionName)); // the common database is never added
     for (const DumpEstate &e : estates) {
         if (!e.chosen)
             continue;

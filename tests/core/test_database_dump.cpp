@@ -266,6 +266,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     otherId.hazakRows = {QStringLiteral("(%1,'Idegen','%2',NULL,1,NULL)").arg(id + 1).arg(f.dbOf(id))};
     MiniDump noSection; // its list names a condominium that it does not hold
     noSection.hazakRows = {QStringLiteral("(1,'Ház','src_haz_9',NULL,1,NULL)")};
+    MiniDump commonListed; // its list names the common database's placeholder as a condominium
+    commonListed.hazakRows = {QStringLiteral("(1,'Ház','____common____',NULL,1,NULL)")};
 
     const struct {
         const char *name;
@@ -291,6 +293,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
          "Hibás adatbázis: %1 Hiba: A(z) " + f.dbOf(id) + " adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
         {"a condominium without its section", noSection.text().toUtf8(), false,
          "Hibás adatbázis: %1 Hiba: A(z) src_haz_9 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
+        {"the common database as a condominium", commonListed.text().toUtf8(), false,
+         "Hibás adatbázis: %1 Hiba: A(z) ____common____ adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
     };
     int n = 0;
     for (const auto &c : cases) {
