@@ -240,9 +240,10 @@ QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstat
     for (const DumpEstate &e : estates) {
         if (!e.chosen)
             continue;
-        const QSet<qint64> listing = owners.value(e.dbName.toLower());
+        QSet<qint64> &listing = owners[e.dbName.toLower()];
         if (!dumped.contains(e.dbName.toLower()) || listing.size() > listing.contains(e.id))
             return e.dbName;
+        listing.insert(e.id); // two chosen rows of one database clash too
     }
     return {};
 }

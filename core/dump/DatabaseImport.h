@@ -51,8 +51,9 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
 void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates);
 
 // The database of the first chosen condominium that the dump has no section of its own for, or that the
-// installation's list gives to a condominium of another identifier (adding it would overwrite
-// that condominium's books unmarked and list one database twice); "" when there is none.
+// installation's list or another chosen row gives to a condominium of another identifier (adding
+// it would overwrite that condominium's books unmarked and list one database twice); "" when
+// there is none.
 QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections);
 
 // Databases of names that must not be loaded over: the configuration and common databases

@@ -266,6 +266,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     otherId.hazakRows = {QStringLiteral("(%1,'Idegen','%2',NULL,1,NULL)").arg(id + 1).arg(f.dbOf(id))};
     MiniDump noSection; // its list names a condominium that it does not hold
     noSection.hazakRows = {QStringLiteral("(1,'Ház','src_haz_9',NULL,1,NULL)")};
+    MiniDump twice; // two condominiums of one database
+    twice.hazakRows = {QStringLiteral("(1,'Egy','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Kettő','src_haz_1',NULL,1,NULL)")};
     MiniDump commonListed; // its list names the common database's placeholder as a condominium
     commonListed.hazakRows = {QStringLiteral("(1,'Ház','____common____',NULL,1,NULL)")};
 
@@ -293,6 +295,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
          "Hibás adatbázis: %1 Hiba: A(z) " + f.dbOf(id) + " adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
         {"a condominium without its section", noSection.text().toUtf8(), false,
          "Hibás adatbázis: %1 Hiba: A(z) src_haz_9 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
+        {"two condominiums of one database", twice.text().toUtf8(), false,
+         "Hibás adatbázis: %1 Hiba: A(z) src_haz_1 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
         {"the common database as a condominium", commonListed.text().toUtf8(), false,
          "Hibás adatbázis: %1 Hiba: A(z) ____common____ adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
     };
