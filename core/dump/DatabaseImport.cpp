@@ -351,7 +351,8 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
             const QString clash = ClashingEstateDatabase(dm.connection(TdmPartner::dbCommon), dump->estates, dump->sections);
             if (!clash.isEmpty()) {
                 ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + clash
-                          + QStringLiteral(" adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"));
+                          + QStringLiteral(" adatbázis ebben a telepítésben egy másik házhoz tartozik, ")
+                          + QStringLiteral("vagy nincs a dumpban!"));
                 return ImportOutcome::NotStarted;
             }
             content = FilterDumpForEstates(content, dump->estates);

@@ -546,7 +546,8 @@ private:
     // that a later deletion of a condominium drops.
     bool listOfCommon(const std::optional<QString> &table) const
     {
-        return m_kind == DumpTextKind::File && same(table, QStringLiteral("hazak")) && m_section == QLatin1String(kCommonSectionName);
+        return m_kind == DumpTextKind::File && same(table, QStringLiteral("hazak"))
+            && m_section == QLatin1String(kCommonSectionName);
     }
 
     // Takes the database names of rows put into the list, each exactly as the server will store

@@ -261,6 +261,9 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     listsSystem.hazakRows = {QStringLiteral("(1,'Ház','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Törölt','mysql','2025-01-01',1,NULL)")};
     MiniDump unsafeRow;
     unsafeRow.hazakRows = {QStringLiteral("(1,'Ház','x`y',NULL,1,NULL)")};
+    const auto clash = [](const QString &db) {
+        return "Hibás adatbázis: %1 Hiba: A(z) " + db + " adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!";
+    };
     MiniDump otherId; // the installation's condominium under another identifier: its books would be overwritten unmarked
     otherId.estateDbs = {f.dbOf(id)};
     otherId.hazakRows = {QStringLiteral("(%1,'Idegen','%2',NULL,1,NULL)").arg(id + 1).arg(f.dbOf(id))};
@@ -292,13 +295,13 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
         {"unsafe name", unsafeRow.text().toUtf8(), false,
          "Hibás adatbázis: %1 Hiba: A(z) 45. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES"},
         {"a condominium of the installation under another identifier", otherId.text().toUtf8(), false,
-         "Hibás adatbázis: %1 Hiba: A(z) " + f.dbOf(id) + " adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
+         clash(f.dbOf(id))},
         {"a condominium without its section", noSection.text().toUtf8(), false,
-         "Hibás adatbázis: %1 Hiba: A(z) src_haz_9 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
+         clash("src_haz_9")},
         {"two condominiums of one database", twice.text().toUtf8(), false,
-         "Hibás adatbázis: %1 Hiba: A(z) src_haz_1 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
+         clash("src_haz_1")},
         {"the common database as a condominium", commonListed.text().toUtf8(), false,
-         "Hibás adatbázis: %1 Hiba: A(z) ____common____ adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!"},
+         clash("____common____")},
     };
     int n = 0;
     for (const auto &c : cases) {
