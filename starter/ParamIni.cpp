@@ -15,12 +15,12 @@ ServerParams LocalConnection(const QString &rootPassword)
                         QString::fromLatin1(server_defaults::kUser), rootPassword};
 }
 
-bool WriteParamIni(const QString &path, const ServerParams &values)
+bool WriteParamIni(const QString &path, const ServerParams &values, QString *error)
 {
     ProgramParameters parameters;
     parameters.kozos = parameters.estate = parameters.config = values;
     parameters.commonDbName = QStringLiteral("thkozos");
     parameters.estateDbPrefix = QStringLiteral("_haz_");
     parameters.configDbName = QStringLiteral("config_omnar");
-    return WriteParameterFile(path, parameters);
+    return WriteParameterFile(path, parameters, error);
 }

@@ -13,4 +13,5 @@ ServerParams LocalConnection(const QString &rootPassword);
 
 // Writes the [kozos], [estate] and [config] sections with these values and the fixed
 // database names, each password scrambled anew; every other key of the file stays.
-bool WriteParamIni(const QString &path, const ServerParams &values);
+// False when the file cannot be written; error then receives why a value was refused, if one was.
+bool WriteParamIni(const QString &path, const ServerParams &values, QString *error = nullptr);

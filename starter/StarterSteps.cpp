@@ -164,9 +164,11 @@ bool StarterSteps::finishRemote(const ConnectionFields &fields)
 
 bool StarterSteps::writeParameters(const ServerParams &values)
 {
-    if (WriteParamIni(parameterFilePath(), values))
+    QString refused;
+    if (WriteParamIni(parameterFilePath(), values, &refused))
         return true;
-    ShowError(QStringLiteral("A paraméterfájl nem írható: %1").arg(parameterFilePath()));
+    ShowError(QStringLiteral("A paraméterfájl nem írható: %1").arg(parameterFilePath())
+              + (refused.isEmpty() ? QString() : QStringLiteral("\r\n") + refused));
     return false;
 }
 

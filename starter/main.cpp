@@ -15,8 +15,14 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 int main(int argc, char *argv[])
 {
+    // The server's folder, the parameter file with the root password and what the server and
+    // the programs started from here write are their owner's only.
+    ::umask(077);
+
     QApplication app(argc, argv);
     InstallQtHungarian(app);
     InstallWindowStyle();

@@ -22,7 +22,7 @@ UpdaterSettings ReadUpdaterSettings(const IniFile &ini)
     return settings;
 }
 
-bool SaveUpdaterSettings(const QString &path, const UpdaterSettings &settings)
+bool SaveUpdaterSettings(const QString &path, const UpdaterSettings &settings, QString *error)
 {
     IniFile ini(path);
     ini.writeString(kSection, QStringLiteral("prgnev"), settings.programName);
@@ -34,6 +34,8 @@ bool SaveUpdaterSettings(const QString &path, const UpdaterSettings &settings)
     ini.writeString(kSection, QStringLiteral("Proxy_password"), ScrambledIniValue(settings.proxyPassword));
     ini.writeBool(kSection, QStringLiteral("FTP_passziv"), settings.passive);
     ini.writeBool(kSection, QStringLiteral("vanProxy"), settings.useProxy);
+    if (error)
+        *error = ini.error();
     return ini.save();
 }
 

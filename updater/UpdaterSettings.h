@@ -30,8 +30,9 @@ UpdaterSettings ReadUpdaterSettings(const IniFile &ini);
 
 // Writes section "upgrade" in the order "prgnev", "protokoll", the six server keys,
 // "Proxy_szerver", "Proxy_port", "Proxy_username", "Proxy_password", "FTP_passziv",
-// "vanProxy"; other sections and keys stay. False when the file cannot be written.
-bool SaveUpdaterSettings(const QString &path, const UpdaterSettings &settings);
+// "vanProxy"; other sections and keys stay. False when the file cannot be written; error then
+// receives why a value was refused, if one was.
+bool SaveUpdaterSettings(const QString &path, const UpdaterSettings &settings, QString *error = nullptr);
 
 // The section named after the program being updated.
 struct ProgramUpdateState {

@@ -7,8 +7,14 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 int main(int argc, char *argv[])
 {
+    // The settings file with the download accounts, the downloads and the programs started
+    // from here write files of their owner's only.
+    ::umask(077);
+
     // Without parameters the updater ends at once, before any window.
     if (argc < 2 || argv[1][0] == '\0')
         return 0;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -205,7 +206,7 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
             return std::nullopt;
         }
         // Only what a dump of our databases holds is loaded.
-        const QString fault = DumpStatementFault(dump.content);
+        const QString fault = DumpStatementFault(dump.content, DumpTextKind::File, &dump.listed);
         if (!fault.isEmpty())
             throw DumpFormatError(fault);
         dump.sections = DumpSectionNames(dump.content);
@@ -226,6 +227,25 @@ void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates)
         ids.insert(rows.value(0).toLongLong());
     for (DumpEstate &e : estates)
         e.existsAlready = ids.contains(e.id);
+}
+
+QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections)
+{
+    QMap<QString, QSet<qint64>> owners; // database name (lower case) -> identifiers listing it
+    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_id, haz_section_nev FROM hazak"));
+    while (rows.next())
+        owners[rows.value(1).toString().toLower()].insert(rows.value(0).toLongLong());
+    QSet<QString> dumped = LowerSet(sections);
+    dumped.remove(QLatin1String(kCommonSectionName)); // the common database is never added
+    for (const DumpEstate &e : estates) {
+        if (!e.chosen)
+            continue;
+        QSet<qint64> &listing = owners[e.dbName.toLower()];
+        if (!dumped.contains(e.dbName.toLower()) || listing.size() > listing.contains(e.id))
+            return e.dbName;
+        listing.insert(e.id); // two chosen rows of one database clash too
+    }
+    return {};
 }
 
 QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names)
@@ -328,6 +348,13 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
             for (const DumpEstate &e : dump->estates)
                 if (e.chosen)
                     loaded << e.dbName;
+            const QString clash = ClashingEstateDatabase(dm.connection(TdmPartner::dbCommon), dump->estates, dump->sections);
+            if (!clash.isEmpty()) {
+                ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + clash
+                          + QStringLiteral(" adatbázis ebben a telepítésben egy másik házhoz tartozik, ")
+                          + QStringLiteral("vagy nincs a dumpban!"));
+                return ImportOutcome::NotStarted;
+            }
             content = FilterDumpForEstates(content, dump->estates);
             upgradeOnly = loaded;
             targets.databases = loaded;
@@ -339,7 +366,7 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
         }
         // Replacing also puts the dump's list of condominiums in place, whose databases later
         // deletions drop: it may name no database of another installation or of the server.
-        const QStringList named = options.overwrite ? loaded + DumpListedDatabases(content) : loaded;
+        const QStringList named = options.overwrite ? loaded + dump->listed : loaded;
         const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, named);
         if (!foreign.isEmpty()) {
             ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()

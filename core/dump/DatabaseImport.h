@@ -40,6 +40,7 @@ struct ImportOptions {
 struct CheckedDump {
     QString content;
     QStringList sections;       // database sections in file order
+    QStringList listed;         // the databases its list of condominiums names
     QList<DumpEstate> estates;  // read only when adding
 };
 
@@ -48,6 +49,12 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
 
 // Marks the condominiums whose identifier the installation's list (in common) already holds.
 void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates);
+
+// The database of the first chosen condominium that the dump has no section of its own for, or that the
+// installation's list or another chosen row gives to a condominium of another identifier (adding
+// it would overwrite that condominium's books unmarked and list one database twice); "" when
+// there is none.
+QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections);
 
 // Databases of names that must not be loaded over: the configuration and common databases
 // of params, the server's own, and any that exist on the server without belonging to the

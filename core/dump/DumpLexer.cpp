@@ -45,6 +45,8 @@ public:
 
     std::optional<int> run(QList<Statement> &out)
     {
+        if (const std::optional<int> fault = unreadableLine())
+            return fault;
         if (t.startsWith(QChar(0xFEFF)))
             i = 1; // a byte order mark, which the load tool passes over
         if (QStringView(t).mid(i).startsWith(kSandboxLine)) {
@@ -119,18 +121,34 @@ public:
             }
             if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
                 qsizetype k = i + 2;
-                if (k < n && t[k] == QLatin1Char('M'))
+                const bool maria = k < n && t[k] == QLatin1Char('M');
+                if (maria)
                     ++k;
                 if (inVersion || k >= n || t[k] != QLatin1Char('!'))
                     return line; // a plain or a nested comment
-                for (++k; k < n && IsDigit(t[k]);)
+                const qsizetype digits = ++k;
+                while (k < n && IsDigit(t[k]))
                     ++k;
+                // The server reads five or six digits as the version; fewer, or a seventh, it runs as text.
+                if (k - digits != 5 && k - digits != 6)
+                    return line;
+                // Every server runs the comments of versions before 5.7; others it may pass over.
+                passedOver = maria || k - digits != 5 || t.mid(digits, 5).toInt() >= 50700;
+                if (passedOver) {
+                    if (!current.tokens.isEmpty() || statementStart != i)
+                        return line;
+                    current.mayBePassedOver = true;
+                }
                 inVersion = true;
                 i = k;
                 continue;
             }
             if (c == QLatin1Char('*') && next == QLatin1Char('/') && inVersion) {
+                // What a server may pass over is a whole statement: its ";" follows at once.
+                if (passedOver && (i + 2 >= n || t[i + 2] != QLatin1Char(';')))
+                    return line;
                 inVersion = false;
+                passedOver = false;
                 i += 2;
                 continue;
             }
@@ -196,6 +214,24 @@ public:
     }
 
 private:
+    // The line of the first NUL character or overlong line, if any.
+    std::optional<int> unreadableLine() const
+    {
+        int at = 1;
+        qsizetype lineStart = 0;
+        for (qsizetype k = 0; k <= n; ++k) {
+            if (k < n && t[k].unicode() == 0)
+                return at;
+            if (k == n || t[k] == QLatin1Char('\n')) {
+                if (k - lineStart > kLongestDumpLine)
+                    return at;
+                ++at;
+                lineStart = k + 1;
+            }
+        }
+        return std::nullopt;
+    }
+
     void add(Kind kind, const QString &text, int at) { current.tokens << Token{kind, text, at, inVersion}; }
 
     // The position of the quote closing the one at i, or -1. Doubled quotes stand for one;
@@ -226,6 +262,7 @@ private:
     int line = 1;
     bool lineStart = true;
     bool inVersion = false;
+    bool passedOver = false; // inside a version comment a server may pass over
     bool begun = false;
     qsizetype statementStart = 0;
     Statement current;

@@ -196,18 +196,33 @@ private:
     int m_at = 0;
 };
 
+// A value of a row as it was read: a text's token, NULL, or another literal.
+struct Value {
+    const Token *text = nullptr;
+    bool null = false;
+};
+
 // A value as the dump tool writes it: a text (maybe with its character set), a number, a
 // hexadecimal or bit literal, NULL.
-bool Literal(Cursor &c)
+bool Literal(Cursor &c, Value *value = nullptr)
 {
     static const QSet<QString> introducers = Upper({"_BINARY", "_LATIN1", "_LATIN2", "_UTF8", "_UTF8MB3", "_UTF8MB4"});
-    if (c.wordIn(introducers))
-        return c.kind(Kind::String);
-    if (c.kind(Kind::String) || c.kind(Kind::Hex) || c.word("NULL"))
-        return true;
-    if (c.punct('-') || c.punct('+'))
-        return c.kind(Kind::Number);
-    return c.kind(Kind::Number);
+    Value read;
+    if (c.wordIn(introducers) || (c.peek() && c.peek()->kind == Kind::String)) {
+        read.text = c.peek();
+        if (!c.kind(Kind::String))
+            return false;
+    } else if (c.word("NULL")) {
+        read.null = true;
+    } else if (!c.kind(Kind::Hex)) {
+        if (!c.punct('-'))
+            c.punct('+');
+        if (!c.kind(Kind::Number))
+            return false;
+    }
+    if (value)
+        *value = read;
+    return true;
 }
 
 bool CharsetOption(Cursor &c)
@@ -229,7 +244,14 @@ bool CurrentTimestamp(Cursor &c)
     return true;
 }
 
-bool ColumnDefinition(Cursor &c)
+// A column as a table is made with it: its name, type and first type argument (a length).
+struct Column {
+    QString name;
+    QString type; // upper case
+    qint64 length = -1;
+};
+
+bool ColumnDefinition(Cursor &c, Column *column)
 {
     static const QSet<QString> types = Upper({"TINYINT", "SMALLINT", "MEDIUMINT", "INT", "INTEGER", "BIGINT", "DECIMAL",
                                               "NUMERIC", "DEC", "FIXED", "FLOAT", "DOUBLE", "REAL", "BIT", "BOOL", "BOOLEAN",
@@ -238,12 +260,20 @@ bool ColumnDefinition(Cursor &c)
                                               "DATETIME", "TIMESTAMP", "TIME", "YEAR"});
     static const QSet<QString> flags = Upper({"NOT", "NULL", "UNSIGNED", "SIGNED", "ZEROFILL", "AUTO_INCREMENT", "BINARY",
                                               "PRIMARY", "UNIQUE", "KEY", "PRECISION"});
-    if (!c.name() || !c.wordIn(types))
+    const std::optional<QString> name = c.name();
+    const Token *type = c.peek();
+    if (!name || !c.wordIn(types))
         return false;
+    *column = Column{*name, type->text.toUpper()};
     if (c.punct('(')) {
         do {
-            if (!c.kind(Kind::Number) && !c.kind(Kind::String))
+            const Token *argument = c.peek();
+            if (c.kind(Kind::Number)) {
+                if (column->length < 0)
+                    column->length = argument->text.toLongLong();
+            } else if (!c.kind(Kind::String)) {
                 return false;
+            }
         } while (c.punct(','));
         if (!c.punct(')'))
             return false;
@@ -333,32 +363,48 @@ bool TableOptions(Cursor &c)
     return true;
 }
 
-bool CreateTable(Cursor &c)
+bool CreateTable(Cursor &c, std::optional<QString> *table, QList<Column> *columns)
 {
     c.words({"IF", "NOT", "EXISTS"});
-    if (!c.name() || !c.punct('('))
+    *table = c.name();
+    if (!*table || !c.punct('('))
         return false;
     do {
         const Token *first = c.peek();
-        const bool column = first && first->kind == Kind::Name;
-        if (!(column ? ColumnDefinition(c) : KeyDefinition(c)))
+        if (first && first->kind == Kind::Name) {
+            Column column;
+            if (!ColumnDefinition(c, &column))
+                return false;
+            *columns << column;
+        } else if (!KeyDefinition(c)) {
             return false;
+        }
     } while (c.punct(','));
     return c.punct(')') && TableOptions(c);
 }
 
+// The rows of an INSERT or REPLACE: its table, the columns it names (none: every column in
+// the table's order) and each row's values.
+struct Rows {
+    std::optional<QString> table;
+    QStringList columns;
+    QList<QList<Value>> values;
+};
+
 // INSERT/REPLACE INTO `t` [(`a`, ...)] VALUES (literal, ...), ...
-bool InsertRows(Cursor &c, std::optional<QString> *table)
+bool InsertRows(Cursor &c, Rows *rows)
 {
     if (!c.word("INTO"))
         return false;
-    *table = c.name();
-    if (!*table)
+    rows->table = c.name();
+    if (!rows->table)
         return false;
     if (c.punct('(')) {
         do {
-            if (!c.name())
+            const std::optional<QString> column = c.name();
+            if (!column)
                 return false;
+            rows->columns << *column;
         } while (c.punct(','));
         if (!c.punct(')'))
             return false;
@@ -368,12 +414,16 @@ bool InsertRows(Cursor &c, std::optional<QString> *table)
     do {
         if (!c.punct('('))
             return false;
+        QList<Value> row;
         do {
-            if (!Literal(c))
+            Value value;
+            if (!Literal(c, &value))
                 return false;
+            row << value;
         } while (c.punct(','));
         if (!c.punct(')'))
             return false;
+        rows->values << row;
     } while (c.punct(','));
     return c.atEnd();
 }
@@ -391,16 +441,20 @@ public:
     {
         Cursor c(s);
         m_blame.reset();
+        // A server that passes the statement over loses nothing but a setting.
+        if (s.mayBePassedOver && !c.isWord("SET"))
+            return Fault{s.line, m_phase == Phase::Trailer};
         if (accept(s, c) && c.atEnd())
             return std::nullopt;
         return Fault{m_blame.value_or(c.line()), m_phase == Phase::Trailer};
     }
 
     bool finished() const { return m_phase == Phase::Trailer; }
+    const QStringList &listed() const { return m_listed; }
     // A dump file ends with the common database's section; the text for adding has none.
     bool commonLast() const
     {
-        return m_kind == DumpTextKind::Adding || m_section.compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0;
+        return m_kind == DumpTextKind::Adding || m_section == QLatin1String(kCommonSectionName);
     }
 
 private:
@@ -454,10 +508,23 @@ private:
         }
         if (c.words({"DROP", "TABLE"})) {
             c.words({"IF", "EXISTS"});
-            return c.name().has_value();
+            const std::optional<QString> table = c.name();
+            if (listOfCommon(table))
+                m_hazak.reset();
+            return table.has_value();
         }
-        if (c.words({"CREATE", "TABLE"}))
-            return CreateTable(c);
+        if (c.words({"CREATE", "TABLE"})) {
+            std::optional<QString> table;
+            QList<Column> columns;
+            if (!CreateTable(c, &table, &columns))
+                return false;
+            if (listOfCommon(table)) {
+                if (m_hazak) // made already: the server would keep the first
+                    return false;
+                m_hazak = columns;
+            }
+            return true;
+        }
         if (c.words({"LOCK", "TABLES"})) {
             do {
                 if (!c.name() || !c.word("WRITE"))
@@ -469,10 +536,57 @@ private:
             return true;
         if (c.words({"ALTER", "TABLE"}))
             return c.name() && (c.words({"DISABLE", "KEYS"}) || c.words({"ENABLE", "KEYS"}));
-        std::optional<QString> table;
+        Rows rows;
         if (c.word("INSERT") || c.word("REPLACE"))
-            return InsertRows(c, &table);
+            return InsertRows(c, &rows) && (!listOfCommon(rows.table) || readList(rows));
         return false;
+    }
+
+    // The list of condominiums of a dump's common database, whose rows name the databases
+    // that a later deletion of a condominium drops.
+    bool listOfCommon(const std::optional<QString> &table) const
+    {
+        return m_kind == DumpTextKind::File && same(table, QStringLiteral("hazak"))
+            && m_section == QLatin1String(kCommonSectionName);
+    }
+
+    // Takes the database names of rows put into the list, each exactly as the server will store
+    // it: a plain name in quotes, not longer than its column, or NULL.
+    bool readList(const Rows &rows)
+    {
+        if (!m_hazak)
+            return false;
+        const QString wanted = QStringLiteral("haz_section_nev");
+        qsizetype place = -1;
+        for (qsizetype k = 0; k < m_hazak->size() && place < 0; ++k)
+            if (m_hazak->at(k).name.compare(wanted, Qt::CaseInsensitive) == 0)
+                place = k;
+        if (place < 0)
+            return false;
+        const Column &column = m_hazak->at(place);
+        static const QSet<QString> texts = Upper({"TINYTEXT", "TEXT", "MEDIUMTEXT", "LONGTEXT"});
+        const bool fixed = column.type == QLatin1String("CHAR") || column.type == QLatin1String("VARCHAR");
+        if (!texts.contains(column.type) && !(fixed && column.length > 0))
+            return false;
+        if (!rows.columns.isEmpty()) {
+            place = -1;
+            for (qsizetype k = 0; k < rows.columns.size() && place < 0; ++k)
+                if (rows.columns[k].compare(wanted, Qt::CaseInsensitive) == 0)
+                    place = k;
+            if (place < 0)
+                return false;
+        }
+        for (const QList<Value> &row : rows.values) {
+            if (place >= row.size())
+                return false;
+            const Value &value = row[place];
+            if (value.null)
+                continue;
+            if (!value.text || !db::IsSafeName(value.text->text) || (fixed && value.text->text.size() > column.length))
+                return false;
+            m_listed << value.text->text;
+        }
+        return true;
     }
 
     // Opens a section: exactly as the export writes it, or as the text for adding writes it.
@@ -489,7 +603,10 @@ private:
             : QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(*name);
         if (s.text != expected)
             return false;
-        if (m_kind == DumpTextKind::Adding && name->compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0)
+        // The common database's placeholder stands exactly as written (the load puts the name in its
+        // place); when adding, the common database has no section.
+        const bool common = name->compare(QLatin1String(kCommonSectionName), Qt::CaseInsensitive) == 0;
+        if (common && (m_kind == DumpTextKind::Adding || *name != QLatin1String(kCommonSectionName)))
             return false;
         m_seen.insert(name->toLower());
         m_section = *name;
@@ -534,8 +651,8 @@ private:
             return same(c.name(), hazak) && c.word("WRITE");
         if (c.words({"UNLOCK", "TABLES"}))
             return true;
-        std::optional<QString> table;
-        return c.word("REPLACE") && InsertRows(c, &table) && same(table, hazak);
+        Rows rows;
+        return c.word("REPLACE") && InsertRows(c, &rows) && same(rows.table, hazak);
     }
 
     DumpTextKind m_kind;
@@ -544,6 +661,8 @@ private:
     bool m_created = false;
     bool m_used = false;
     QSet<QString> m_seen;
+    std::optional<QList<Column>> m_hazak; // the columns of the common database's list, once made
+    QStringList m_listed;
     int m_sectionLine = 0;
     std::optional<int> m_blame; // the line to name instead of the statement's: an unfinished section's
 };
@@ -574,7 +693,7 @@ QString FaultText(const QString &text, const Fault &fault)
 
 } // namespace
 
-QString DumpStatementFault(const QString &text, DumpTextKind kind)
+QString DumpStatementFault(const QString &text, DumpTextKind kind, QStringList *listedDatabases)
 {
     QList<Statement> statements;
     if (const std::optional<int> line = ReadDumpStatements(text, statements))
@@ -587,5 +706,7 @@ QString DumpStatementFault(const QString &text, DumpTextKind kind)
         return QStringLiteral("A mentés vége hiányzik!");
     if (!judge.commonLast())
         return QStringLiteral("Nem található a közös adatbázis a dumpban!");
+    if (listedDatabases)
+        *listedDatabases = judge.listed();
     return {};
 }

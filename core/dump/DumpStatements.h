@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a dump file may hold: only the statements the server's dump tools write for this
 // system's databases, read the way the load tool and the server read them.
@@ -20,4 +21,7 @@ enum class DumpTextKind {
 };
 
 // "" when the text holds only what a dump of ours holds; otherwise the reason, naming the line.
-QString DumpStatementFault(const QString &text, DumpTextKind kind = DumpTextKind::File);
+// listedDatabases (a dump file) receives the database names of every row its common database's
+// list of condominiums gets, read as the server stores them; a row it cannot read so is a fault.
+QString DumpStatementFault(const QString &text, DumpTextKind kind = DumpTextKind::File,
+                           QStringList *listedDatabases = nullptr);

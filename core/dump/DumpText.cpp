@@ -306,21 +306,6 @@ QList<DumpEstate> ParseDumpEstates(const QString &dump)
     return estates;
 }
 
-QStringList DumpListedDatabases(const QString &dump)
-{
-    const Section common = CommonSection(dump);
-    const int dbName = ColumnIndex(HazakColumns(dump, common), "haz_section_nev", 2);
-    QStringList names;
-    for (const HazakInsert &insert : HazakInserts(dump, common))
-        for (const SqlRow &row : insert.rows) {
-            const QString name = ValueAt(row, dbName).value_or(QString());
-            if (!db::IsSafeName(name))
-                throw DumpFormatError(QStringLiteral("Érvénytelen adatbázisnév: %1").arg(name));
-            names << name;
-        }
-    return names;
-}
-
 QString KeepHazakRows(const QString &dump, const QStringList &dbNames)
 {
     const Section common = CommonSection(dump);

@@ -67,10 +67,6 @@ QString DumpDatabaseVersion(const QString &dump);
 // an identifier that is not a number or a database name that is not a plain identifier.
 QList<DumpEstate> ParseDumpEstates(const QString &dump);
 
-// The database names of every hazak row of the dump, those marked deleted too. Throws
-// DumpFormatError for a name that is not a plain identifier.
-QStringList DumpListedDatabases(const QString &dump);
-
 // Cuts the hazak rows of the common section down to those of the databases in dbNames.
 QString KeepHazakRows(const QString &dump, const QStringList &dbNames);
 

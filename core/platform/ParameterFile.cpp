@@ -58,13 +58,15 @@ ProgramParameters Defaults()
 
 } // namespace
 
-bool WriteParameterFile(const QString &path, const ProgramParameters &parameters)
+bool WriteParameterFile(const QString &path, const ProgramParameters &parameters, QString *error)
 {
     IniFile ini(path);
     WriteSection(ini, QStringLiteral("kozos"), parameters.kozos, QStringLiteral("DatabaseName"), parameters.commonDbName);
     WriteSection(ini, QStringLiteral("estate"), parameters.estate, QStringLiteral("DatabaseNamePrefix"),
                  parameters.estateDbPrefix);
     WriteSection(ini, QStringLiteral("config"), parameters.config, QStringLiteral("DatabaseName"), parameters.configDbName);
+    if (error)
+        *error = ini.error();
     return ini.save();
 }
 

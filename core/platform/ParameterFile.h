@@ -35,7 +35,8 @@ inline constexpr const char *kDefaultKarvoServerName = "https://egyenleg.omnar.e
 ProgramParameters LoadParameterFile(const QString &workDir);
 
 // Writes the three sections with these settings (passwords scrambled anew), keeping other keys.
-bool WriteParameterFile(const QString &path, const ProgramParameters &parameters);
+// False when the file cannot be written; error then receives why a value was refused, if one was.
+bool WriteParameterFile(const QString &path, const ProgramParameters &parameters, QString *error = nullptr);
 
 // [estate] must name the same server as [kozos]: when it does not, the [kozos] values are taken.
 void ReconcileEstateWithCommon(ProgramParameters &parameters);

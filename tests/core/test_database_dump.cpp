@@ -226,6 +226,11 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
         EXPECT_EQ(f.checksums(db1), estateBefore);
         EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
         EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
+        // Neither the failed load nor the backup's leaves its account behind.
+        EXPECT_EQ(db::Scalar(f.scratch.server(), QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"),
+                             {LoadAccount::AccountName(f.dm->CommonDbName)})
+                      .toInt(),
+                  0);
         // Usable: the list reads, the condominium opens.
         EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, f.dm->CommonDbName}));
         f.dm->OpenEstateDatabase(QString::number(id), QStringLiteral("Fő utca 1."), db1);
@@ -256,6 +261,18 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     listsSystem.hazakRows = {QStringLiteral("(1,'Ház','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Törölt','mysql','2025-01-01',1,NULL)")};
     MiniDump unsafeRow;
     unsafeRow.hazakRows = {QStringLiteral("(1,'Ház','x`y',NULL,1,NULL)")};
+    const auto clash = [](const QString &db) {
+        return "Hibás adatbázis: %1 Hiba: A(z) " + db + " adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!";
+    };
+    MiniDump otherId; // the installation's condominium under another identifier: its books would be overwritten unmarked
+    otherId.estateDbs = {f.dbOf(id)};
+    otherId.hazakRows = {QStringLiteral("(%1,'Idegen','%2',NULL,1,NULL)").arg(id + 1).arg(f.dbOf(id))};
+    MiniDump noSection; // its list names a condominium that it does not hold
+    noSection.hazakRows = {QStringLiteral("(1,'Ház','src_haz_9',NULL,1,NULL)")};
+    MiniDump twice; // two condominiums of one database
+    twice.hazakRows = {QStringLiteral("(1,'Egy','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Kettő','src_haz_1',NULL,1,NULL)")};
+    MiniDump commonListed; // its list names the common database's placeholder as a condominium
+    commonListed.hazakRows = {QStringLiteral("(1,'Ház','____common____',NULL,1,NULL)")};
 
     const struct {
         const char *name;
@@ -275,7 +292,16 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
              + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"system database in the list", listsSystem.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
-        {"unsafe name", unsafeRow.text().toUtf8(), false, "Hibás adatbázis: %1 Hiba: Érvénytelen adatbázisnév: x`y"},
+        {"unsafe name", unsafeRow.text().toUtf8(), false,
+         "Hibás adatbázis: %1 Hiba: A(z) 45. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES"},
+        {"a condominium of the installation under another identifier", otherId.text().toUtf8(), false,
+         clash(f.dbOf(id))},
+        {"a condominium without its section", noSection.text().toUtf8(), false,
+         clash("src_haz_9")},
+        {"two condominiums of one database", twice.text().toUtf8(), false,
+         clash("src_haz_1")},
+        {"the common database as a condominium", commonListed.text().toUtf8(), false,
+         clash("____common____")},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -348,11 +374,14 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
     const qsizetype head = text.indexOf(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS"));
     const qsizetype section = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16;
     const qsizetype end = text.size();
+    const qsizetype list = text.indexOf(QStringLiteral("LOCK TABLES `hazak` WRITE;")); // in the common database's section
+    ASSERT_GT(list, section);
     const QString pforgtet = QStringLiteral("CREATE TRIGGER `t` AFTER INSERT ON `pforgtet` FOR EACH ROW DELETE FROM `%1`.`partner`").arg(db2);
     const struct {
         const char *what;
         qsizetype at;
         QString lines;
+        bool replacingOnly = false; // adding leaves the common database's section out
     } cases[] = {
         {"another condominium dropped", section, "DROP DATABASE IF EXISTS `" + db2 + "`;\r\n"},
         {"SQL after the trailer", end, "USE `____common____`;\r\nDELETE FROM `hazak`;\r\n"},
@@ -374,10 +403,20 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
                                      "\\! touch " + marker + "\r\n-- ');\r\n"},
         {"two statements on one line", section, "UNLOCK TABLES; DROP DATABASE `" + db2 + "`;\r\n"},
         {"a file written", section, "SELECT 'x' INTO OUTFILE '" + marker + "';\r\n"},
+        {"a table in another folder behind version comments a server passes over", section,
+         "CREATE TABLE `x` (`a` int) ENGINE=MyISAM /*!99999 COLLATE */ DATA /*!99999 COLLATE */ DIRECTORY /*!99999 COMMENT */ = '"
+             + marker + "';\r\n"},
+        {"a NUL character, where the load tool stops", section,
+         QStringLiteral("INSERT INTO `partner` (`partner_nev`) VALUES ('a") + QChar(0) + "b');\r\n"},
+        {"a listed database in hexadecimal", list, "INSERT INTO `hazak` (`haz_id`, `haz_nev`, `haz_section_nev`) VALUES (99,'x',0x6D7973716C);\r\n"},
+        {"a listed database named by its columns", list,
+         "INSERT INTO `hazak` (`haz_id`, `haz_nev`, `haz_section_nev`) VALUES (99,'x','mysql');\r\n", true},
     };
     int n = 0;
     for (const auto &c : cases) {
         for (const bool overwrite : {true, false}) {
+            if (!overwrite && c.replacingOnly)
+                continue;
             SCOPED_TRACE(std::string(c.what) + (overwrite ? ", replacing" : ", adding"));
             const QString file = f.file(QStringLiteral("crafted%1.Omnar").arg(++n));
             ASSERT_TRUE(WriteFile(file, QString(text).insert(c.at, c.lines).toUtf8()));

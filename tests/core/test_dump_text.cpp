@@ -1,3 +1,4 @@
+#include "core/dump/DumpLexer.h"
 #include "core/dump/DumpStatements.h"
 #include "core/dump/DumpText.h"
 #include "tests/core/DumpFixtures.h"
@@ -173,10 +174,17 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
     const qsizetype endLine = dump.count('\n') + 1;
     const qsizetype trailerLine = dump.left(dump.indexOf(atEnd) + atEnd.size()).count('\n') + 1;
     const qsizetype lockLine = dump.left(dump.indexOf(afterLock)).count('\n') + 2;
+    const QString inList = QStringLiteral("LOCK TABLES `hazak` WRITE;\r\n"); // in the common database's section
+    const qsizetype listLine = dump.left(dump.indexOf(inList)).count('\n') + 2;
+    const QString longLine = QStringLiteral("-- ") + QString(kLongestDumpLine, QLatin1Char('x'));
+    const QString passedOver = QStringLiteral(
+        "CREATE TABLE `x` (`a` int) ENGINE=MyISAM /*!99999 COLLATE */ DATA /*!99999 COLLATE */ DIRECTORY /*!99999 COMMENT */ = '/tmp';");
     // Puts lines into the dump after `after` (its first occurrence).
     const auto with = [&](const QString &after, const QString &lines) {
         QString t = dump;
         const bool front = after == inSection || after == inHead;
+        if (t.indexOf(after) < 0)
+            ADD_FAILURE() << "not in the dump: " << after.toStdString();
         const qsizetype at = t.indexOf(after) + (front ? (after == inSection ? 16 : 0) : after.size());
         return t.insert(at, lines);
     };
@@ -186,8 +194,9 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
         const char *what;
         QString text;
         QString fault; // "" when it passes
+        std::optional<QStringList> listed = std::nullopt; // the databases its list names, when it passes
     } cases[] = {
-        {"the dump tool's own text", dump, ""},
+        {"the dump tool's own text", dump, "", QStringList{"src_haz_1"}},
         {"the older dump tool's shape", OlderToolShape(dump), ""},
         {"a byte order mark", QChar(0xFEFF) + OlderToolShape(dump), ""},
         {"the small fixture", MiniDump().text(), ""},
@@ -260,13 +269,42 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
         {"a semicolon inside a version comment", with(inHead, "/*!40101 SET NAMES utf8; DROP DATABASE `x` */;\r\n"),
          notOurs.arg(headLine).arg("/*!40101 SET NAMES utf8; DROP DATABASE `x` */;")},
         {"a statement without its end", dump + "UNLOCK TABLES\r\n", notOurs.arg(endLine).arg("UNLOCK TABLES")},
+        // A server passes over the version comments it does not know, and runs what is left.
+        {"a table option in version comments a server passes over", with(afterLock, passedOver + "\r\n"),
+         notOurs.arg(lockLine).arg(passedOver.left(80))},
+        {"a passed-over version comment inside a statement", with(afterLock, "INSERT INTO `pforgtet` /*M!100000 (`pforgtet_id`) */ VALUES (1);\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` /*M!100000 (`pforgtet_id`) */ VALUES (1);")},
+        {"newer settings a server may pass over",
+         with(inHead, "/*M!100616 SET @OLD_NOTE_VERBOSITY=@@NOTE_VERBOSITY, NOTE_VERBOSITY=0 */;\r\n")
+             .replace("/*!40111 SET SQL_NOTES=@OLD_SQL_NOTES */;", "/*!40111 SET SQL_NOTES=@OLD_SQL_NOTES */;\r\n/*M!100616 SET NOTE_VERBOSITY=@OLD_NOTE_VERBOSITY */;"),
+         ""},
+        {"a version the server reads as text", with(inHead, "/*!4010 SET NAMES utf8 */;\r\n"), notOurs.arg(headLine).arg("/*!4010 SET NAMES utf8 */;")},
+        {"a NUL character, where the load tool stops", with(afterLock, QStringLiteral("INSERT INTO `pforgtet` VALUES ('a") + QChar(0) + "b');\r\n"),
+         notOurs.arg(lockLine).arg(QStringLiteral("INSERT INTO `pforgtet` VALUES ('a") + QChar(0) + "b');")},
+        {"a line the load tool reads in pieces", with(afterLock, longLine + "\r\n"), notOurs.arg(lockLine).arg(longLine.left(80))},
+        {"the common database's placeholder in other letters", QString(dump).replace("`____common____`", "`____COMMON____`"),
+         notOurs.arg(sectionLine + 1).arg("/*!40000 DROP DATABASE IF EXISTS `____COMMON____`*/;")},
+        // The list of condominiums names the databases that deleting a condominium drops.
+        {"the list's rows with their columns named", with(inList, "INSERT INTO `HAZAK` (`haz_section_nev`, `haz_id`) VALUES ('mysql',9);\r\n"),
+         "", QStringList{"mysql", "src_haz_1"}},
+        {"a list's database name in hexadecimal", with(inList, "INSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (9,0x6D7973716C);\r\n"),
+         notOurs.arg(listLine).arg("INSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (9,0x6D7973716C);")},
+        {"a list's database name cut to its column",
+         with(inList, "INSERT INTO `hazak` VALUES (9,'x','mysqlx',NULL,1,NULL);\r\n").replace("`haz_section_nev` varchar(80)", "`haz_section_nev` varchar(5)"),
+         notOurs.arg(listLine).arg("INSERT INTO `hazak` VALUES (9,'x','mysqlx',NULL,1,NULL);")},
+        {"the list made again where the server keeps the first",
+         with(inList, "CREATE TABLE IF NOT EXISTS `hazak` (`haz_section_nev` text);\r\n"),
+         notOurs.arg(listLine).arg("CREATE TABLE IF NOT EXISTS `hazak` (`haz_section_nev` text);")},
         {"no trailer", dump.left(dump.indexOf("/*!40103 SET TIME_ZONE=@OLD")), "A mentés vége hiányzik!"},
         {"no common database", dump.left(dump.indexOf("/*!40000 DROP DATABASE IF EXISTS `____common____`")) + dump.mid(dump.indexOf("/*!40103 SET TIME_ZONE=@OLD")),
          "Nem található a közös adatbázis a dumpban!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(DumpStatementFault(c.text), c.fault);
+        QStringList listed;
+        EXPECT_EQ(DumpStatementFault(c.text, DumpTextKind::File, &listed), c.fault);
+        if (c.listed)
+            EXPECT_EQ(listed, *c.listed);
     }
 
     // The text made for adding: plain DROP DATABASE for the sections, then the list's rows.

@@ -117,6 +117,9 @@ TEST(UpdaterProgram, AdminShowsOnlyTheSettingsWindowAndSavesIt)
         admin.cbxPrototkoll->setCurrentText("HTTP");
         ftpPanelForHttp = admin.pnlFTP->isVisible();
         admin.cbxPrototkoll->setCurrentText("FTP");
+        // A value that would break its line is refused with the reason, and the window stays.
+        admin.txtFTPserver2->setText("upd2.example.test\n[Omnar]");
+        admin.btnRogzit->click();
         admin.txtFTPserver2->setText("upd2.example.test");
         admin.txtFTPUserName2->setText("tukor");
         admin.txtFTPJelszo2->setText("Masodik");
@@ -136,7 +139,7 @@ TEST(UpdaterProgram, AdminShowsOnlyTheSettingsWindowAndSavesIt)
     EXPECT_EQ(saved.servers[1].host, "upd2.example.test");
     EXPECT_EQ(saved.servers[1].user, "tukor");
     EXPECT_EQ(saved.servers[1].password, "Masodik");
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList({"A zirozaz.ini nem írható.\r\nAz ini fájlba írt érték nem tartalmazhat sortörést: [upgrade] FTP_szerver2"}));
     EXPECT_FALSE(folder.entries().contains("Omnar-args")); // nothing is started
 }
 

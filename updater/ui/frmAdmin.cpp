@@ -184,8 +184,9 @@ void TfrmAdmin::applyVisibility()
 
 void TfrmAdmin::btnRogzitClick()
 {
-    if (!SaveUpdaterSettings(m_localDir + QString::fromLatin1(kUpdaterIniName), settings())) {
-        ShowPlainMessage(QStringLiteral("A zirozaz.ini nem írható."));
+    QString refused;
+    if (!SaveUpdaterSettings(m_localDir + QString::fromLatin1(kUpdaterIniName), settings(), &refused)) {
+        ShowPlainMessage(QStringLiteral("A zirozaz.ini nem írható.") + (refused.isEmpty() ? QString() : QStringLiteral("\r\n") + refused));
         return;
     }
     accept();
