@@ -3,7 +3,6 @@
 #include "bank/StatementStore.h"
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/books/VoucherNumbers.h"
 
 #include <QSqlQuery>
@@ -134,33 +133,4 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
     if (const std::optional<StatementPostingResult> refused = check.refusal())
         return *refused;
     return WriteCheckedStatement(estate, header, items, check, facts.cash, basis);
-}
-
-bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items,
-                   StatementPostingResult *outcome, const std::optional<StatementBasis> &basis)
-{
-    StatementPostingResult result;
-    try {
-        result = PostStatementItems(estate, header, items, basis);
-    } catch (const db::DbError &error) {
-        // Other users held the rows too long even after the retries: nothing was written and
-        // the window keeps the statement for another try.
-        if (!db::IsLockConflict(error))
-            throw;
-        ShowError(error.message());
-        return false;
-    }
-    if (outcome)
-        *outcome = result;
-    for (const QString &warning : result.warnings)
-        ShowWarning(warning);
-    if (!result.posted) {
-        ShowError(result.error);
-        return false;
-    }
-    if (result.mirrorCount > 0)
-        ShowInfo(pt::kMirrorsWritten);
-    if (result.feeCount > 0)
-        ShowInfo(pt::kFeesWritten);
-    return true;
 }

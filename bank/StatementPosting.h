@@ -25,12 +25,6 @@ StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const Stat
                                           const QList<StatementItem> &items,
                                           const std::optional<StatementBasis> &basis = std::nullopt);
 
-// Posts the statement being edited and shows the boxes of the attempt. True when it was
-// written (the window then starts a new statement). `outcome`, when given, receives the attempt's
-// result, so a refused posting can show its faulty item; `basis` as for PostStatementItems.
-bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items,
-                   StatementPostingResult *outcome = nullptr, const std::optional<StatementBasis> &basis = std::nullopt);
-
 namespace postingtexts {
 inline const QString kNoItems = QStringLiteral("Nincs sor rögzítve a kivonathoz!");
 inline const QString kNoNumber = QStringLiteral("Nincs kitöltve a bizonylatszám!");

@@ -1,4 +1,5 @@
 #include "bank/StatementPosting.h"
+#include "bank/ui/StatementBoxes.h"
 #include "core/db/Db.h"
 #include "register/Partners.h"
 #include "tests/support/MessageRecorder.h"
