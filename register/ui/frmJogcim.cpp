@@ -4,7 +4,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmHazKivalaszt.h"
-#include "register/JogcimEdit.h"
+#include "register/ui/JogcimBoxes.h"
 #include "register/JogcimImport.h"
 #include "register/JogcimMoves.h"
 #include "register/JogcimTree.h"
