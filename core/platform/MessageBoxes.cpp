@@ -133,6 +133,12 @@ void ShowNotices(const Notices &notices)
         ShowNotice(notice);
 }
 
+bool ShowVerdict(const Verdict &verdict)
+{
+    ShowNotices(verdict.notices);
+    return verdict.passed;
+}
+
 void ShowPlainMessage(const QString &text)
 {
     MessageRequest request;

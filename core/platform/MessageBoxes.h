@@ -69,6 +69,8 @@ void ShowPlainMessage(const QString &text);
 // Shows what logic returned, each in the box of its kind, in order.
 void ShowNotice(const Notice &notice);
 void ShowNotices(const Notices &notices);
+// Shows a verdict's notices; true when it passed.
+bool ShowVerdict(const Verdict &verdict);
 
 // Caption, prompt and prefilled text; returns false on Cancel.
 bool InputQuery(const QString &caption, const QString &prompt, QString &value,

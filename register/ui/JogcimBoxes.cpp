@@ -4,16 +4,12 @@
 
 bool CanAddJogcimChild(const QSqlDatabase &estate, qint64 parentId, int claimLevel)
 {
-    const Verdict verdict = CheckAddJogcimChild(estate, parentId, claimLevel);
-    ShowNotices(verdict.notices);
-    return verdict.passed;
+    return ShowVerdict(CheckAddJogcimChild(estate, parentId, claimLevel));
 }
 
 bool DeleteJogcim(const QSqlDatabase &estate, qint64 id)
 {
-    const Verdict verdict = CheckDeleteJogcim(estate, id);
-    ShowNotices(verdict.notices);
-    if (!verdict || !AskYesNo(jogcimtexts::kDeleteQuestion))
+    if (!ShowVerdict(CheckDeleteJogcim(estate, id)) || !AskYesNo(jogcimtexts::kDeleteQuestion))
         return false;
     SoftDeleteJogcim(estate, id);
     return true;
@@ -25,4 +21,9 @@ bool StoreJogcim(const QSqlDatabase &estate, qint64 id, const JogcimChanges &cha
         return false;
     WriteJogcimChanges(estate, id, changes);
     return true;
+}
+
+bool ConfirmJogcimImport(const QSqlDatabase &estate)
+{
+    return AskYesNo(jogcimimporttexts::kOverwriteQuestion) && ShowVerdict(CheckJogcimImport(estate));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/JogcimEdit.h"
+#include "register/JogcimImport.h"
 
 // The boxes of the title window's steps: the logic checks and writes, these show and ask.
 
@@ -12,3 +13,7 @@ bool DeleteJogcim(const QSqlDatabase &estate, qint64 id);
 
 // Stores the name and fees of a title after the user agrees. True when stored.
 bool StoreJogcim(const QSqlDatabase &estate, qint64 id, const JogcimChanges &changes);
+
+// Asks whether to overwrite the current tree, then shows CheckJogcimImport's refusal. True to
+// go on to choosing the other condominium.
+bool ConfirmJogcimImport(const QSqlDatabase &estate);
