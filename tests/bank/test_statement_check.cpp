@@ -1,6 +1,7 @@
 #include "bank/StatementCheck.h"
 #include "bank/StatementPosting.h"
 #include "core/books/LedgerTitles.h"
+#include "tests/bank/PostingItems.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -42,16 +43,7 @@ StatementHeader Header(const char *number = "2026/3")
 StatementItem Item(qint64 title, const char *amount, int direction, qint64 partner = -1, qint64 unit = -1,
                    QDate date = QDate(2026, 3, 10))
 {
-    StatementItem item;
-    item.datum = date;
-    item.jogcimid = title;
-    item.jogcimnev = QStringLiteral("J%1").arg(title);
-    item.partnerid = partner;
-    item.albetetid = unit;
-    item.osszeg = *Decimal::parse(QString::fromLatin1(amount));
-    item.elojel = direction;
-    item.szoveg = QStringLiteral("Utalás");
-    return item;
+    return PostingItem(title, amount, direction, partner, unit, date);
 }
 
 // "kind item focus: text" for each fault.

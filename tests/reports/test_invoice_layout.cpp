@@ -1,4 +1,5 @@
 #include "reports/InvoicePrint.h"
+#include "tests/reports/DocumentTexts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,7 @@ InvoicePrintData Data()
     return data;
 }
 
-QStringList Texts(const report::Document &doc)
-{
-    QStringList all;
-    for (const report::Page &page : doc.pages)
-        all += page.texts();
-    return all;
-}
+QStringList Texts(const report::Document &doc) { return DocumentTexts(doc); }
 
 } // namespace
 
