@@ -17,10 +17,11 @@
 // Posting a stored statement again rewrites its items, cancels its earlier mirror vouchers
 // and replaces its fee charges; its own number stays.
 
-// Checks the items (CheckStatement) and writes the statement with its fee charges and mirror
-// vouchers in one transaction. Database errors are thrown as db::DbError and leave nothing behind. With a
-// basis (what the window loaded) the posting is refused when another user has posted, changed
-// or deleted the statement since; without one the statement stored under the number is rewritten.
+// Judges the items (CheckStatement) and writes the statement with its fee charges and mirror
+// vouchers in one transaction. Database errors are thrown as db::DbError and leave nothing
+// behind. With a basis (what the window loaded) the posting is refused when another user has
+// posted, changed or deleted the statement since; without one the statement stored under the
+// number is rewritten.
 StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const StatementHeader &header,
                                           const QList<StatementItem> &items,
                                           const std::optional<StatementBasis> &basis = std::nullopt);
