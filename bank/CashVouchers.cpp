@@ -1,13 +1,10 @@
 #include "bank/CashVouchers.h"
 
-#include "core/text/DateText.h"
-#include "core/books/CheckFees.h"
+#include "bank/CashVoucherCheck.h"
 #include "core/platform/Clock.h"
 #include "core/platform/CurrentUser.h"
 #include "core/db/Db.h"
 #include "core/estate/EstateParams.h"
-#include "core/books/JogcimSets.h"
-#include "core/books/LedgerTitles.h"
 #include "core/text/NumberText.h"
 #include "core/books/VoucherNumbers.h"
 
@@ -19,24 +16,50 @@
 namespace {
 
 const QString kDefaultCashier = QStringLiteral("default_cashier");
-const QString kBreak = QStringLiteral("\r\n");
 
 QVariant IdOrNull(qint64 id)
 {
     return id < 1 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(id);
 }
 
-bool InTree(const ByteSet &set, qint64 id)
+// Writes a voucher that CheckCashVoucher let through.
+CashVoucherResult WriteCheckedVoucher(const QSqlDatabase &estate, const CashVoucherInput &input,
+                                      const CashVoucherCheck &check)
 {
-    return ByteSetContains(set, id);
-}
+    return db::RunTransaction(estate, [&] {
+        const QString shortId =
+            db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_azonosito FROM penzeszkozok WHERE penzeszkoz_id=?"),
+                       {input.accountId})
+                .toString();
+        CashVoucherResult result;
+        result.number = NextVoucherNumber(estate, shortId, input.kind);
+        QSqlQuery header = db::Exec(
+            estate,
+            QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_partner_id, "
+                           "pforgfej_rdatum, pforgfej_tdatum, pforgfej_megjegyzes, pforgfej_ruser_id) "
+                           "VALUES (?, ?, ?, ?, NOW(), ?, NULL, ?)"),
+            {input.accountId, input.kind, result.number, input.cashierId, input.date, input.userId});
+        result.id = header.lastInsertId().toLongLong();
+        if (result.id <= 0)
+            throw std::runtime_error(cashtexts::kInternalError.toStdString());
 
-CashVoucherResult Refused(const QString &error, CashVoucherResult::Focus focus = CashVoucherResult::None)
-{
-    CashVoucherResult result;
-    result.error = error;
-    result.focus = focus;
-    return result;
+        for (const CashVoucherLine &line : input.lines)
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
+                                    "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_megjegyzes) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {result.id, IdOrNull(line.jogcimId), IdOrNull(line.partnerId), IdOrNull(line.unitId), line.date,
+                      line.amount.toString(), VoucherMultiplier(input.kind), line.text});
+        db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_ref=?"), {result.id});
+        for (const CashVoucherFee &charge : check.charges)
+            db::Exec(estate,
+                     QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
+                     {charge.unitId, input.date.addDays(1), charge.fee, charge.name, result.id});
+        result.recorded = true;
+        result.feeCount = static_cast<int>(check.charges.size());
+        return result;
+    });
 }
 
 } // namespace
@@ -128,120 +151,17 @@ QString CashDeskUserId()
 
 CashVoucherResult RecordCashVoucher(const QSqlDatabase &estate, const CashVoucherInput &input)
 {
-    if (VoucherSum(input.lines).signum() <= 0)
-        return Refused(cashtexts::kZeroVoucher, CashVoucherResult::Amount);
-    if (input.cashierId < 1)
-        return Refused(cashtexts::kNoCashier, CashVoucherResult::Cashier);
+    const CashVoucherCheck check = CheckCashVoucher(LoadCashVoucherFacts(estate, Now()), input);
+    if (check.refusedAsAWhole())
+        return *check.refusal();
     if (input.userId == QLatin1String("1"))
         throw std::invalid_argument("user id 1 marks mirror vouchers of bank statements");
 
     // The cashier is proposed again next time, whether or not the voucher goes through.
     StoreDefaultCashier(estate, input.cashierId);
-
-    const int multiplier = VoucherMultiplier(input.kind);
-    const JogcimSets sets = LoadJogcimSets(estate);
-    const CheckFeeTable fees = LoadCheckFees(estate, Now());
-    const QDateTime feeMoment(input.date, QTime(0, 0));
-
-    // Every line is judged before anything is written.
-    Decimal expenseSide, incomeSide, expenseTitles, incomeTitles;
-    QString errors;
-    int firstFaulty = -1;
-    struct Fee {
-        qint64 unitId;
-        int fee;
-        QString name;
-    };
-    QList<Fee> charges;
-    for (int i = 0; i < input.lines.size(); ++i) {
-        const CashVoucherLine &line = input.lines[i];
-        switch (line.jogcimId) {
-        case ledger_titles::kCommonCostTransfer: case ledger_titles::kCommonCostBankDeposit: case ledger_titles::kCommonCostPostalPayment:
-            return Refused(cashtexts::kBankPayment, CashVoucherResult::Title);
-        case ledger_titles::kCashWithdrawal: case ledger_titles::kCashDeposit: case ledger_titles::kCashDeskIncomeFromBank: case ledger_titles::kCashDeskExpenseToBank:
-            return Refused(cashtexts::kBankTransfer);
-        case ledger_titles::kTransferFromOwnAccount: case ledger_titles::kTransferToOwnAccount:
-            return Refused(cashtexts::kTransferTitles);
-        case ledger_titles::kCommonCostCashPayment: case ledger_titles::kCommonCostRefund:
-            if (line.partnerId < 1)
-                return Refused(cashtexts::kPartnerRequired);
-            if (line.unitId < 1)
-                return Refused(cashtexts::kUnitRequired);
-            break;
-        default:
-            break;
-        }
-
-        (multiplier == -1 ? expenseSide : incomeSide) += line.amount;
-        const QString amountText = line.amount.toString();
-        QString error;
-        if (InTree(sets.expense, line.jogcimId)) {
-            expenseTitles += line.amount;
-            if (multiplier != -1)
-                error = kBreak + QStringLiteral("Előjel hiba: ") + DateText(line.date) + ' ' + line.jogcimName + ' ' +
-                        line.text + QStringLiteral(", ") + amountText + QStringLiteral(" Ft");
-        } else if (InTree(sets.income, line.jogcimId)) {
-            incomeTitles += line.amount;
-            if (multiplier != 1)
-                error = kBreak + QStringLiteral("Előjel hiba: ") + DateText(line.date) + ' ' + line.jogcimName + ' ' +
-                        line.text + QStringLiteral(", ") + amountText + QStringLiteral(" Ft");
-        }
-        if (line.jogcimId == 0)
-            error = kBreak + QStringLiteral("Nincs jogcím: ") + DateText(line.date) + ' ' + line.text +
-                    QStringLiteral(", ") + amountText + QStringLiteral(" Ft");
-        if (!error.isEmpty()) {
-            errors += error;
-            if (firstFaulty < 0)
-                firstFaulty = i;
-        }
-
-        const CheckFeeDue due = CheckFeeOf(fees, line.jogcimId, feeMoment);
-        if (due.fee != 0 && line.unitId >= 1)
-            charges.append({line.unitId, due.fee, due.name});
-    }
-
-    const Decimal tolerance = Decimal::fromFiller(50);
-    if ((expenseSide - expenseTitles).abs() > tolerance || (incomeSide - incomeTitles).abs() > tolerance ||
-        !errors.isEmpty()) {
-        CashVoucherResult result = Refused(cashtexts::kBalanceCheck + errors);
-        result.faultyLine = firstFaulty;
-        return result;
-    }
-
-    return db::RunTransaction(estate, [&] {
-        const QString shortId =
-            db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_azonosito FROM penzeszkozok WHERE penzeszkoz_id=?"),
-                       {input.accountId})
-                .toString();
-        CashVoucherResult result;
-        result.number = NextVoucherNumber(estate, shortId, input.kind);
-        QSqlQuery header = db::Exec(
-            estate,
-            QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_partner_id, "
-                           "pforgfej_rdatum, pforgfej_tdatum, pforgfej_megjegyzes, pforgfej_ruser_id) "
-                           "VALUES (?, ?, ?, ?, NOW(), ?, NULL, ?)"),
-            {input.accountId, input.kind, result.number, input.cashierId, input.date, input.userId});
-        result.id = header.lastInsertId().toLongLong();
-        if (result.id <= 0)
-            throw std::runtime_error(cashtexts::kInternalError.toStdString());
-
-        for (const CashVoucherLine &line : input.lines)
-            db::Exec(estate,
-                     QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
-                                    "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_megjegyzes) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {result.id, IdOrNull(line.jogcimId), IdOrNull(line.partnerId), IdOrNull(line.unitId), line.date,
-                      line.amount.toString(), multiplier, line.text});
-        db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_ref=?"), {result.id});
-        for (const Fee &charge : charges)
-            db::Exec(estate,
-                     QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
-                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
-                     {charge.unitId, input.date.addDays(1), charge.fee, charge.name, result.id});
-        result.recorded = true;
-        result.feeCount = static_cast<int>(charges.size());
-        return result;
-    });
+    if (const std::optional<CashVoucherResult> refused = check.refusal())
+        return *refused;
+    return WriteCheckedVoucher(estate, input, check);
 }
 
 std::optional<StoredCashVoucher> LoadCashVoucher(const QSqlDatabase &estate, qint64 id)

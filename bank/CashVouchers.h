@@ -92,7 +92,8 @@ struct CashVoucherResult {
     int feeCount = 0;     // fee charges written
 };
 
-// Checks the voucher and writes it with its items and fee charges in one transaction.
+// Judges the voucher (CheckCashVoucher) and writes it with its items and fee charges in one
+// transaction.
 // Database errors are thrown as db::DbError and leave nothing behind.
 CashVoucherResult RecordCashVoucher(const QSqlDatabase &estate, const CashVoucherInput &input);
 

@@ -4,7 +4,7 @@
 
 #include "core/db/Db.h"
 #include "core/books/InputChecks.h"
-#include "core/platform/MessageBoxes.h"
+#include "core/books/JogcimSets.h"
 #include "core/text/TextUtils.h"
 
 #include <QSqlQuery>
@@ -230,46 +230,52 @@ const LearnTexts &TextsOf(RuleKind kind)
 
 QString U(const char *text) { return QString::fromUtf8(text); }
 
-bool CheckLearntText(RuleKind kind, const QString &text)
+std::optional<Notice> LearntTextFault(RuleKind kind, const QString &text)
 {
     if (kind != RuleKind::BankAccount)
-        return CheckTextLength(text, RuleTextWidth(kind));
-    if (text.size() < 8) {
-        ShowError(QStringLiteral("A karaktersorozatnak legalább 8 karakterből kell állnia!"));
-        return false;
-    }
-    if (text.size() > 32) {
-        ShowError(QStringLiteral("A karaktersorozat legfeljebb 32 karakterből állhat! Jelenlegi hossz: %1.").arg(text.size()));
-        return false;
-    }
-    if (CountSpaces(text) > 0) {
-        ShowError(QStringLiteral("Nem szerepelhet szóköz!"));
-        return false;
-    }
-    return true;
+        return TextLengthFault(text, RuleTextWidth(kind));
+    if (text.size() < 8)
+        return ErrorNotice(QStringLiteral("A karaktersorozatnak legalább 8 karakterből kell állnia!"));
+    if (text.size() > 32)
+        return ErrorNotice(QStringLiteral("A karaktersorozat legfeljebb 32 karakterből állhat! Jelenlegi hossz: %1.").arg(text.size()));
+    if (CountSpaces(text) > 0)
+        return ErrorNotice(QStringLiteral("Nem szerepelhet szóköz!"));
+    return std::nullopt;
 }
 
 } // namespace
 
 QString LearnMenuCaption(RuleKind kind) { return U(TextsOf(kind).caption); }
 
-LearnResult LearnRule(const QSqlDatabase &estate, const LearnRequest &request)
+std::optional<Notice> LearnPartnerFault(const LearnRequest &request)
+{
+    if (request.partnerId < 0)
+        return ErrorNotice(QStringLiteral("Nincs partner kiválasztva!"));
+    return std::nullopt;
+}
+
+QString LearnProposal(const LearnRequest &request)
+{
+    return request.defaultText.left(RuleTextWidth(request.kind));
+}
+
+LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request, const QString &text)
 {
     const LearnTexts &texts = TextsOf(request.kind);
-    if (request.partnerId < 0) {
-        ShowError(QStringLiteral("Nincs partner kiválasztva!"));
-        return LearnResult::NoPartner;
-    }
-    QString text = request.defaultText.left(RuleTextWidth(request.kind));
-    if (!InputQuery(QStringLiteral("Partner azonosítása.."), QStringLiteral("Az azonosítás alapjául szolgáló karaktersorozat: "),
-                    text))
-        return LearnResult::Cancelled;
-    if (!CheckLearntText(request.kind, text))
-        return LearnResult::Refused;
-    const qint64 jogcim = request.jogcimId > 0 ? request.jogcimId : -1;
-    if (!CheckJogcimDirection(request.directionIndex, static_cast<int>(jogcim), estate))
-        return LearnResult::Refused;
-    const QString direction = request.directionIndex == 0 ? QStringLiteral("B") : QStringLiteral("E");
+    LearnPlan plan;
+    plan.text = text;
+    plan.jogcimId = request.jogcimId > 0 ? request.jogcimId : -1;
+    const auto refuse = [&plan](const Notice &fault) {
+        plan.notices << fault;
+        plan.stop = LearnResult::Refused;
+        return plan;
+    };
+    if (const std::optional<Notice> fault = LearntTextFault(request.kind, text))
+        return refuse(*fault);
+    if (const std::optional<Notice> fault =
+            JogcimDirectionFault(request.directionIndex, static_cast<int>(plan.jogcimId), LoadJogcimSets(estate)))
+        return refuse(*fault);
+    plan.direction = request.directionIndex == 0 ? QStringLiteral("B") : QStringLiteral("E");
 
     const QString table = QString::fromLatin1(texts.table);
     const QString x = table + QLatin1Char('_');
@@ -279,56 +285,52 @@ LearnResult LearnRule(const QSqlDatabase &estate, const LearnRequest &request)
                                   QStringLiteral("SELECT id, %1partner_id, %1jogcim_id, %1trtipus FROM %2 WHERE %3 = ?%4 "
                                                  "AND (%1trtipus = 'M' OR %1trtipus = ?) ORDER BY id")
                                       .arg(x, table, QString::fromLatin1(texts.textColumn), live),
-                                  {text, direction});
-    std::optional<qint64> replaced; // the old rule's row, removed when the new one is written
-    if (existing.next()) {
-        const qint64 oldId = existing.value(0).toLongLong();
-        const qint64 oldPartner = existing.value(1).toLongLong();
-        const qint64 oldJogcim = existing.value(2).isNull() ? -1 : existing.value(2).toLongLong();
-        const QString oldDirection = existing.value(3).toString();
-        if (oldPartner == request.partnerId && (oldJogcim > 0 ? oldJogcim : -1) == jogcim) {
-            if (oldDirection == direction) {
-                ShowInfo(U(texts.same));
-                return LearnResult::AlreadyStored;
-            }
-            ShowInfo(U(texts.otherDirection));
-            replaced = oldId;
-        } else {
-            QSqlQuery partner = db::Exec(estate, QStringLiteral("SELECT partner_nev, partner_torolve FROM partner WHERE partner_id = ?"),
-                                         {oldPartner});
-            const bool found = partner.next();
-            const QString name = found ? partner.value(0).toString() : QString();
-            if (!found || !partner.value(1).isNull()) {
-                // The rule belongs to nobody who could use it: it moves to this partner.
-                ShowInfo(U(texts.deletedPartner) + name + U(texts.deletedPartnerEnd));
-                replaced = oldId;
-            } else {
-                const int answer = ShowMessageDialog(
-                    U(texts.livePartner) + name + QStringLiteral("\r\nAz azonosítás áthelyeződjön a mostani partnerhez?"),
-                    mkConfirmation, {DlgButton::Yes, DlgButton::No, DlgButton::Cancel},
-                    {QStringLiteral("Igen"), QStringLiteral("Nem"), QStringLiteral("Mégsem")});
-                if (answer != static_cast<int>(DlgButton::Yes))
-                    return LearnResult::Declined;
-                replaced = oldId;
-            }
-        }
-    }
+                                  {text, plan.direction});
+    if (!existing.next())
+        return plan;
+    const qint64 oldId = existing.value(0).toLongLong();
+    const qint64 oldPartner = existing.value(1).toLongLong();
+    const qint64 oldJogcim = existing.value(2).isNull() ? -1 : existing.value(2).toLongLong();
+    const QString oldDirection = existing.value(3).toString();
     existing.finish();
+    plan.replaced = oldId;
+    if (oldPartner == request.partnerId && (oldJogcim > 0 ? oldJogcim : -1) == plan.jogcimId) {
+        plan.notices << InfoNotice(U(oldDirection == plan.direction ? texts.same : texts.otherDirection));
+        if (oldDirection == plan.direction)
+            plan.stop = LearnResult::AlreadyStored;
+        return plan;
+    }
+    QSqlQuery partner =
+        db::Exec(estate, QStringLiteral("SELECT partner_nev, partner_torolve FROM partner WHERE partner_id = ?"), {oldPartner});
+    const bool found = partner.next();
+    const QString name = found ? partner.value(0).toString() : QString();
+    if (!found || !partner.value(1).isNull()) {
+        // The rule belongs to nobody who could use it: it moves to this partner.
+        plan.notices << InfoNotice(U(texts.deletedPartner) + name + U(texts.deletedPartnerEnd));
+        return plan;
+    }
+    plan.question = U(texts.livePartner) + name + QStringLiteral("\r\nAz azonosítás áthelyeződjön a mostani partnerhez?");
+    return plan;
+}
 
+Notice WriteLearntRule(const QSqlDatabase &estate, const LearnRequest &request, const LearnPlan &plan)
+{
+    const LearnTexts &texts = TextsOf(request.kind);
+    const QString table = QString::fromLatin1(texts.table);
     db::RunTransaction(estate, [&] {
-        if (replaced)
-            db::Exec(estate, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {*replaced});
+        if (plan.replaced)
+            db::Exec(estate, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {*plan.replaced});
         IdentificationRule rule;
         rule.kind = request.kind;
         rule.partnerId = request.partnerId;
-        rule.text = text;
-        rule.direction = direction;
-        rule.jogcimId = jogcim;
+        rule.text = plan.text;
+        rule.direction = plan.direction;
+        rule.jogcimId = plan.jogcimId;
         AddRule(estate, rule);
     });
-    ShowInfo(QStringLiteral("A hozzárendelés megtörtént:\r\nHa a tranzakció típusa '") +
-             (direction == QLatin1String("B") ? QStringLiteral("Jóváírás") : QStringLiteral("Terhelés")) + U(texts.piece) +
-             UpperAsciiLetters(text) + QStringLiteral("',\r\nakkor a tranzakcióhoz az aktuális partner (") + request.partnerName +
-             QStringLiteral(") és jogcím (") + request.jogcimText + QStringLiteral(") rendelődik."));
-    return LearnResult::Written;
+    return InfoNotice(QStringLiteral("A hozzárendelés megtörtént:\r\nHa a tranzakció típusa '") +
+                      (plan.direction == QLatin1String("B") ? QStringLiteral("Jóváírás") : QStringLiteral("Terhelés")) +
+                      U(texts.piece) + UpperAsciiLetters(plan.text) +
+                      QStringLiteral("',\r\nakkor a tranzakcióhoz az aktuális partner (") + request.partnerName +
+                      QStringLiteral(") és jogcím (") + request.jogcimText + QStringLiteral(") rendelődik."));
 }

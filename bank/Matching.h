@@ -1,11 +1,14 @@
 #pragma once
 
 #include "bank/Statement.h"
+#include "core/platform/Notices.h"
 #include "register/IdentificationRules.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 // Recognition of statement lines by the identification rules, and the learning of new rules
 // from the statement window's item editor.
@@ -62,7 +65,24 @@ enum class LearnResult {
 // The caption of the "Műveletek" menu item that learns a rule of this kind.
 QString LearnMenuCaption(RuleKind kind);
 
-// Asks for the text, checks it and the title against the direction, compares it with the rule
-// already stored for the text and writes the new rule in one transaction, showing the boxes
-// of each outcome. Throws db::DbError when the database fails (nothing is written then).
-LearnResult LearnRule(const QSqlDatabase &estate, const LearnRequest &request);
+// Learning a rule goes in steps: the window checks the partner (LearnPartnerFault), asks for
+// the text with LearnProposal filled in, shows the plan's notices and asks its question, and,
+// unless the plan stops, writes the rule (WriteLearntRule) and shows what was learnt.
+std::optional<Notice> LearnPartnerFault(const LearnRequest &request);
+QString LearnProposal(const LearnRequest &request);
+
+// What learning a text would do, judged against the rule already stored for the text.
+struct LearnPlan {
+    std::optional<LearnResult> stop; // Refused or AlreadyStored: nothing is written
+    Notices notices;                 // shown first, in order
+    QString question;                // when not empty, asked next ("Igen", "Nem", "Mégsem"): only "Igen" goes on
+    QString text;
+    QString direction;               // "B" or "E"
+    qint64 jogcimId = -1;            // -1: none
+    std::optional<qint64> replaced;  // the stored rule the new one replaces
+};
+LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request, const QString &text);
+
+// Writes the plan's rule and removes the one it replaces, in one transaction; returns the
+// notice of what was learnt. Throws db::DbError when the database fails (nothing is written then).
+Notice WriteLearntRule(const QSqlDatabase &estate, const LearnRequest &request, const LearnPlan &plan);

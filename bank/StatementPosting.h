@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/Statement.h"
+#include "bank/StatementCheck.h"
 #include "bank/StatementStore.h"
 
 #include <QList>
@@ -16,33 +17,14 @@
 // Posting a stored statement again rewrites its items, cancels its earlier mirror vouchers
 // and replaces its fee charges; its own number stays.
 
-// What a posting attempt ended with. When refused nothing has been written.
-struct StatementPostingResult {
-    enum Focus { None, ItemDate, Number, Unit, Title };
-    bool posted = false;
-    QString error;         // the error box's text when refused
-    Focus focus = None;    // where the window puts the focus after the error
-    int faultyItem = -1;   // the item the window shows after the error
-    QStringList warnings;  // warning boxes shown during the checks (missing cash desk)
-    qint64 statementId = -1;
-    QString ownNumber;     // pforgfej_bsz
-    int mirrorCount = 0;   // mirror cash vouchers written
-    int feeCount = 0;      // fee charges written
-};
-
-// Checks the items and writes the statement with its fee charges and mirror vouchers in one
-// transaction. Database errors are thrown as db::DbError and leave nothing behind. With a
-// basis (what the window loaded) the posting is refused when another user has posted, changed
-// or deleted the statement since; without one the statement stored under the number is rewritten.
+// Judges the items (CheckStatement) and writes the statement with its fee charges and mirror
+// vouchers in one transaction. Database errors are thrown as db::DbError and leave nothing
+// behind. With a basis (what the window loaded) the posting is refused when another user has
+// posted, changed or deleted the statement since; without one the statement stored under the
+// number is rewritten.
 StatementPostingResult PostStatementItems(const QSqlDatabase &estate, const StatementHeader &header,
                                           const QList<StatementItem> &items,
                                           const std::optional<StatementBasis> &basis = std::nullopt);
-
-// Posts the statement being edited and shows the boxes of the attempt. True when it was
-// written (the window then starts a new statement). `outcome`, when given, receives the attempt's
-// result, so a refused posting can show its faulty item; `basis` as for PostStatementItems.
-bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, const QList<StatementItem> &items,
-                   StatementPostingResult *outcome = nullptr, const std::optional<StatementBasis> &basis = std::nullopt);
 
 namespace postingtexts {
 inline const QString kNoItems = QStringLiteral("Nincs sor rögzítve a kivonathoz!");

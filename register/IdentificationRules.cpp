@@ -110,12 +110,12 @@ bool RuleDeletedSoftly(RuleKind kind)
     return kind == RuleKind::BankAccount || kind == RuleKind::Transaction;
 }
 
-bool CheckIdentificationRule(const QSqlDatabase &estate, RuleKind kind, int directionIndex, qint64 jogcimId,
-                             const QString &text)
+std::optional<Notice> IdentificationRuleFault(const JogcimSets &titles, RuleKind kind, int directionIndex, qint64 jogcimId,
+                                              const QString &text)
 {
-    if (!CheckJogcimDirection(directionIndex, jogcimId > 0 ? int(jogcimId) : -1, estate))
-        return false;
-    return CheckTextLength(text, RuleTextWidth(kind));
+    if (std::optional<Notice> fault = JogcimDirectionFault(directionIndex, jogcimId > 0 ? int(jogcimId) : -1, titles))
+        return fault;
+    return TextLengthFault(text, RuleTextWidth(kind));
 }
 
 QString FormatAccountNumber(const QString &account)

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/books/JogcimSets.h"
+#include "core/platform/Notices.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 // Identification rules: texts by which bank statement items are recognised as a partner's.
 // Four tables, one per kind of text the item is compared with. Every rule names its
@@ -44,10 +49,10 @@ int RuleTextWidth(RuleKind kind);
 // Whether the kind's rows are deleted softly (accounts, transaction texts) or removed.
 bool RuleDeletedSoftly(RuleKind kind);
 
-// The dialog's checks of a rule, each reporting its own error box: the direction item
-// (0, 1; 2 is refused) against the title (below 1: none), then the text's length.
-bool CheckIdentificationRule(const QSqlDatabase &estate, RuleKind kind, int directionIndex, qint64 jogcimId,
-                             const QString &text);
+// The dialog's checks of a rule: the direction item (0, 1; 2 is refused) against the title
+// (below 1: none), then the text's length. Nothing when it passes, else the error to show.
+std::optional<Notice> IdentificationRuleFault(const JogcimSets &titles, RuleKind kind, int directionIndex, qint64 jogcimId,
+                                              const QString &text);
 
 // A stored account shown as groups of eight digits joined by "-"; other texts unchanged.
 QString FormatAccountNumber(const QString &account);

@@ -3,7 +3,6 @@
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
 #include "core/books/LedgerTitles.h"
-#include "core/platform/MessageBoxes.h"
 #include "register/JogcimTree.h"
 
 #include <QDateTime>
@@ -20,16 +19,15 @@ bool IsCashDeskJogcim(qint64 id)
 
 } // namespace
 
-bool CanAddJogcimChild(const QSqlDatabase &estate, qint64 parentId, int claimLevel)
+Verdict CheckAddJogcimChild(const QSqlDatabase &estate, qint64 parentId, int claimLevel)
 {
     const std::optional<Jogcim> parent = LoadJogcim(estate, parentId);
     if (!parent)
-        return false;
-    if (parent->level + 1 > claimLevel) {
-        ShowPlainMessage(QStringLiteral("A maximálisan beállított szint: %1 ez már nem bontható tovább !").arg(claimLevel));
-        return false;
-    }
-    return true;
+        return Verdict::Refuse();
+    if (parent->level + 1 > claimLevel)
+        return Verdict::Refuse(
+            {PlainNotice(QStringLiteral("A maximálisan beállított szint: %1 ez már nem bontható tovább !").arg(claimLevel))});
+    return Verdict::Pass();
 }
 
 std::optional<qint64> AddJogcimChild(const QSqlDatabase &estate, qint64 parentId, const QString &name)
@@ -49,44 +47,35 @@ std::optional<qint64> AddJogcimChild(const QSqlDatabase &estate, qint64 parentId
     return insert.lastInsertId().toLongLong();
 }
 
-bool DeleteJogcim(const QSqlDatabase &estate, qint64 id)
+Verdict CheckDeleteJogcim(const QSqlDatabase &estate, qint64 id)
 {
-    if (IsCashDeskJogcim(id)) {
-        ShowWarning(QStringLiteral("Ez a tétel nem törölhető, mert automatikus összeköttetésben áll a házipénztárral!"));
-        return false;
-    }
-    if (IsBuiltInJogcim(id)) {
-        ShowWarning(QStringLiteral("Ez egy beépített jogcím és nem törölhető!"));
-        return false;
-    }
+    if (IsCashDeskJogcim(id))
+        return Verdict::Refuse(
+            {WarningNotice(QStringLiteral("Ez a tétel nem törölhető, mert automatikus összeköttetésben áll a házipénztárral!"))});
+    if (IsBuiltInJogcim(id))
+        return Verdict::Refuse({WarningNotice(QStringLiteral("Ez egy beépített jogcím és nem törölhető!"))});
     const std::optional<Jogcim> title = LoadJogcim(estate, id);
     if (!title)
-        return false;
-    if (title->level == 0) {
-        ShowPlainMessage(QStringLiteral("Ez az elem nem törölhető !"));
-        return false;
-    }
+        return Verdict::Refuse();
+    if (title->level == 0)
+        return Verdict::Refuse({PlainNotice(QStringLiteral("Ez az elem nem törölhető !"))});
     if (db::Scalar(estate, QStringLiteral("SELECT COUNT(*) FROM jogcim WHERE jogcim_eszintid = ? AND jogcim_torolve IS NULL"),
                    {id})
             .toLongLong()
-        > 0) {
-        ShowPlainMessage(QStringLiteral("A jogcímnek van alábontása, így nem törölhető !"));
-        return false;
-    }
-    if (db::Scalar(estate, QStringLiteral("SELECT COUNT(*) FROM pforgtet WHERE pforgtet_jogcim_id = ?"), {id}).toLongLong() > 0) {
-        ShowPlainMessage(QStringLiteral("A jogcímre már lett tétel rögzítve, így nem törölhető!"));
-        return false;
-    }
-    if (!AskYesNo(QStringLiteral("Biztosan töröljük a jogcimet?")))
-        return false;
-    db::Exec(estate, QStringLiteral("UPDATE jogcim SET jogcim_torolve = ? WHERE jogcim_id = ?"), {Now(), id});
-    return true;
+        > 0)
+        return Verdict::Refuse({PlainNotice(QStringLiteral("A jogcímnek van alábontása, így nem törölhető !"))});
+    if (db::Scalar(estate, QStringLiteral("SELECT COUNT(*) FROM pforgtet WHERE pforgtet_jogcim_id = ?"), {id}).toLongLong() > 0)
+        return Verdict::Refuse({PlainNotice(QStringLiteral("A jogcímre már lett tétel rögzítve, így nem törölhető!"))});
+    return Verdict::Pass();
 }
 
-bool StoreJogcim(const QSqlDatabase &estate, qint64 id, const JogcimChanges &changes)
+void SoftDeleteJogcim(const QSqlDatabase &estate, qint64 id)
 {
-    if (!AskYesNo(QStringLiteral("Biztosan módosítani szeretné a kiválasztott jogcímet?")))
-        return false;
+    db::Exec(estate, QStringLiteral("UPDATE jogcim SET jogcim_torolve = ? WHERE jogcim_id = ?"), {Now(), id});
+}
+
+void WriteJogcimChanges(const QSqlDatabase &estate, qint64 id, const JogcimChanges &changes)
+{
     const QVariant feeDate = changes.feeDate.isValid() ? QVariant(QDateTime(changes.feeDate, QTime(0, 0)))
                                                        : QVariant(QMetaType::fromType<QDateTime>());
     QString sql = QStringLiteral("UPDATE jogcim SET ");
@@ -99,5 +88,4 @@ bool StoreJogcim(const QSqlDatabase &estate, qint64 id, const JogcimChanges &cha
                           "WHERE jogcim_id = ?");
     values << feeDate << changes.fee1 << changes.fee2 << changes.feeName.left(kJogcimFeeNameLength) << id;
     db::Exec(estate, sql, values);
-    return true;
 }

@@ -1,7 +1,6 @@
 #include "register/JogcimImport.h"
 
 #include "core/db/Db.h"
-#include "core/platform/MessageBoxes.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,15 +43,11 @@ private:
 
 } // namespace
 
-bool ConfirmJogcimImport(const QSqlDatabase &estate)
+Verdict CheckJogcimImport(const QSqlDatabase &estate)
 {
-    if (!AskYesNo(QStringLiteral("Az importálás felül fogja írni a jelenlegi jogcímtörzset! Folytatja?")))
-        return false;
-    if (HasMoneyItems(estate)) {
-        ShowError(QString::fromUtf8(kHasItemsText));
-        return false;
-    }
-    return true;
+    if (HasMoneyItems(estate))
+        return Verdict::Refuse({ErrorNotice(QString::fromUtf8(kHasItemsText))});
+    return Verdict::Pass();
 }
 
 void CopyJogcimRows(const QSqlDatabase &source, const QSqlDatabase &target)
@@ -82,7 +77,7 @@ void CopyJogcimRows(const QSqlDatabase &source, const QSqlDatabase &target)
     });
 }
 
-bool ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate, const db::ConnectionSettings &estateServer,
+Verdict ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate, const db::ConnectionSettings &estateServer,
                       const QString &chosenDb, const std::function<void()> &afterCopy)
 {
     const bool listed =
@@ -91,14 +86,10 @@ bool ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate, co
                       {chosenDb})
                    .toLongLong()
             > 0;
-    if (!listed || chosenDb.compare(estateServer.database, Qt::CaseInsensitive) == 0) {
-        ShowError(QStringLiteral("Kérem válasszon egy másik házat!"));
-        return false;
-    }
-    if (HasMoneyItems(estate)) {
-        ShowError(QString::fromUtf8(kHasItemsText));
-        return false;
-    }
+    if (!listed || chosenDb.compare(estateServer.database, Qt::CaseInsensitive) == 0)
+        return Verdict::Refuse({ErrorNotice(QStringLiteral("Kérem válasszon egy másik házat!"))});
+    if (const Verdict allowed = CheckJogcimImport(estate); !allowed)
+        return allowed;
 
     db::ConnectionSettings settings = estateServer;
     settings.database = chosenDb;
@@ -110,6 +101,5 @@ bool ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate, co
     }
     if (afterCopy)
         afterCopy();
-    ShowInfo(QStringLiteral("A jogcím importálás sikeresen megtörtént!"));
-    return true;
+    return {true, {InfoNotice(QStringLiteral("A jogcím importálás sikeresen megtörtént!"))}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/Db.h"
+#include "core/platform/Notices.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -9,9 +10,13 @@
 
 // Copying the whole title tree of another condominium over the current one's.
 
-// Asks whether to overwrite the current tree and refuses while the condominium has any
-// money item (cancelled ones too). True to go on to choosing the other condominium.
-bool ConfirmJogcimImport(const QSqlDatabase &estate);
+// The window asks this first, then checks the condominium: an import is refused while it has
+// any money item (cancelled ones too).
+namespace jogcimimporttexts {
+inline const QString kOverwriteQuestion =
+    QStringLiteral("Az importálás felül fogja írni a jelenlegi jogcímtörzset! Folytatja?");
+} // namespace jogcimimporttexts
+Verdict CheckJogcimImport(const QSqlDatabase &estate);
 
 // Replaces the titles of target with every row of source (deleted titles, identifiers and
 // all columns kept), in one transaction: when any row cannot be written, target keeps the
@@ -22,8 +27,8 @@ void CopyJogcimRows(const QSqlDatabase &source, const QSqlDatabase &target);
 // (connection estate; estateServer: its settings, whose database is the current one)
 // through a connection of its own to the same server. Refuses the current condominium
 // itself and names missing from the list of condominiums in common, and again a
-// condominium that has got money items meanwhile. After the copy, afterCopy runs (the
-// window reloads its tree) and an information box reports it. True when copied; a failed
-// connection or copy throws db::DbError.
-bool ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate, const db::ConnectionSettings &estateServer,
+// condominium that has got money items meanwhile (the verdict's error). After the copy,
+// afterCopy runs (the window reloads its tree); the verdict passes with the information that
+// reports it. A failed connection or copy throws db::DbError.
+Verdict ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate, const db::ConnectionSettings &estateServer,
                       const QString &chosenDb, const std::function<void()> &afterCopy = {});

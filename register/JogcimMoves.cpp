@@ -1,7 +1,6 @@
 #include "register/JogcimMoves.h"
 
 #include "core/db/Db.h"
-#include "core/platform/MessageBoxes.h"
 #include "register/JogcimTree.h"
 
 #include <QSqlQuery>
@@ -10,25 +9,25 @@ namespace {
 
 const char *const kCannotMoveText = "Ezt nem lehet mozgatni!";
 
-bool RefuseBuiltIn(qint64 id)
+Verdict RefusedBuiltIn()
 {
-    if (!IsBuiltInJogcim(id))
-        return false;
-    ShowWarning(QStringLiteral("Ez egy beépített jogcím ami szintek között nem mozgatható!"));
-    return true;
+    return Verdict::Refuse({WarningNotice(QStringLiteral("Ez egy beépített jogcím ami szintek között nem mozgatható!"))});
+}
+
+Verdict Refused(const QString &text)
+{
+    return Verdict::Refuse({PlainNotice(text)});
 }
 
 } // namespace
 
-bool MoveJogcimAmongSiblings(const QSqlDatabase &estate, qint64 id, SiblingDirection direction)
+Verdict MoveJogcimAmongSiblings(const QSqlDatabase &estate, qint64 id, SiblingDirection direction)
 {
     const std::optional<Jogcim> title = LoadJogcim(estate, id);
     if (!title)
-        return false;
-    if (title->level == 0) {
-        ShowPlainMessage(QStringLiteral("Ezt nem lehet mozgatni !"));
-        return false;
-    }
+        return Verdict::Refuse();
+    if (title->level == 0)
+        return Refused(QStringLiteral("Ezt nem lehet mozgatni !"));
     const bool up = direction == SiblingDirection::Up;
     QSqlQuery neighbour = db::Exec(
         estate,
@@ -38,32 +37,30 @@ bool MoveJogcimAmongSiblings(const QSqlDatabase &estate, qint64 id, SiblingDirec
             .arg(up ? QStringLiteral("<") : QStringLiteral(">"), up ? QStringLiteral("DESC") : QStringLiteral("ASC")),
         {title->parentId, title->order});
     if (!neighbour.next())
-        return false;
+        return Verdict::Refuse();
     const qint64 neighbourId = neighbour.value(0).toLongLong();
     const qint64 neighbourOrder = neighbour.value(1).toLongLong();
-    return db::RunTransaction(estate, [&] {
+    db::RunTransaction(estate, [&] {
         const QString update = QStringLiteral("UPDATE jogcim SET jogcim_sorrend = ? WHERE jogcim_id = ?");
         db::Exec(estate, update, {neighbourOrder, id});
         db::Exec(estate, update, {title->order, neighbourId});
-        return true;
     });
+    return Verdict::Pass();
 }
 
-bool LiftJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
+Verdict LiftJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
 {
-    if (RefuseBuiltIn(id))
-        return false;
+    if (IsBuiltInJogcim(id))
+        return RefusedBuiltIn();
     const std::optional<Jogcim> title = LoadJogcim(estate, id);
     if (!title)
-        return false;
+        return Verdict::Refuse();
     const std::optional<Jogcim> parent =
         title->level == claimLevel ? LoadJogcim(estate, title->parentId) : std::optional<Jogcim>();
     // The roots are the only titles of level 0; nothing is lifted beside them.
-    if (!parent || parent->level == 0) {
-        ShowPlainMessage(QString::fromUtf8(kCannotMoveText));
-        return false;
-    }
-    return db::RunTransaction(estate, [&] {
+    if (!parent || parent->level == 0)
+        return Refused(QString::fromUtf8(kCannotMoveText));
+    db::RunTransaction(estate, [&] {
         db::Exec(estate,
                  QStringLiteral("UPDATE jogcim SET jogcim_sorrend = jogcim_sorrend + 1 "
                                 "WHERE jogcim_szint = ? AND jogcim_eszintid = ? AND jogcim_sorrend >= ?"),
@@ -71,38 +68,32 @@ bool LiftJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
         db::Exec(estate,
                  QStringLiteral("UPDATE jogcim SET jogcim_szint = ?, jogcim_eszintid = ?, jogcim_sorrend = ? WHERE jogcim_id = ?"),
                  {parent->level, parent->parentId, parent->order, id});
-        return true;
     });
+    return Verdict::Pass();
 }
 
-bool LowerJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
+Verdict LowerJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
 {
-    if (RefuseBuiltIn(id))
-        return false;
+    if (IsBuiltInJogcim(id))
+        return RefusedBuiltIn();
     const std::optional<Jogcim> title = LoadJogcim(estate, id);
     if (!title)
-        return false;
-    if (title->level != claimLevel - 1) {
-        ShowPlainMessage(QString::fromUtf8(kCannotMoveText));
-        return false;
-    }
+        return Verdict::Refuse();
+    if (title->level != claimLevel - 1)
+        return Refused(QString::fromUtf8(kCannotMoveText));
     if (db::Scalar(estate, QStringLiteral("SELECT COUNT(*) FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_eszintid = ?"),
                    {id})
             .toLongLong()
-        > 0) {
-        ShowPlainMessage(QStringLiteral("A jogcímet nem lehet egy szinttel lefelé mozgatni, mert nem üres!"));
-        return false;
-    }
+        > 0)
+        return Refused(QStringLiteral("A jogcímet nem lehet egy szinttel lefelé mozgatni, mert nem üres!"));
     const QVariant target = db::Scalar(estate,
                                        QStringLiteral("SELECT jogcim_id FROM jogcim WHERE jogcim_szint = ? AND jogcim_eszintid = ? "
                                                       "AND jogcim_torolve IS NULL AND jogcim_sorrend > ? "
                                                       "ORDER BY jogcim_sorrend, jogcim_id LIMIT 1"),
                                        {claimLevel - 1, title->parentId, title->order});
-    if (!target.isValid()) {
-        ShowPlainMessage(QStringLiteral("A jogcímet nem lehet egy szinttel lefelé mozgatni, mert utolsó helyen van!"));
-        return false;
-    }
-    return db::RunTransaction(estate, [&] {
+    if (!target.isValid())
+        return Refused(QStringLiteral("A jogcímet nem lehet egy szinttel lefelé mozgatni, mert utolsó helyen van!"));
+    db::RunTransaction(estate, [&] {
         db::Exec(estate,
                  QStringLiteral("UPDATE jogcim SET jogcim_sorrend = jogcim_sorrend + 1 "
                                 "WHERE jogcim_szint = ? AND jogcim_eszintid = ? AND jogcim_torolve IS NULL"),
@@ -110,6 +101,6 @@ bool LowerJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
         db::Exec(estate,
                  QStringLiteral("UPDATE jogcim SET jogcim_szint = ?, jogcim_eszintid = ?, jogcim_sorrend = 1 WHERE jogcim_id = ?"),
                  {claimLevel, target, id});
-        return true;
     });
+    return Verdict::Pass();
 }

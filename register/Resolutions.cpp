@@ -1,7 +1,6 @@
 #include "register/Resolutions.h"
 
 #include "core/db/Db.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/db/SqlLiterals.h"
 #include "core/text/TextUtils.h"
 
@@ -144,16 +143,15 @@ void DeleteResolution(const QSqlDatabase &estate, qint64 id)
     db::Exec(estate, QStringLiteral("DELETE FROM hatarozat WHERE id = ?"), {id});
 }
 
-QString LoadShareUnit(const QSqlDatabase &estate)
+ShareUnit LoadShareUnit(const QSqlDatabase &estate)
 {
     QSqlQuery query = db::Exec(estate,
                                QStringLiteral("SELECT kktg_leoszt_arany_me FROM kktg_leoszt_arany "
                                               "WHERE kktg_leoszt_arany_id = ?"),
                                {kOwnershipRatioId});
     if (query.next())
-        return query.value(0).toString();
-    ShowError(kShareUnitMissing);
-    return kDefaultShareUnit;
+        return {query.value(0).toString(), {}};
+    return {kDefaultShareUnit, {ErrorNotice(kShareUnitMissing)}};
 }
 
 QString ResolutionDateText(const QDate &date)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Notices.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -92,8 +94,12 @@ void UpdateResolution(const QSqlDatabase &estate, qint64 id, const ResolutionInp
 void DeleteResolution(const QSqlDatabase &estate, qint64 id);
 
 // The unit the shares are counted in: the unit text of allocation ratio 2. When that
-// ratio is missing, the error box kShareUnitMissing and kDefaultShareUnit.
-QString LoadShareUnit(const QSqlDatabase &estate);
+// ratio is missing, kDefaultShareUnit with the error kShareUnitMissing for the window to show.
+struct ShareUnit {
+    QString text;
+    Notices notices;
+};
+ShareUnit LoadShareUnit(const QSqlDatabase &estate);
 
 // A date as the book shows it ("2015.06.01."), "" for no date.
 QString ResolutionDateText(const QDate &date);

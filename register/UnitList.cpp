@@ -40,15 +40,6 @@ QString Key(qint64 a, qint64 b)
     return QString::number(a) + QLatin1Char('/') + QString::number(b);
 }
 
-// Names per unit, in the order the query gives them.
-QHash<qint64, QStringList> NamesByUnit(QSqlQuery &query)
-{
-    QHash<qint64, QStringList> names;
-    while (query.next())
-        names[query.value(0).toLongLong()] << query.value(1).toString();
-    return names;
-}
-
 } // namespace
 
 bool UnitListField::isNumber() const
@@ -144,27 +135,18 @@ QString PaymentModeText(const QVariant &jogcimId)
     }
 }
 
-UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now)
+UnitListSource ReadUnitListSource(const QSqlDatabase &estate, const QDateTime &now)
 {
-    UnitList list;
-    for (const FixedField &f : kFixed)
-        list.fields << UnitListField{QString::fromLatin1(f.name), QString::fromUtf8(f.caption), f.group, 0, {}};
+    UnitListSource source;
     QSqlQuery ratios = db::Exec(estate, QStringLiteral("SELECT kktg_leoszt_arany_id, kktg_leoszt_arany_nev, kktg_leoszt_arany_me "
                                                        "FROM kktg_leoszt_arany ORDER BY kktg_leoszt_arany_id"));
-    while (ratios.next()) {
-        const qint64 id = ratios.value(0).toLongLong();
-        list.fields << UnitListField{QStringLiteral("albetet_leoszt_%1").arg(id), ratios.value(1).toString(), G::Ratios, id,
-                                     ratios.value(2).toString()};
-    }
+    while (ratios.next())
+        source.ratios << UnitListSource::Column{ratios.value(0).toLongLong(), ratios.value(1).toString(), ratios.value(2).toString()};
     QSqlQuery items = db::Exec(estate, QStringLiteral("SELECT kktg_tetelek_id, kktg_tetelek_nev FROM kktg_tetelek "
                                                       "WHERE kktg_tetelek_torolve IS NULL ORDER BY kktg_tetelek_id"));
-    while (items.next()) {
-        const qint64 id = items.value(0).toLongLong();
-        list.fields << UnitListField{QStringLiteral("kktg_tetel_%1").arg(id), items.value(1).toString(), G::Items, id, {}};
-    }
-    list.fields << UnitListField{QStringLiteral("kktg_tetel_sum"), QStringLiteral("Közös költség"), G::Sum, 0, {}};
+    while (items.next())
+        source.items << UnitListSource::Column{items.value(0).toLongLong(), items.value(1).toString(), {}};
 
-    // Owners valid now, largest share first; a share of 0 gives the payment mode but no name.
     QSqlQuery owners = db::Exec(estate,
                                 QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, partner_jogcim_id, "
                                                "partner_albetet_tulajhanyad FROM partner_albetet "
@@ -174,15 +156,11 @@ UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now)
                                                "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) "
                                                "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, partner_albetet.id"),
                                 {now, now});
-    QHash<qint64, QStringList> ownerNames;
-    QHash<qint64, QVariant> firstTitle;
-    while (owners.next()) {
-        const qint64 unit = owners.value(0).toLongLong();
-        if (!firstTitle.contains(unit))
-            firstTitle.insert(unit, owners.value(2));
-        if (Decimal::fromSql(owners.value(3)).signum() > 0)
-            ownerNames[unit] << owners.value(1).toString();
-    }
+    while (owners.next())
+        source.owners << UnitListSource::Owner{
+            owners.value(0).toLongLong(), owners.value(1).toString(),
+            owners.value(2).isNull() ? std::nullopt : std::optional<qint64>(owners.value(2).toLongLong()),
+            Decimal::fromSql(owners.value(3))};
     QSqlQuery proxies = db::Exec(estate,
                                  QStringLiteral("SELECT meghatalmazott_albetet_id, partner_nev FROM meghatalmazott "
                                                 "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
@@ -191,41 +169,80 @@ UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now)
                                                 "AND (meghatalmazott_ervvege IS NULL OR meghatalmazott_ervvege >= ?) "
                                                 "ORDER BY meghatalmazott_albetet_id, meghatalmazott.id"),
                                  {now, now});
-    const QHash<qint64, QStringList> proxyNames = NamesByUnit(proxies);
+    while (proxies.next())
+        source.proxies << UnitListSource::Proxy{proxies.value(0).toLongLong(), proxies.value(1).toString()};
 
-    QHash<QString, Decimal> values; // unit/ratio, the first stored row
     QSqlQuery stored = db::Exec(estate, QStringLiteral("SELECT albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
                                                        "albetet_leoszt_arany_szam FROM albetet_leoszt_arany ORDER BY id"));
-    while (stored.next()) {
-        const QString key = Key(stored.value(0).toLongLong(), stored.value(1).toLongLong());
-        if (!values.contains(key))
-            values.insert(key, Decimal::fromSql(stored.value(2)));
-    }
-    QHash<QString, Decimal> amounts; // unit/item, the first obligation valid today
+    while (stored.next())
+        source.ratioValues << UnitListSource::Value{stored.value(0).toLongLong(), stored.value(1).toLongLong(),
+                                                    Decimal::fromSql(stored.value(2))};
     QSqlQuery obligations = db::Exec(estate,
                                      QStringLiteral("SELECT tulajkktg_albetet_id, tulajkktg_tetel_tetel_id, osszeg FROM tulajkktg "
                                                     "INNER JOIN tulajkktg_tetel ON tulajkktg.id = tulajkktg_id "
                                                     "WHERE tulajkktg.dattol <= ? AND (tulajkktg.datig >= ? OR tulajkktg.datig IS NULL) "
                                                     "ORDER BY tulajkktg_albetet_id, tulajkktg.id, tulajkktg_tetel.id"),
                                      {now.date(), now.date()});
-    while (obligations.next()) {
-        const QString key = Key(obligations.value(0).toLongLong(), obligations.value(1).toLongLong());
-        if (!amounts.contains(key))
-            amounts.insert(key, Decimal::fromSql(obligations.value(2)));
-    }
+    while (obligations.next())
+        source.amounts << UnitListSource::Value{obligations.value(0).toLongLong(), obligations.value(1).toLongLong(),
+                                                Decimal::fromSql(obligations.value(2))};
 
-    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
+    QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
                                                       "albetet_megjegyzes, albetet_hrsz FROM albetetek "
                                                       "WHERE albetet_torolve IS NULL ORDER BY albetet_id"));
+    while (units.next()) {
+        UnitListSource::Unit unit{units.value(0).toLongLong(), {}};
+        for (int i = fNev; i <= fHrsz; ++i)
+            unit.texts << units.value(i).toString();
+        source.units << unit;
+    }
+    return source;
+}
+
+UnitList BuildUnitList(const UnitListSource &source)
+{
+    UnitList list;
+    for (const FixedField &f : kFixed)
+        list.fields << UnitListField{QString::fromLatin1(f.name), QString::fromUtf8(f.caption), f.group, 0, {}};
+    for (const UnitListSource::Column &ratio : source.ratios)
+        list.fields << UnitListField{QStringLiteral("albetet_leoszt_%1").arg(ratio.id), ratio.name, G::Ratios, ratio.id, ratio.unit};
+    for (const UnitListSource::Column &item : source.items)
+        list.fields << UnitListField{QStringLiteral("kktg_tetel_%1").arg(item.id), item.name, G::Items, item.id, {}};
+    list.fields << UnitListField{QStringLiteral("kktg_tetel_sum"), QStringLiteral("Közös költség"), G::Sum, 0, {}};
+
+    // The first owner gives the payment mode; a share of 0 gives no name.
+    QHash<qint64, QStringList> ownerNames;
+    QHash<qint64, QVariant> firstTitle;
+    for (const UnitListSource::Owner &owner : source.owners) {
+        if (!firstTitle.contains(owner.unitId))
+            firstTitle.insert(owner.unitId, owner.paymentTitle ? QVariant(*owner.paymentTitle) : QVariant());
+        if (owner.share.signum() > 0)
+            ownerNames[owner.unitId] << owner.name;
+    }
+    QHash<qint64, QStringList> proxyNames;
+    for (const UnitListSource::Proxy &proxy : source.proxies)
+        proxyNames[proxy.unitId] << proxy.name;
+    const auto firstOfEach = [](const QList<UnitListSource::Value> &rows) {
+        QHash<QString, Decimal> first; // unit/column
+        for (const UnitListSource::Value &row : rows) {
+            const QString key = Key(row.unitId, row.columnId);
+            if (!first.contains(key))
+                first.insert(key, row.value);
+        }
+        return first;
+    };
+    const QHash<QString, Decimal> values = firstOfEach(source.ratioValues);
+    const QHash<QString, Decimal> amounts = firstOfEach(source.amounts);
+
     const QString ft = QStringLiteral(" Ft");
-    while (query.next()) {
+    for (const UnitListSource::Unit &unit : source.units) {
         UnitListRow row;
-        row.id = query.value(0).toLongLong();
+        row.id = unit.id;
         row.texts.resize(list.fields.size());
         row.numbers.resize(list.fields.size());
         row.texts[fId] = QString::number(row.id);
         for (int i = fNev; i <= fHrsz; ++i)
-            row.texts[i] = query.value(i).toString();
+            row.texts[i] = unit.texts.value(i - fNev);
         row.texts[fTulajok] = ownerNames.value(row.id).join(QLatin1Char(','));
         row.texts[fBefiz] = PaymentModeText(firstTitle.value(row.id));
         Decimal sum;
@@ -261,6 +278,11 @@ UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now)
         }
     }
     return list;
+}
+
+UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now)
+{
+    return BuildUnitList(ReadUnitListSource(estate, now));
 }
 
 int UnitGridShadingStep(int visibleColumns)

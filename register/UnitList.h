@@ -77,9 +77,51 @@ inline constexpr int kUnitFixedFields = 10;
 // Payment mode shown for the default ledger title of the unit's first owner.
 QString PaymentModeText(const QVariant &jogcimId);
 
-// Loads the live units in identifier order. Owners and proxies are those valid at
-// `now` (a link ending today is no longer listed); a unit with several current proxies
-// gets one row per proxy. The amounts are the obligations valid on now's date.
+// What the units list is made of, read in one go: the rows of each query in its order.
+struct UnitListSource {
+    struct Column {
+        qint64 id = 0;
+        QString name;
+        QString unit; // a ratio's unit of measure
+    };
+    struct Owner {
+        qint64 unitId = 0;
+        QString name;
+        std::optional<qint64> paymentTitle; // the partner's default ledger title
+        Decimal share;
+    };
+    struct Proxy {
+        qint64 unitId = 0;
+        QString name;
+    };
+    struct Value {
+        qint64 unitId = 0;
+        qint64 columnId = 0; // the ratio or cost item
+        Decimal value;
+    };
+    struct Unit {
+        qint64 id = 0;
+        QStringList texts; // name, postcode, city, address, note, parcel number
+    };
+    QList<Column> ratios;       // by identifier
+    QList<Column> items;        // live cost items, by identifier
+    QList<Owner> owners;        // valid at `now`, by unit, largest share first
+    QList<Proxy> proxies;       // valid at `now` with a share, by unit
+    QList<Value> ratioValues;   // stored order
+    QList<Value> amounts;       // obligations valid on now's date, by unit and period
+    QList<Unit> units;          // live units, by identifier
+};
+
+// Reads what the list is made of. Owners and proxies are those valid at `now` (a link
+// ending today is no longer listed); the amounts are the obligations valid on now's date.
+UnitListSource ReadUnitListSource(const QSqlDatabase &estate, const QDateTime &now);
+
+// The list of the units read, in identifier order: a unit with several current proxies
+// gets one row per proxy; the first owner gives the payment mode, owners with a share name
+// it; of a unit's ratio values and amounts the first read counts.
+UnitList BuildUnitList(const UnitListSource &source);
+
+// The live units as ReadUnitListSource reads them and BuildUnitList lists them.
 UnitList LoadUnitList(const QSqlDatabase &estate, const QDateTime &now);
 
 

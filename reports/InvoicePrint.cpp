@@ -88,27 +88,14 @@ struct VatSlot {
     Decimal base, vat, gross;
 };
 
-} // namespace
-
-QStringList BuyerLines(const QString &name, const QString &zip, const QString &city, const QString &address,
-                       const QString &taxNumber)
+// Caption, buyer, issuer, copy label and the fields above the lines.
+void AddTitleBand(Page &page, const InvoicePrintData &data, const CurrentEstateValues &issuer, const QStringList &buyer)
 {
-    return {name.toUpper(), zip + QLatin1Char(' ') + city, address, Msg("Adószám: ") + taxNumber};
-}
-
-report::Document BuildInvoicePrint(const QSqlDatabase &estate, const QString &number, const CurrentEstateValues &issuer,
-                                   const QStringList &buyer)
-{
-    const StoredInvoice invoice = LoadInvoice(estate, number);
-    const bool incoming = LoadInvoiceType(estate, invoice.header.type).tipus == QLatin1String("B");
-    const QString payment = invoice.header.paymentMethodId
-        ? db::Scalar(estate, QStringLiteral("SELECT fizmod_nev FROM fizmod WHERE fizmod_id=?"), {*invoice.header.paymentMethodId}).toString()
-        : QString();
-
-    QString caption = incoming ? Msg("B E J Ö V Ő   S Z Á M L A") : Msg("S Z Á M L A");
+    const StoredInvoice &invoice = data.invoice;
+    QString caption = data.incoming ? Msg("B E J Ö V Ő   S Z Á M L A") : Msg("S Z Á M L A");
     QString remark;
     if (invoice.isStorno()) {
-        caption = incoming ? Msg("B E J Ö V Ö  J Ó V Á Í R Ó   S Z Á M L A") : Msg("J Ó V Á Í R Ó   S Z Á M L A");
+        caption = data.incoming ? Msg("B E J Ö V Ö  J Ó V Á Í R Ó   S Z Á M L A") : Msg("J Ó V Á Í R Ó   S Z Á M L A");
         remark = Msg("A ") + invoice.stornoNumber + Msg(" számú számla sztorója !");
     } else if (invoice.isCancelled()) {
         remark = Msg("A ") + invoice.stornoNumber + Msg(" számú számlán sztornózva !");
@@ -116,25 +103,20 @@ report::Document BuildInvoicePrint(const QSqlDatabase &estate, const QString &nu
     const QString copy = invoice.copy == 1 ? Msg("1. Eredeti példány")
                                            : QString::number(invoice.copy) + Msg(". Másolati példány");
 
-    report::Document doc;
-    doc.title = QStringLiteral("Szamla");
-    Page *page = &doc.addPage();
-
-    // Title band.
-    AddText(*page, 60, 12, 90, caption, HAlign::Center, 14, true, 8);
-    AddText(*page, 110, 24, 90, Msg("Vevő"), HAlign::Left, 9, true);
+    AddText(page, 60, 12, 90, caption, HAlign::Center, 14, true, 8);
+    AddText(page, 110, 24, 90, Msg("Vevő"), HAlign::Left, 9, true);
     for (int i = 0; i < buyer.size() && i < 4; ++i)
-        AddText(*page, 110, 29 + i * 4.5, 90, buyer[i], HAlign::Left, 9);
-    AddText(*page, kLeft, 24, 95, issuer.name, HAlign::Left, 10, true);
-    AddText(*page, kLeft, 30, 95, issuer.zip + QLatin1Char(' ') + issuer.city + QLatin1Char(' ') + issuer.address);
-    AddText(*page, kLeft, 35, 95, Msg("Bankszla:"));
-    AddText(*page, kLeft, 40, 95, Msg("Adószám: ") + issuer.taxNumber);
+        AddText(page, 110, 29 + i * 4.5, 90, buyer[i], HAlign::Left, 9);
+    AddText(page, kLeft, 24, 95, issuer.name, HAlign::Left, 10, true);
+    AddText(page, kLeft, 30, 95, issuer.zip + QLatin1Char(' ') + issuer.city + QLatin1Char(' ') + issuer.address);
+    AddText(page, kLeft, 35, 95, Msg("Bankszla:"));
+    AddText(page, kLeft, 40, 95, Msg("Adószám: ") + issuer.taxNumber);
     if (!remark.isEmpty())
-        AddText(*page, 100, 48, 100, remark, HAlign::Right, 9, true);
-    AddText(*page, 100, 53, 100, copy, HAlign::Right, 9);
-    AddLine(*page, 60);
+        AddText(page, 100, 48, 100, remark, HAlign::Right, 9, true);
+    AddText(page, 100, 53, 100, copy, HAlign::Right, 9);
+    AddLine(page, 60);
     const QString fields[][2] = {
-        {Msg("Fizetési mód:"), payment},
+        {Msg("Fizetési mód:"), data.paymentMethod},
         {Msg("Rögzítés dátuma:"), DateText(invoice.header.recorded)},
         {Msg("Teljesítés dátuma:"), DateText(invoice.header.fulfilled)},
         {Msg("Fizetési határidő:"), DateText(invoice.header.deadline)},
@@ -142,55 +124,24 @@ report::Document BuildInvoicePrint(const QSqlDatabase &estate, const QString &nu
     };
     for (int i = 0; i < 5; ++i) {
         const double x = kLeft + i * 38;
-        AddText(*page, x, 62, 37, fields[i][0], HAlign::Left, 7.5);
-        page->add(Frame(QRectF(x, 67, 37, 6)));
-        AddText(*page, x + 1, 67.5, 35, fields[i][1], HAlign::Center, 8, true);
+        AddText(page, x, 62, 37, fields[i][0], HAlign::Left, 7.5);
+        page.add(Frame(QRectF(x, 67, 37, 6)));
+        AddText(page, x + 1, 67.5, 35, fields[i][1], HAlign::Center, 8, true);
     }
-    AddLine(*page, 76);
+    AddLine(page, 76);
     QStringList headings;
     for (const Column &c : kColumns)
         headings.append(Msg(c.caption));
-    AddRow(*page, 77, headings, true);
-    AddLine(*page, 83);
+    AddRow(page, 77, headings, true);
+    AddLine(page, 83);
+}
 
-    // Line band.
-    QSqlQuery lines = db::Exec(estate,
-                               QStringLiteral("SELECT szamla_tetel_szoveg, szamla_tetel_ksh, afa_kod, szamla_tetel_menny, "
-                                              "szamla_tetel_me, szamla_tetel_netto, szamla_tetel_afa, szamla_tetel_brutto "
-                                              "FROM szamla_tetel LEFT JOIN afakodok ON afa_id=szamla_tetel_afa_id "
-                                              "LEFT JOIN szamla ON szamla_id=szamla_tetel_szamla_id "
-                                              "WHERE szamla_szlsz=? ORDER BY szamla_tetel_id"),
-                               {number});
-    double y = 84;
-    Decimal grossTotal;
-    while (lines.next()) {
-        if (y + kRowHeight > kPageBottom) {
-            page = &doc.addPage();
-            y = 15;
-        }
-        const Decimal quantity = Decimal::fromSql(lines.value(3));
-        const Decimal net = Decimal::fromSql(lines.value(5));
-        const Decimal vat = Decimal::fromSql(lines.value(6));
-        const Decimal gross = Decimal::fromSql(lines.value(7));
-        grossTotal += quantity * gross;
-        AddRow(*page, y,
-               {lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(), quantity.toString(),
-                lines.value(4).toString(), Whole(net), Whole(gross), Whole(quantity * net), Whole(quantity * vat),
-                Whole(quantity * gross)});
-        y += kRowHeight;
-    }
-
-    // Footer band: the total and the VAT breakdown.
+// The VAT totals in at least three slots, a slot per name, every code printed.
+QList<VatSlot> VatSlots(const QList<InvoicePrintData::VatTotal> &totals)
+{
     QList<VatSlot> vatSlots(3);
-    QSqlQuery rates = db::Exec(estate,
-                               QStringLiteral("SELECT afa_kod, afa_nev, afa_szaz, SUM(szamla_tetel_netto*szamla_tetel_menny), "
-                                              "SUM(szamla_tetel_afa*szamla_tetel_menny), SUM(szamla_tetel_brutto*szamla_tetel_menny) "
-                                              "FROM szamla_tetel LEFT JOIN afakodok ON afa_id=szamla_tetel_afa_id "
-                                              "LEFT JOIN szamla ON szamla_id=szamla_tetel_szamla_id "
-                                              "WHERE szamla_szlsz=? GROUP BY 1,2,3"),
-                               {number});
-    while (rates.next()) {
-        const QString name = rates.value(1).toString();
+    for (const InvoicePrintData::VatTotal &total : totals) {
+        const QString &name = total.name;
         auto slot = std::find_if(vatSlots.begin(), vatSlots.end(), [&](const VatSlot &s) { return !s.name.isEmpty() && s.name == name; });
         if (slot == vatSlots.end())
             slot = std::find_if(vatSlots.begin(), vatSlots.end(), [](const VatSlot &s) { return s.name.isEmpty(); });
@@ -199,46 +150,121 @@ report::Document BuildInvoicePrint(const QSqlDatabase &estate, const QString &nu
             slot = vatSlots.end() - 1;
         }
         slot->name = name.isEmpty() ? Msg("-") : name;
-        slot->base += Decimal::fromSql(rates.value(3));
-        slot->vat += Decimal::fromSql(rates.value(4));
-        slot->gross += Decimal::fromSql(rates.value(5));
+        slot->base += total.base;
+        slot->vat += total.vat;
+        slot->gross += total.gross;
     }
-    const double footerHeight = 12 + 5 * kRowHeight + vatSlots.size() * kRowHeight;
-    if (y + footerHeight > kPageBottom) {
-        page = &doc.addPage();
-        y = 15;
-    }
-    AddLine(*page, y + 1);
-    AddText(*page, 120, y + 2, 30, Msg("Összesen:"), HAlign::Right, 9, true);
-    AddText(*page, 150, y + 2, 50, Whole(grossTotal) + Msg(" Ft"), HAlign::Right, 9, true);
+    return vatSlots;
+}
+
+// The total and the VAT breakdown from y on.
+void AddFooterBand(Page &page, double y, const Decimal &grossTotal, const QList<VatSlot> &vatSlots)
+{
+    AddLine(page, y + 1);
+    AddText(page, 120, y + 2, 30, Msg("Összesen:"), HAlign::Right, 9, true);
+    AddText(page, 150, y + 2, 50, Whole(grossTotal) + Msg(" Ft"), HAlign::Right, 9, true);
     y += 10;
     const double bx = 90;
-    page->add(Frame(QRectF(bx, y, 110, (vatSlots.size() + 3) * kRowHeight + 2)));
-    AddText(*page, bx + 2, y + 1, 106, Msg("A számla adótartalmának részletezése"), HAlign::Left, 8, true);
+    page.add(Frame(QRectF(bx, y, 110, (vatSlots.size() + 3) * kRowHeight + 2)));
+    AddText(page, bx + 2, y + 1, 106, Msg("A számla adótartalmának részletezése"), HAlign::Left, 8, true);
     y += kRowHeight + 1;
     const double cx[] = {bx + 2, bx + 30, bx + 56, bx + 82};
-    AddText(*page, cx[1], y, 25, Msg("Adóalap"), HAlign::Right);
-    AddText(*page, cx[2], y, 25, Msg("ÁFA"), HAlign::Right);
-    AddText(*page, cx[3], y, 25, Msg("Összesen"), HAlign::Right);
+    AddText(page, cx[1], y, 25, Msg("Adóalap"), HAlign::Right);
+    AddText(page, cx[2], y, 25, Msg("ÁFA"), HAlign::Right);
+    AddText(page, cx[3], y, 25, Msg("Összesen"), HAlign::Right);
     y += kRowHeight;
     Decimal sumBase, sumVat, sumGross;
     for (const VatSlot &slot : vatSlots) {
         if (!slot.name.isEmpty()) {
-            AddText(*page, cx[0], y, 27, slot.name);
-            AddText(*page, cx[1], y, 25, Whole(slot.base), HAlign::Right);
-            AddText(*page, cx[2], y, 25, Whole(slot.vat), HAlign::Right);
-            AddText(*page, cx[3], y, 25, Whole(slot.gross), HAlign::Right);
+            AddText(page, cx[0], y, 27, slot.name);
+            AddText(page, cx[1], y, 25, Whole(slot.base), HAlign::Right);
+            AddText(page, cx[2], y, 25, Whole(slot.vat), HAlign::Right);
+            AddText(page, cx[3], y, 25, Whole(slot.gross), HAlign::Right);
         }
         sumBase += slot.base;
         sumVat += slot.vat;
         sumGross += slot.gross;
         y += kRowHeight;
     }
-    AddLine(*page, bx + 2, y, bx + 108);
-    AddText(*page, cx[0], y + 0.5, 27, Msg("Össz:"), HAlign::Left, 8, true);
-    AddText(*page, cx[1], y + 0.5, 25, Whole(sumBase), HAlign::Right, 8, true);
-    AddText(*page, cx[2], y + 0.5, 25, Whole(sumVat), HAlign::Right, 8, true);
-    AddText(*page, cx[3], y + 0.5, 25, Whole(sumGross), HAlign::Right, 8, true);
+    AddLine(page, bx + 2, y, bx + 108);
+    AddText(page, cx[0], y + 0.5, 27, Msg("Össz:"), HAlign::Left, 8, true);
+    AddText(page, cx[1], y + 0.5, 25, Whole(sumBase), HAlign::Right, 8, true);
+    AddText(page, cx[2], y + 0.5, 25, Whole(sumVat), HAlign::Right, 8, true);
+    AddText(page, cx[3], y + 0.5, 25, Whole(sumGross), HAlign::Right, 8, true);
+}
+
+} // namespace
+
+QStringList BuyerLines(const QString &name, const QString &zip, const QString &city, const QString &address,
+                       const QString &taxNumber)
+{
+    return {name.toUpper(), zip + QLatin1Char(' ') + city, address, Msg("Adószám: ") + taxNumber};
+}
+
+InvoicePrintData ReadInvoicePrintData(const QSqlDatabase &estate, const QString &number)
+{
+    InvoicePrintData data;
+    data.invoice = LoadInvoice(estate, number);
+    data.incoming = LoadInvoiceType(estate, data.invoice.header.type).tipus == QLatin1String("B");
+    if (data.invoice.header.paymentMethodId)
+        data.paymentMethod = db::Scalar(estate, QStringLiteral("SELECT fizmod_nev FROM fizmod WHERE fizmod_id=?"),
+                                        {*data.invoice.header.paymentMethodId})
+                                 .toString();
+    QSqlQuery lines = db::Exec(estate,
+                               QStringLiteral("SELECT szamla_tetel_szoveg, szamla_tetel_ksh, afa_kod, szamla_tetel_menny, "
+                                              "szamla_tetel_me, szamla_tetel_netto, szamla_tetel_afa, szamla_tetel_brutto "
+                                              "FROM szamla_tetel LEFT JOIN afakodok ON afa_id=szamla_tetel_afa_id "
+                                              "LEFT JOIN szamla ON szamla_id=szamla_tetel_szamla_id "
+                                              "WHERE szamla_szlsz=? ORDER BY szamla_tetel_id"),
+                               {number});
+    while (lines.next())
+        data.lines << InvoicePrintData::Line{lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(),
+                                             Decimal::fromSql(lines.value(3)), lines.value(4).toString(),
+                                             Decimal::fromSql(lines.value(5)), Decimal::fromSql(lines.value(6)),
+                                             Decimal::fromSql(lines.value(7))};
+    QSqlQuery rates = db::Exec(estate,
+                               QStringLiteral("SELECT afa_kod, afa_nev, afa_szaz, SUM(szamla_tetel_netto*szamla_tetel_menny), "
+                                              "SUM(szamla_tetel_afa*szamla_tetel_menny), SUM(szamla_tetel_brutto*szamla_tetel_menny) "
+                                              "FROM szamla_tetel LEFT JOIN afakodok ON afa_id=szamla_tetel_afa_id "
+                                              "LEFT JOIN szamla ON szamla_id=szamla_tetel_szamla_id "
+                                              "WHERE szamla_szlsz=? GROUP BY 1,2,3"),
+                               {number});
+    while (rates.next())
+        data.vatTotals << InvoicePrintData::VatTotal{rates.value(1).toString(), Decimal::fromSql(rates.value(3)),
+                                                     Decimal::fromSql(rates.value(4)), Decimal::fromSql(rates.value(5))};
+    return data;
+}
+
+report::Document LayOutInvoicePrint(const InvoicePrintData &data, const CurrentEstateValues &issuer, const QStringList &buyer)
+{
+    report::Document doc;
+    doc.title = QStringLiteral("Szamla");
+    Page *page = &doc.addPage();
+    AddTitleBand(*page, data, issuer, buyer);
+
+    // Line band.
+    double y = 84;
+    Decimal grossTotal;
+    for (const InvoicePrintData::Line &line : data.lines) {
+        if (y + kRowHeight > kPageBottom) {
+            page = &doc.addPage();
+            y = 15;
+        }
+        grossTotal += line.quantity * line.gross;
+        AddRow(*page, y,
+               {line.text, line.ksh, line.vatCode, line.quantity.toString(), line.unit, Whole(line.net), Whole(line.gross),
+                Whole(line.quantity * line.net), Whole(line.quantity * line.vat), Whole(line.quantity * line.gross)});
+        y += kRowHeight;
+    }
+
+    // Footer band: the total and the VAT breakdown.
+    const QList<VatSlot> vatSlots = VatSlots(data.vatTotals);
+    const double footerHeight = 12 + 5 * kRowHeight + vatSlots.size() * kRowHeight;
+    if (y + footerHeight > kPageBottom) {
+        page = &doc.addPage();
+        y = 15;
+    }
+    AddFooterBand(*page, y, grossTotal, vatSlots);
 
     // Page footer on every page: the signature box.
     for (Page &p : doc.pages) {
@@ -246,6 +272,12 @@ report::Document BuildInvoicePrint(const QSqlDatabase &estate, const QString &nu
         AddText(p, 131, 269, 68, Msg("Aláírás"), HAlign::Center, 8);
     }
     return doc;
+}
+
+report::Document BuildInvoicePrint(const QSqlDatabase &estate, const QString &number, const CurrentEstateValues &issuer,
+                                   const QStringList &buyer)
+{
+    return LayOutInvoicePrint(ReadInvoicePrintData(estate, number), issuer, buyer);
 }
 
 } // namespace invoices

@@ -2,6 +2,8 @@
 
 #include "core/db/EstateSettings.h"
 #include "core/report/ReportModel.h"
+#include "core/text/Decimal.h"
+#include "reports/Invoices.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -17,8 +19,33 @@ namespace invoices {
 QStringList BuyerLines(const QString &name, const QString &zip, const QString &city, const QString &address,
                        const QString &taxNumber);
 
-// Builds the invoice of that number (throws InvoiceError when there is none). issuer: the
-// current condominium.
+// What the printed invoice shows, read in one go.
+struct InvoicePrintData {
+    struct Line {
+        QString text, ksh, vatCode;
+        Decimal quantity;
+        QString unit;
+        Decimal net, vat, gross; // unit prices
+    };
+    struct VatTotal {
+        QString name; // the VAT code's name
+        Decimal base, vat, gross;
+    };
+    StoredInvoice invoice;
+    bool incoming = false; // an invoice type of kind "B"
+    QString paymentMethod;
+    QList<Line> lines;         // in identifier order
+    QList<VatTotal> vatTotals; // per VAT code, as the server sums them
+};
+
+// Reads the invoice of that number (throws InvoiceError when there is none).
+InvoicePrintData ReadInvoicePrintData(const QSqlDatabase &estate, const QString &number);
+
+// Lays the invoice out on pages; reads nothing. issuer: the current condominium.
+report::Document LayOutInvoicePrint(const InvoicePrintData &data, const CurrentEstateValues &issuer,
+                                    const QStringList &buyer);
+
+// Builds the invoice of that number (throws InvoiceError when there is none).
 report::Document BuildInvoicePrint(const QSqlDatabase &estate, const QString &number,
                                    const CurrentEstateValues &issuer, const QStringList &buyer);
 

@@ -6,6 +6,7 @@
 #include "bank/StatementFileImport.h"
 #include "bank/StatementPosting.h"
 #include "bank/StatementStore.h"
+#include "bank/ui/StatementBoxes.h"
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"

@@ -1,18 +1,23 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "core/books/JogcimSets.h"
+#include "core/platform/Notices.h"
+
 #include <QString>
 
-// Checks that report their own failure in an error box (ShowError) and return false.
+#include <optional>
+
+// Checks of what the user typed or chose: nothing when it passes, otherwise the error box's
+// notice for the window to show.
 
 // A learnt identification or partner text: at least 3 characters, at most maxLength,
 // and at least 2 characters that are not blanks.
-bool CheckTextLength(const QString &text, int maxLength);
+std::optional<Notice> TextLengthFault(const QString &text, int maxLength);
 
 // Directions of a money movement as the windows' radio groups give them.
 enum JogcimDirection : int { jdIncome = 0, jdExpense = 1, jdAny = 2 };
 
 // Whether ledger title jogcimId fits direction: "any" is refused, no title (below 0)
 // passes, an income needs a title of the income tree and an expense one of the
-// expense tree; other direction values pass. Reads the title sets from estate.
-bool CheckJogcimDirection(int direction, int jogcimId, const QSqlDatabase &estate);
+// expense tree; other direction values pass.
+std::optional<Notice> JogcimDirectionFault(int direction, int jogcimId, const JogcimSets &titles);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/dump/DumpTools.h"
+#include "core/platform/Notices.h"
 
 class TdmPartner;
 
 // "Adatbázis törlése": the deletion of every database of the installation (offered only in
-// demo or diagnostic mode). After the user's yes, the installation is saved into the working
-// folder (AUTOSAVE_BEFORE_DELETE.Omnar); only when that backup succeeds are the condominium
-// databases and the common database dropped.
+// demo or diagnostic mode). After the user's yes to kEraseQuestion, the installation is saved
+// into the working folder (AUTOSAVE_BEFORE_DELETE.Omnar); only when that backup succeeds are
+// the condominium databases and the common database dropped.
+inline const QString kEraseQuestion = QStringLiteral("Az adatbázis törlődni fog. Folytatja?");
+
 enum class EraseOutcome {
     Declined,     // "Nem": nothing changed, no dump written
     BackupFailed, // the backup failed: nothing dropped
@@ -15,4 +18,10 @@ enum class EraseOutcome {
     Failed,       // the deletion did not complete: the program goes on
 };
 
-EraseOutcome EraseAllDatabases(TdmPartner &dm, const ProgressDot &dot = {});
+struct EraseResult {
+    EraseOutcome outcome = EraseOutcome::Failed;
+    Notices notices; // what the window shows
+};
+
+// The deletion after the user's yes (never Declined).
+EraseResult EraseInstallation(TdmPartner &dm, const ProgressDot &dot = {});

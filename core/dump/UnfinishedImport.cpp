@@ -7,7 +7,6 @@
 #include "core/dump/LoadAccount.h"
 #include "core/platform/FileUtils.h"
 #include "core/platform/IniFile.h"
-#include "core/platform/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,12 +40,12 @@ bool ImportUnfinished(const QString &workDir)
     return QFile::exists(ImportMarkPath(workDir));
 }
 
-UnfinishedImportOutcome CheckUnfinishedImport(TdmPartner &dm, const ProgressDot &dot)
+UnfinishedImportStep FindUnfinishedImport(TdmPartner &dm)
 {
     // Option files with a password that earlier versions killed during a dump left behind.
     DeleteFilesByPrefix(QDir::tempPath(), QStringLiteral("omnar-client-"), QStringLiteral("cnf"));
     if (!ImportUnfinished(dm.WorkDir))
-        return UnfinishedImportOutcome::None;
+        return {UnfinishedImportOutcome::None, {}, {}};
     // What the killed import left: its load file and its account.
     QFile::remove(dm.WorkDir + QLatin1String(kLoadFileName));
     try {
@@ -58,27 +57,38 @@ UnfinishedImportOutcome CheckUnfinishedImport(TdmPartner &dm, const ProgressDot 
 
     const QString backup = dm.WorkDir + QLatin1String(kBackupBeforeImport);
     if (!QFile::exists(backup)) {
-        ShowError(QStringLiteral("Az előző adatbázis importálás nem fejeződött be, és a biztonsági mentés nem található: ") + backup);
         MarkImportEnded(dm.WorkDir);
-        return UnfinishedImportOutcome::Failed;
+        return {UnfinishedImportOutcome::Failed,
+                {ErrorNotice(QStringLiteral("Az előző adatbázis importálás nem fejeződött be, és a biztonsági mentés nem található: ") +
+                             backup)},
+                {}};
     }
-    if (!AskYesNo(QStringLiteral("Az előző adatbázis importálás nem fejeződött be, az adatbázis hiányos lehet!\r\n"
-                                 "Betölti az importálás előtt készült biztonsági mentést (%1)?")
-                      .arg(QLatin1String(kBackupBeforeImport)))) {
-        MarkImportEnded(dm.WorkDir);
-        return UnfinishedImportOutcome::Declined;
-    }
+    return {UnfinishedImportOutcome::None, {},
+            QStringLiteral("Az előző adatbázis importálás nem fejeződött be, az adatbázis hiányos lehet!\r\n"
+                           "Betölti az importálás előtt készült biztonsági mentést (%1)?")
+                .arg(QLatin1String(kBackupBeforeImport))};
+}
+
+UnfinishedImportOutcome DeclineUnfinishedImport(TdmPartner &dm)
+{
+    MarkImportEnded(dm.WorkDir);
+    return UnfinishedImportOutcome::Declined;
+}
+
+UnfinishedImportStep RestoreUnfinishedImport(TdmPartner &dm, const ProgressDot &dot)
+{
+    const QString backup = dm.WorkDir + QLatin1String(kBackupBeforeImport);
     IniFile mark(ImportMarkPath(dm.WorkDir));
     QStringList dropNames;
     for (const QString &name : mark.readString(kSection, kNewDatabases).split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (db::IsSafeName(name))
             dropNames << name;
-    if (!RestoreBackup(dm, backup, dropNames, dot)) {
-        ShowError(QStringLiteral("Nem sikerült betölteni a biztonsági mentést: ") + backup
-                  + QStringLiteral("\r\nA program következő indításakor újra megpróbálhatja."));
-        return UnfinishedImportOutcome::Failed;
-    }
+    if (!RestoreBackup(dm, backup, dropNames, dot))
+        return {UnfinishedImportOutcome::Failed,
+                {ErrorNotice(QStringLiteral("Nem sikerült betölteni a biztonsági mentést: ") + backup +
+                             QStringLiteral("\r\nA program következő indításakor újra megpróbálhatja."))},
+                {}};
     MarkImportEnded(dm.WorkDir);
-    ShowInfo(QStringLiteral("A biztonsági mentés betöltése sikeresen megtörtént!"));
-    return UnfinishedImportOutcome::Restored;
+    return {UnfinishedImportOutcome::Restored,
+            {InfoNotice(QStringLiteral("A biztonsági mentés betöltése sikeresen megtörtént!"))}, {}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dump/DumpTools.h"
+#include "core/platform/Notices.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,5 +30,15 @@ enum class UnfinishedImportOutcome {
     Failed,   // the backup is missing or could not be loaded; the mark stays when it could be tried again
 };
 
-// Run at start, on the server-level connections, before the common database is prepared.
-UnfinishedImportOutcome CheckUnfinishedImport(TdmPartner &dm, const ProgressDot &dot = {});
+// Run at start, on the server-level connections, before the common database is prepared, in
+// steps: FindUnfinishedImport clears what a killed import left and tells whether the backup
+// can be offered; when the window asks its question, the answer goes to
+// RestoreUnfinishedImport (yes) or DeclineUnfinishedImport (no).
+struct UnfinishedImportStep {
+    UnfinishedImportOutcome outcome = UnfinishedImportOutcome::None; // set when nothing is to be asked
+    Notices notices;  // shown before anything is asked
+    QString question; // when not empty: whether to load the backup
+};
+UnfinishedImportStep FindUnfinishedImport(TdmPartner &dm);
+UnfinishedImportStep RestoreUnfinishedImport(TdmPartner &dm, const ProgressDot &dot = {});
+UnfinishedImportOutcome DeclineUnfinishedImport(TdmPartner &dm);

@@ -117,6 +117,28 @@ int ShowInfo(const QString &text)
     return ShowMessageDialog(text, mkInformation, {DlgButton::OK}, {QStringLiteral("OK")});
 }
 
+void ShowNotice(const Notice &notice)
+{
+    switch (notice.kind) {
+    case Notice::Error: ShowError(notice.text); break;
+    case Notice::Warning: ShowWarning(notice.text); break;
+    case Notice::Info: ShowInfo(notice.text); break;
+    case Notice::Plain: ShowPlainMessage(notice.text); break;
+    }
+}
+
+void ShowNotices(const Notices &notices)
+{
+    for (const Notice &notice : notices)
+        ShowNotice(notice);
+}
+
+bool ShowVerdict(const Verdict &verdict)
+{
+    ShowNotices(verdict.notices);
+    return verdict.passed;
+}
+
 void ShowPlainMessage(const QString &text)
 {
     MessageRequest request;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/Notices.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,6 +65,12 @@ int ShowInfo(const QString &text);
 
 // The user-interface library's plain box: the application's title and one "OK".
 void ShowPlainMessage(const QString &text);
+
+// Shows what logic returned, each in the box of its kind, in order.
+void ShowNotice(const Notice &notice);
+void ShowNotices(const Notices &notices);
+// Shows a verdict's notices; true when it passed.
+bool ShowVerdict(const Verdict &verdict);
 
 // Caption, prompt and prefilled text; returns false on Cancel.
 bool InputQuery(const QString &caption, const QString &prompt, QString &value,

@@ -1,7 +1,7 @@
 #include "core/ui/CoreMenuActions.h"
 
 #include "core/db/DataModule.h"
-#include "core/dump/DatabaseErase.h"
+#include "core/ui/DumpBoxes.h"
 #include "core/db/DatabaseInfo.h"
 #include "core/books/FinancialCheck.h"
 #include "core/platform/MessageBoxes.h"

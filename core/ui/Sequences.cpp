@@ -3,7 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
-#include "core/dump/UnfinishedImport.h"
+#include "core/ui/DumpBoxes.h"
 #include "core/estate/EstateManagement.h"
 #include "core/text/DateText.h"
 #include "core/platform/IniFile.h"

@@ -83,7 +83,9 @@ void TfrmHatarozat::showEvent(QShowEvent *event)
         return;
     refresh();
     try {
-        dialog->setShareUnit(LoadShareUnit(EstateConnection()));
+        const ShareUnit shareUnit = LoadShareUnit(EstateConnection());
+        ShowNotices(shareUnit.notices);
+        dialog->setShareUnit(shareUnit.text);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -4,7 +4,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmHazKivalaszt.h"
-#include "register/JogcimEdit.h"
+#include "register/ui/JogcimBoxes.h"
 #include "register/JogcimImport.h"
 #include "register/JogcimMoves.h"
 #include "register/JogcimTree.h"
@@ -310,25 +310,25 @@ void TfrmJogcim::afterMove(qint64 id, bool moved)
 void TfrmJogcim::btnSorrendUpClick()
 {
     if (const qint64 id = selectedId())
-        guarded([&] { afterMove(id, MoveJogcimAmongSiblings(estate(), id, SiblingDirection::Up)); });
+        guarded([&] { afterMove(id, ShowVerdict(MoveJogcimAmongSiblings(estate(), id, SiblingDirection::Up))); });
 }
 
 void TfrmJogcim::btnsorrendDownClick()
 {
     if (const qint64 id = selectedId())
-        guarded([&] { afterMove(id, MoveJogcimAmongSiblings(estate(), id, SiblingDirection::Down)); });
+        guarded([&] { afterMove(id, ShowVerdict(MoveJogcimAmongSiblings(estate(), id, SiblingDirection::Down))); });
 }
 
 void TfrmJogcim::btnFelSzintClick()
 {
     if (const qint64 id = selectedId())
-        guarded([&] { afterMove(id, LiftJogcim(estate(), id, claimLevel())); });
+        guarded([&] { afterMove(id, ShowVerdict(LiftJogcim(estate(), id, claimLevel()))); });
 }
 
 void TfrmJogcim::btnLeSzintClick()
 {
     if (const qint64 id = selectedId())
-        guarded([&] { afterMove(id, LowerJogcim(estate(), id, claimLevel())); });
+        guarded([&] { afterMove(id, ShowVerdict(LowerJogcim(estate(), id, claimLevel()))); });
 }
 
 void TfrmJogcim::btnImportClick()
@@ -340,8 +340,9 @@ void TfrmJogcim::btnImportClick()
         picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(dmPartner->CurrentEstateDb));
         if (picker.exec() != QDialog::Accepted)
             return;
-        if (ImportJogcimTree(dmPartner->connection(TdmPartner::dbCommon), estate(),
-                             dmPartner->settingsOf(TdmPartner::dbEstate), picker.chosenSection(), [this] { reload(0); }))
+        if (ShowVerdict(ImportJogcimTree(dmPartner->connection(TdmPartner::dbCommon), estate(),
+                                         dmPartner->settingsOf(TdmPartner::dbEstate), picker.chosenSection(),
+                                         [this] { reload(0); })))
             titlesChanged();
     });
 }

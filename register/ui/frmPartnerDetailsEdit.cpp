@@ -1,5 +1,6 @@
 #include "register/ui/frmPartnerDetailsEdit.h"
 
+#include "core/books/JogcimSets.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/text/TextUtils.h"
 #include "core/ui/FormRegistry.h"
@@ -393,8 +394,11 @@ void TfrmPartnerDetailsEdit::btnDetailDataPostClick()
         const RuleKind kind = KindOfPage(page());
         const RuleFields &f = m_rules[int(kind)];
         const IdentificationRule r = rule(kind);
-        if (!CheckIdentificationRule(EstateConnection(), kind, f.direction->checkedId(), r.jogcimId, r.text))
+        if (const std::optional<Notice> fault = IdentificationRuleFault(LoadJogcimSets(EstateConnection()), kind,
+                                                                        f.direction->checkedId(), r.jogcimId, r.text)) {
+            ShowNotice(*fault);
             return;
+        }
     }
     }
     done(1);

@@ -1,4 +1,5 @@
 #include "bank/Matching.h"
+#include "bank/ui/StatementBoxes.h"
 #include "core/db/Db.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"

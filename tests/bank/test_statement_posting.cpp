@@ -1,6 +1,8 @@
 #include "bank/StatementPosting.h"
+#include "bank/ui/StatementBoxes.h"
 #include "core/db/Db.h"
 #include "register/Partners.h"
+#include "tests/bank/PostingItems.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
@@ -23,18 +25,7 @@ Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text));
 StatementItem Item(qint64 title, const char *amount, int direction, qint64 partner = -1, qint64 unit = -1,
                    QDate date = QDate(2026, 3, 10))
 {
-    StatementItem item;
-    item.datum = date;
-    item.jogcimid = title;
-    item.jogcimnev = QStringLiteral("J%1").arg(title);
-    item.partnerid = partner;
-    item.albetetid = unit;
-    item.osszeg = D(amount);
-    item.elojel = direction;
-    item.szoveg = QStringLiteral("Utalás");
-    item.megjegyzes = QStringLiteral("közl");
-    item.bankszla = QStringLiteral("11773016-00000002");
-    return item;
+    return PostingItem(title, amount, direction, partner, unit, date);
 }
 
 // A condominium with owner Kiss Anna (partner 3) of unit 1, and title 4 charging a fee of

@@ -4,6 +4,7 @@
 #include "core/dump/LoadAccount.h"
 #include "core/dump/UnfinishedImport.h"
 #include "core/platform/FileUtils.h"
+#include "core/ui/DumpBoxes.h"
 #include "tests/core/DumpFixtures.h"
 #include "tests/core/DumpInstallation.h"
 #include "tests/support/MessageRecorder.h"

@@ -1,8 +1,6 @@
 #include "core/db/Db.h"
 #include "core/books/InputChecks.h"
 #include "core/books/JogcimSets.h"
-#include "core/platform/MessageBoxes.h"
-#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +30,8 @@ TEST(InputChecks, CheckTextLength)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        MessageRecorder recorder;
-        EXPECT_EQ(CheckTextLength(c.text, c.maxLength), c.message.isEmpty());
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(recorder.shown().isEmpty());
-        } else {
-            ASSERT_EQ(recorder.shown().size(), 1);
-            EXPECT_EQ(recorder.shown()[0].text, c.message);
-            EXPECT_EQ(recorder.shown()[0].kind, mkError);
-        }
+        const std::optional<Notice> fault = TextLengthFault(c.text, c.maxLength);
+        EXPECT_EQ(fault, c.message.isEmpty() ? std::nullopt : std::optional<Notice>(ErrorNotice(c.message)));
     }
 }
 
@@ -140,16 +131,11 @@ TEST_F(TitleTree, CheckJogcimDirection)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction << ", title " << c.jogcim);
-        MessageRecorder recorder;
-        EXPECT_EQ(CheckJogcimDirection(c.direction, c.jogcim, estate), c.message.isEmpty());
-        EXPECT_EQ(recorder.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (!recorder.shown().isEmpty()) {
-            EXPECT_EQ(recorder.shown()[0].caption, "Hiba!");
-        }
+        const std::optional<Notice> fault = JogcimDirectionFault(c.direction, c.jogcim, LoadJogcimSets(estate));
+        EXPECT_EQ(fault, c.message.isEmpty() ? std::nullopt : std::optional<Notice>(ErrorNotice(c.message)));
     }
 
-    // The sets are read afresh on every call.
+    // A title deleted since is no longer in its tree.
     db::Exec(estate, "UPDATE jogcim SET jogcim_torolve=NOW() WHERE jogcim_id=11");
-    MessageRecorder recorder;
-    EXPECT_FALSE(CheckJogcimDirection(jdIncome, 11, estate));
+    EXPECT_TRUE(JogcimDirectionFault(jdIncome, 11, LoadJogcimSets(estate)));
 }

@@ -94,6 +94,20 @@ TEST(MessageBoxes, ShortcutBoxes)
     EXPECT_EQ(recorder.shown()[0].buttonTexts, (QStringList{"Igen", "Nem"}));
 }
 
+// What logic returns goes in the box of its kind, in order.
+TEST(MessageBoxes, NoticesShowInTheBoxesOfTheirKinds)
+{
+    MessageRecorder recorder;
+    ShowNotices({ErrorNotice("e"), WarningNotice("w"), InfoNotice("i"), PlainNotice("p")});
+    ASSERT_EQ(recorder.shown().size(), 4);
+    EXPECT_EQ(recorder.texts(), QStringList({"e", "w", "i", "p"}));
+    EXPECT_EQ(recorder.shown()[0].kind, mkError);
+    EXPECT_EQ(recorder.shown()[1].kind, mkWarning);
+    EXPECT_EQ(recorder.shown()[2].kind, mkInformation);
+    EXPECT_EQ(recorder.shown()[3].style, MessageRequest::Style::Plain);
+    EXPECT_EQ(recorder.shown()[3].caption, QString::fromLatin1(kApplicationTitle));
+}
+
 namespace {
 
 // Acts on the box once it is up; the box runs its own event loop meanwhile.

@@ -50,9 +50,9 @@ TEST(IdentificationRules, ChecksOfDirectionTitleAndText)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        MessageRecorder boxes;
-        EXPECT_EQ(CheckIdentificationRule(estate.db(), c.kind, c.direction, c.title, c.text), *c.error == 0);
-        EXPECT_EQ(boxes.texts().join('|'), QString::fromUtf8(c.error));
+        const std::optional<Notice> fault =
+            IdentificationRuleFault(LoadJogcimSets(estate.db()), c.kind, c.direction, c.title, c.text);
+        EXPECT_EQ(fault, *c.error == 0 ? std::nullopt : std::optional<Notice>(ErrorNotice(QString::fromUtf8(c.error))));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "register/JogcimEdit.h"
+#include "register/ui/JogcimBoxes.h"
 #include "register/JogcimTree.h"
 #include "tests/register/JogcimTestUtils.h"
 #include "tests/support/MessageRecorder.h"

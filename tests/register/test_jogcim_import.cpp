@@ -1,7 +1,9 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/MessageBoxes.h"
 #include "register/JogcimEdit.h"
 #include "register/JogcimImport.h"
+#include "register/ui/JogcimBoxes.h"
 #include "tests/register/JogcimTestUtils.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
@@ -71,8 +73,8 @@ TEST(JogcimImport, ChoosingTheOtherCondominium)
              {source.name(), current.name(), current.scratch().name("gone")});
     const QStringList seed = AllTitleRows(current.db());
     auto importFrom = [&](const QString &chosen, const std::function<void()> &afterCopy = {}) {
-        return ImportJogcimTree(dm->connection(TdmPartner::dbCommon), current.db(), dm->settingsOf(TdmPartner::dbEstate),
-                                chosen, afterCopy);
+        return ShowVerdict(ImportJogcimTree(dm->connection(TdmPartner::dbCommon), current.db(),
+                                            dm->settingsOf(TdmPartner::dbEstate), chosen, afterCopy));
     };
 
     // The current one itself and a name that is not a condominium are refused.

@@ -1,6 +1,5 @@
 #include "core/db/Db.h"
 #include "register/Resolutions.h"
-#include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -139,15 +138,14 @@ TEST(Resolutions, InsertListUpdateDelete)
 TEST(Resolutions, ShareUnitFromTheOwnershipRatio)
 {
     ScratchEstate estate;
-    MessageRecorder boxes;
-    EXPECT_EQ(LoadShareUnit(estate.db()), "/ 10000");
+    EXPECT_EQ(LoadShareUnit(estate.db()).text, "/ 10000");
     estate.exec("UPDATE kktg_leoszt_arany SET kktg_leoszt_arany_me = '/ 1000' WHERE kktg_leoszt_arany_id = 2");
-    EXPECT_EQ(LoadShareUnit(estate.db()), "/ 1000");
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    const ShareUnit stored = LoadShareUnit(estate.db());
+    EXPECT_EQ(stored.text, "/ 1000");
+    EXPECT_TRUE(stored.notices.isEmpty());
 
     estate.exec("DELETE FROM kktg_leoszt_arany WHERE kktg_leoszt_arany_id = 2");
-    EXPECT_EQ(LoadShareUnit(estate.db()), "/ 10000");
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "A tulajdoni arány nem olvasható!");
-    EXPECT_EQ(boxes.shown()[0].kind, mkError);
+    const ShareUnit missing = LoadShareUnit(estate.db());
+    EXPECT_EQ(missing.text, "/ 10000");
+    EXPECT_EQ(missing.notices, Notices({ErrorNotice("A tulajdoni arány nem olvasható!")}));
 }

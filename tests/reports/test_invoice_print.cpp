@@ -3,6 +3,7 @@
 #include "reports/InvoicePrint.h"
 #include "reports/Invoices.h"
 #include "tests/support/PdfText.h"
+#include "tests/reports/DocumentTexts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -62,13 +63,7 @@ QString SqueezedText(const report::Document &doc)
     return PdfText(doc).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
 }
 
-QStringList Texts(const report::Document &doc)
-{
-    QStringList all;
-    for (const report::Page &page : doc.pages)
-        all += page.texts();
-    return all;
-}
+QStringList Texts(const report::Document &doc) { return DocumentTexts(doc); }
 
 } // namespace
 

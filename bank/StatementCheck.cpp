@@ -1,0 +1,169 @@
+#include "bank/StatementCheck.h"
+
+#include "bank/StatementPosting.h"
+#include "core/books/LedgerTitles.h"
+#include "core/db/Db.h"
+#include "core/text/DateText.h"
+#include "register/Partners.h"
+
+namespace pt = postingtexts;
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+
+// The partner of exactly this name (deleted ones count), or nothing.
+std::optional<qint64> PartnerIdByName(const QSqlDatabase &estate, const QString &name)
+{
+    const QVariant id = db::Scalar(
+        estate, QStringLiteral("SELECT partner_id FROM partner WHERE partner_nev=? ORDER BY partner_id LIMIT 1"), {name});
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+StatementPostingResult Refused(const QString &error, StatementPostingResult::Focus focus, int item)
+{
+    StatementPostingResult result;
+    result.error = error;
+    result.focus = focus;
+    result.faultyItem = item;
+    return result;
+}
+
+// The faults of one item, in the order the rules judge them.
+void CheckItem(const StatementPostingFacts &facts, const StatementHeader &header, const StatementItem &item, int index,
+               StatementCheck &check)
+{
+    const auto fault = [&](StatementFault::Kind kind, const QString &text,
+                           StatementPostingResult::Focus focus = StatementPostingResult::None) {
+        check.faults.append({kind, text, focus, index});
+    };
+    if (item.datum > header.statementDate)
+        fault(StatementFault::Refusal, pt::kDateAfterStatement, StatementPostingResult::ItemDate);
+    if (item.datum.year() < header.statementDate.year())
+        fault(StatementFault::Refusal,
+              pt::kYearBeforeStatement + QString::number(header.statementDate.year()) + QStringLiteral(")!"),
+              StatementPostingResult::ItemDate);
+
+    (item.elojel == -1 ? check.debitSide : check.creditSide) += item.osszeg;
+    const QString tail = ' ' + item.szoveg + QStringLiteral(", ") + item.osszeg.toString() + QStringLiteral(" Ft");
+    if (ByteSetContains(facts.titles.expense, item.jogcimid)) {
+        check.expenseTitles += item.osszeg;
+        if (item.elojel != -1)
+            fault(StatementFault::BalanceNote,
+                  kBreak + QStringLiteral("Előjel hiba: ") + DateText(item.datum) + ' ' + item.jogcimnev + tail);
+    } else if (ByteSetContains(facts.titles.income, item.jogcimid)) {
+        check.incomeTitles += item.osszeg;
+        if (item.elojel != 1)
+            fault(StatementFault::BalanceNote,
+                  kBreak + QStringLiteral("Előjel hiba: ") + DateText(item.datum) + ' ' + item.jogcimnev + tail);
+    }
+    if (item.jogcimid < 1)
+        fault(StatementFault::BalanceNote, kBreak + QStringLiteral("Nincs jogcím: ") + DateText(item.datum) + tail);
+
+    // A payment of common cost names its unit, except from the built-in partner of unknown payers.
+    const auto checkPartner = [&](const std::optional<qint64> &builtIn, const QString &withUnit, const QString &missing) {
+        if (!builtIn)
+            return; // the statement is refused for the missing partner already
+        QString error;
+        if (item.partnerid == *builtIn)
+            error = item.albetetid >= 1 ? withUnit : QString();
+        else
+            error = item.partnerid < 1 || item.albetetid < 1 ? missing : QString();
+        if (!error.isEmpty())
+            fault(StatementFault::Refusal, error, StatementPostingResult::Unit);
+    };
+    if (item.jogcimid == ledger_titles::kCommonCostTransfer || item.jogcimid == ledger_titles::kCommonCostBankDeposit)
+        checkPartner(facts.unknownPartner, pt::kUnknownPartnerWithUnit, pt::kUnknownPartnerMissing);
+    if (item.jogcimid == ledger_titles::kCommonCostPostalPayment)
+        checkPartner(facts.chequePartner, pt::kChequePartnerWithUnit, pt::kChequePartnerMissing);
+    if (item.jogcimid == ledger_titles::kCommonCostRefund && item.albetetid < 1)
+        fault(StatementFault::BalanceNote,
+              kBreak + QStringLiteral("A közös költség visszafizetése jogcímhez nincs albetét hozzárendelve: ") +
+                  DateText(item.datum) + tail);
+
+    const CheckFeeDue due = CheckFeeOf(facts.fees, item.jogcimid, QDateTime(item.datum, QTime(0, 0)));
+    if (due.fee != 0 && item.albetetid >= 1)
+        check.charges.append({item.albetetid, item.datum.addDays(1), due.fee, due.name});
+
+    if (item.jogcimid == ledger_titles::kCashWithdrawal || item.jogcimid == ledger_titles::kCashDeposit) {
+        if (!facts.cash.exists())
+            fault(StatementFault::Warning, pt::kNoCashDesk);
+        else if (item.jogcimid == ledger_titles::kCashWithdrawal)
+            check.mirrors.append({QStringLiteral("L"), ledger_titles::kCashDeskIncomeFromBank, index});
+        else
+            check.mirrors.append({QStringLiteral("K"), ledger_titles::kCashDeskExpenseToBank, index});
+    }
+    if (item.jogcimid == ledger_titles::kCommonCostCashPayment)
+        fault(StatementFault::Refusal, pt::kCashPayment, StatementPostingResult::Title);
+    if (item.jogcimid == ledger_titles::kCashDeskIncomeFromBank || item.jogcimid == ledger_titles::kCashDeskExpenseToBank)
+        fault(StatementFault::Refusal, pt::kCashTransfer, StatementPostingResult::Title);
+}
+
+} // namespace
+
+StatementPostingFacts LoadStatementPostingFacts(const QSqlDatabase &estate, const QDateTime &now)
+{
+    StatementPostingFacts facts;
+    facts.unknownPartner = PartnerIdByName(estate, kUnknownBankPartner);
+    facts.chequePartner = PartnerIdByName(estate, kPostalChequePartner);
+    facts.cash = FindCashAccount(estate);
+    facts.titles = LoadJogcimSets(estate);
+    facts.fees = LoadCheckFees(estate, now);
+    return facts;
+}
+
+QStringList StatementCheck::warnings() const
+{
+    QStringList texts;
+    for (const StatementFault &fault : faults)
+        if (fault.kind == StatementFault::Warning)
+            texts << fault.text;
+    return texts;
+}
+
+std::optional<StatementPostingResult> StatementCheck::refusal() const
+{
+    for (const StatementFault &fault : faults)
+        if (fault.kind == StatementFault::Refusal)
+            return Refused(fault.text, fault.focus, fault.item);
+
+    QString notes;
+    int firstFaulty = -1;
+    for (const StatementFault &fault : faults) {
+        if (fault.kind != StatementFault::BalanceNote)
+            continue;
+        notes += fault.text;
+        if (firstFaulty < 0)
+            firstFaulty = fault.item;
+    }
+    const Decimal tolerance = Decimal::fromFiller(50);
+    if ((debitSide - expenseTitles).abs() > tolerance || (creditSide - incomeTitles).abs() > tolerance ||
+        !notes.isEmpty()) {
+        StatementPostingResult refused = Refused(pt::kBalanceCheck + notes, StatementPostingResult::None, firstFaulty);
+        refused.warnings = warnings();
+        return refused;
+    }
+    return std::nullopt;
+}
+
+StatementCheck CheckStatement(const StatementPostingFacts &facts, const StatementHeader &header,
+                              const QList<StatementItem> &items)
+{
+    StatementCheck check;
+    const auto refuse = [&check](const QString &text, StatementPostingResult::Focus focus = StatementPostingResult::None) {
+        check.faults.append({StatementFault::Refusal, text, focus, -1});
+    };
+    if (items.isEmpty())
+        refuse(pt::kNoItems, StatementPostingResult::ItemDate);
+    if (header.bankNumber.isEmpty())
+        refuse(pt::kNoNumber, StatementPostingResult::Number);
+    if (!facts.unknownPartner)
+        refuse(pt::kNoUnknownPartner);
+    if (!facts.chequePartner)
+        refuse(pt::kNoChequePartner);
+    for (int i = 0; i < items.size(); ++i)
+        CheckItem(facts, header, items[i], i, check);
+    return check;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// What logic has to tell the user, returned to the window that shows it (ShowNotices in
+// MessageBoxes.h): a text with the kind of box it goes in. Logic never shows a box itself.
+struct Notice {
+    enum Kind { Error, Warning, Info, Plain }; // Plain: the plain box with the program's title
+    Kind kind = Error;
+    QString text;
+
+    friend bool operator==(const Notice &, const Notice &) = default;
+};
+
+using Notices = QList<Notice>;
+
+inline Notice ErrorNotice(const QString &text) { return {Notice::Error, text}; }
+inline Notice WarningNotice(const QString &text) { return {Notice::Warning, text}; }
+inline Notice InfoNotice(const QString &text) { return {Notice::Info, text}; }
+inline Notice PlainNotice(const QString &text) { return {Notice::Plain, text}; }
+
+// The verdict of a check that may refuse: passed, or refused with the notices to show (none
+// for a refusal the user is not told about).
+struct Verdict {
+    bool passed = true;
+    Notices notices;
+
+    static Verdict Pass() { return {}; }
+    static Verdict Refuse(Notices notices = {}) { return {false, std::move(notices)}; }
+    explicit operator bool() const { return passed; }
+};

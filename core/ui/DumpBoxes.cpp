@@ -1,0 +1,25 @@
+#include "core/ui/DumpBoxes.h"
+
+#include "core/platform/MessageBoxes.h"
+
+EraseOutcome EraseAllDatabases(TdmPartner &dm, const ProgressDot &dot)
+{
+    if (!AskYesNo(kEraseQuestion))
+        return EraseOutcome::Declined;
+    const EraseResult result = EraseInstallation(dm, dot);
+    ShowNotices(result.notices);
+    return result.outcome;
+}
+
+UnfinishedImportOutcome CheckUnfinishedImport(TdmPartner &dm, const ProgressDot &dot)
+{
+    const UnfinishedImportStep found = FindUnfinishedImport(dm);
+    ShowNotices(found.notices);
+    if (found.question.isEmpty())
+        return found.outcome;
+    if (!AskYesNo(found.question))
+        return DeclineUnfinishedImport(dm);
+    const UnfinishedImportStep restored = RestoreUnfinishedImport(dm, dot);
+    ShowNotices(restored.notices);
+    return restored.outcome;
+}
