@@ -2,6 +2,7 @@
 
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"
@@ -271,13 +272,11 @@ void TfrmBankTetelBont::btnSorMasolClick()
 
 void TfrmBankTetelBont::btnSablonRogzitClick()
 {
-    try {
+    RunGuarded([&] {
         const QString message = TeachPartner(EstateConnection(), rowOfEditor(), txtBontSorOsszeg->text());
         if (!message.isEmpty())
             ShowPlainMessage(message);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmBankTetelBont::btnRogzitClick()

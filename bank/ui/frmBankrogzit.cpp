@@ -14,6 +14,7 @@
 #include "bank/ui/frmBankTetelBont.h"
 #include "bank/ui/frmBankTetelCsoportBont.h"
 #include "core/text/DateText.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 #include <QGroupBox>
@@ -402,12 +403,10 @@ void TfrmBankrogzit::hideEvent(QHideEvent *event)
     if (!event->spontaneous() && m_opened) {
         m_opened = false;
         dmPartner->CloseTables(QStringLiteral("qryPartner,qryAlbetetek"));
-        try {
+        RunGuarded([&] {
             UpdateCommonHazakWithBalanceOfCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
                                                         dmPartner->CurrentEstateId);
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     QWidget::hideEvent(event);
 }

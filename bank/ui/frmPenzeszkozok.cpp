@@ -2,6 +2,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
@@ -155,12 +156,10 @@ void TfrmPenzeszkozok::refresh(qint64 select)
 {
     if (select < 0 && currentRow() >= 0 && currentRow() < m_accounts.size())
         select = m_accounts[currentRow()].id;
-    try {
+    if (!RunGuarded([&] {
         m_accounts = ListMoneyAccounts(EstateConnection(), dmPartner->CommonDbName);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_accounts.clear();
-    }
     rows->clear();
     rows->setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Számlaszám"), QStringLiteral("Típus"),
                                      QStringLiteral("Kód"), QStringLiteral("Nyitó egyenleg")});
@@ -196,12 +195,10 @@ void TfrmPenzeszkozok::btnUjTetelClick()
         if (result != 1 && result != 4)
             return;
         qint64 id = -1;
-        try {
+        if (!RunGuarded([&] {
             id = InsertMoneyAccount(EstateConnection(), dialog->input(), proposed);
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
+        }))
             return;
-        }
         refresh(id);
     }
 }
@@ -220,12 +217,10 @@ void TfrmPenzeszkozok::btnModTetelClick()
         result = dialog->exec();
         if (result != 1 && result != 4)
             return;
-        try {
+        if (!RunGuarded([&] {
             UpdateMoneyAccount(EstateConnection(), account.id, dialog->input());
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
+        }))
             return;
-        }
         refresh(result == 4 ? m_accounts[row + 1].id : account.id);
     }
 }

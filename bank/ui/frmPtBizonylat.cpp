@@ -11,6 +11,7 @@
 #include "core/db/EstateList.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/text/DateText.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
 #include "register/JogcimChoices.h"
@@ -510,12 +511,10 @@ std::optional<report::Document> TfrmPtBizonylat::voucherDocument(qint64 id) cons
 
 void TfrmPtBizonylat::printVoucher(qint64 id)
 {
-    try {
+    RunGuarded([&] {
         if (const auto doc = voucherDocument(id))
             PrintReportWithDialog(*doc, this);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmPtBizonylat::btnSzlaPrintClick()

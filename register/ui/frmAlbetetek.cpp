@@ -7,6 +7,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
@@ -194,11 +195,9 @@ void TfrmAlbetetek::loadList()
 void TfrmAlbetetek::reloadKeepingRow()
 {
     const int row = currentRow();
-    try {
+    RunGuarded([&] {
         loadList();
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     selectRow(std::min(row, m_model->rowCount() - 1));
     setButtons();
 }
@@ -262,23 +261,19 @@ void TfrmAlbetetek::saveNote()
     const int field = list().fieldIndex(QStringLiteral("albetet_megjegyzes"));
     if (list().rows.at(row).texts.at(field) == note)
         return;
-    try {
+    RunGuarded([&] {
         units::SaveUnitNote(EstateConnection(), m_noteUnit, note);
         for (UnitListRow &unitRow : m_model->list().rows)
             if (unitRow.id == m_noteUnit)
                 unitRow.texts[field] = note;
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
 }
 
 void TfrmAlbetetek::refreshUnitsDataset()
 {
-    try {
+    RunGuarded([&] {
         dmPartner->datasets().refresh(kUnitsDataset);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
 }
 
 void TfrmAlbetetek::showEvent(QShowEvent *event)
@@ -294,18 +289,14 @@ void TfrmAlbetetek::showEvent(QShowEvent *event)
     m_sortField = kNameField;
     m_previousSortField.clear();
     m_sorted = false;
-    try {
+    RunGuarded([&] {
         loadList();
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     selectRow(0);
-    try {
+    RunGuarded([&] {
         dmPartner->OpenTables(kUnitsDataset);
         m_holdsUnits = true;
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     const bool picker = !btnKeresOK->isHidden();
     btnKeresCancel->setVisible(picker);
     btnClose->setVisible(!picker);

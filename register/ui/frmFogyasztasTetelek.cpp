@@ -2,6 +2,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/ui/frmUjFogyasztasTetel.h"
 #include "core/ui/WindowParts.h"
@@ -17,15 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-void ShowFailure(const std::exception &e)
-{
-    ShowError(QString::fromUtf8(e.what()));
-}
-
-} // namespace
 
 TfrmFogyasztasTetelek::TfrmFogyasztasTetelek(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -103,12 +95,10 @@ void TfrmFogyasztasTetelek::refresh(qint64 select)
     const int previousRow = currentRow();
     if (select < 0 && previousRow >= 0)
         select = m_items[previousRow].id;
-    try {
+    if (!RunGuarded([&] {
         m_items = charges::LiveChargeItems(EstateConnection(), m_type);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
+    }))
         m_items.clear();
-    }
     rows->clear();
     rows->setHorizontalHeaderLabels({QStringLiteral("Megnevezés")});
     int at = -1;
@@ -154,12 +144,10 @@ void TfrmFogyasztasTetelek::btnUjClick()
         const int result = frmUjFogyasztasTetel->exec();
         if (result != TfrmUjFogyasztasTetel::kResultSave && result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
-        try {
+        if (!RunGuarded([&] {
             refresh(charges::AddChargeItem(EstateConnection(), m_type, frmUjFogyasztasTetel->item()));
-        } catch (const std::exception &e) {
-            ShowFailure(e);
+        }))
             return;
-        }
         if (result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
     }
@@ -174,12 +162,10 @@ void TfrmFogyasztasTetelek::btnModositasClick()
         if (result != TfrmUjFogyasztasTetel::kResultSave && result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
         const qint64 id = m_items[row].id;
-        try {
+        if (!RunGuarded([&] {
             charges::UpdateChargeItem(EstateConnection(), frmUjFogyasztasTetel->item());
-        } catch (const std::exception &e) {
-            ShowFailure(e);
+        }))
             return;
-        }
         refresh(id);
         if (result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
@@ -195,10 +181,8 @@ void TfrmFogyasztasTetelek::btnTorlesClick()
     const int row = currentRow();
     if (row < 0 || !AskYesNo(charges::kItemDeleteQuestion))
         return;
-    try {
+    RunGuarded([&] {
         charges::DeleteChargeItem(EstateConnection(), m_items[row].id);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     refresh();
 }

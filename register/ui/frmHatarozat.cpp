@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/ResolutionReports.h"
@@ -82,11 +83,9 @@ void TfrmHatarozat::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     refresh();
-    try {
+    RunGuarded([&] {
         dialog->setShareUnit(LoadShareUnit(EstateConnection()));
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 int TfrmHatarozat::currentRow() const
@@ -99,12 +98,10 @@ void TfrmHatarozat::refresh(qint64 select)
 {
     if (select < 0 && currentRow() >= 0)
         select = m_resolutions[currentRow()].id;
-    try {
+    if (!RunGuarded([&] {
         m_resolutions = ListResolutions(EstateConnection());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_resolutions.clear();
-    }
     rows->clear();
     rows->setHorizontalHeaderLabels({QStringLiteral("Közgyűlés dátuma"), QStringLiteral("Napirendi pont címe"),
                                      QStringLiteral("Határozat száma"), QStringLiteral("Érvényesség kezdete"),
@@ -140,12 +137,10 @@ void TfrmHatarozat::btnUjTetelClick()
         result = dialog->exec();
         if (result != 1 && result != 4)
             return;
-        try {
+        if (!RunGuarded([&] {
             refresh(InsertResolution(EstateConnection(), dialog->input()));
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
+        }))
             return;
-        }
     }
 }
 
@@ -164,12 +159,10 @@ void TfrmHatarozat::btnModTetelClick()
         result = dialog->exec();
         if (result != 1 && result != 4)
             return;
-        try {
+        if (!RunGuarded([&] {
             UpdateResolution(EstateConnection(), shown.id, dialog->input());
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
+        }))
             return;
-        }
         // The list keeps its order by meeting date, so the next row is taken before the refresh.
         refresh(result == 4 && !last ? m_resolutions[row + 1].id : shown.id);
     }
@@ -192,11 +185,9 @@ void TfrmHatarozat::btnTetelTorolClick()
         return;
     if (!AskYesNo(kResolutionDeleteQuestion))
         return;
-    try {
+    RunGuarded([&] {
         DeleteResolution(EstateConnection(), m_resolutions[row].id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "core/db/DataModule.h"
 #include "core/books/DueDates.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "register/AllocationRecording.h"
 #include "register/AllocationTexts.h"
 #include "register/ObligationEvents.h"
@@ -113,12 +114,10 @@ void TfrmKKtgLeosztas::load()
     const QDate today = Now().date();
     datErvKezd->setDate(QDate(today.year(), today.month(), 1));
     RunningAllocation running;
-    try {
+    RunGuarded([&] {
         m_prices = AllocationPrices(LiveCostItems(EstateConnection()), LoadRatioTotals(EstateConnection()));
         running = LoadRunningAllocation(EstateConnection(), m_prices);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     buildRows();
     if (running.start.isValid())
         datErvKezd->setDate(running.start);
@@ -211,14 +210,12 @@ void TfrmKKtgLeosztas::amountEdited(int ratio, const Decimal &amount)
 
 void TfrmKKtgLeosztas::btnMegtekintClick()
 {
-    try {
+    RunGuarded([&] {
         const QList<UnitShare> shares = ComputeUnitShares(EstateConnection(), m_prices);
         frmKktgLeosztBrowse->ShowList(QStringLiteral("Közös költségek leosztása"),
                                       QStringLiteral("Érvényesség kezdete: ") + allocation::DateText(datErvKezd->date()),
                                       m_prices.items(), shares);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
 }
 
 void TfrmKKtgLeosztas::btnRogzitClick()

@@ -2,6 +2,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
@@ -56,12 +57,10 @@ void TfrmKktgTetelek::refresh(qint64 select)
 {
     if (select < 0 && currentRow() >= 0 && currentRow() < m_items.size())
         select = m_items[currentRow()].id;
-    try {
+    if (!RunGuarded([&] {
         m_items = LiveCostItems(EstateConnection());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_items.clear();
-    }
     rows->clear();
     rows->setHorizontalHeaderLabels({QStringLiteral("Összetevő megnevezése")});
     int at = m_items.isEmpty() ? -1 : 0;
@@ -94,11 +93,9 @@ void TfrmKktgTetelek::btnUjTetelClick()
     QString name;
     if (!askName(name))
         return;
-    try {
+    RunGuarded([&] {
         refresh(AddCostItem(EstateConnection(), name));
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmKktgTetelek::btnModTetelClick()
@@ -109,11 +106,9 @@ void TfrmKktgTetelek::btnModTetelClick()
     QString name = m_items[row].name;
     if (!askName(name))
         return;
-    try {
+    RunGuarded([&] {
         RenameCostItem(EstateConnection(), m_items[row].id, name);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     refresh(m_items[row].id);
 }
 
