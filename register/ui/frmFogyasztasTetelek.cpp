@@ -7,60 +7,31 @@
 #include "register/ui/frmUjFogyasztasTetel.h"
 #include "core/ui/WindowParts.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QStandardItemModel>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 TfrmFogyasztasTetelek::TfrmFogyasztasTetelek(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ListMaintenanceWindow({.objectName = "frmFogyasztasTetelek",
+                             .title = charges::FamilyOf(charges::kConsumptionType).catalogueCaption,
+                             .size = QSize(560, 400),
+                             .shadingStep = GridShading::kListStep,
+                             .gridName = "dbgTetelek",
+                             .countName = "lblOsszesen",
+                             .add = {"btnUj", "Új tétel"},
+                             .change = {"btnModositas", "Módosítás"},
+                             .remove = {"btnTorles", "Törlés"},
+                             .exit = {"btnKilep", "Kilép"}},
+                            parent)
 {
-    setObjectName(QStringLiteral("frmFogyasztasTetelek"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(charges::FamilyOf(m_type).catalogueCaption);
-
-    rows = new QStandardItemModel(this);
-    dbgTetelek = new QTableView(this);
-    dbgTetelek->setObjectName(QStringLiteral("dbgTetelek"));
-    dbgTetelek->setModel(rows);
-    dbgTetelek->setItemDelegate(new ShadingDelegate(GridShading::kListStep, dbgTetelek));
-    dbgTetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgTetelek->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgTetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgTetelek->verticalHeader()->hide();
+    dbgTetelek = grid();
     dbgTetelek->installEventFilter(this);
-    lblOsszesen = new QLabel(this);
-    lblOsszesen->setObjectName(QStringLiteral("lblOsszesen"));
-
-    btnUj = MakeButton(this, "btnUj", "Új tétel");
-    btnModositas = MakeButton(this, "btnModositas", "Módosítás");
-    btnTorles = MakeButton(this, "btnTorles", "Törlés");
-    btnKilep = MakeButton(this, "btnKilep", "Kilép");
+    lblOsszesen = countLine();
+    btnUj = addButton();
+    btnModositas = changeButton();
+    btnTorles = removeButton();
+    btnKilep = exitButton();
     frmUjFogyasztasTetel = new TfrmUjFogyasztasTetel(this);
-
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnUj, btnModositas, btnTorles})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnKilep);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(dbgTetelek, 1);
-    layout->addWidget(lblOsszesen);
-    FitWindow(this, QSize(560, 400));
-
-    connect(btnUj, &QPushButton::clicked, this, &TfrmFogyasztasTetelek::btnUjClick);
-    connect(btnModositas, &QPushButton::clicked, this, &TfrmFogyasztasTetelek::btnModositasClick);
-    connect(btnTorles, &QPushButton::clicked, this, &TfrmFogyasztasTetelek::btnTorlesClick);
-    connect(btnKilep, &QPushButton::clicked, this, &QWidget::close);
-    connect(dbgTetelek, &QTableView::doubleClicked, this, &TfrmFogyasztasTetelek::btnModositasClick);
 }
 
 void TfrmFogyasztasTetelek::SetType(int type)
@@ -69,19 +40,6 @@ void TfrmFogyasztasTetelek::SetType(int type)
     setWindowTitle(charges::FamilyOf(m_type).catalogueCaption);
     if (isVisible())
         refresh();
-}
-
-void TfrmFogyasztasTetelek::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        refresh();
-}
-
-int TfrmFogyasztasTetelek::currentRow() const
-{
-    const int row = dbgTetelek->currentIndex().row();
-    return row >= 0 && row < m_items.size() ? row : -1;
 }
 
 void TfrmFogyasztasTetelek::selectRow(int row)
@@ -110,10 +68,7 @@ void TfrmFogyasztasTetelek::refresh(qint64 select)
     dbgTetelek->setColumnWidth(0, 500);
     if (at < 0)
         at = std::min(std::max(previousRow, 0), int(m_items.size()) - 1);
-    selectRow(at);
-    lblOsszesen->setText(QStringLiteral(" Összesen: %1 tétel").arg(m_items.size()));
-    btnModositas->setEnabled(!m_items.isEmpty());
-    btnTorles->setEnabled(!m_items.isEmpty());
+    listShown(at, QStringLiteral(" Összesen: %1 tétel").arg(m_items.size()));
 }
 
 bool TfrmFogyasztasTetelek::eventFilter(QObject *watched, QEvent *event)
