@@ -52,6 +52,16 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     SetFormTag(this, 0);
 
+    buildButtons();
+    buildColumnBoxes();
+    buildGrid();
+    layOut();
+    connectControls();
+}
+
+// The buttons, the picker's OK and Cancel among them.
+void TfrmAlbetetek::buildButtons()
+{
     auto button = [this](const char *name, const char *caption) {
         QPushButton *b = MakeButton(this, name, caption);
         b->setAutoDefault(false);
@@ -69,7 +79,11 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     // The picker's buttons show only when a caller makes them visible.
     btnKeresOK->hide();
     btnKeresCancel->hide();
+}
 
+// The boxes that choose the groups of columns.
+void TfrmAlbetetek::buildColumnBoxes()
+{
     auto box = [this](const char *name, const char *caption, bool checked) {
         auto *b = new QCheckBox(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -87,7 +101,11 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     cbxTulajdonsagok = box("cbxTulajdonsagok", "Albetét tulajdonságok", true);
     cbxKktgTetelek = box("cbxKktgTetelek", "Közös költség tételek", false);
     cbxKktg = box("cbxKktg", "Közös költség", true);
+}
 
+// The search box, the grid of units with its note and the unit window.
+void TfrmAlbetetek::buildGrid()
+{
     txtKeres = MakeEdit(this, "txtKeres");
     suiDBMemo1 = new QPlainTextEdit(this);
     suiDBMemo1->setObjectName(QStringLiteral("suiDBMemo1"));
@@ -109,7 +127,11 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     dbgAlbetet->installEventFilter(this);
 
     frmAlbetetAdatok = new TfrmAlbetetAdatok(this);
+}
 
+// Buttons, boxes and search over the grid and the note.
+void TfrmAlbetetek::layOut()
+{
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnUjAlbetet, btnModAlbetet, btnAlbetetTulajok, suiButton1, btnAlbetetList, btnTetelTorol})
         buttons->addWidget(b);
@@ -132,7 +154,11 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     layout->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this));
     layout->addWidget(suiDBMemo1);
     FitWindow(this, QSize(900, 560));
+}
 
+// The buttons, the search and the grid.
+void TfrmAlbetetek::connectControls()
+{
     connect(btnUjAlbetet, &QPushButton::clicked, this, &TfrmAlbetetek::btnUjAlbetetClick);
     connect(btnModAlbetet, &QPushButton::clicked, this, &TfrmAlbetetek::btnModAlbetetClick);
     connect(btnAlbetetTulajok, &QPushButton::clicked, this, &TfrmAlbetetek::btnAlbetetTulajokClick);
