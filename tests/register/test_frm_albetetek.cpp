@@ -155,7 +155,7 @@ TEST(frmAlbetetek, NewChangeSortPrintDeleteAndClose)
     window->lastList()->close();
 
     // An owner whose term runs blocks deletion; once it has ended, the unit goes after "Igen".
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kovács Anna')");
+    c.estate.seedPartners({{10, "Kovács Anna"}});
     c.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad) "
                   "VALUES (10, ?, 100)",
                   {window->list().rows[0].id});
@@ -259,7 +259,7 @@ TEST(frmAlbetetek, AUnitWithTwoProxiesHasTwoRowsSharingItsNote)
     OpenCondominium c;
     const qint64 a1 = AddUnit(c, "A1");
     AddUnit(c, "A2");
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kovács Anna'), (11, 'Nagy Béla')");
+    c.estate.seedPartners({{10, "Kovács Anna"}, {11, "Nagy Béla"}});
     c.estate.exec("INSERT INTO meghatalmazott (meghatalmazott_partner_id, meghatalmazott_albetet_id, meghatalmazott_tulajhanyad) "
                   "VALUES (10, ?, 100), (11, ?, 100)",
                   {a1, a1});

@@ -1,5 +1,6 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/ProgramValues.h"
 #include "register/JogcimEdit.h"
 #include "register/JogcimImport.h"
 #include "tests/register/JogcimTestUtils.h"
@@ -62,7 +63,7 @@ TEST(JogcimImport, ChoosingTheOtherCondominium)
     SecondEstate source(current);
     ReshapeSource(source);
     TestWorkDir work(current.scratch());
-    CreateCommonDatabase(current.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+    CreateCommonDatabase(current.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
     MessageRecorder boxes;
     auto dm = work.dataModuleOn(current.name());
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));
