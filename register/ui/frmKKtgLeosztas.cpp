@@ -22,15 +22,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-void ShowFailure(const std::exception &e)
-{
-    ShowError(QString::fromUtf8(e.what()));
-}
-
-} // namespace
-
 TfrmKKtgLeosztas::TfrmKKtgLeosztas(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
@@ -223,17 +214,17 @@ void TfrmKKtgLeosztas::btnRogzitClick()
     const QDate start = datErvKezd->date();
     if (start == Now().date() && !AskYesNo(allocation::kTodayQuestion))
         return;
-    try {
-        const QDate firstCharge = FirstChargeDate(DueDateRulesOf(dmPartner->estateSettings), start);
-        const RecordedAllocation recorded = RecordAllocation(EstateConnection(), m_prices, start);
-        if (recorded.refusal) {
-            ShowError(*recorded.refusal);
-            return;
-        }
-        ShowInfo(allocation::DoneMessage(start, firstCharge));
-    } catch (const std::exception &e) {
-        ShowFailure(e);
+    QDate firstCharge;
+    RecordedAllocation recorded;
+    if (!RunGuarded([&] {
+        firstCharge = FirstChargeDate(DueDateRulesOf(dmPartner->estateSettings), start);
+        recorded = RecordAllocation(EstateConnection(), m_prices, start);
+    }))
+        return;
+    if (recorded.refusal) {
+        ShowError(*recorded.refusal);
         return;
     }
+    ShowInfo(allocation::DoneMessage(start, firstCharge));
     ObligationEvents::notifyChanged();
 }

@@ -171,15 +171,12 @@ void TfrmKamat::btnUjClick()
 
 void TfrmKamat::btnOKClick()
 {
-    try {
-        const auto refused = AddRatePeriod(EstateConnection(), DateEdit1->date(), CurrencyEdit1->text());
-        if (refused) {
-            ShowPlainMessage(*refused);
-            DateEdit1->setFocus();
-            return;
-        }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    std::optional<QString> refused;
+    if (!RunGuarded([&] { refused = AddRatePeriod(EstateConnection(), DateEdit1->date(), CurrencyEdit1->text()); }))
+        return;
+    if (refused) {
+        ShowPlainMessage(*refused);
+        DateEdit1->setFocus();
         return;
     }
     reloadRates();
