@@ -2,6 +2,7 @@
 
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"
@@ -31,7 +32,25 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
 
     original = new SplitItemPanel(this);
     SetAccountMask(original->txtBontEllenBankszla);
+    QGroupBox *editor = buildEditor();
+    QHBoxLayout *rowButtons = buildRowButtons();
+    buildSplitGrid();
+    QHBoxLayout *footer = buildFooter();
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(original);
+    layout->addWidget(editor);
+    layout->addLayout(rowButtons);
+    layout->addWidget(dbgBontas, 1);
+    layout->addLayout(footer);
+
+    connectControls();
+    FitWindow(this, QSize(1000, 700));
+}
+
+// The editor of one split row.
+QGroupBox *TfrmBankTetelBont::buildEditor()
+{
     auto *editor = new QGroupBox(QStringLiteral("Adatok bontása"), this);
     datBontSorDatum = MakeDateBox(editor, "datBontSorDatum");
     txtBontSorPartnernev = MakeEdit(editor, "txtBontSorPartnernev", true);
@@ -79,7 +98,12 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     form->addWidget(txtBontSorMegjegyzes, 3, 1, 1, 3);
     form->addWidget(MakeLabel(editor, "Tranzakció:"), 3, 5);
     form->addWidget(txtBontSorSzoveg, 3, 6, 1, 2);
+    return editor;
+}
 
+// The buttons that act on one split row; the save and cancel buttons stand in the footer.
+QHBoxLayout *TfrmBankTetelBont::buildRowButtons()
+{
     btnUjSor = MakeButton(this, "btnUjSor", "Rögzítés új tételként");
     btnProdMod = MakeButton(this, "btnProdMod", "Aktuális sor felülírása");
     btnUrit = MakeButton(this, "btnUrit", "Mezők kiűrítése");
@@ -90,7 +114,12 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     auto *rowButtons = new QHBoxLayout;
     for (QPushButton *button : {btnUjSor, btnProdMod, btnUrit, btnDelete, btnSablonRogzit})
         rowButtons->addWidget(button);
+    return rowButtons;
+}
 
+// The grid of the split rows.
+void TfrmBankTetelBont::buildSplitGrid()
+{
     mtBanktetbont = new QStandardItemModel(0, 13, this);
     mtBanktetbont->setHorizontalHeaderLabels(
         {QStringLiteral("Dátum"), QStringLiteral("partnerid"), QStringLiteral("Partner"), QStringLiteral("albetetid"),
@@ -100,7 +129,11 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     dbgBontas = MakeRowGrid(this, "dbgBontas", mtBanktetbont);
     for (int idColumn : {1, 3, 5}) // the identifiers stay with the rows, out of sight
         dbgBontas->setColumnHidden(idColumn, true);
+}
 
+// The split total, the difference and the save and cancel buttons.
+QHBoxLayout *TfrmBankTetelBont::buildFooter()
+{
     txtRogzitOsszesen = MakeEdit(this, "txtRogzitOsszesen", true);
     txtKulonbseg = MakeEdit(this, "txtKulonbseg", true);
     auto *footer = new QHBoxLayout;
@@ -111,14 +144,12 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     footer->addStretch();
     footer->addWidget(btnRogzit);
     footer->addWidget(btnMegse);
+    return footer;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(original);
-    layout->addWidget(editor);
-    layout->addLayout(rowButtons);
-    layout->addWidget(dbgBontas, 1);
-    layout->addLayout(footer);
-
+// The buttons and the grid.
+void TfrmBankTetelBont::connectControls()
+{
     connect(btnUjSor, &QPushButton::clicked, this, [this] { btnUjSorClick(true); });
     connect(btnProdMod, &QPushButton::clicked, this, [this] { btnUjSorClick(false); });
     connect(btnUrit, &QPushButton::clicked, this, &TfrmBankTetelBont::btnUritClick);
@@ -131,7 +162,6 @@ TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
     connect(btnBontSorAlbetet, &QPushButton::clicked, this, &TfrmBankTetelBont::pickUnit);
     connect(dbgBontas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &index) { rowToEditor(index.row()); });
-    FitWindow(this, QSize(1000, 700));
 }
 
 void TfrmBankTetelBont::setItem(const StatementItem &item, const QList<SplitTitle> &titles)
@@ -271,13 +301,11 @@ void TfrmBankTetelBont::btnSorMasolClick()
 
 void TfrmBankTetelBont::btnSablonRogzitClick()
 {
-    try {
+    RunGuarded([&] {
         const QString message = TeachPartner(EstateConnection(), rowOfEditor(), txtBontSorOsszeg->text());
         if (!message.isEmpty())
             ShowPlainMessage(message);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmBankTetelBont::btnRogzitClick()

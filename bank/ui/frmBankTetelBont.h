@@ -15,6 +15,9 @@
 
 #include <utility>
 
+class QGroupBox;
+class QHBoxLayout;
+
 // A ledger title offered in the split windows: id and name.
 using SplitTitle = std::pair<qint64, QString>;
 
@@ -53,6 +56,11 @@ public:
     void btnSorMasolClick();
 
 private:
+    QGroupBox *buildEditor();
+    QHBoxLayout *buildRowButtons();
+    void buildSplitGrid();
+    QHBoxLayout *buildFooter();
+    void connectControls();
     itemsplit::SplitRow rowOfEditor() const;
     void rowToEditor(int row);
     void refreshRows(int current);

@@ -5,6 +5,7 @@
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/lists/SpreadsheetFiles.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
@@ -101,11 +102,9 @@ TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, [this] { done(2); });
     connect(mtBanktetbont, &QStandardItemModel::itemChanged, this, &TfrmBankTetelCsoportBont::amountEdited);
     connect(datBontSorDatum, &QDateEdit::dateChanged, this, [this](const QDate &day) {
-        try {
+        RunGuarded([&] {
             RederiveUnits(EstateConnection(), day, m_rows);
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
-        }
+        });
         refreshRows();
     });
     FitWindow(this, QSize(900, 640));
@@ -128,11 +127,9 @@ void TfrmBankTetelCsoportBont::setItem(const StatementItem &item, const QList<Sp
         datBontSorDatum->setDate(item.datum);
     }
     m_rows.clear();
-    try {
+    RunGuarded([&] {
         m_rows = LoadOwnerRows(EstateConnection(), item.datum, item.elojel == 1 ? 1 : -1);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     refreshRows();
     if (!m_rows.isEmpty())
         dbgBontas->setCurrentIndex(mtBanktetbont->index(0, kAmount));

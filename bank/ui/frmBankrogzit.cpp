@@ -15,6 +15,7 @@
 #include "bank/ui/frmBankTetelBont.h"
 #include "bank/ui/frmBankTetelCsoportBont.h"
 #include "core/text/DateText.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 #include <QGroupBox>
@@ -126,7 +127,28 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     // condominium is open then.
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buildHeader());
+    layout->addLayout(buildStatementButtons());
+    layout->addWidget(buildItemGrid(), 1);
+    QVBoxLayout *rawLines = buildStatementLines();
+    layout->addLayout(buildEditor(rawLines));
+    layout->addLayout(buildItemButtons());
+    buildMenus();
 
+    dateRogzit->setDate(Today());
+    dateKivonat->setDate(LastDayOfPreviousMonth());
+    dateUtal->setDate(dateKivonat->date());
+
+    connectControls();
+    connectGrids();
+    FitWindow(this, QSize(1340, 700));
+    // Restoring the window from minimised keeps the statement being edited.
+    CallOnFirstShow(this, [this] { FormShow(); });
+}
+
+// The account, the statement's number and its dates.
+QGridLayout *TfrmBankrogzit::buildHeader()
+{
     auto *header = new QGridLayout;
     cbxBank = new QComboBox(this);
     cbxBank->setObjectName(QStringLiteral("cbxBank"));
@@ -147,7 +169,12 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     header->addWidget(dateKivonat, 0, 8);
     header->setColumnStretch(1, 1);
     header->setColumnStretch(3, 1);
-    layout->addLayout(header);
+    return header;
+}
+
+// The buttons that act on the whole statement.
+QHBoxLayout *TfrmBankrogzit::buildStatementButtons()
+{
     auto *buttons = new QHBoxLayout;
     btnExcelImport = MakeButton(this, "btnExcelImport", "Kivonat importálása");
     btnRogzit = MakeButton(this, "btnRogzit", "Kivonat rögzítése");
@@ -156,8 +183,12 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     btnClose = MakeButton(this, "btnClose", "Ablak bezárása");
     for (QPushButton *button : {btnExcelImport, btnRogzit, btnCancel, btnTorol, btnClose})
         buttons->addWidget(button);
-    layout->addLayout(buttons);
+    return buttons;
+}
 
+// The grid of the statement's items.
+QTableView *TfrmBankrogzit::buildItemGrid()
+{
     itemRows = new QStandardItemModel(0, 7, this);
     itemRows->setHorizontalHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Partner"), QStringLiteral("Összeg"),
                                          QStringLiteral("Jogcím"), QStringLiteral("Albetét"), QStringLiteral("Tranzakció"),
@@ -168,7 +199,12 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
         for (int c = 0; c < 7; ++c)
             dbgTetelek->setColumnWidth(c, widths[c]);
     }
-    layout->addWidget(dbgTetelek, 1);
+    return dbgTetelek;
+}
+
+// The raw lines of an import with the current line's remark, shown beside the editor.
+QVBoxLayout *TfrmBankrogzit::buildStatementLines()
+{
     lineRows = new QStandardItemModel(0, 5, this);
     lineRows->setHorizontalHeaderLabels({QStringLiteral("Dátum"), QStringLiteral("Összeg"), QStringLiteral("Tranzakció"),
                                          QStringLiteral("Banki partner"), QStringLiteral("Szlsz")});
@@ -182,12 +218,16 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setReadOnly(true);
     DBMemo1->setMaximumHeight(50);
-    // Beside the editor: the raw lines of an import with the current line's remark.
     auto *rawLines = new QVBoxLayout;
     rawLines->addWidget(dbgKivonatTetelek, 1);
     rawLines->addWidget(new QLabel(QStringLiteral("Közlemény:"), this));
     rawLines->addWidget(DBMemo1);
+    return rawLines;
+}
 
+// The item editor beside the raw lines.
+QHBoxLayout *TfrmBankrogzit::buildEditor(QVBoxLayout *rawLines)
+{
     // The item editor, in two columns so that the item grid keeps its rows.
     auto *editorPanel = new QGroupBox(QStringLiteral("Tételsorok szerkesztése"), this);
     auto *editor = new QGridLayout(editorPanel);
@@ -258,7 +298,12 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     auto *lower = new QHBoxLayout;
     lower->addWidget(editorPanel, 3);
     lower->addLayout(rawLines, 2);
-    layout->addLayout(lower);
+    return lower;
+}
+
+// The buttons that act on one item, and the balances.
+QHBoxLayout *TfrmBankrogzit::buildItemButtons()
+{
     auto *itemButtons = new QHBoxLayout;
     btnUjSor = MakeButton(this, "btnUjSor", "Rögzítés új tételként");
     btnProdMod = MakeButton(this, "btnProdMod", "Aktuális sor felülírása");
@@ -279,8 +324,12 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
     totals->addWidget(txtUtal);
     totals->addWidget(new QLabel(QStringLiteral("Záró egyenleg:"), this));
     totals->addWidget(txtZaro);
-    layout->addLayout(totals);
+    return totals;
+}
 
+// The splitting and the rule-learning menus with the splitting windows.
+void TfrmBankrogzit::buildMenus()
+{
     ppmnuBontas = new QMenu(this);
     ppmnuBontas->setObjectName(QStringLiteral("ppmnuBontas"));
     QAction *single = ppmnuBontas->addAction(QStringLiteral("Egyedi bontás"));
@@ -307,11 +356,11 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
         const int kind = static_cast<int>(learner.kind);
         connect(action, &QAction::triggered, this, [this, kind] { LearnRule(kind); });
     }
+}
 
-    dateRogzit->setDate(Today());
-    dateKivonat->setDate(LastDayOfPreviousMonth());
-    dateUtal->setDate(dateKivonat->date());
-
+// The boxes and buttons.
+void TfrmBankrogzit::connectControls()
+{
     connect(txtBankBsz, &QLineEdit::editingFinished, this, &TfrmBankrogzit::txtBankBszExit);
     connect(btnBankBszKeres, &QPushButton::clicked, this, &TfrmBankrogzit::txtBankBszButtonClick);
     // A day is picked in the calendar by a click or, with the keyboard, by Enter.
@@ -345,6 +394,11 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
         txtAlbetetid->setText(QStringLiteral("-1"));
     });
     connect(txtBankiPartner, &QLineEdit::textChanged, this, &TfrmBankrogzit::updateLabel19);
+}
+
+// The two grids follow each other and fill the editor.
+void TfrmBankrogzit::connectGrids()
+{
     // Moving to an item, or clicking one (the current one too), shows it in the editor.
     const auto itemChosen = [this](const QModelIndex &index) {
         if (index.row() < 0 || index.row() >= m_items.size())
@@ -367,9 +421,6 @@ TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
             if (m_items[i].kivonatid == m_lines.value(index.row()).id)
                 dbgTetelek->selectRow(i);
     });
-    FitWindow(this, QSize(1340, 700));
-    // Restoring the window from minimised keeps the statement being edited.
-    CallOnFirstShow(this, [this] { FormShow(); });
 }
 
 qint64 TfrmBankrogzit::accountId() const { return cbxBank->currentIndex() < 0 ? -1 : cbxBank->currentData().toLongLong(); }
@@ -403,12 +454,10 @@ void TfrmBankrogzit::hideEvent(QHideEvent *event)
     if (!event->spontaneous() && m_opened) {
         m_opened = false;
         dmPartner->CloseTables(QStringLiteral("qryPartner,qryAlbetetek"));
-        try {
+        RunGuarded([&] {
             UpdateCommonHazakWithBalanceOfCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
                                                         dmPartner->CurrentEstateId);
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     QWidget::hideEvent(event);
 }

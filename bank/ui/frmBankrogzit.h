@@ -18,6 +18,10 @@
 #include <QTableView>
 #include <QWidget>
 
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
 // "Bankkivonatok": the stored statements of a bank account to choose from.
 class TfrmBankKeres : public QDialog {
     Q_OBJECT
@@ -91,6 +95,15 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QGridLayout *buildHeader();
+    QHBoxLayout *buildStatementButtons();
+    QTableView *buildItemGrid();
+    QVBoxLayout *buildStatementLines();
+    QHBoxLayout *buildEditor(QVBoxLayout *rawLines);
+    QHBoxLayout *buildItemButtons();
+    void buildMenus();
+    void connectControls();
+    void connectGrids();
     void FormShow();
     void loadAccounts();
     void loadTitles();

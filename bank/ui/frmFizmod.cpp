@@ -2,6 +2,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
@@ -90,12 +91,10 @@ void TfrmFizmod::showEvent(QShowEvent *event)
 
 void TfrmFizmod::reload(qint64 select)
 {
-    try {
+    if (!RunGuarded([&] {
         m_methods = LivePaymentMethods(EstateConnection());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_methods.clear();
-    }
     rows->clear();
     rows->setHorizontalHeaderLabels({QStringLiteral("Kód"), QStringLiteral("Megnevezés")});
     int at = m_methods.isEmpty() ? -1 : 0;
@@ -156,7 +155,7 @@ void TfrmFizmod::btnOKClick()
 {
     const QSqlDatabase estate = EstateConnection();
     qint64 select = -1;
-    try {
+    if (!RunGuarded([&] {
         if (m_adding) {
             select = AddPaymentMethod(estate, suiDBEdit1->text(), suiDBEdit2->text());
         } else if (m_row >= 0) {
@@ -166,10 +165,8 @@ void TfrmFizmod::btnOKClick()
             UpdatePaymentMethod(estate, method);
             select = method.id;
         }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     m_adding = false;
     SetEditMode(false);
     reload(select);
@@ -186,10 +183,8 @@ void TfrmFizmod::btnDelClick()
 {
     if (m_row < 0 || !AskYesNo(QStringLiteral("Biztosan töröljem?")))
         return;
-    try {
+    RunGuarded([&] {
         DeletePaymentMethod(EstateConnection(), m_methods[m_row].id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     reload(-1);
 }

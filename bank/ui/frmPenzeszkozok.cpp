@@ -2,15 +2,12 @@
 
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
-#include "core/ui/ShadingDelegate.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,70 +94,34 @@ void TfrmUjPenzeszkoz::save(int result)
 }
 
 TfrmPenzeszkozok::TfrmPenzeszkozok(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ListMaintenanceWindow({.objectName = "frmPenzeszkozok",
+                             .title = QStringLiteral("Pénzeszközök karbantartása"),
+                             .size = QSize(760, 420),
+                             .shadingStep = kAccountsShadingStep,
+                             .pickerButtons = true,
+                             .enterChanges = true,
+                             .insertDeletesKeys = true},
+                            parent)
 {
-    setObjectName(QStringLiteral("frmPenzeszkozok"));
-    setWindowTitle(QStringLiteral("Pénzeszközök karbantartása"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    rows = new QStandardItemModel(this);
-    suiDBGrid1 = MakeRowGrid(this, "suiDBGrid1", rows);
-    suiDBGrid1->setItemDelegate(new ShadingDelegate(kAccountsShadingStep, suiDBGrid1));
-    Panel2 = new QLabel(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-
-    btnUjTetel = MakeButton(this, "btnUjTetel", "Új tétel");
-    btnModTetel = MakeButton(this, "btnModTetel", "Módosítás");
-    btnTetelTorol = MakeButton(this, "btnTetelTorol", "Törlés");
-    suiButton1 = MakeButton(this, "suiButton1", "Kilép");
-    btnKeresOK = MakeButton(this, "btnKeresOK", "OK");
-    btnKeresCancel = MakeButton(this, "btnKeresCancel", "Mégse");
+    suiDBGrid1 = grid();
+    Panel2 = countLine();
+    btnUjTetel = addButton();
+    btnModTetel = changeButton();
+    btnTetelTorol = removeButton();
+    suiButton1 = exitButton();
+    btnKeresOK = pickerOkButton();
+    btnKeresCancel = pickerCancelButton();
     dialog = new TfrmUjPenzeszkoz(this);
-
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnUjTetel, btnModTetel, btnTetelTorol, btnKeresOK, btnKeresCancel})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(suiButton1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(suiDBGrid1);
-    layout->addWidget(Panel2);
-    FitWindow(this, QSize(760, 420));
-
-    connect(btnUjTetel, &QPushButton::clicked, this, &TfrmPenzeszkozok::btnUjTetelClick);
-    connect(btnModTetel, &QPushButton::clicked, this, &TfrmPenzeszkozok::btnModTetelClick);
-    connect(btnTetelTorol, &QPushButton::clicked, this, &TfrmPenzeszkozok::btnTetelTorolClick);
-    connect(suiButton1, &QPushButton::clicked, this, &QWidget::close);
-    connect(suiDBGrid1, &QTableView::doubleClicked, this, [this] {
-        if (btnModTetel->isEnabled())
-            btnModTetelClick();
-    });
-}
-
-void TfrmPenzeszkozok::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Restoring the window from minimised keeps what it shows; only opening it reloads.
-    if (!event->spontaneous())
-        refresh();
-}
-
-int TfrmPenzeszkozok::currentRow() const
-{
-    return suiDBGrid1->currentIndex().row();
 }
 
 void TfrmPenzeszkozok::refresh(qint64 select)
 {
     if (select < 0 && currentRow() >= 0 && currentRow() < m_accounts.size())
         select = m_accounts[currentRow()].id;
-    try {
+    if (!RunGuarded([&] {
         m_accounts = ListMoneyAccounts(EstateConnection(), dmPartner->CommonDbName);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_accounts.clear();
-    }
     rows->clear();
     rows->setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Számlaszám"), QStringLiteral("Típus"),
                                      QStringLiteral("Kód"), QStringLiteral("Nyitó egyenleg")});
@@ -176,11 +137,7 @@ void TfrmPenzeszkozok::refresh(qint64 select)
     }
     SetColumnWidths(suiDBGrid1, {160, 200, 70, 50, 110});
     FitWindowToGrid(this, suiDBGrid1, 760);
-    if (at >= 0)
-        suiDBGrid1->selectRow(at);
-    Panel2->setText(QStringLiteral(" Összesen: %1 tétel").arg(m_accounts.size()));
-    btnModTetel->setEnabled(!m_accounts.isEmpty());
-    btnTetelTorol->setEnabled(!m_accounts.isEmpty());
+    listShown(at, QStringLiteral(" Összesen: %1 tétel").arg(m_accounts.size()));
 }
 
 void TfrmPenzeszkozok::btnUjTetelClick()
@@ -196,12 +153,10 @@ void TfrmPenzeszkozok::btnUjTetelClick()
         if (result != 1 && result != 4)
             return;
         qint64 id = -1;
-        try {
+        if (!RunGuarded([&] {
             id = InsertMoneyAccount(EstateConnection(), dialog->input(), proposed);
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
+        }))
             return;
-        }
         refresh(id);
     }
 }
@@ -220,12 +175,10 @@ void TfrmPenzeszkozok::btnModTetelClick()
         result = dialog->exec();
         if (result != 1 && result != 4)
             return;
-        try {
+        if (!RunGuarded([&] {
             UpdateMoneyAccount(EstateConnection(), account.id, dialog->input());
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
+        }))
             return;
-        }
         refresh(result == 4 ? m_accounts[row + 1].id : account.id);
     }
 }
@@ -248,20 +201,6 @@ void TfrmPenzeszkozok::btnTetelTorolClick()
         ShowError(QString::fromUtf8(e.what()));
     }
     refresh();
-}
-
-void TfrmPenzeszkozok::keyPressEvent(QKeyEvent *event)
-{
-    QPushButton *target = event->key() == Qt::Key_Insert ? btnUjTetel
-        : event->key() == Qt::Key_Delete                ? btnTetelTorol
-        : (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && suiDBGrid1->hasFocus() ? btnModTetel
-                                                                                                       : nullptr;
-    if (target) {
-        if (target->isEnabled())
-            target->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void TfrmPenzeszkozok::closeEvent(QCloseEvent *event)

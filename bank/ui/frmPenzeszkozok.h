@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/MoneyAccounts.h"
+#include "core/ui/ListMaintenanceWindow.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -30,19 +31,17 @@ private:
 };
 
 // "Pénzeszközök karbantartása": the money accounts of the open condominium.
-class TfrmPenzeszkozok : public QWidget {
+class TfrmPenzeszkozok : public ListMaintenanceWindow {
     Q_OBJECT
 public:
     explicit TfrmPenzeszkozok(QWidget *parent = nullptr);
 
     QTableView *suiDBGrid1;
-    QStandardItemModel *rows;
     QLabel *Panel2;
     QPushButton *btnUjTetel, *btnModTetel, *btnTetelTorol, *suiButton1, *btnKeresOK, *btnKeresCancel;
     TfrmUjPenzeszkoz *dialog;
 
     void refresh(qint64 select = -1);
-    int currentRow() const;
     const QList<MoneyAccount> &accounts() const { return m_accounts; }
 
     void btnUjTetelClick();
@@ -50,9 +49,11 @@ public:
     void btnTetelTorolClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void opened() override { refresh(); }
+    void addClicked() override { btnUjTetelClick(); }
+    void changeClicked() override { btnModTetelClick(); }
+    void removeClicked() override { btnTetelTorolClick(); }
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QList<MoneyAccount> m_accounts;

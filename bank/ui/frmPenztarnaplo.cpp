@@ -5,6 +5,7 @@
 #include "core/db/DataModule.h"
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
@@ -110,12 +111,10 @@ void TfrmPenztarnaplo::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    try {
+    RunGuarded([&] {
         for (const MoneyAccount &account : ListCashAccounts(EstateConnection()))
             cbxPenztar->addItem(account.name, account.id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     cbxPenztar->setCurrentIndex(cbxPenztar->count() > 0 ? 0 : -1);
 }
 
@@ -126,12 +125,10 @@ void TfrmPenztarnaplo::btnLegyujtClick()
     const CashJournalKind kind = rgTipus->checkedId() == 1   ? CashJournalKind::Expense
                                  : rgTipus->checkedId() == 2 ? CashJournalKind::Income
                                                              : CashJournalKind::All;
-    try {
+    if (!RunGuarded([&] {
         m_journal = CollectCashJournal(EstateConnection(), accountId(), dateTol->date(), dateIg->date(), kind);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     rows->setRowCount(0);
     for (const CashJournalLine &line : m_journal.lines) {
         QList<QStandardItem *> cells;

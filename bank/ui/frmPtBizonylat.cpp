@@ -11,6 +11,7 @@
 #include "core/db/EstateList.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/text/DateText.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
 #include "register/JogcimChoices.h"
@@ -46,7 +47,28 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     pnlTopFejlec = new QLabel(this);
     pnlTopFejlec->setObjectName(QStringLiteral("pnlTopFejlec"));
     pnlTopFejlec->setAutoFillBackground(true);
+    QGroupBox *header = buildHeader();
+    QVBoxLayout *headerButtons = buildHeaderButtons();
+    buildLinePanel();
+    buildLineGrid();
+    QHBoxLayout *footer = buildFooter();
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pnlTopFejlec);
+    auto *headerRow = new QHBoxLayout;
+    headerRow->addWidget(header, 1);
+    headerRow->addLayout(headerButtons);
+    layout->addLayout(headerRow);
+    layout->addWidget(suiPanel1);
+    layout->addWidget(dbgPtTetel, 1);
+    layout->addLayout(footer);
+    FitWindow(this, QSize(900, 700));
+    connectControls();
+}
+
+// The voucher's cash desk, number, date and cashier, with the hidden identifiers.
+QGroupBox *TfrmPtBizonylat::buildHeader()
+{
     auto *header = new QGroupBox(QStringLiteral("Bizonylat azonosítók"), this);
     cbxPenztar = new QComboBox(header);
     cbxPenztar->setObjectName(QStringLiteral("cbxPenztar"));
@@ -74,7 +96,12 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     headerForm->addRow(QStringLiteral("Pt. bizonylatszám:"), numberRow);
     headerForm->addRow(QStringLiteral("Dátum:"), dateBizDate);
     headerForm->addRow(QStringLiteral("Pénztáros:"), cashierRow);
+    return header;
+}
 
+// The buttons that act on the whole voucher.
+QVBoxLayout *TfrmPtBizonylat::buildHeaderButtons()
+{
     btnRogzit = MakeButton(this, "btnRogzit", "Bizonylat rögzítése");
     btnStorno = MakeButton(this, "btnStorno", "Bizonylat sztornó");
     btnSzlaCancel = MakeButton(this, "btnSzlaCancel", "Új bizonylat");
@@ -83,7 +110,12 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     auto *headerButtons = new QVBoxLayout;
     for (QPushButton *b : {btnRogzit, btnStorno, btnSzlaCancel, btnSzlaPrint, btnClose})
         headerButtons->addWidget(b);
+    return headerButtons;
+}
 
+// The editor of one voucher line with its buttons.
+void TfrmPtBizonylat::buildLinePanel()
+{
     auto *linePanel = new QGroupBox(QStringLiteral("Tételsorok szerkesztése"), this);
     suiPanel1 = linePanel;
     suiPanel1->setObjectName(QStringLiteral("suiPanel1"));
@@ -131,7 +163,11 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     auto *lineLayout = new QHBoxLayout(linePanel);
     lineLayout->addLayout(lineForm, 1);
     lineLayout->addLayout(lineButtons);
+}
 
+// The grid of the voucher's lines.
+void TfrmPtBizonylat::buildLineGrid()
+{
     mtPenzTet = new QStandardItemModel(0, 6, this);
     mtPenzTet->setHorizontalHeaderLabels(
         {QStringLiteral("Dátum"), QStringLiteral("Partner név"), QStringLiteral("Albetét"), QStringLiteral("Jogcím"),
@@ -139,7 +175,11 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     dbgPtTetel = MakeRowGrid(this, "dbgPtTetel", mtPenzTet);
     dbgPtTetel->horizontalHeader()->setStretchLastSection(true);
     SetColumnWidths(dbgPtTetel, {90, 200, 80, 200, 100});
+}
 
+// The balances.
+QHBoxLayout *TfrmPtBizonylat::buildFooter()
+{
     txtNyito = MakeEdit(this, "txtNyito", true);
     txtMindossz = MakeEdit(this, "txtMindossz", true);
     txtZaro = MakeEdit(this, "txtZaro", true);
@@ -150,18 +190,12 @@ TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
     footer->addWidget(txtMindossz);
     footer->addWidget(new QLabel(QStringLiteral("Záró egyenleg:"), this));
     footer->addWidget(txtZaro);
+    return footer;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pnlTopFejlec);
-    auto *headerRow = new QHBoxLayout;
-    headerRow->addWidget(header, 1);
-    headerRow->addLayout(headerButtons);
-    layout->addLayout(headerRow);
-    layout->addWidget(suiPanel1);
-    layout->addWidget(dbgPtTetel, 1);
-    layout->addLayout(footer);
-    FitWindow(this, QSize(900, 700));
-
+// The boxes, buttons and the grid.
+void TfrmPtBizonylat::connectControls()
+{
     connect(btnRogzit, &QPushButton::clicked, this, &TfrmPtBizonylat::btnRogzitClick);
     connect(btnStorno, &QPushButton::clicked, this, &TfrmPtBizonylat::btnStornoClick);
     connect(btnSzlaCancel, &QPushButton::clicked, this, &TfrmPtBizonylat::btnSzlaCancelClick);
@@ -510,12 +544,10 @@ std::optional<report::Document> TfrmPtBizonylat::voucherDocument(qint64 id) cons
 
 void TfrmPtBizonylat::printVoucher(qint64 id)
 {
-    try {
+    RunGuarded([&] {
         if (const auto doc = voucherDocument(id))
             PrintReportWithDialog(*doc, this);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmPtBizonylat::btnSzlaPrintClick()

@@ -15,6 +15,10 @@
 
 #include <optional>
 
+class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
+
 // "Pénztárbizonylat": issues, loads and cancels the cash vouchers of a cash account. The
 // kind ("K" expense, "L" income) comes in the hidden edit txtSzlatip before it is shown.
 class TfrmPtBizonylat : public QWidget {
@@ -60,6 +64,12 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QGroupBox *buildHeader();
+    QVBoxLayout *buildHeaderButtons();
+    void buildLinePanel();
+    void buildLineGrid();
+    QHBoxLayout *buildFooter();
+    void connectControls();
     void fillGrid();
     void lineToEditor(int row);
     void applyLineDefaults(qint64 partnerId, qint64 jogcimId, int partnerType);

@@ -5,6 +5,7 @@
 #include "core/db/DatabaseInfo.h"
 #include "core/books/FinancialCheck.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/webexport/WebExportRuns.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/MainMenu.h"
@@ -92,21 +93,17 @@ void RegisterCoreMenuActions()
     RegisterMenuAction(QStringLiteral("hazinformacio"), [](TfrmMain &) {
         if (!dmPartner)
             return;
-        try {
+        RunGuarded([&] {
             const TdmPartner &dm = *dmPartner;
             ShowInfo(DatabaseInfoText(dm.connection(TdmPartner::dbEstate), dm.settingsOf(TdmPartner::dbEstate),
                                       dm.currentEstate, dm.InstallationId, dm.WorkDir));
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
-        }
+        });
     });
     RegisterMenuAction(QStringLiteral("Pnzgyittelekellenrzse1"), [](TfrmMain &) {
         if (!dmPartner)
             return;
-        try {
+        RunGuarded([&] {
             CheckFinancialItems(dmPartner->connection(TdmPartner::dbEstate));
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
-        }
+        });
     });
 }

@@ -10,6 +10,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
+#include "core/ui/GuardedAction.h"
 #include "core/update/UpdateDownloads.h"
 #include "core/upgrade/Upgrades.h"
 #include "core/webexport/WebExportRuns.h"
@@ -114,11 +115,9 @@ void RunShutdownSequence(TfrmMain &)
     if (!dmPartner)
         return;
     TdmPartner &dm = *dmPartner;
-    try {
+    RunGuarded([&] {
         dm.SaveWorkingTimeInfo();
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     dm.CloseCurrentEstateDatabase();
     if (dm.webExport.autoExport) {
         try {

@@ -1,5 +1,6 @@
 #include "core/ui/frmHazValt.h"
 
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "core/db/DataModule.h"
 #include "core/estate/EstateChoice.h"
@@ -124,11 +125,9 @@ void TfrmHazValt::btnHazakClick()
     if (!openManagement)
         return;
     const QString chosen = openManagement(this);
-    try {
+    RunGuarded([&] {
         fillList(chosen);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 bool TfrmHazValt::programMustEnd() const

@@ -7,6 +7,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/ui/FormRegistry.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
@@ -217,15 +218,13 @@ void TfrmHazak::showEvent(QShowEvent *event)
     // Restoring the window from minimised keeps what it shows; only opening it reloads.
     if (event->spontaneous())
         return;
-    try {
+    RunGuarded([&] {
         if (!m_tableOpen) {
             dmPartner->OpenTables(QStringLiteral("tblHazak"));
             m_tableOpen = true;
         }
         refresh();
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmHazak::hideEvent(QHideEvent *event)
@@ -260,7 +259,7 @@ void TfrmHazak::btnEditClick()
     const qint64 id = selectedId();
     if (id < 0)
         return;
-    try {
+    RunGuarded([&] {
         TfrmHazAdatok dialog(this);
         dialog.setData(LoadEstate(dmPartner->connection(TdmPartner::dbCommon), id));
         if (dialog.exec() != QDialog::Accepted)
@@ -268,9 +267,7 @@ void TfrmHazak::btnEditClick()
         UpdateEstate(dmPartner->connection(TdmPartner::dbCommon), id, dialog.data(), dmPartner->currentEstate,
                      dmPartner->estateWindows);
         refresh(id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmHazak::btnTetelTorolClick()

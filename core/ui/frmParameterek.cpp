@@ -3,6 +3,7 @@
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/estate/ParameterSettings.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 
@@ -196,12 +197,10 @@ void TfrmParameterek::btnSaveClick()
     p.standardMessage = chbStandardMessage->isChecked();
     p.message = txtMsg->toPlainText();
     p.hidePartnerData = CheckBox9->isChecked();
-    try {
+    if (!RunGuarded([&] {
         SavePrintSettings(dmPartner->connection(TdmPartner::dbEstate), dmPartner->estateSettings, p);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     if (frmMain)
         frmMain->ShowEstateName(dmPartner->CurrentEstateName);
     close();

@@ -3,6 +3,7 @@
 #include "core/db/DataModule.h"
 #include "core/dump/DatabaseDump.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ProgressDots.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmDatabaseExport.h"
@@ -43,11 +44,9 @@ TfrmReszlegesExport::TfrmReszlegesExport(QWidget *parent)
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 
     if (dmPartner) {
-        try {
+        RunGuarded([&] {
             m_estates = InstallationEstates(dmPartner->connection(TdmPartner::dbCommon));
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     ListView1->setEstates(m_estates);
 }

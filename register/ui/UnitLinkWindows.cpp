@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
@@ -87,11 +88,9 @@ void TfrmUnitLinks::refresh()
     const int current = currentRow();
     const qint64 keep = current >= 0 ? m_ids[current] : -1;
     QList<Row> links;
-    try {
+    RunGuarded([&] {
         links = load();
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     m_ids.clear();
     m_ends.clear();
     rows->clear();
@@ -126,11 +125,9 @@ template <typename Write>
 void TfrmUnitLinks::write(Write &&action)
 {
     bool wrote = true;
-    try {
+    RunGuarded([&] {
         wrote = action();
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     if (wrote)
         refresh();
 }

@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "register/AllocationTexts.h"
 #include "register/CurrentObligations.h"
 #include "register/ui/frmKktgLeosztBrowse.h"
@@ -53,14 +54,12 @@ void TfrmAktKktgLista::showEvent(QShowEvent *event)
 
 void TfrmAktKktgLista::btnMegtekintClick()
 {
-    try {
+    RunGuarded([&] {
         const QSqlDatabase estate = EstateConnection();
         const QList<CostItem> items = LiveCostItems(estate);
         const QDate day = datErv->date();
         frmKktgLeosztBrowse->ShowList(QStringLiteral("Közös költségek listája"),
                                       QStringLiteral("Érvényesség dátuma: ") + allocation::DateText(day), items,
                                       LoadObligationsOn(estate, items, day));
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }

@@ -3,6 +3,7 @@
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
@@ -196,11 +197,9 @@ void TfrmAlbetetAdatok::showEvent(QShowEvent *event)
         return;
     setWindowTitle(FormTag(this) == 1 ? QStringLiteral("Új albetét létrehozása") : QStringLiteral("Albetét adatok módosítása"));
     m_shownName = txtAlbetetMegnev->text();
-    try {
+    RunGuarded([&] {
         fillRatios();
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     txtAlbetetMegnev->setFocus();
 }
 
@@ -227,12 +226,10 @@ void TfrmAlbetetAdatok::saveWith(int result)
 {
     static_cast<RatioValueDelegate *>(suiDBGrid1->itemDelegate())->commitOpenEditor();
     std::optional<QString> fault;
-    try {
+    if (!RunGuarded([&] {
         fault = units::CheckUnit(EstateConnection(), unit(), m_shownName);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     if (fault) {
         ShowError(units::kCheckPrefix + *fault);
         txtAlbetetMegnev->setFocus();

@@ -7,6 +7,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
@@ -51,6 +52,16 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     SetFormTag(this, 0);
 
+    buildButtons();
+    buildColumnBoxes();
+    buildGrid();
+    layOut();
+    connectControls();
+}
+
+// The buttons, the picker's OK and Cancel among them.
+void TfrmAlbetetek::buildButtons()
+{
     auto button = [this](const char *name, const char *caption) {
         QPushButton *b = MakeButton(this, name, caption);
         b->setAutoDefault(false);
@@ -68,7 +79,11 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     // The picker's buttons show only when a caller makes them visible.
     btnKeresOK->hide();
     btnKeresCancel->hide();
+}
 
+// The boxes that choose the groups of columns.
+void TfrmAlbetetek::buildColumnBoxes()
+{
     auto box = [this](const char *name, const char *caption, bool checked) {
         auto *b = new QCheckBox(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -86,7 +101,11 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     cbxTulajdonsagok = box("cbxTulajdonsagok", "Albetét tulajdonságok", true);
     cbxKktgTetelek = box("cbxKktgTetelek", "Közös költség tételek", false);
     cbxKktg = box("cbxKktg", "Közös költség", true);
+}
 
+// The search box, the grid of units with its note and the unit window.
+void TfrmAlbetetek::buildGrid()
+{
     txtKeres = MakeEdit(this, "txtKeres");
     suiDBMemo1 = new QPlainTextEdit(this);
     suiDBMemo1->setObjectName(QStringLiteral("suiDBMemo1"));
@@ -108,7 +127,11 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     dbgAlbetet->installEventFilter(this);
 
     frmAlbetetAdatok = new TfrmAlbetetAdatok(this);
+}
 
+// Buttons, boxes and search over the grid and the note.
+void TfrmAlbetetek::layOut()
+{
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnUjAlbetet, btnModAlbetet, btnAlbetetTulajok, suiButton1, btnAlbetetList, btnTetelTorol})
         buttons->addWidget(b);
@@ -131,7 +154,11 @@ TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
     layout->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this));
     layout->addWidget(suiDBMemo1);
     FitWindow(this, QSize(900, 560));
+}
 
+// The buttons, the search and the grid.
+void TfrmAlbetetek::connectControls()
+{
     connect(btnUjAlbetet, &QPushButton::clicked, this, &TfrmAlbetetek::btnUjAlbetetClick);
     connect(btnModAlbetet, &QPushButton::clicked, this, &TfrmAlbetetek::btnModAlbetetClick);
     connect(btnAlbetetTulajok, &QPushButton::clicked, this, &TfrmAlbetetek::btnAlbetetTulajokClick);
@@ -194,11 +221,9 @@ void TfrmAlbetetek::loadList()
 void TfrmAlbetetek::reloadKeepingRow()
 {
     const int row = currentRow();
-    try {
+    RunGuarded([&] {
         loadList();
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     selectRow(std::min(row, m_model->rowCount() - 1));
     setButtons();
 }
@@ -262,23 +287,19 @@ void TfrmAlbetetek::saveNote()
     const int field = list().fieldIndex(QStringLiteral("albetet_megjegyzes"));
     if (list().rows.at(row).texts.at(field) == note)
         return;
-    try {
+    RunGuarded([&] {
         units::SaveUnitNote(EstateConnection(), m_noteUnit, note);
         for (UnitListRow &unitRow : m_model->list().rows)
             if (unitRow.id == m_noteUnit)
                 unitRow.texts[field] = note;
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
 }
 
 void TfrmAlbetetek::refreshUnitsDataset()
 {
-    try {
+    RunGuarded([&] {
         dmPartner->datasets().refresh(kUnitsDataset);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
 }
 
 void TfrmAlbetetek::showEvent(QShowEvent *event)
@@ -294,18 +315,14 @@ void TfrmAlbetetek::showEvent(QShowEvent *event)
     m_sortField = kNameField;
     m_previousSortField.clear();
     m_sorted = false;
-    try {
+    RunGuarded([&] {
         loadList();
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     selectRow(0);
-    try {
+    RunGuarded([&] {
         dmPartner->OpenTables(kUnitsDataset);
         m_holdsUnits = true;
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     const bool picker = !btnKeresOK->isHidden();
     btnKeresCancel->setVisible(picker);
     btnClose->setVisible(!picker);

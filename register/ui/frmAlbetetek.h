@@ -76,6 +76,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildButtons();
+    void buildColumnBoxes();
+    void buildGrid();
+    void layOut();
+    void connectControls();
     void loadList();
     void reloadKeepingRow();
     void applyColumns();

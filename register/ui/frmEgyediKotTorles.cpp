@@ -4,6 +4,7 @@
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/frmMain.h"
 #include "register/SingleCharges.h"
@@ -79,11 +80,9 @@ void TfrmEgyediKotTorles::showEvent(QShowEvent *event)
     albetet->clear(kAllUnits);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    try {
+    RunGuarded([&] {
         m_units.acquire();
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmEgyediKotTorles::hideEvent(QHideEvent *event)
@@ -107,14 +106,12 @@ void TfrmEgyediKotTorles::btnTorlesClick()
         if (albetet->unitId() >= 0)
             unit = albetet->unitId();
         const QSqlDatabase estate = EstateConnection();
-        try {
+        RunGuarded([&] {
             if (periods)
                 ShowInfo(charges::PeriodsDeletedMessage(charges::DeleteObligationPeriods(estate, datTol->date(), unit)));
             else
                 ShowInfo(charges::ChargesDeletedMessage(charges::DeleteCharges(estate, datTol->date(), datIg->date(), unit)));
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
-        }
+        });
         albetet->clear(kAllUnits);
         obligation_windows::RefreshOpenForm(obligation_windows::kBulkForm);
     }

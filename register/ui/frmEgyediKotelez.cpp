@@ -4,6 +4,7 @@
 #include "core/db/DataModule.h"
 #include "core/lists/ListTable.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "register/SingleCharges.h"
 #include "core/ui/WindowParts.h"
 
@@ -68,11 +69,9 @@ void TfrmEgyediKotelez::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     datTol->setDate(Now().date());
-    try {
+    RunGuarded([&] {
         m_units.acquire();
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmEgyediKotelez::hideEvent(QHideEvent *event)
@@ -93,12 +92,10 @@ void TfrmEgyediKotelez::btnRogzitClick()
         ShowPlainMessage(*fault);
         return;
     }
-    try {
+    if (!RunGuarded([&] {
         charges::AddIndividualCharge(EstateConnection(), charge);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     btnTorlesClick();
 }
 

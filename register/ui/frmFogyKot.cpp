@@ -6,6 +6,7 @@
 #include "core/lists/SpreadsheetFiles.h"
 #include "core/lists/XlsxTextSheet.h"
 #include "core/ui/frmFrmUtils.h"
+#include "core/ui/GuardedAction.h"
 #include "register/Units.h"
 #include "register/ui/ChargeGridModel.h"
 #include "core/ui/WindowParts.h"
@@ -123,12 +124,10 @@ void TfrmFogyKot::load()
     m_loaded = true;
     QList<charges::ChargeItem> items;
     QList<charges::ChargeUnit> units;
-    try {
+    RunGuarded([&] {
         items = charges::LiveChargeItems(EstateConnection(), m_type);
         units = charges::LoadChargeUnits(EstateConnection(), Now());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     m_noteRow = -1;
     m_grid.reset(items, units);
     m_model->reload();
@@ -206,12 +205,10 @@ void TfrmFogyKot::saveNote()
     const QString note = txtMegjegyzes->toPlainText();
     if (note == m_grid.units().at(m_noteRow).note)
         return;
-    try {
+    RunGuarded([&] {
         units::SaveUnitNote(EstateConnection(), m_grid.units().at(m_noteRow).id, note);
         m_grid.setNote(m_noteRow, note);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmFogyKot::copyToClipboard()

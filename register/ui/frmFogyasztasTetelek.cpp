@@ -2,73 +2,36 @@
 
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/ui/frmUjFogyasztasTetel.h"
 #include "core/ui/WindowParts.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QStandardItemModel>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
-namespace {
-
-void ShowFailure(const std::exception &e)
-{
-    ShowError(QString::fromUtf8(e.what()));
-}
-
-} // namespace
-
 TfrmFogyasztasTetelek::TfrmFogyasztasTetelek(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ListMaintenanceWindow({.objectName = "frmFogyasztasTetelek",
+                             .title = charges::FamilyOf(charges::kConsumptionType).catalogueCaption,
+                             .size = QSize(560, 400),
+                             .shadingStep = GridShading::kListStep,
+                             .gridName = "dbgTetelek",
+                             .countName = "lblOsszesen",
+                             .add = {"btnUj", "Új tétel"},
+                             .change = {"btnModositas", "Módosítás"},
+                             .remove = {"btnTorles", "Törlés"},
+                             .exit = {"btnKilep", "Kilép"}},
+                            parent)
 {
-    setObjectName(QStringLiteral("frmFogyasztasTetelek"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(charges::FamilyOf(m_type).catalogueCaption);
-
-    rows = new QStandardItemModel(this);
-    dbgTetelek = new QTableView(this);
-    dbgTetelek->setObjectName(QStringLiteral("dbgTetelek"));
-    dbgTetelek->setModel(rows);
-    dbgTetelek->setItemDelegate(new ShadingDelegate(GridShading::kListStep, dbgTetelek));
-    dbgTetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgTetelek->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgTetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgTetelek->verticalHeader()->hide();
+    dbgTetelek = grid();
     dbgTetelek->installEventFilter(this);
-    lblOsszesen = new QLabel(this);
-    lblOsszesen->setObjectName(QStringLiteral("lblOsszesen"));
-
-    btnUj = MakeButton(this, "btnUj", "Új tétel");
-    btnModositas = MakeButton(this, "btnModositas", "Módosítás");
-    btnTorles = MakeButton(this, "btnTorles", "Törlés");
-    btnKilep = MakeButton(this, "btnKilep", "Kilép");
+    lblOsszesen = countLine();
+    btnUj = addButton();
+    btnModositas = changeButton();
+    btnTorles = removeButton();
+    btnKilep = exitButton();
     frmUjFogyasztasTetel = new TfrmUjFogyasztasTetel(this);
-
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnUj, btnModositas, btnTorles})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnKilep);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(dbgTetelek, 1);
-    layout->addWidget(lblOsszesen);
-    FitWindow(this, QSize(560, 400));
-
-    connect(btnUj, &QPushButton::clicked, this, &TfrmFogyasztasTetelek::btnUjClick);
-    connect(btnModositas, &QPushButton::clicked, this, &TfrmFogyasztasTetelek::btnModositasClick);
-    connect(btnTorles, &QPushButton::clicked, this, &TfrmFogyasztasTetelek::btnTorlesClick);
-    connect(btnKilep, &QPushButton::clicked, this, &QWidget::close);
-    connect(dbgTetelek, &QTableView::doubleClicked, this, &TfrmFogyasztasTetelek::btnModositasClick);
 }
 
 void TfrmFogyasztasTetelek::SetType(int type)
@@ -77,19 +40,6 @@ void TfrmFogyasztasTetelek::SetType(int type)
     setWindowTitle(charges::FamilyOf(m_type).catalogueCaption);
     if (isVisible())
         refresh();
-}
-
-void TfrmFogyasztasTetelek::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        refresh();
-}
-
-int TfrmFogyasztasTetelek::currentRow() const
-{
-    const int row = dbgTetelek->currentIndex().row();
-    return row >= 0 && row < m_items.size() ? row : -1;
 }
 
 void TfrmFogyasztasTetelek::selectRow(int row)
@@ -103,12 +53,10 @@ void TfrmFogyasztasTetelek::refresh(qint64 select)
     const int previousRow = currentRow();
     if (select < 0 && previousRow >= 0)
         select = m_items[previousRow].id;
-    try {
+    if (!RunGuarded([&] {
         m_items = charges::LiveChargeItems(EstateConnection(), m_type);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
+    }))
         m_items.clear();
-    }
     rows->clear();
     rows->setHorizontalHeaderLabels({QStringLiteral("Megnevezés")});
     int at = -1;
@@ -120,10 +68,7 @@ void TfrmFogyasztasTetelek::refresh(qint64 select)
     dbgTetelek->setColumnWidth(0, 500);
     if (at < 0)
         at = std::min(std::max(previousRow, 0), int(m_items.size()) - 1);
-    selectRow(at);
-    lblOsszesen->setText(QStringLiteral(" Összesen: %1 tétel").arg(m_items.size()));
-    btnModositas->setEnabled(!m_items.isEmpty());
-    btnTorles->setEnabled(!m_items.isEmpty());
+    listShown(at, QStringLiteral(" Összesen: %1 tétel").arg(m_items.size()));
 }
 
 bool TfrmFogyasztasTetelek::eventFilter(QObject *watched, QEvent *event)
@@ -154,12 +99,10 @@ void TfrmFogyasztasTetelek::btnUjClick()
         const int result = frmUjFogyasztasTetel->exec();
         if (result != TfrmUjFogyasztasTetel::kResultSave && result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
-        try {
+        if (!RunGuarded([&] {
             refresh(charges::AddChargeItem(EstateConnection(), m_type, frmUjFogyasztasTetel->item()));
-        } catch (const std::exception &e) {
-            ShowFailure(e);
+        }))
             return;
-        }
         if (result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
     }
@@ -174,12 +117,10 @@ void TfrmFogyasztasTetelek::btnModositasClick()
         if (result != TfrmUjFogyasztasTetel::kResultSave && result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
         const qint64 id = m_items[row].id;
-        try {
+        if (!RunGuarded([&] {
             charges::UpdateChargeItem(EstateConnection(), frmUjFogyasztasTetel->item());
-        } catch (const std::exception &e) {
-            ShowFailure(e);
+        }))
             return;
-        }
         refresh(id);
         if (result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
@@ -195,10 +136,8 @@ void TfrmFogyasztasTetelek::btnTorlesClick()
     const int row = currentRow();
     if (row < 0 || !AskYesNo(charges::kItemDeleteQuestion))
         return;
-    try {
+    RunGuarded([&] {
         charges::DeleteChargeItem(EstateConnection(), m_items[row].id);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     refresh();
 }

@@ -1,19 +1,14 @@
 #pragma once
 
+#include "core/ui/ListMaintenanceWindow.h"
 #include "register/ConsumptionCharges.h"
 
-#include <QWidget>
-
-class QLabel;
-class QPushButton;
-class QStandardItemModel;
-class QTableView;
 class TfrmUjFogyasztasTetel;
 
 // The catalogue of the charge items of one family: 3 consumption-based, 4 legal, chosen
 // by SetType (the main menu calls it before every showing of the one reused window).
 // Freed on close.
-class TfrmFogyasztasTetelek : public QWidget {
+class TfrmFogyasztasTetelek : public ListMaintenanceWindow {
     Q_OBJECT
 public:
     explicit TfrmFogyasztasTetelek(QWidget *parent = nullptr);
@@ -22,13 +17,11 @@ public:
     int type() const { return m_type; }
 
     QTableView *dbgTetelek;
-    QStandardItemModel *rows;
     QLabel *lblOsszesen;
     QPushButton *btnUj, *btnModositas, *btnTorles, *btnKilep;
     TfrmUjFogyasztasTetel *frmUjFogyasztasTetel;
 
     const QList<charges::ChargeItem> &items() const { return m_items; }
-    int currentRow() const;
     void selectRow(int row);
 
     void btnUjClick();
@@ -36,7 +29,10 @@ public:
     void btnTorlesClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void opened() override { refresh(); }
+    void addClicked() override { btnUjClick(); }
+    void changeClicked() override { btnModositasClick(); }
+    void removeClicked() override { btnTorlesClick(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

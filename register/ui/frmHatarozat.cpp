@@ -3,16 +3,13 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
-#include "core/ui/ShadingDelegate.h"
 #include "register/ResolutionReports.h"
 #include "register/ui/frmUjHatarozat.h"
 #include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,90 +20,49 @@ constexpr int kResolutionsShadingStep = 4;
 } // namespace
 
 TfrmHatarozat::TfrmHatarozat(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ListMaintenanceWindow({.objectName = "frmHatarozat",
+                             .title = QStringLiteral("Közgyűlési határozatok"),
+                             .size = QSize(900, 480),
+                             .shadingStep = kResolutionsShadingStep,
+                             .own = {{"suiButton2", "Megtekintés"}, {"btnAlbetetList", "Nyomtatás"}},
+                             .pickerButtons = true,
+                             .enterChanges = true},
+                            parent)
 {
-    setObjectName(QStringLiteral("frmHatarozat"));
-    setWindowTitle(QStringLiteral("Közgyűlési határozatok"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    rows = new QStandardItemModel(this);
-    suiDBGrid1 = new QTableView(this);
-    suiDBGrid1->setObjectName(QStringLiteral("suiDBGrid1"));
-    suiDBGrid1->setModel(rows);
-    suiDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    suiDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    suiDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    suiDBGrid1->verticalHeader()->hide();
-    suiDBGrid1->setItemDelegate(new ShadingDelegate(kResolutionsShadingStep, suiDBGrid1));
-    Panel2 = new QLabel(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-
-    btnUjTetel = MakeButton(this, "btnUjTetel", "Új tétel");
-    btnModTetel = MakeButton(this, "btnModTetel", "Módosítás");
-    btnTetelTorol = MakeButton(this, "btnTetelTorol", "Törlés");
-    suiButton2 = MakeButton(this, "suiButton2", "Megtekintés");
-    btnAlbetetList = MakeButton(this, "btnAlbetetList", "Nyomtatás");
-    suiButton1 = MakeButton(this, "suiButton1", "Kilép");
-    // Picker buttons of the list layout; this window is never a picker.
-    btnKeresOK = MakeButton(this, "btnKeresOK", "OK");
-    btnKeresCancel = MakeButton(this, "btnKeresCancel", "Mégse");
+    suiDBGrid1 = grid();
+    Panel2 = countLine();
+    btnUjTetel = addButton();
+    btnModTetel = changeButton();
+    btnTetelTorol = removeButton();
+    suiButton2 = ownButton(0);
+    btnAlbetetList = ownButton(1);
+    suiButton1 = exitButton();
+    btnKeresOK = pickerOkButton();
+    btnKeresCancel = pickerCancelButton();
     dialog = new TfrmUjHatarozat(this);
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnUjTetel, btnModTetel, btnTetelTorol, suiButton2, btnAlbetetList, btnKeresOK, btnKeresCancel})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(suiButton1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(suiDBGrid1);
-    layout->addWidget(Panel2);
-    FitWindow(this, QSize(900, 480));
-
-    connect(btnUjTetel, &QPushButton::clicked, this, &TfrmHatarozat::btnUjTetelClick);
-    connect(btnModTetel, &QPushButton::clicked, this, &TfrmHatarozat::btnModTetelClick);
-    connect(btnTetelTorol, &QPushButton::clicked, this, &TfrmHatarozat::btnTetelTorolClick);
     connect(suiButton2, &QPushButton::clicked, this, &TfrmHatarozat::suiButton2Click);
     connect(btnAlbetetList, &QPushButton::clicked, this, &TfrmHatarozat::btnAlbetetListClick);
-    connect(suiButton1, &QPushButton::clicked, this, &QWidget::close);
-    connect(suiDBGrid1, &QTableView::doubleClicked, this, [this] {
-        if (btnModTetel->isEnabled())
-            btnModTetelClick();
-    });
 }
 
-void TfrmHatarozat::showEvent(QShowEvent *event)
+void TfrmHatarozat::opened()
 {
-    QWidget::showEvent(event);
-    // Restoring the window from minimised keeps what it shows; only opening it reloads.
-    if (event->spontaneous())
-        return;
     refresh();
-    try {
+    RunGuarded([&] {
         const ShareUnit shareUnit = LoadShareUnit(EstateConnection());
         ShowNotices(shareUnit.notices);
         dialog->setShareUnit(shareUnit.text);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-}
-
-int TfrmHatarozat::currentRow() const
-{
-    const int row = suiDBGrid1->currentIndex().row();
-    return row >= 0 && row < m_resolutions.size() ? row : -1;
+    });
 }
 
 void TfrmHatarozat::refresh(qint64 select)
 {
     if (select < 0 && currentRow() >= 0)
         select = m_resolutions[currentRow()].id;
-    try {
+    if (!RunGuarded([&] {
         m_resolutions = ListResolutions(EstateConnection());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_resolutions.clear();
-    }
     rows->clear();
     rows->setHorizontalHeaderLabels({QStringLiteral("Közgyűlés dátuma"), QStringLiteral("Napirendi pont címe"),
                                      QStringLiteral("Határozat száma"), QStringLiteral("Érvényesség kezdete"),
@@ -123,11 +79,7 @@ void TfrmHatarozat::refresh(qint64 select)
     const int widths[] = {110, 220, 110, 120, 400};
     SetColumnWidths(suiDBGrid1, QList<int>(std::begin(widths), std::end(widths)));
     FitWindowToGrid(this, suiDBGrid1, 900);
-    if (at >= 0)
-        suiDBGrid1->selectRow(at);
-    Panel2->setText(QStringLiteral(" Összesen: %1 határozat").arg(m_resolutions.size()));
-    btnModTetel->setEnabled(!m_resolutions.isEmpty());
-    btnTetelTorol->setEnabled(!m_resolutions.isEmpty());
+    listShown(at, QStringLiteral(" Összesen: %1 határozat").arg(m_resolutions.size()));
 }
 
 void TfrmHatarozat::btnUjTetelClick()
@@ -142,12 +94,10 @@ void TfrmHatarozat::btnUjTetelClick()
         result = dialog->exec();
         if (result != 1 && result != 4)
             return;
-        try {
+        if (!RunGuarded([&] {
             refresh(InsertResolution(EstateConnection(), dialog->input()));
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
+        }))
             return;
-        }
     }
 }
 
@@ -166,12 +116,10 @@ void TfrmHatarozat::btnModTetelClick()
         result = dialog->exec();
         if (result != 1 && result != 4)
             return;
-        try {
+        if (!RunGuarded([&] {
             UpdateResolution(EstateConnection(), shown.id, dialog->input());
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
+        }))
             return;
-        }
         // The list keeps its order by meeting date, so the next row is taken before the refresh.
         refresh(result == 4 && !last ? m_resolutions[row + 1].id : shown.id);
     }
@@ -194,11 +142,9 @@ void TfrmHatarozat::btnTetelTorolClick()
         return;
     if (!AskYesNo(kResolutionDeleteQuestion))
         return;
-    try {
+    RunGuarded([&] {
         DeleteResolution(EstateConnection(), m_resolutions[row].id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     refresh();
 }
 
@@ -211,15 +157,4 @@ report::Document TfrmHatarozat::bookReport() const
 void TfrmHatarozat::btnAlbetetListClick()
 {
     PreviewReport(bookReport(), this);
-}
-
-void TfrmHatarozat::keyPressEvent(QKeyEvent *event)
-{
-    // Enter in the list changes the current resolution; Insert and Delete do nothing here.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && suiDBGrid1->hasFocus()) {
-        if (btnModTetel->isEnabled())
-            btnModTetelClick();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/ReportModel.h"
+#include "core/ui/ListMaintenanceWindow.h"
 #include "register/Resolutions.h"
 
 #include <QLabel>
@@ -12,20 +13,18 @@
 class TfrmUjHatarozat;
 
 // "Közgyűlési határozatok": the book of general-meeting resolutions of the open condominium.
-class TfrmHatarozat : public QWidget {
+class TfrmHatarozat : public ListMaintenanceWindow {
     Q_OBJECT
 public:
     explicit TfrmHatarozat(QWidget *parent = nullptr);
 
     QTableView *suiDBGrid1;
-    QStandardItemModel *rows;
     QLabel *Panel2;
     QPushButton *btnUjTetel, *btnModTetel, *btnTetelTorol, *suiButton2, *btnAlbetetList, *suiButton1;
     QPushButton *btnKeresOK, *btnKeresCancel;
     TfrmUjHatarozat *dialog;
 
     void refresh(qint64 select = -1);
-    int currentRow() const;
     const QList<Resolution> &resolutions() const { return m_resolutions; }
 
     void btnUjTetelClick();
@@ -37,8 +36,10 @@ public:
     void btnAlbetetListClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void opened() override;
+    void addClicked() override { btnUjTetelClick(); }
+    void changeClicked() override { btnModTetelClick(); }
+    void removeClicked() override { btnTetelTorolClick(); }
 
 private:
     QList<Resolution> m_resolutions;

@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
 #include "register/AttendanceSheet.h"
@@ -81,9 +82,7 @@ report::Document TfrmJelenletiIv::sheet() const
 
 void TfrmJelenletiIv::btnLegyujtClick()
 {
-    try {
+    RunGuarded([&] {
         PreviewReport(sheet(), this);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }

@@ -4,6 +4,7 @@
 #include "core/db/DataModule.h"
 #include "core/books/DueDates.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "register/AllocationRecording.h"
 #include "register/AllocationTexts.h"
 #include "register/ObligationEvents.h"
@@ -20,15 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-void ShowFailure(const std::exception &e)
-{
-    ShowError(QString::fromUtf8(e.what()));
-}
-
-} // namespace
 
 TfrmKKtgLeosztas::TfrmKKtgLeosztas(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -113,12 +105,10 @@ void TfrmKKtgLeosztas::load()
     const QDate today = Now().date();
     datErvKezd->setDate(QDate(today.year(), today.month(), 1));
     RunningAllocation running;
-    try {
+    RunGuarded([&] {
         m_prices = AllocationPrices(LiveCostItems(EstateConnection()), LoadRatioTotals(EstateConnection()));
         running = LoadRunningAllocation(EstateConnection(), m_prices);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     buildRows();
     if (running.start.isValid())
         datErvKezd->setDate(running.start);
@@ -211,14 +201,12 @@ void TfrmKKtgLeosztas::amountEdited(int ratio, const Decimal &amount)
 
 void TfrmKKtgLeosztas::btnMegtekintClick()
 {
-    try {
+    RunGuarded([&] {
         const QList<UnitShare> shares = ComputeUnitShares(EstateConnection(), m_prices);
         frmKktgLeosztBrowse->ShowList(QStringLiteral("Közös költségek leosztása"),
                                       QStringLiteral("Érvényesség kezdete: ") + allocation::DateText(datErvKezd->date()),
                                       m_prices.items(), shares);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
 }
 
 void TfrmKKtgLeosztas::btnRogzitClick()
@@ -226,17 +214,17 @@ void TfrmKKtgLeosztas::btnRogzitClick()
     const QDate start = datErvKezd->date();
     if (start == Now().date() && !AskYesNo(allocation::kTodayQuestion))
         return;
-    try {
-        const QDate firstCharge = FirstChargeDate(DueDateRulesOf(dmPartner->estateSettings), start);
-        const RecordedAllocation recorded = RecordAllocation(EstateConnection(), m_prices, start);
-        if (recorded.refusal) {
-            ShowError(*recorded.refusal);
-            return;
-        }
-        ShowInfo(allocation::DoneMessage(start, firstCharge));
-    } catch (const std::exception &e) {
-        ShowFailure(e);
+    QDate firstCharge;
+    RecordedAllocation recorded;
+    if (!RunGuarded([&] {
+        firstCharge = FirstChargeDate(DueDateRulesOf(dmPartner->estateSettings), start);
+        recorded = RecordAllocation(EstateConnection(), m_prices, start);
+    }))
+        return;
+    if (recorded.refusal) {
+        ShowError(*recorded.refusal);
         return;
     }
+    ShowInfo(allocation::DoneMessage(start, firstCharge));
     ObligationEvents::notifyChanged();
 }

@@ -6,6 +6,7 @@
 #include "core/books/DueDateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/text/NumberText.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 
 #include <QCloseEvent>
@@ -119,12 +120,10 @@ void TfrmKamat::showEvent(QShowEvent *event)
 
 void TfrmKamat::reloadRates()
 {
-    try {
+    if (!RunGuarded([&] {
         m_periods = ListRatePeriods(EstateConnection());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_periods.clear();
-    }
     m_loading = true;
     rates->clear();
     rates->setHorizontalHeaderLabels({QStringLiteral("Érv.kezdete"), QStringLiteral("Érv.vége"), QStringLiteral("Kamat")});
@@ -154,14 +153,12 @@ void TfrmKamat::rateEdited(QStandardItem *item)
         if (rate)
             period.rate = *rate;
     }
-    try {
+    RunGuarded([&] {
         if (!valid)
             ShowError(QStringLiteral("Hibás érték: %1").arg(text));
         else
             UpdateRatePeriod(EstateConnection(), period);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     QMetaObject::invokeMethod(this, &TfrmKamat::reloadRates, Qt::QueuedConnection);
 }
 
@@ -174,15 +171,12 @@ void TfrmKamat::btnUjClick()
 
 void TfrmKamat::btnOKClick()
 {
-    try {
-        const auto refused = AddRatePeriod(EstateConnection(), DateEdit1->date(), CurrencyEdit1->text());
-        if (refused) {
-            ShowPlainMessage(*refused);
-            DateEdit1->setFocus();
-            return;
-        }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    std::optional<QString> refused;
+    if (!RunGuarded([&] { refused = AddRatePeriod(EstateConnection(), DateEdit1->date(), CurrencyEdit1->text()); }))
+        return;
+    if (refused) {
+        ShowPlainMessage(*refused);
+        DateEdit1->setFocus();
         return;
     }
     reloadRates();
@@ -194,11 +188,9 @@ void TfrmKamat::btnTorolClick()
     const int row = dbgKamat->currentIndex().row();
     if (row < 0 || row >= m_periods.size())
         return;
-    try {
+    RunGuarded([&] {
         DeleteRatePeriod(EstateConnection(), m_periods[row].id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     reloadRates();
 }
 
@@ -225,9 +217,7 @@ void TfrmKamat::hideEvent(QHideEvent *event)
     s.fitToWorkdays = cbxFitToWorkdays->isChecked();
     s.commonExpenseMoratorium = editCEMoratorium->value();
     s.calculateLateInterest = cbxLateInterest->isChecked();
-    try {
+    RunGuarded([&] {
         SaveDueDateSettings(EstateConnection(), s);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }

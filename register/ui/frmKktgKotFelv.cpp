@@ -6,6 +6,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
@@ -162,12 +163,10 @@ void TfrmKktgKotFelv::selectPeriod(int row)
 
 void TfrmKktgKotFelv::loadUnits(qint64 select)
 {
-    try {
+    if (!RunGuarded([&] {
         m_units = LiveUnits(EstateConnection());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_units.clear();
-    }
     m_filling = true;
     units->clear();
     units->setHorizontalHeaderLabels({QStringLiteral("Albetét megnevezése")});
@@ -192,11 +191,9 @@ void TfrmKktgKotFelv::loadPeriods()
     m_periods.clear();
     const qint64 unit = currentUnit();
     if (unit > 0) {
-        try {
+        RunGuarded([&] {
             m_periods = UnitPeriods(EstateConnection(), unit);
-        } catch (const std::exception &e) {
-            ShowError(QString::fromUtf8(e.what()));
-        }
+        });
     }
     m_filling = true;
     periods->clear();
@@ -215,12 +212,10 @@ void TfrmKktgKotFelv::showItems()
 {
     const int row = dbgKotelez->currentIndex().row();
     const bool selected = row >= 0 && row < m_periods.size();
-    try {
+    if (!RunGuarded([&] {
         m_items = PeriodItems(EstateConnection(), selected ? m_periods[row].id : -1);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_items.clear();
-    }
     if (selected)
         datErvKezd->setDate(m_periods[row].from);
     m_filling = true;
@@ -299,11 +294,9 @@ void TfrmKktgKotFelv::btnTorolClick()
     }
     if (!AskYesNo(kDeleteQuestion))
         return;
-    try {
+    RunGuarded([&] {
         DeleteOpenPeriod(EstateConnection(), unit, period);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     afterChange();
 }
 

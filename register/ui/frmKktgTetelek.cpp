@@ -2,66 +2,36 @@
 
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QShowEvent>
-#include <QVBoxLayout>
-
 TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : ListMaintenanceWindow({.objectName = "frmKktgTetelek",
+                             .title = QStringLiteral("Közös költség tétetek karbantartása"),
+                             .size = QSize(660, 400),
+                             .shadingStep = GridShading::kListStep,
+                             .countName = "lblOsszesen",
+                             .exit = {"btnKilep", "Kilép"},
+                             .doubleClickChanges = false},
+                            parent)
 {
-    setObjectName(QStringLiteral("frmKktgTetelek"));
-    setWindowTitle(QStringLiteral("Közös költség tétetek karbantartása"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    rows = new QStandardItemModel(this);
-    suiDBGrid1 = MakeRowGrid(this, "suiDBGrid1", rows);
-    suiDBGrid1->setItemDelegate(new ShadingDelegate(GridShading::kListStep, suiDBGrid1));
-    lblOsszesen = new QLabel(this);
-    lblOsszesen->setObjectName(QStringLiteral("lblOsszesen"));
-
-    btnUjTetel = MakeButton(this, "btnUjTetel", "Új tétel");
-    btnModTetel = MakeButton(this, "btnModTetel", "Módosítás");
-    btnTetelTorol = MakeButton(this, "btnTetelTorol", "Törlés");
-    btnKilep = MakeButton(this, "btnKilep", "Kilép");
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnUjTetel, btnModTetel, btnTetelTorol})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnKilep);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(suiDBGrid1);
-    layout->addWidget(lblOsszesen);
-    FitWindow(this, QSize(660, 400));
-
-    connect(btnUjTetel, &QPushButton::clicked, this, &TfrmKktgTetelek::btnUjTetelClick);
-    connect(btnModTetel, &QPushButton::clicked, this, &TfrmKktgTetelek::btnModTetelClick);
-    connect(btnTetelTorol, &QPushButton::clicked, this, &TfrmKktgTetelek::btnTetelTorolClick);
-    connect(btnKilep, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void TfrmKktgTetelek::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Restoring the window from minimised keeps what it shows; only opening it reloads.
-    if (!event->spontaneous())
-        refresh();
+    suiDBGrid1 = grid();
+    lblOsszesen = countLine();
+    btnUjTetel = addButton();
+    btnModTetel = changeButton();
+    btnTetelTorol = removeButton();
+    btnKilep = exitButton();
 }
 
 void TfrmKktgTetelek::refresh(qint64 select)
 {
     if (select < 0 && currentRow() >= 0 && currentRow() < m_items.size())
         select = m_items[currentRow()].id;
-    try {
+    if (!RunGuarded([&] {
         m_items = LiveCostItems(EstateConnection());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         m_items.clear();
-    }
     rows->clear();
     rows->setHorizontalHeaderLabels({QStringLiteral("Összetevő megnevezése")});
     int at = m_items.isEmpty() ? -1 : 0;
@@ -71,11 +41,7 @@ void TfrmKktgTetelek::refresh(qint64 select)
             at = i;
     }
     suiDBGrid1->setColumnWidth(0, 600);
-    if (at >= 0)
-        suiDBGrid1->selectRow(at);
-    lblOsszesen->setText(QStringLiteral(" Összesen: %1 tétel").arg(m_items.size()));
-    btnModTetel->setEnabled(!m_items.isEmpty());
-    btnTetelTorol->setEnabled(!m_items.isEmpty());
+    listShown(at, QStringLiteral(" Összesen: %1 tétel").arg(m_items.size()));
 }
 
 bool TfrmKktgTetelek::askName(QString &name)
@@ -94,11 +60,9 @@ void TfrmKktgTetelek::btnUjTetelClick()
     QString name;
     if (!askName(name))
         return;
-    try {
+    RunGuarded([&] {
         refresh(AddCostItem(EstateConnection(), name));
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmKktgTetelek::btnModTetelClick()
@@ -109,11 +73,9 @@ void TfrmKktgTetelek::btnModTetelClick()
     QString name = m_items[row].name;
     if (!askName(name))
         return;
-    try {
+    RunGuarded([&] {
         RenameCostItem(EstateConnection(), m_items[row].id, name);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     refresh(m_items[row].id);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ListMaintenanceWindow.h"
 #include "register/CostItems.h"
 
 #include <QLabel>
@@ -9,13 +10,12 @@
 #include <QWidget>
 
 // "Közös költség tétetek karbantartása": the common-cost items.
-class TfrmKktgTetelek : public QWidget {
+class TfrmKktgTetelek : public ListMaintenanceWindow {
     Q_OBJECT
 public:
     explicit TfrmKktgTetelek(QWidget *parent = nullptr);
 
     QTableView *suiDBGrid1;
-    QStandardItemModel *rows;
     QLabel *lblOsszesen;
     QPushButton *btnUjTetel, *btnModTetel, *btnTetelTorol, *btnKilep;
 
@@ -25,10 +25,12 @@ public:
     void btnTetelTorolClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void opened() override { refresh(); }
+    void addClicked() override { btnUjTetelClick(); }
+    void changeClicked() override { btnModTetelClick(); }
+    void removeClicked() override { btnTetelTorolClick(); }
 
 private:
     bool askName(QString &name);
-    int currentRow() const { return suiDBGrid1->currentIndex().row(); }
     QList<CostItem> m_items;
 };

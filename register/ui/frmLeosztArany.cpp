@@ -2,6 +2,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/AllocationRatios.h"
 #include "register/ui/frmUjLeosztArany.h"
@@ -134,11 +135,9 @@ void TfrmLeosztArany::refresh(qint64 select)
     const int previousRow = currentRow();
     if (select < 0)
         select = currentId();
-    try {
+    RunGuarded([&] {
         dmPartner->datasets().refresh(kTable);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     const QSqlQueryModel *model = dmPartner->datasets().dataset(kTable).model.get();
     rows->clear();
     QStringList captions;
@@ -190,11 +189,9 @@ void TfrmLeosztArany::saveNote()
             continue;
         if (item->data(kNoteRole).toString() == suiDBMemo1->toPlainText())
             return;
-        try {
+        RunGuarded([&] {
             ratios::SaveRatioNote(EstateConnection(), m_noteRatio, suiDBMemo1->toPlainText());
-        } catch (const std::exception &e) {
-            ShowFailure(e);
-        }
+        });
         refresh();
         return;
     }
@@ -205,15 +202,13 @@ void TfrmLeosztArany::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    try {
+    RunGuarded([&] {
         if (!m_holdsTable) {
             dmPartner->OpenTables(kTable);
             m_holdsTable = true;
         }
         refresh();
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
 }
 
 void TfrmLeosztArany::closeEvent(QCloseEvent *event)
@@ -247,12 +242,10 @@ void TfrmLeosztArany::btnUjTetelClick()
         const int result = frmUjLeosztArany->exec();
         if (result != TfrmUjLeosztArany::kResultSave && result != TfrmUjLeosztArany::kResultSaveNext)
             return;
-        try {
+        if (!RunGuarded([&] {
             refresh(ratios::InsertRatio(EstateConnection(), frmUjLeosztArany->ratio()));
-        } catch (const std::exception &e) {
-            ShowFailure(e);
+        }))
             return;
-        }
         if (result != TfrmUjLeosztArany::kResultSaveNext)
             return;
     }
@@ -296,10 +289,8 @@ void TfrmLeosztArany::btnTorlesClick()
     }
     if (!AskYesNo(ratios::kDeleteQuestion))
         return;
-    try {
+    RunGuarded([&] {
         ratios::DeleteRatio(EstateConnection(), id);
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
     refresh();
 }

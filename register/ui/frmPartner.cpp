@@ -4,6 +4,7 @@
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
@@ -74,16 +75,14 @@ TfrmPartner::TfrmPartner(QWidget *parent)
     clbTipus = new QListWidget(this);
     clbTipus->setObjectName(QStringLiteral("clbTipus"));
     btnPartnerSzur = MakeButton(this, "btnPartnerSzur", "Szűrés");
-    try {
+    RunGuarded([&] {
         for (const PartnerType &type : LoadPartnerTypes(dmPartner->connection(TdmPartner::dbCommon))) {
             auto *item = new QListWidgetItem(type.name, clbTipus);
             item->setData(Qt::UserRole, type.id);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 
     dbgPartner = new QTableView(this);
     dbgPartner->setObjectName(QStringLiteral("dbgPartner"));
@@ -250,12 +249,10 @@ void TfrmPartner::refresh(qint64 keep)
     SharedDatasets &sets = dmPartner->datasets();
     if (!sets.dataset(kQuery).open)
         return;
-    try {
+    if (!RunGuarded([&] {
         sets.refresh(kQuery);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     if (keep > 0 && sets.locate(kQuery, QStringLiteral("partner_id"), keep) >= 0)
         selectRow(sets.dataset(kQuery).current);
 }
@@ -313,7 +310,7 @@ void TfrmPartner::showEvent(QShowEvent *event)
             clbTipus->item(i)->setCheckState(i == 0 ? Qt::Unchecked : Qt::Checked);
     }
     buildQuery();
-    try {
+    RunGuarded([&] {
         SharedDatasets &sets = dmPartner->datasets();
         if (!m_holdsUse) {
             const bool wasOpen = sets.dataset(kQuery).open;
@@ -324,9 +321,7 @@ void TfrmPartner::showEvent(QShowEvent *event)
         } else {
             sets.refresh(kQuery);
         }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     txtKeres->clear();
     txtKeres->setFocus();
     const bool picker = !btnKeresOK->isHidden();

@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/JogcimChoices.h"
 #include "register/ui/frmPartnerDetailsEdit.h"
@@ -141,13 +142,11 @@ void TfrmPartnerDetails::showEvent(QShowEvent *event)
     // Restoring the window from minimised keeps what it shows; only opening it reloads.
     if (event->spontaneous())
         return;
-    try {
+    RunGuarded([&] {
         TfrmPartnerDetailsEdit *edit = editor();
         edit->SetTitleChoices(RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel));
         edit->SetPhoneTypes(LoadPhoneTypes(dmPartner->connection(TdmPartner::dbCommon)));
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     reload();
 }
 
@@ -184,7 +183,7 @@ void TfrmPartnerDetails::loadPage(int page)
     const int keep = grids[page]->currentIndex().row();
     model->clear();
     model->setHorizontalHeaderLabels(Captions(page));
-    try {
+    RunGuarded([&] {
         switch (page) {
         case Units:
             m_links = ListUnitLinks(EstateConnection(), m_partnerId);
@@ -210,9 +209,7 @@ void TfrmPartnerDetails::loadPage(int page)
                                   r.jogcimName});
         }
         }
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     if (model->rowCount() > 0)
         grids[page]->selectRow(std::clamp(keep, 0, model->rowCount() - 1));
     if (page == Addresses)
@@ -235,11 +232,9 @@ int TfrmPartnerDetails::currentRow() const
 void TfrmPartnerDetails::btnUjAdatClick()
 {
     const int page = pgDetails->currentIndex();
-    try {
+    RunGuarded([&] {
         newItem(page);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     loadPage(page);
 }
 
@@ -249,11 +244,9 @@ void TfrmPartnerDetails::btnAdatModClick()
     const int row = currentRow();
     if (row < 0)
         return;
-    try {
+    RunGuarded([&] {
         changeItem(page, row);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     loadPage(page);
 }
 
@@ -263,11 +256,9 @@ void TfrmPartnerDetails::btnTorolClick()
     const int row = currentRow();
     if (row < 0 || !AskYesNo(QString::fromUtf8(kDeleteQuestions[page])))
         return;
-    try {
+    RunGuarded([&] {
         deleteItem(page, row);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     loadPage(page);
 }
 

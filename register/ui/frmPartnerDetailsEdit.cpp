@@ -4,6 +4,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/text/TextUtils.h"
 #include "core/ui/FormRegistry.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/UnitPicker.h"
 
@@ -267,7 +268,7 @@ void TfrmPartnerDetailsEdit::SetPhoneTypes(const QList<PhoneType> &types)
 
 void TfrmPartnerDetailsEdit::UnitChosen(qint64 unitId)
 {
-    try {
+    RunGuarded([&] {
         const std::optional<QString> caption = UnitCaption(EstateConnection(), unitId);
         txtAlbetet->setText(caption.value_or(QString()));
         txtAlbetetId->setText(caption ? QString::number(unitId) : QString());
@@ -282,9 +283,7 @@ void TfrmPartnerDetailsEdit::UnitChosen(qint64 unitId)
         SetShare(txtSzabadKktgHanyad, paying.free);
         if (free.exhausted())
             ShowPlainMessage(kUnitFullyAssigned);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmPartnerDetailsEdit::shareLeft(bool owner)

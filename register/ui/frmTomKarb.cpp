@@ -4,6 +4,7 @@
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/lists/SpreadsheetFiles.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmFrmUtils.h"
 #include "register/Units.h"
@@ -112,17 +113,15 @@ void TfrmTomKarb::load(bool keepCalendar)
         itemsBefore << item.id;
     const bool allBefore = cbxTetel->count() > 0 && selectedItem() < 0;
     const qint64 itemBefore = selectedItem() >= 0 ? itemsBefore[selectedItem()] : -1;
-    try {
+    if (!RunGuarded([&] {
         const QDate today = Now().date();
         const bulk::Calendar calendar = keepCalendar && m_loaded
             ? model->grid().calendar
             : bulk::MakeCalendar(DueDateRulesOf(dmPartner->estateSettings), today);
         model->setGrid(bulk::LoadGrid(EstateConnection(), calendar, today));
         m_loaded = true;
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     QList<qint64> itemsNow;
     for (const CostItem &item : model->grid().items)
         itemsNow << item.id;
@@ -169,12 +168,10 @@ void TfrmTomKarb::saveNote()
     const int row = model->grid().rowOf(m_noteUnit);
     if (row < 0 || model->grid().units[row].note == mmoMegjegyzes->toPlainText())
         return;
-    try {
+    RunGuarded([&] {
         units::SaveUnitNote(EstateConnection(), m_noteUnit, mmoMegjegyzes->toPlainText());
         model->setNote(row, mmoMegjegyzes->toPlainText());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmTomKarb::copyToClipboard()

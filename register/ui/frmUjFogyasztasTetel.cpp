@@ -3,6 +3,7 @@
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
@@ -78,16 +79,15 @@ charges::ChargeItem TfrmUjFogyasztasTetel::item() const
 
 void TfrmUjFogyasztasTetel::saveWith(int result)
 {
-    try {
-        const auto fault = charges::CheckChargeItem(EstateConnection(), txtNev->text(),
-                                                    FormTag(this) == 1, m_shownName);
+    std::optional<QString> fault;
+    if (RunGuarded([&] {
+        fault = charges::CheckChargeItem(EstateConnection(), txtNev->text(), FormTag(this) == 1, m_shownName);
+    })) {
         if (!fault) {
             done(result);
             return;
         }
         ShowError(charges::kItemCheckPrefix + *fault);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
     }
     txtNev->setFocus();
 }

@@ -45,6 +45,17 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
     setObjectName(QStringLiteral("frmBejovoSzla"));
     setWindowTitle(QStringLiteral("Bejövő számlák rögzítése"));
     auto *layout = new QVBoxLayout(this);
+    buildInvoiceForm(layout);
+    buildLineEditor(layout);
+    buildLineGrid(layout);
+    buildTotalsAndButtons(layout);
+    FitWindow(this, QSize(1180, 680));
+    connectControls();
+}
+
+// The invoice's kind, number, dates and partner.
+void TfrmBejovoSzla::buildInvoiceForm(QVBoxLayout *layout)
+{
     auto *form = new QGridLayout;
     layout->addLayout(form);
 
@@ -100,7 +111,11 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
     ++row;
     put("Bankszámlaszám:", txtBankszla, 2);
     form->addWidget(lblStSzoveg, row++, 0, 1, 2);
+}
 
+// The editor of one invoice line with its buttons.
+void TfrmBejovoSzla::buildLineEditor(QVBoxLayout *layout)
+{
     auto *editor = new QGridLayout;
     layout->addLayout(editor);
     txtNev = MakeEdit(this, "txtNev");
@@ -134,7 +149,11 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
     editor->addWidget(btnProdPost, 4, 1);
     editor->addWidget(btnDelete, 4, 2);
     editor->addWidget(btnUrit, 4, 3);
+}
 
+// The grid of the invoice's lines.
+void TfrmBejovoSzla::buildLineGrid(QVBoxLayout *layout)
+{
     StringGrid1 = new QTableWidget(1, 12, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -146,7 +165,11 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
         StringGrid1->setColumnWidth(c, c == 0 ? 100 : c == 11 ? 400 : 64);
     }
     layout->addWidget(StringGrid1);
+}
 
+// The invoice's totals and the buttons that act on the whole invoice.
+void TfrmBejovoSzla::buildTotalsAndButtons(QVBoxLayout *layout)
+{
     auto *totals = new QHBoxLayout;
     layout->addLayout(totals);
     txtSzlanetto = MakeEdit(this, "txtSzlanetto", true);
@@ -165,8 +188,11 @@ TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
     layout->addLayout(buttons);
     for (QPushButton *b : {btnSzlaPost, btnSzlaCancel, btnSzlaPrint, btnStorno, btnClose})
         buttons->addWidget(b);
-    FitWindow(this, QSize(1180, 680));
+}
 
+// The boxes and buttons.
+void TfrmBejovoSzla::connectControls()
+{
     connect(cbxSzlatip, &QComboBox::activated, this, &TfrmBejovoSzla::typeChanged);
     connect(cbxAfa, &QComboBox::activated, this, &TfrmBejovoSzla::vatCodeChanged);
     connect(txtNettoar, &QLineEdit::editingFinished, this, &TfrmBejovoSzla::netEntered);

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 // Entry, update, storno and print of invoices of one direction: incoming ("B", "T", "J")
 // or outgoing ("C", "R", "X"), by the letter in the hidden txtSzlatip set before showing.
@@ -27,6 +28,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void buildInvoiceForm(QVBoxLayout *layout);
+    void buildLineEditor(QVBoxLayout *layout);
+    void buildLineGrid(QVBoxLayout *layout);
+    void buildTotalsAndButtons(QVBoxLayout *layout);
+    void connectControls();
     void typeChanged();
     void reset();
     void clearEditor();

@@ -1,5 +1,6 @@
 #include "reports/ui/frmNaplo.h"
 
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
@@ -49,13 +50,11 @@ void TfrmNaplo::FormShow()
 void TfrmNaplo::btnLegyujtClick()
 {
     QList<journal::JournalAccount> accounts;
-    try {
+    if (!RunGuarded([&] {
         accounts = journal::LoadJournal(EstateConnection(), datFolyotol->date(),
                                         datFolyoig->date());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    }))
         return;
-    }
     TfrmFrmUtils *utils = browse->Utils;
     utils->SetupBrowse(journal::JournalColumns());
     journal::FillJournal(utils->mtTemp, accounts);

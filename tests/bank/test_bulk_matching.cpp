@@ -17,7 +17,7 @@ void Seed(const ScratchEstate &estate)
                 "(3, 'Kiss Anna', 1, 4), (4, 'Víz Zrt.', 2, 8), (6, 'Tóth Ödön', 1, NULL), (7, 'Gáz Kft.', 2, 999)");
     estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id, partner_jogcim_id, partner_torolve) VALUES "
                 "(5, 'Régi Kft.', 2, 8, '2021-01-01 00:00:00')");
-    estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1'), (2, 'A/2'), (4, 'C/1'), (5, 'D/1')");
+    estate.seedUnits({{1, "A/1"}, {2, "A/2"}, {4, "C/1"}, {5, "D/1"}});
     estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_torolve) VALUES (3, 'B/1', '2021-01-01 00:00:00')");
     estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_ervkezd, "
                 "partner_albetet_ervvege) VALUES (3, 3, '2020-01-01', NULL), (3, 2, '2020-01-01', NULL), "

@@ -3,6 +3,7 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PrinterDialogAnswer.h"
 #include "tests/support/QtPrinters.h"
@@ -273,7 +274,7 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
     MessageRecorder boxes;
     PrinterDialogAnswer printer;
     TestWorkDir work(f.estate.scratch());
-    CreateCommonDatabase(f.estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    CreateCommonDatabase(f.estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1);
     auto dm = work.dataModuleOn(f.estate.name());
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));
     f.estate.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));

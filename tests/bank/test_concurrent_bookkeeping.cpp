@@ -138,7 +138,7 @@ TEST(ConcurrentBookkeeping, NumbersStayUniqueAndNothingIsOrphaned)
 {
     ScratchEstate estate;
     estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (3, 'Kiss Anna', 1)");
-    estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1')");
+    estate.seedUnits({{1, "A/1"}});
     estate.exec("UPDATE jogcim SET jogcim_csekkdij_1=100, jogcim_csekkdij_2=100, jogcim_csekkdij_nev='Csekkdíj' WHERE jogcim_id=4");
 
     // Statements that one user re-posts while another deletes them.

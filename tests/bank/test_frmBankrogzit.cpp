@@ -3,6 +3,7 @@
 #include "bank/ui/BankForms.h"
 #include "bank/ui/frmBankrogzit.h"
 #include "core/platform/CodePage.h"
+#include "core/platform/ProgramValues.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/IdentificationRules.h"
@@ -10,6 +11,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/OpenEstate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -57,17 +59,12 @@ QByteArray CreditFrom(const QByteArray &name, const char *amount)
 
 // The statement window of a scratch condominium, opened as the menu opens it; bank account 3
 // has the number 11773016-12345678.
-struct BankWindowFixture {
-    ScratchEstate estate;
+struct BankWindowFixture : OpenEstate {
     MessageRecorder boxes;
-    TestWorkDir work{estate.scratch()};
-    std::unique_ptr<TdmPartner> dm;
     QPointer<TfrmBankrogzit> window;
 
     BankWindowFixture()
     {
-        CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-        dm = work.dataModuleOn(estate.name());
         estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '11773016-12345678' WHERE penzeszkoz_id = 3");
         RegisterBankForms();
         window = qobject_cast<TfrmBankrogzit *>(FormRegistry::Create(QStringLiteral("TfrmBankrogzit"), nullptr));
@@ -265,11 +262,9 @@ TEST(frmBankrogzit, CalendarKeysItemClicksAndTheSearchRows)
 
 TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
 {
-    ScratchEstate estate;
     MessageRecorder boxes;
-    TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-    auto dm = work.dataModuleOn(estate.name());
+    OpenEstate opened;
+    auto &[estate, work, dm] = opened;
     estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '11773016-12345678', penzeszkoz_nyito = 100 WHERE penzeszkoz_id = 3");
     estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id, partner_jogcim_id) VALUES (4, 'Víz Zrt.', 2, 8)");
     estate.exec("INSERT INTO partner_tranzakcio (partner_tranzakcio_partner_id, partner_tranzakcio_szoveg, partner_tranzakcio_trtipus) "
@@ -340,11 +335,9 @@ TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
 
 TEST(frmBankrogzit, SearchDialogLoadsAStoredStatement)
 {
-    ScratchEstate estate;
     MessageRecorder boxes;
-    TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-    auto dm = work.dataModuleOn(estate.name());
+    OpenEstate opened;
+    auto &[estate, work, dm] = opened;
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, pforgfej_tdatum) "
                 "VALUES (20, 1, 'B', 'K-7', '2024-02-01', '2024-01-31'), (21, 1, 'B', 'K-8', '2024-03-01', '2024-02-29')");
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_jogcim_id) "
@@ -396,11 +389,9 @@ TEST(frmBankrogzit, SearchDialogLoadsAStoredStatement)
 
 TEST(frmBankrogzit, StatementChangedByAnotherUserIsNotOverwritten)
 {
-    ScratchEstate estate;
     MessageRecorder boxes;
-    TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-    auto dm = work.dataModuleOn(estate.name());
+    OpenEstate opened;
+    auto &[estate, work, dm] = opened;
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_ebsz, "
                 "pforgfej_rdatum, pforgfej_tdatum) VALUES (20, 1, 'B', '/1/B/000001', 'K-7', '2024-02-01', '2024-01-31')");
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_jogcim_id) "

@@ -57,7 +57,7 @@ struct BankDesk : OpenCondominium {
         BuildMainMenu(main);
         estate.clock().set(QDateTime(QDate(2024, 2, 10), QTime(9, 0)));
         estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (3, 'Kiss Anna', 1), (5, 'Bodnár Béla', 1)");
-        estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1'), (2, 'A/2')");
+        estate.seedUnits({{1, "A/1"}, {2, "A/2"}});
         estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_ervkezd) "
                     "VALUES (3, 1, '2020-01-01'), (5, 2, '2020-01-01')");
         estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '11773016-12345678' WHERE penzeszkoz_id = 3");

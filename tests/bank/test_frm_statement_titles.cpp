@@ -1,7 +1,9 @@
 #include "bank/ui/frmBankrogzit.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/ProgramValues.h"
 #include "register/ui/frmJogcim.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/OpenEstate.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
 #include "tests/support/WhenModal.h"
@@ -15,11 +17,8 @@
 // (Escape, or the window's close button) returns to the statement window.
 TEST(frmBankrogzit, TitleWindowOpenedForANewTitleClosesBackToTheStatement)
 {
-    ScratchEstate estate;
     MessageRecorder boxes;
-    TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-    auto dm = work.dataModuleOn(estate.name());
+    OpenEstate opened;
 
     QPointer<TfrmBankrogzit> window = new TfrmBankrogzit;
     window->show();

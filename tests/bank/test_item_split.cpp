@@ -156,7 +156,7 @@ TEST(ItemSplit, OwnerRowsWithTheirUnitOnTheSplitDate)
     ScratchEstate estate;
     estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES "
                 "(3, 'Kiss Anna', 1), (4, 'Víz Zrt.', 2), (5, 'Bodnár Béla', 1), (6, 'Nagy Éva', 1)");
-    estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1'), (2, 'A/2'), (4, 'C/1')");
+    estate.seedUnits({{1, "A/1"}, {2, "A/2"}, {4, "C/1"}});
     estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_ervkezd, "
                 "partner_albetet_ervvege, partner_albetet_torolve) VALUES "
                 "(3, 2, '2020-01-01', NULL, NULL), (3, 1, '2020-01-01', NULL, NULL), "

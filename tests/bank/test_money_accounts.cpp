@@ -2,7 +2,9 @@
 #include "bank/ui/frmPenzeszkozok.h"
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/OpenEstate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -41,7 +43,7 @@ TEST(MoneyAccounts, ProposalReferencesAndCashDesks)
 {
     ScratchEstate estate;
     const QString common = estate.scratch().name("common");
-    CreateCommonDatabase(estate.scratch().server(), common, "1.3.9.7", "1.3.9.7", 1);
+    CreateCommonDatabase(estate.scratch().server(), common, ProgramVersion(), CommonDbVersion, 1);
     EXPECT_EQ(NextAccountId(estate.db()), "9");
     const qint64 id = InsertMoneyAccount(estate.db(), {"Tartalék", "", "10", "1 000,5"});
     EXPECT_EQ(NextAccountId(estate.db()), "11"); // numerically greatest, not "9" as text
@@ -90,11 +92,9 @@ TEST(MoneyAccounts, BankAccountsByShortIdThoseWithoutOneLast)
 
 TEST(frmPenzeszkozok, NewEditDeleteAndClose)
 {
-    ScratchEstate estate;
     MessageRecorder boxes;
-    TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-    auto dm = work.dataModuleOn(estate.name());
+    OpenEstate opened;
+    auto &[estate, work, dm] = opened;
 
     auto *window = new TfrmPenzeszkozok;
     window->show();

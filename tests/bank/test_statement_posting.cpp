@@ -41,7 +41,7 @@ struct PostingFixture {
     PostingFixture()
     {
         estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (3, 'Kiss Anna', 1)");
-        estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1')");
+        estate.seedUnits({{1, "A/1"}});
         estate.exec("UPDATE jogcim SET jogcim_csekkdij_datum='2026-03-01', jogcim_csekkdij_1=100, jogcim_csekkdij_2=150, "
                     "jogcim_csekkdij_nev='Csekkdíj' WHERE jogcim_id=4");
         unknown = db::Scalar(estate.db(), "SELECT partner_id FROM partner WHERE partner_nev=?", {kUnknownBankPartner})

@@ -16,7 +16,7 @@ void Seed(const ScratchEstate &estate)
 {
     estate.exec("UPDATE penzeszkozok SET penzeszkoz_nyito = 1000.10 WHERE penzeszkoz_id = 1");
     estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (3, 'Kiss Anna', 1)");
-    estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1')");
+    estate.seedUnits({{1, "A/1"}});
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, "
                 "pforgfej_tdatum, pforgfej_ruser_id, pforgfej_ref) VALUES "
                 "(10, 1, 'B', '2024/3', '2024-04-02', '2024-03-31', NULL, NULL), "

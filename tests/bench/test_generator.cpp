@@ -1,4 +1,5 @@
 #include "bench/Generator.h"
+#include "core/platform/ProgramValues.h"
 #include "reports/UnitLedgers.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
@@ -134,7 +135,7 @@ TEST(Generator, TheSameOptionsGiveTheSameRows)
 {
     ScratchDatabases scratch;
     const QString common = scratch.name("common");
-    CreateCommonDatabase(scratch.server(), common, "1.3.9.7", "1.3.9.7", 1);
+    CreateCommonDatabase(scratch.server(), common, ProgramVersion(), CommonDbVersion, 1);
     bench::GeneratorOptions otherSeed = kSmall;
     otherSeed.seed = 8;
     bench::CreateGeneratedEstate(scratch.server(), common, 100001, scratch.name("a"), "A", kSmall);

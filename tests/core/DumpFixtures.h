@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/ProgramValues.h"
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +8,7 @@
 // database, then the common database's section (under the placeholder), then the trailer.
 struct MiniDump {
     QStringList estateDbs = {QStringLiteral("src_haz_1"), QStringLiteral("src_haz_2")};
-    QString version = QStringLiteral("1.3.9.7");
+    QString version = QString::fromLatin1(DbVersion);
     // hazak rows; by default one per estate database with identifiers 1, 2, ...
     QStringList hazakRows;
     bool withHazakColumns = true;
@@ -24,8 +25,8 @@ struct MiniDump {
         }
         t += QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `____common____`*/;\r\n\r\n"
                             "CREATE DATABASE /*!32312 IF NOT EXISTS*/ `____common____`;\r\n\r\nUSE `____common____`;\r\n"
-                            "INSERT INTO `common_param` VALUES\r\n(1,'Omnar_database_version','%1'),\r\n(2,'Omnar_version','1.3.9.7');\r\n")
-                 .arg(version);
+                            "INSERT INTO `common_param` VALUES\r\n(1,'Omnar_database_version','%1'),\r\n(2,'Omnar_version','%2');\r\n")
+                 .arg(version, ProgramVersion());
         if (withHazakColumns)
             t += QStringLiteral("CREATE TABLE `hazak` (\r\n  `haz_id` bigint(20) NOT NULL,\r\n  `haz_nev` varchar(80),\r\n"
                                 "  `haz_section_nev` varchar(80),\r\n  `haz_torolve` timestamp NULL,\r\n"
@@ -97,7 +98,7 @@ inline QString ToolShapedDump()
         "\r\n"
         "USE `____common____`;\r\n"
         "LOCK TABLES `common_param` WRITE;\r\n"
-        "INSERT INTO `common_param` VALUES\r\n(1,'Omnar_database_version','1.3.9.7');\r\n"
+        "INSERT INTO `common_param` VALUES\r\n(1,'Omnar_database_version','%1');\r\n"
         "UNLOCK TABLES;\r\n"
         "DROP TABLE IF EXISTS `hazak`;\r\n"
         "CREATE TABLE `hazak` (\r\n"
@@ -121,7 +122,7 @@ inline QString ToolShapedDump()
         "/*!40101 SET CHARACTER_SET_RESULTS=@OLD_CHARACTER_SET_RESULTS */;\r\n"
         "/*!40101 SET COLLATION_CONNECTION=@OLD_COLLATION_CONNECTION */;\r\n"
         "/*!40111 SET SQL_NOTES=@OLD_SQL_NOTES */;\r\n"
-        "\r\n");
+        "\r\n").arg(QString::fromLatin1(DbVersion));
 }
 
 // The same text in the shape the older dump tool of earlier installations wrote: no sandbox

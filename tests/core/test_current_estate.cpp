@@ -3,6 +3,7 @@
 #include "core/db/DatabaseInfo.h"
 #include "core/estate/EstateChoice.h"
 #include "core/db/EstateSettings.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
@@ -22,10 +23,10 @@ struct RecordingWindows : EstateWindows {
 void BuildEstates(const ScratchDatabases &scratch, const TestWorkDir &work)
 {
     const QSqlDatabase server = scratch.server();
-    CreateCommonDatabase(server, work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    CreateCommonDatabase(server, work.commonDbName(), ProgramVersion(), CommonDbVersion, 1);
     qint64 id = 100001;
     for (const QString &estate : {scratch.name("e1"), scratch.name("e2"), scratch.name("e3")})
-        CreateEstateDatabase(server, estate, id++, "1.3.9.7", "1.3.9.7", 1);
+        CreateEstateDatabase(server, estate, id++, ProgramVersion(), DbVersion, 1);
     const QString common = db::QuoteName(work.commonDbName());
     db::Exec(server, "INSERT INTO " + common + ".hazak (haz_id, haz_nev, haz_section_nev, haz_irsz, haz_varos, haz_cim, "
                      "haz_adoszam, haz_info1, haz_last_webexport) VALUES "
@@ -131,7 +132,7 @@ TEST(CurrentEstate, DatabaseInfoNamesTheOpenCondominiumAndItsServer)
     current.db = estate.name();
     const QStringList always = {"Adatbázis adatok:", "Omnar ID: 42", "Ház neve: Fő utca 1.",
                                 "Adatbázis neve: " + estate.name(), "Ház Adatbázis ID: 100001",
-                                "Adatbázis verziószáma: 1.3.9.7", "Host: db.example", "Port: 3399", "Username: kezelo",
+                                "Adatbázis verziószáma: " + QString::fromLatin1(DbVersion), "Host: db.example", "Port: 3399", "Username: kezelo",
                                 "Omnar Config file: /munka/Omnar_param.ini"};
 
     const struct {

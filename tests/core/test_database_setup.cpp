@@ -1,5 +1,6 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestDataModule.h"
 #include "tests/support/TestServer.h"
@@ -12,7 +13,7 @@
 namespace {
 
 const QString kProgramVersion = QStringLiteral("1.3.9.8");
-const QString kDbVersion = QStringLiteral("1.3.9.7");
+const QString kDbVersion = QString::fromLatin1(DbVersion);
 constexpr qint64 kInstallationId = 3153600012345;
 
 QStringList Tables(const QSqlDatabase &server, const QString &database)

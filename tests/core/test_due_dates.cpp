@@ -2,6 +2,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
 #include "core/books/DueDates.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDataModule.h"
@@ -111,7 +112,7 @@ TEST(DueDates, RulesOfTheOpenCondominium)
     FakeClock clock;
     ScratchDatabases scratch;
     TestWorkDir work(scratch);
-    ASSERT_TRUE(CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1));
+    ASSERT_TRUE(CreateCommonDatabase(scratch.server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1));
     auto dm = work.dataModule();
     QString error;
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();

@@ -1,6 +1,7 @@
 #include "core/dump/DumpLexer.h"
 #include "core/dump/DumpStatements.h"
 #include "core/dump/DumpText.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/core/DumpFixtures.h"
 #include "tests/support/QtPrinters.h"
 
@@ -69,7 +70,7 @@ TEST(DumpText, SectionsVersionAndEstates)
                       QStringLiteral("(8,'Üres','src_haz_3',NULL,NULL,NULL)")};
     const QString dump = mini.text();
     EXPECT_EQ(DumpSectionNames(dump), QStringList({"src_haz_1", "src_haz_2", "____common____"}));
-    EXPECT_EQ(DumpDatabaseVersion(dump), QStringLiteral("1.3.9.7"));
+    EXPECT_EQ(DumpDatabaseVersion(dump), QString::fromLatin1(DbVersion));
 
     // Columns are found by the names of the dump's table; deleted rows are left out.
     const QList<DumpEstate> estates = ParseDumpEstates(dump);

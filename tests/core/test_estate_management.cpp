@@ -2,6 +2,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/EstateList.h"
 #include "core/estate/EstateManagement.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
@@ -26,7 +27,7 @@ struct ManagementFixture {
 
     ManagementFixture()
     {
-        CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+        CreateCommonDatabase(scratch.server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
         dm = work.dataModule();
         dm->ConnectToCommonDatabaseOrExit();
     }

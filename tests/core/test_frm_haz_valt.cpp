@@ -1,5 +1,6 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/ProgramValues.h"
 #include "core/ui/frmHazValt.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
@@ -46,8 +47,8 @@ TEST(frmHazValt, ChoosingOpensTheCondominiumOrEndsOnFailure)
     ScratchDatabases scratch;
     TestWorkDir work(scratch);
     const QString estate = scratch.name("e1");
-    CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-    CreateEstateDatabase(scratch.server(), estate, 100002, "1.3.9.7", "1.3.9.7", 1);
+    CreateCommonDatabase(scratch.server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1);
+    CreateEstateDatabase(scratch.server(), estate, 100002, ProgramVersion(), DbVersion, 1);
     db::Exec(scratch.server(), "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak (haz_id, haz_nev, haz_section_nev, haz_info1) VALUES "
                                "(100002, 'B ház', ?, 0), (100001, 'A ház', 'missing_db', 0)", {estate});
     auto dm = work.dataModule();

@@ -1,5 +1,6 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/ProgramValues.h"
 #include "core/ui/CoreMenuActions.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
@@ -38,7 +39,7 @@ TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
 {
     ScratchDatabases scratch;
     TestWorkDir work(scratch);
-    CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+    CreateCommonDatabase(scratch.server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
     FakeClock clock;
     MessageRecorder boxes;
     auto dm = work.dataModule();
@@ -111,7 +112,7 @@ TEST(frmHazak, TheChoosersHousesButtonCreatesAndPreselects)
 {
     ScratchDatabases scratch;
     TestWorkDir work(scratch);
-    CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+    CreateCommonDatabase(scratch.server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
     FakeClock clock;
     MessageRecorder boxes;
     auto dm = work.dataModule();

@@ -1,4 +1,5 @@
 #include "core/db/DataModule.h"
+#include "core/platform/ProgramValues.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
@@ -30,11 +31,11 @@ TEST(frmMain, TitleNameDiagnosticKeyAndMenuAccess)
     MessageRecorder boxes;
     TdmPartner dm(dir.path(), {"DEMO"});
     TfrmMain main;
-    EXPECT_EQ(main.windowTitle(), "Karvo/Omnar társasházi könyvelőprogram v1.3.9.7 - ");
+    EXPECT_EQ(main.windowTitle(), "Karvo/Omnar társasházi könyvelőprogram v" + ProgramVersion() + " - ");
     // 1046×720 kept within the height a 1366×768 screen leaves with a frame and a panel.
     EXPECT_EQ(main.size(), QSize(1046, kLargestWindowSize.height()));
     main.ShowEstateName("Fő utca 1.");
-    EXPECT_EQ(main.windowTitle(), "Karvo/Omnar társasházi könyvelőprogram v1.3.9.7 - Fő utca 1.");
+    EXPECT_EQ(main.windowTitle(), "Karvo/Omnar társasházi könyvelőprogram v" + ProgramVersion() + " - Fő utca 1.");
     EXPECT_EQ(main.lblHaz->text(), "Fő utca 1. - DEMO");
 
     auto *erase = main.suiMainMenu1->addAction("Adatbázis törlése");

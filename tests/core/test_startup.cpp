@@ -1,6 +1,7 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/platform/IniFile.h"
+#include "core/platform/ProgramValues.h"
 #include "core/ui/Sequences.h"
 #include "core/ui/frmHazValt.h"
 #include "core/ui/frmMain.h"
@@ -62,10 +63,10 @@ TEST(StartupSequence, EmptyServerCreatesBothDatabasesAndCancellingTheChooserEnds
     const QString common = db::QuoteName(work.commonDbName()) + ".common_param";
     EXPECT_EQ(Bucket(scratch, config, "Omnar_id"), QString::number(dm->InstallationId));
     EXPECT_EQ(Bucket(scratch, common, "Omnar_id"), QString::number(dm->InstallationId));
-    EXPECT_EQ(Bucket(scratch, config, "Omnar_database_version"), "1.3.9.7");
-    EXPECT_EQ(Bucket(scratch, common, "Omnar_database_version"), "1.3.9.7");
+    EXPECT_EQ(Bucket(scratch, config, "Omnar_database_version"), ProgramVersion());
+    EXPECT_EQ(Bucket(scratch, common, "Omnar_database_version"), CommonDbVersion);
     EXPECT_EQ(Bucket(scratch, config, "working_time"), ""); // no working time without the shut-down
-    EXPECT_EQ(IniFile(QDir(work.path()).filePath("zirozaz.ini")).readString("Omnar", "ut_verzio"), "1.3.9.7");
+    EXPECT_EQ(IniFile(QDir(work.path()).filePath("zirozaz.ini")).readString("Omnar", "ut_verzio"), ProgramVersion());
     EXPECT_EQ(dm->StartupDateText, clock.now().toString("yyyy.MM.dd."));
 
     // A second start changes nothing, not even the identifier.
@@ -88,9 +89,9 @@ TEST(StartupSequence, ChoosingACondominiumAndClosingAddsTheWorkingTime)
     {
         // Databases of an earlier run with one condominium.
         QSqlDatabase server = ConnectTestServer();
-        CreateConfigDatabase(server, work.configDbName(), "1.3.9.7", "1.3.9.7", 777);
-        CreateCommonDatabase(server, work.commonDbName(), "1.3.9.7", "1.3.9.7", 777);
-        CreateEstateDatabase(server, scratch.name("common_haz_100001"), 100001, "1.3.9.7", "1.3.9.7", 777);
+        CreateConfigDatabase(server, work.configDbName(), ProgramVersion(), DbVersion, 777);
+        CreateCommonDatabase(server, work.commonDbName(), ProgramVersion(), CommonDbVersion, 777);
+        CreateEstateDatabase(server, scratch.name("common_haz_100001"), 100001, ProgramVersion(), DbVersion, 777);
         db::Exec(server, "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak (haz_id, haz_nev, haz_section_nev) VALUES (100001, 'Fő utca 1.', ?)",
                  {scratch.name("common_haz_100001")});
     }
@@ -126,7 +127,7 @@ TEST(StartupSequence, AFailingStepShowsTheCriticalBox)
     ASSERT_FALSE(boxes.shown().isEmpty());
     const QString text = boxes.shown().last().text;
     EXPECT_TRUE(text.startsWith("Kritikus hiba az inicializáció során: ")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(" Adatbázis verzió: 1.3.9.7\r\nA program most kilép.")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" Adatbázis verzió: %1\r\nA program most kilép.").arg(DbVersion))) << text.toStdString();
 }
 
 // What a killed condominium creation leaves is tidied before the chooser lists anything: a
@@ -139,13 +140,13 @@ TEST(StartupSequence, AStartTidiesWhatAKilledCreationLeft)
     FakeClock clock;
     MessageRecorder boxes;
     const QSqlDatabase server = scratch.server();
-    ASSERT_TRUE(CreateCommonDatabase(server, work.commonDbName(), "1.3.9.7", "1.3.9.7", 5));
+    ASSERT_TRUE(CreateCommonDatabase(server, work.commonDbName(), ProgramVersion(), CommonDbVersion, 5));
     const QString mark = dbsetup::UnfinishedMark(work.commonDbName());
     const QString unlisted = work.commonDbName() + "_haz_1";
     const QString listed = work.commonDbName() + "_haz_2";
     const QString foreign = work.commonDbName() + "_haz_3";
-    ASSERT_TRUE(CreateEstateDatabase(server, unlisted, 1, "1.3.9.7", "1.3.9.7", 5, work.commonDbName()));
-    ASSERT_TRUE(CreateEstateDatabase(server, listed, 2, "1.3.9.7", "1.3.9.7", 5, work.commonDbName()));
+    ASSERT_TRUE(CreateEstateDatabase(server, unlisted, 1, ProgramVersion(), DbVersion, 5, work.commonDbName()));
+    ASSERT_TRUE(CreateEstateDatabase(server, listed, 2, ProgramVersion(), DbVersion, 5, work.commonDbName()));
     db::Exec(server, "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak (haz_id, haz_nev, haz_section_nev) VALUES (2, 'Kész ház', ?)",
              {listed});
     db::Exec(server, "CREATE DATABASE " + db::QuoteName(foreign));

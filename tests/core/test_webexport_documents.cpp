@@ -1,5 +1,6 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/ProgramValues.h"
 #include "core/webexport/HttpsPost.h"
 #include "core/webexport/WebExport.h"
 #include "core/webexport/WebExportBalanceDocuments.h"
@@ -140,8 +141,8 @@ TEST_F(WebExportDocuments, MoneyAccountsWithTheirBalanceAtTheStartOf2014)
 
 TEST_F(WebExportDocuments, MoneyMovementItems)
 {
-    estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (3, 'Kovács \"Kati\" Erzsébet és Társa Kft.')");
-    estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1')");
+    estate.seedPartners({{3, "Kovács \"Kati\" Erzsébet és Társa Kft."}});
+    estate.seedUnits({{1, "A/1"}});
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_storno) "
                 "VALUES (1, 1, 'B-1', 'E\"1', NULL), (2, 2, 'P-1', NULL, NULL), (3, 1, 'S-1', NULL, NOW())");
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, pforgtet_albetet_id, "
@@ -247,7 +248,7 @@ TEST_F(WebExportDocuments, UnitsWithFloorAreaAndRatioSums)
 
 TEST_F(WebExportDocuments, ListOfCondominiums)
 {
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
+    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1);
     dm->ConnectToCommonDatabaseOrExit();
     db::Exec(dm->connection(TdmPartner::dbCommon),
              "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_irsz, haz_varos, haz_cim, haz_ossz_m2, "

@@ -1,6 +1,7 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/platform/ProgramEnd.h"
+#include "core/platform/ProgramValues.h"
 #include "core/webexport/WebExportRuns.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MessageRecorder.h"
@@ -20,10 +21,10 @@ struct RunFixture {
 
     RunFixture()
     {
-        CreateCommonDatabase(scratch.server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 9);
+        CreateCommonDatabase(scratch.server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 9);
         for (int i = 1; i <= 3; ++i) {
             const QString db = scratch.name(QStringLiteral("e%1").arg(i));
-            CreateEstateDatabase(scratch.server(), db, 100000 + i, "1.3.9.7", "1.3.9.7", 9);
+            CreateEstateDatabase(scratch.server(), db, 100000 + i, ProgramVersion(), DbVersion, 9);
             db::Exec(scratch.server(),
                      "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak (haz_id, haz_nev, haz_section_nev) VALUES (?, ?, ?)",
                      {100000 + i, QStringLiteral("Ház %1").arg(i), db});

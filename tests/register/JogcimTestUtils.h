@@ -2,6 +2,7 @@
 
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
+#include "core/platform/ProgramValues.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/SqlRows.h"
@@ -19,7 +20,7 @@ public:
         : m_name(first.scratch().name(QStringLiteral("other")))
         , m_connection(QStringLiteral("other_") + QUuid::createUuid().toString(QUuid::Id128))
     {
-        CreateEstateDatabase(first.scratch().server(), m_name, 100002, QStringLiteral("1.3.9.7"), QStringLiteral("1.3.9.7"), 1);
+        CreateEstateDatabase(first.scratch().server(), m_name, 100002, ProgramVersion(), DbVersion, 1);
         db::ConnectionSettings settings = TestServerSettings();
         settings.database = m_name;
         db::Connect(m_connection, settings);

@@ -1,31 +1,23 @@
 #pragma once
 
 #include "core/db/DataModule.h"
-#include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
 #include "tests/support/MessageRecorder.h"
-#include "tests/support/ScratchEstate.h"
-#include "tests/support/TestDataModule.h"
+#include "tests/support/OpenEstate.h"
 
 #include <QSqlQuery>
 #include <QStringList>
 
-#include <memory>
-
 // An open condominium for window tests: its database, the common database with its
 // hazak row, a data module on both as the program's one, and a message recorder.
-struct OpenCondominium {
+struct OpenCondominium : OpenEstate {
     static constexpr qint64 kEstateId = 100001;
 
-    ScratchEstate estate;
-    TestWorkDir work{estate.scratch()};
-    std::unique_ptr<TdmPartner> dm;
     MessageRecorder boxes;
 
     OpenCondominium()
+        : OpenEstate(5)
     {
-        CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
-        dm = work.dataModuleOn(estate.name());
         QString error;
         if (!dm->connect(TdmPartner::dbCommon, &error))
             throw db::DbError(error);

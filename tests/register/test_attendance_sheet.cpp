@@ -26,8 +26,8 @@ void Seed(const ScratchEstate &estate)
     estate.exec("INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
                 "albetet_leoszt_arany_szam) VALUES (1, 2, 250), (1, 3, 80), (2, 2, 100), (3, 2, 300), (4, 2, 50), (5, 2, 40), "
                 "(6, 3, 70)");
-    estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kiss Anna'), (11, 'Nagy Béla'), (12, 'Tóth Ede'), "
-                "(13, 'Kovács Pál'), (14, 'Régi Rita'), (15, 'Új Ödön'), (16, 'Vég Vilma'), (17, 'Törölt Tamás')");
+    estate.seedPartners({{10, "Kiss Anna"}, {11, "Nagy Béla"}, {12, "Tóth Ede"}, {13, "Kovács Pál"},
+                         {14, "Régi Rita"}, {15, "Új Ödön"}, {16, "Vég Vilma"}, {17, "Törölt Tamás"}});
     estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
                 "partner_albetet_ervkezd, partner_albetet_ervvege, partner_albetet_torolve) VALUES "
                 "(11, 1, 50, '2020-01-01', NULL, NULL), (10, 1, 50, NULL, NULL, NULL), (12, 2, 100, '2020-01-01', NULL, NULL), "

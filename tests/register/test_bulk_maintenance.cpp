@@ -86,8 +86,8 @@ TEST(BulkMaintenance, LoadsEachMonthFromThePeriodCoveringIt)
 {
     Books books;
     // Owners with a share, valid today, largest share first; ended, deleted and zero links do not count.
-    books.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kiss Anna'), (11, 'Nagy Béla'), "
-                      "(12, 'Régi Tulaj'), (13, 'Törölt Tulaj'), (14, 'Nulla Tulaj')");
+    books.estate.seedPartners({{10, "Kiss Anna"}, {11, "Nagy Béla"}, {12, "Régi Tulaj"}, {13, "Törölt Tulaj"},
+                               {14, "Nulla Tulaj"}});
     books.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
                       "partner_albetet_torolve, partner_albetet_ervkezd, partner_albetet_ervvege) VALUES "
                       "(10, ?, 50, NULL, '2020-01-01', NULL), (11, ?, 75, NULL, NULL, '2026-01-15'), "

@@ -91,7 +91,7 @@ public:
 TEST(frmEgyediKotelez, RecordsAnIndividualChargeOfThePickedUnit)
 {
     OpenCondominium c;
-    c.estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A1'), (2, 'A2')");
+    c.estate.seedUnits({{1, "A1"}, {2, "A2"}});
     Menu menu;
     menu.click("MNU503");
     auto *window = Open<TfrmEgyediKotelez>("frmEgyediKotelez");

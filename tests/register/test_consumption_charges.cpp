@@ -106,8 +106,8 @@ TEST(ConsumptionCharges, UnitsWithACurrentOwnerOrWithoutOwnersAreListed)
     estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_megjegyzes, albetet_torolve) VALUES "
                 "(1, 'A1', 'kulcs a portán', NULL), (2, 'A2', NULL, NULL), (3, 'A3', NULL, NULL), (4, 'Törölt', NULL, NOW()), "
                 "(5, 'A5', NULL, NULL)");
-    estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (101, 'Kis Anna'), (102, 'Nagy Béla'), (103, 'Volt Vera'), "
-                "(104, 'Jövő János'), (105, 'Törölt Tamás')");
+    estate.seedPartners({{101, "Kis Anna"}, {102, "Nagy Béla"}, {103, "Volt Vera"}, {104, "Jövő János"},
+                         {105, "Törölt Tamás"}});
     estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
                 "partner_albetet_ervkezd, partner_albetet_ervvege, partner_albetet_torolve) VALUES "
                 "(101, 1, 25, '2020-01-01', NULL, NULL), (102, 1, 75, NULL, '2026-12-31', NULL), "

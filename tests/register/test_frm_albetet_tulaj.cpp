@@ -18,10 +18,10 @@ namespace {
 // Unit 1 with ownership value 250, two owners to be and a standing proxy since 2020.
 void Seed(OpenCondominium &c)
 {
-    c.estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A1')");
+    c.estate.seedUnits({{1, "A1"}});
     c.estate.exec("INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
                   "albetet_leoszt_arany_szam) VALUES (1, 2, 250)");
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kiss Anna'), (11, 'Nagy Béla'), (12, 'Tóth Ede')");
+    c.estate.seedPartners({{10, "Kiss Anna"}, {11, "Nagy Béla"}, {12, "Tóth Ede"}});
 }
 
 QStringList GridRows(const QStandardItemModel *rows)

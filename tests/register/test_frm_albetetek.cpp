@@ -59,18 +59,74 @@ qint64 AddUnit(const OpenCondominium &c, const QString &name)
     return units::SaveUnit(c.estate.db(), unit, units::LoadUnitRatios(c.estate.db(), -1));
 }
 
+// The units window opened from the menu of a condominium; a window still open at the end is
+// closed.
+struct UnitsWindow {
+    OpenCondominium c;
+    bool registered = (RegisterRegisterForms(), true);
+    TfrmMain main;
+    TfrmAlbetetek *window = nullptr;
+    QPointer<TfrmAlbetetek> guard;
+
+    UnitsWindow()
+    {
+        BuildMainMenu(main);
+        main.suiMainMenu1->findChild<QAction *>("MNU101")->trigger();
+        window = qobject_cast<TfrmAlbetetek *>(TfrmMain::FindForm("frmAlbetetek"));
+        guard = window;
+    }
+    ~UnitsWindow()
+    {
+        if (guard)
+            guard->close();
+        DeleteClosedWindows();
+    }
+
+    // Units "A2" (52,5 m2) and "A10" through the window, as a user makes them.
+    void addTwoUnits()
+    {
+        WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &dialog) {
+            dialog.txtAlbetetMegnev->setText("A2");
+            SetValue(dialog, 3, "52,5");
+            WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &next) {
+                next.txtAlbetetMegnev->setText("A10");
+                next.btnDetailDataPost->click();
+            });
+            dialog.btnOKNext->click();
+        });
+        window->btnUjAlbetetClick();
+    }
+
+    // The first unit renamed "a2", without the first ratio and with 60,75 m2.
+    void changeFirstUnit()
+    {
+        window->selectRow(0);
+        WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &dialog) {
+            dialog.txtAlbetetMegnev->setText("a2");
+            SetValue(dialog, 1, "0");
+            SetValue(dialog, 3, "60,75");
+            WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &next) { next.btnDetailDataCancel->click(); });
+            dialog.btnOKNext->click();
+        });
+        window->btnModAlbetetClick();
+    }
+
+    // The list sorted by the floor area.
+    void sortByArea()
+    {
+        auto *model = qobject_cast<UnitListModel *>(window->dbgAlbetet->model());
+        window->dbgAlbetetTitleClick(model->columnOf(window->list().fieldIndex("albetet_leoszt_3")));
+    }
+};
+
 } // namespace
 
-TEST(frmAlbetetek, NewChangeSortPrintDeleteAndClose)
+TEST(frmAlbetetek, OpensFromTheMenuAsTheListOfUnits)
 {
-    OpenCondominium c;
-    RegisterRegisterForms();
-    TfrmMain main;
-    BuildMainMenu(main);
-    main.suiMainMenu1->findChild<QAction *>("MNU101")->trigger();
-    auto *window = qobject_cast<TfrmAlbetetek *>(TfrmMain::FindForm("frmAlbetetek"));
+    UnitsWindow units;
+    OpenCondominium &c = units.c;
+    TfrmAlbetetek *window = units.window;
     ASSERT_NE(window, nullptr);
-    QPointer<TfrmAlbetetek> guard(window);
     EXPECT_EQ(window->windowTitle(), "Albetétek");
     EXPECT_EQ(FormTag(window), 1);
     EXPECT_TRUE(window->btnKeresOK->isHidden());
@@ -78,7 +134,14 @@ TEST(frmAlbetetek, NewChangeSortPrintDeleteAndClose)
     EXPECT_FALSE(window->btnClose->isHidden());
     EXPECT_FALSE(window->btnModAlbetet->isEnabled());
     EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 1);
+}
 
+TEST(frmAlbetetek, NewUnitsWithSaveAndNext)
+{
+    UnitsWindow units;
+    OpenCondominium &c = units.c;
+    TfrmAlbetetek *window = units.window;
+    ASSERT_NE(window, nullptr);
     // Two new units, the first saved with "save and next"; an empty and a taken name are refused.
     WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Új albetét létrehozása");
@@ -108,7 +171,14 @@ TEST(frmAlbetetek, NewChangeSortPrintDeleteAndClose)
     EXPECT_EQ(window->currentRow(), 1);
     EXPECT_TRUE(window->btnModAlbetet->isEnabled());
     EXPECT_EQ(c.dm->datasets().dataset("qryAlbetetek").model->rowCount(), 2);
+}
 
+TEST(frmAlbetetek, ChangingGoesOnToTheNextUnit)
+{
+    UnitsWindow units;
+    TfrmAlbetetek *window = units.window;
+    ASSERT_NE(window, nullptr);
+    units.addTwoUnits();
     // Changing the first goes on to the second, the last row, where "save and next" is off.
     window->selectRow(0);
     WhenModal<TfrmAlbetetAdatok>([](TfrmAlbetetAdatok &dialog) {
@@ -129,7 +199,15 @@ TEST(frmAlbetetek, NewChangeSortPrintDeleteAndClose)
     EXPECT_EQ(Names(*window), QStringList({"a2", "A10"}));
     EXPECT_EQ(window->list().text(0, "albetet_leoszt_1"), "");
     EXPECT_EQ(window->list().text(0, "albetet_leoszt_3"), "60,75 m2");
+}
 
+TEST(frmAlbetetek, SortsByAColumnTitleAndSearchesInThatColumn)
+{
+    UnitsWindow units;
+    TfrmAlbetetek *window = units.window;
+    ASSERT_NE(window, nullptr);
+    units.addTwoUnits();
+    units.changeFirstUnit();
     // A click on the area's title sorts by it (empty first) and keeps the unit; search follows that column.
     auto *model = qobject_cast<UnitListModel *>(window->dbgAlbetet->model());
     const int areaColumn = model->columnOf(window->list().fieldIndex("albetet_leoszt_3"));
@@ -141,7 +219,16 @@ TEST(frmAlbetetek, NewChangeSortPrintDeleteAndClose)
     window->selectRow(0);
     window->txtKeres->setText("60");
     EXPECT_EQ(window->currentId(), window->list().rows[1].id);
+}
 
+TEST(frmAlbetetek, PrintsTheVisibleColumns)
+{
+    UnitsWindow units;
+    TfrmAlbetetek *window = units.window;
+    ASSERT_NE(window, nullptr);
+    units.addTwoUnits();
+    units.changeFirstUnit();
+    units.sortByArea();
     // The printed list takes the visible columns: name, owners, five ratios and the sum.
     window->btnAlbetetListClick();
     ASSERT_NE(window->lastList(), nullptr);
@@ -153,9 +240,20 @@ TEST(frmAlbetetek, NewChangeSortPrintDeleteAndClose)
     EXPECT_EQ(window->lastList()->Utils->qrldbCim, "Albetétek");
     EXPECT_EQ(window->lastList()->lblListafej->text(), "Albetétek");
     window->lastList()->close();
+}
 
+TEST(frmAlbetetek, DeletesAUnitWithoutARunningOwnerAndClosesIntoTheCondominiumFigures)
+{
+    UnitsWindow units;
+    OpenCondominium &c = units.c;
+    TfrmAlbetetek *window = units.window;
+    ASSERT_NE(window, nullptr);
+    QPointer<TfrmAlbetetek> guard(window);
+    units.addTwoUnits();
+    units.changeFirstUnit();
+    units.sortByArea();
     // An owner whose term runs blocks deletion; once it has ended, the unit goes after "Igen".
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kovács Anna')");
+    c.estate.seedPartners({{10, "Kovács Anna"}});
     c.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad) "
                   "VALUES (10, ?, 100)",
                   {window->list().rows[0].id});
@@ -259,7 +357,7 @@ TEST(frmAlbetetek, AUnitWithTwoProxiesHasTwoRowsSharingItsNote)
     OpenCondominium c;
     const qint64 a1 = AddUnit(c, "A1");
     AddUnit(c, "A2");
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kovács Anna'), (11, 'Nagy Béla')");
+    c.estate.seedPartners({{10, "Kovács Anna"}, {11, "Nagy Béla"}});
     c.estate.exec("INSERT INTO meghatalmazott (meghatalmazott_partner_id, meghatalmazott_albetet_id, meghatalmazott_tulajhanyad) "
                   "VALUES (10, ?, 100), (11, ?, 100)",
                   {a1, a1});

@@ -13,10 +13,10 @@ TEST(frmJelenletiIv, PreviewsTheSheetAndKeepsTheMessage)
     OpenCondominium c;
     c.dm->CurrentEstateName = "Tisza utca 5.";
     c.dm->estateSettings.estateAgent = "Kelemen Kata";
-    c.estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A1')");
+    c.estate.seedUnits({{1, "A1"}});
     c.estate.exec("INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
                   "albetet_leoszt_arany_szam) VALUES (1, 2, 250)");
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kiss Anna')");
+    c.estate.seedPartners({{10, "Kiss Anna"}});
     c.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad) "
                   "VALUES (10, 1, 100)");
 

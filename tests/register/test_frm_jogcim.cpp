@@ -1,5 +1,6 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/ProgramValues.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/frmHazKivalaszt.h"
 #include "register/JogcimTree.h"
@@ -90,7 +91,7 @@ TEST(frmJogcim, AddRenameMoveDeleteAndCopyThroughTheWindow)
     other.exec("INSERT INTO jogcim (jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) "
                "VALUES (250, 1, 2, 'Másik ház csoportja', 20)");
     TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
     MessageRecorder boxes;
     auto dm = work.dataModuleOn(estate.name());
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));

@@ -1,5 +1,6 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/ProgramValues.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/frmBrowse.h"
@@ -12,6 +13,7 @@
 #include "register/ui/frmPartnerDetails.h"
 #include "register/ui/frmPartnerDetailsEdit.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/OpenEstate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -31,16 +33,11 @@ namespace {
 const QString kQuery = "qryPartner";
 
 // A condominium with a few partners, its common database and a data module on both.
-struct PartnerWindows {
-    ScratchEstate estate;
-    TestWorkDir work{estate.scratch()};
-    std::unique_ptr<TdmPartner> dm;
+struct PartnerWindows : OpenEstate {
     qint64 anna = 0, bela = 0, kft = 0;
 
     PartnerWindows()
     {
-        CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-        dm = work.dataModuleOn(estate.name());
         EXPECT_TRUE(dm->connect(TdmPartner::dbCommon));
         dm->estateSettings.basicPartnerHandling = false;
         anna = AddPartner(estate.db(), {"Kiss Anna", "+36 1 111 1111", "anna@example.hu", "", 4, 1});

@@ -1,6 +1,7 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/platform/ProgramValues.h"
 #include "register/JogcimEdit.h"
 #include "register/JogcimImport.h"
 #include "register/ui/JogcimBoxes.h"
@@ -64,7 +65,7 @@ TEST(JogcimImport, ChoosingTheOtherCondominium)
     SecondEstate source(current);
     ReshapeSource(source);
     TestWorkDir work(current.scratch());
-    CreateCommonDatabase(current.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 5);
+    CreateCommonDatabase(current.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
     MessageRecorder boxes;
     auto dm = work.dataModuleOn(current.name());
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));

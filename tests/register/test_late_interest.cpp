@@ -1,8 +1,10 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/platform/ProgramValues.h"
 #include "register/LateInterest.h"
 #include "register/ui/frmKamat.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/OpenEstate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -56,11 +58,9 @@ TEST(LateInterest, ClosingChecks)
 
 TEST(frmKamat, ClosingChecksAndStoresTheSettings)
 {
-    ScratchEstate estate;
     MessageRecorder boxes;
-    TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-    auto dm = work.dataModuleOn(estate.name());
+    OpenEstate opened;
+    auto &[estate, work, dm] = opened;
     dm->ConnectToCommonDatabaseOrExit();
     dm->StartCurrentEstateDatabase();
 

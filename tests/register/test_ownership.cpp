@@ -24,10 +24,10 @@ QDate Day(int y, int m, int d)
 // Unit 1 (ownership value 250 under ratio 2) and unit 2 without a ratio-2 value; three partners.
 void Seed(const ScratchEstate &estate)
 {
-    estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A1'), (2, 'A2')");
+    estate.seedUnits({{1, "A1"}, {2, "A2"}});
     estate.exec("INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
                 "albetet_leoszt_arany_szam) VALUES (1, 2, 250)");
-    estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kiss Anna'), (11, 'Nagy Béla'), (12, 'Tóth Ede')");
+    estate.seedPartners({{10, "Kiss Anna"}, {11, "Nagy Béla"}, {12, "Tóth Ede"}});
 }
 
 QString Periods(const QList<OwnerLink> &links)

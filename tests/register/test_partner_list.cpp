@@ -1,5 +1,6 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
+#include "core/platform/ProgramValues.h"
 #include "register/PartnerDetails.h"
 #include "register/PartnerList.h"
 #include "register/Partners.h"
@@ -20,7 +21,7 @@ namespace {
 struct PartnerEstate {
     ScratchEstate estate;
     QString common = estate.scratch().name("common");
-    PartnerEstate() { CreateCommonDatabase(estate.scratch().server(), common, "1.3.9.7", "1.3.9.7", 1); }
+    PartnerEstate() { CreateCommonDatabase(estate.scratch().server(), common, ProgramVersion(), CommonDbVersion, 1); }
 };
 
 void RunList(QSqlQueryModel &model, const ScratchEstate &estate, const QStringList &lines)

@@ -131,7 +131,7 @@ TEST(Partners, DeletionRefusals)
 {
     ScratchEstate estate;
     const QDate today = estate.clock().now().date();
-    estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1'), (2, 'A/2'), (3, 'B/1')");
+    estate.seedUnits({{1, "A/1"}, {2, "A/2"}, {3, "B/1"}});
     const qint64 owner = AddPartner(estate.db(), Supplier("Tulajdonos"));
     const qint64 proxy = AddPartner(estate.db(), Supplier("Meghatalmazott"));
     const qint64 former = AddPartner(estate.db(), Supplier("Volt tulajdonos"));

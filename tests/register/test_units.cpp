@@ -180,8 +180,8 @@ TEST(Units, OwnersWhoseTermHasNotEndedBlockDeletion)
     const QDate today = estate.clock().now().date();
     const qint64 id = units::SaveUnit(estate.db(), Unit("A1"), Ratios(estate, {{3, "52.5"}}));
     const qint64 other = units::SaveUnit(estate.db(), Unit("B2"), {});
-    estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Kovács Anna'), (11, 'Nagy Béla'), "
-                "(12, 'Szabó Cecília'), (13, 'Tóth Dénes'), (14, 'Kiss Elek')");
+    estate.seedPartners({{10, "Kovács Anna"}, {11, "Nagy Béla"}, {12, "Szabó Cecília"}, {13, "Tóth Dénes"},
+                         {14, "Kiss Elek"}});
     auto link = [&](int partner, qint64 unit, const QVariant &start, const QVariant &end, bool deleted = false) {
         estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
                     "partner_albetet_ervkezd, partner_albetet_ervvege, partner_albetet_torolve) VALUES (?, ?, 100, ?, ?, ?)",

@@ -1,6 +1,7 @@
 #include "bench/Generator.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/DataModule.h"
+#include "core/platform/ProgramValues.h"
 #include "core/webexport/WebExport.h"
 #include "core/webexport/WebExportRuns.h"
 #include "core/webexport/WebExporter.h"
@@ -210,7 +211,7 @@ TEST_F(BalanceDocuments, YearlyBlocksOfTheSummary)
 TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
 {
     TestWorkDir work(estate.scratch());
-    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1));
+    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1));
     auto dm = work.dataModuleOn(estate.name());
     QString error;
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
@@ -390,7 +391,7 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
                 "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, '2024-02-20', 75000, 'Hátralék', 2)",
                 {g.unitBalances.firstKey()});
     TestWorkDir work(estate.scratch());
-    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1));
+    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1));
     auto dm = work.dataModuleOn(estate.name());
     QString error;
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();

@@ -3,7 +3,9 @@
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "core/db/EstateSettings.h"
+#include "core/platform/ProgramValues.h"
 #include "reports/BalanceRun.h"
+#include "tests/support/OpenEstate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -406,10 +408,8 @@ TEST(BalanceRun, BulkRunEqualsUnitByUnitOnAGeneratedCondominium)
 
 TEST(BalanceRun, SettingsOfTheOpenCondominium)
 {
-    ScratchEstate estate;
-    TestWorkDir work(estate.scratch());
-    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1));
-    auto dm = work.dataModuleOn(estate.name());
+    OpenEstate opened;
+    auto &[estate, work, dm] = opened;
     QString error;
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
     estate.exec("UPDATE kamat SET Datumig = '2023-12-31'");

@@ -1,8 +1,10 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
+#include "core/platform/ProgramValues.h"
 #include "reports/ui/frmBejovoSzla.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/OpenEstate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -48,12 +50,10 @@ void Click(QWidget &window, const char *name) { Child<QPushButton>(window, name)
 
 TEST(frmBejovoSzla, EnterPostLoadAndStornoAnIncomingInvoice)
 {
-    ScratchEstate estate;
     MessageRecorder boxes;
-    TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-    auto dm = work.dataModuleOn(estate.name());
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (77, 'Kiss Anna')"));
+    OpenEstate opened;
+    auto &[estate, work, dm] = opened;
+    estate.seedPartners({{77, "Kiss Anna"}});
 
     TfrmBejovoSzla window;
     Child(window, "txtSzlatip")->setText(QStringLiteral("B"));
@@ -122,11 +122,8 @@ TEST(frmBejovoSzla, EnterPostLoadAndStornoAnIncomingInvoice)
 
 TEST(frmBejovoSzla, LineLimitOfTheType)
 {
-    ScratchEstate estate;
     MessageRecorder boxes;
-    TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), "1.3.9.7", "1.3.9.7", 1);
-    auto dm = work.dataModuleOn(estate.name());
+    OpenEstate opened;
 
     TfrmBejovoSzla window;
     Child(window, "txtSzlatip")->setText(QStringLiteral("C"));

@@ -74,7 +74,7 @@ QStringList Rows(const QSqlDatabase &db, const QString &sql)
 TEST(frmEgyszSzamla, CollectCheckAndPostABatchFromTheMenu)
 {
     OpenCondominium c;
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (5, 'Kovács Kft.'), (6, 'Szabó Bt.')");
+    c.estate.seedPartners({{5, "Kovács Kft."}, {6, "Szabó Bt."}});
     RegisterReportForms();
     TfrmMain main;
     BuildMainMenu(main);
@@ -175,7 +175,7 @@ TEST(frmEgyszSzamla, CollectCheckAndPostABatchFromTheMenu)
 TEST(frmSzlaStat, ListsInvoicesOfAMethodInTheListWindow)
 {
     OpenCondominium c;
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (5, 'Kovács Kft.')");
+    c.estate.seedPartners({{5, "Kovács Kft."}});
     c.estate.exec("INSERT INTO szamla (szamla_szlsz, szamla_tipus, szamla_partner_id, szamla_rdatum, szamla_fizmod_id, "
                   "szamla_netto_ertek, szamla_afa_ertek, szamla_brutto_ertek) VALUES "
                   "('/C/000001','C',5,'2026-01-02',1,1000,270,1270), ('/C/000002','C',5,'2026-01-31',2,100,27,127), "
@@ -224,7 +224,7 @@ TEST(frmSzlaStat, ListsInvoicesOfAMethodInTheListWindow)
 TEST(frmFolyoszlaOssz, SummaryFromTheMenuCarriesTheChosenItem)
 {
     OpenCondominium c;
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (5, 'Kovács Kft.')");
+    c.estate.seedPartners({{5, "Kovács Kft."}});
     c.estate.exec("INSERT INTO szamla (szamla_szlsz, szamla_tipus, szamla_partner_id, szamla_fizhat, szamla_brutto_ertek) "
                   "VALUES ('/B/000001','B',5,'2026-01-10',1270)");
     RegisterReportForms();
@@ -245,7 +245,7 @@ TEST(frmFolyoszlaOssz, SummaryFromTheMenuCarriesTheChosenItem)
 TEST(frmFolyoszla, TypedPartnerNameIsLookedUp)
 {
     OpenCondominium c;
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (5, 'Kovács Kft.'), (6, 'Szabó Bt.')");
+    c.estate.seedPartners({{5, "Kovács Kft."}, {6, "Szabó Bt."}});
     c.estate.exec("INSERT INTO szamla (szamla_szlsz, szamla_tipus, szamla_partner_id, szamla_fizhat, szamla_brutto_ertek) "
                   "VALUES ('/B/000001','B',5,'2026-01-10',1270), ('/B/000002','B',6,'2026-01-11',800)");
     RegisterReportForms();

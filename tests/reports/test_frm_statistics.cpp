@@ -58,7 +58,7 @@ Form *Open(TfrmMain &main, const char *item, const char *form)
 // Header 1 a bank statement, 2 a cash voucher, 3 a cancelled cash voucher.
 void Vouchers(const OpenCondominium &c)
 {
-    c.estate.exec("INSERT INTO partner (partner_id, partner_nev) VALUES (900, 'Vízmű')");
+    c.estate.seedPartners({{900, "Vízmű"}});
     c.estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_storno) VALUES"
                   " (1, 'B-1', 'E-1', NULL), (2, 'P-1', NULL, NULL), (3, 'P-2', NULL, '2025-12-20 10:00:00')");
 }

@@ -44,7 +44,7 @@ void Payment(const ScratchEstate &estate, qint64 partner, int multiplier, const 
 TEST(InvoiceStatistics, DirectionsPaymentMethodFilterAndTotals)
 {
     ScratchEstate estate;
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (11,'Alfa Kft.'), (12,'Béta Bt.')"));
+    estate.seedPartners({{11, "Alfa Kft."}, {12, "Béta Bt."}});
     Invoice(estate, "/B/000001", "B", 11, "2026-03-01", "2026-03-10", 1, "1270");
     Invoice(estate, "/B/000002", "B", 12, "2026-03-31", "2026-04-10", 2, "500", "/B/000003", "2026-03-31");
     Invoice(estate, "/B/000003", "B", 12, "2026-03-31", "2026-04-10", 2, "-500", "/B/000002");
@@ -118,8 +118,8 @@ TEST(PartnerSummary, BalancesLessAllPaymentsWithOverdueParts)
     EXPECT_EQ(Column(empty, "osszegy"), QStringList({"0"}));
     EXPECT_EQ(Column(empty, "osszegy_lej"), QStringList({"0"}));
 
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (11,'Anna Kft.'), (12,'Béla Bt.'), "
-                               "(13,'Cecil Zrt.'), (14,'Dénes Kft.'), (15,'Edit Bt.')"));
+    estate.seedPartners({{11, "Anna Kft."}, {12, "Béla Bt."}, {13, "Cecil Zrt."}, {14, "Dénes Kft."},
+                         {15, "Edit Bt."}});
     // Anna: an overdue incoming invoice less payments out; a cancelled item counts nowhere.
     Invoice(estate, "/B/000001", "B", 11, "2026-02-01", "2026-03-01", 2, "1270");
     Payment(estate, 11, -1, "1000");
@@ -156,8 +156,7 @@ TEST(PartnerSummary, BalancesLessAllPaymentsWithOverdueParts)
 TEST(PartnerAccount, TypedPartnerNameIsLookedUp)
 {
     ScratchEstate estate;
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (11,'Anna Kft.'), (12,'Dénes'), (13,'Dénes'), "
-                               "(14,'Edit Bt.'), (15,'Edit Bt.')"));
+    estate.seedPartners({{11, "Anna Kft."}, {12, "Dénes"}, {13, "Dénes"}, {14, "Edit Bt."}, {15, "Edit Bt."}});
     // A deleted namesake is no partner to choose from.
     estate.exec(QStringLiteral("UPDATE partner SET partner_torolve = '2025-03-01' WHERE partner_id = 15"));
     const struct {

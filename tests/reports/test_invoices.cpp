@@ -244,7 +244,7 @@ TEST(Invoices, StornoLinksBothAndCannotRepeat)
 TEST(Invoices, SearchListOfOneTypeByNumber)
 {
     ScratchEstate estate;
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (5, 'Kovács Kft.')"));
+    estate.seedPartners({{5, "Kovács Kft."}});
     const QList<InvoiceLine> lines{Line("Javítás", "1", 8, "27", "1270")};
     const QString first = PostInvoice(estate.db(), Header(QStringLiteral("B")), lines, 1);
     const QString second = PostInvoice(estate.db(), Header(QStringLiteral("B")), lines, 1);

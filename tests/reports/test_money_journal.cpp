@@ -123,7 +123,7 @@ TEST(MoneyJournal, ZeroRunningBalanceIsShownOnItemRows)
 TEST(PartnerAccount, InvoiceAndPaymentOfOnePartner)
 {
     ScratchEstate estate;
-    estate.exec(QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES (10, 'Szállító'), (11, 'Másik')"));
+    estate.seedPartners({{10, "Szállító"}, {11, "Másik"}});
     Invoice(estate, "B", "2026-02-20", "2500", 10, "SZ-0");     // opening payable
     Movement(estate, 1, "2026-02-25", "500", -1, 10);           // opening payment made
     Movement(estate, 1, "2026-02-26", "700", -1, 10, true);     // cancelled

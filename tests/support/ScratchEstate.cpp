@@ -2,6 +2,7 @@
 
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
+#include "core/platform/ProgramValues.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -22,7 +23,7 @@ void EnsureTemplate(const QSqlDatabase &server)
     db::Exec(server, QStringLiteral("SELECT GET_LOCK(?, 600)"), {kTemplateLock});
     try {
         if (!db::DatabaseExists(server, kTemplate))
-            CreateEstateDatabase(server, kTemplate, 100001, QStringLiteral("1.3.9.7"), QStringLiteral("1.3.9.7"), 1);
+            CreateEstateDatabase(server, kTemplate, 100001, ProgramVersion(), DbVersion, 1);
     } catch (...) {
         db::Exec(server, QStringLiteral("SELECT RELEASE_LOCK(?)"), {kTemplateLock});
         throw;
@@ -76,4 +77,29 @@ QSqlDatabase ScratchEstate::db() const
 void ScratchEstate::exec(const QString &sql, const QVariantList &values) const
 {
     db::Exec(db(), sql, values);
+}
+
+namespace {
+
+void SeedNamedRows(const ScratchEstate &estate, const QString &insert, const QList<NamedRow> &rows)
+{
+    QStringList places;
+    QVariantList values;
+    for (const NamedRow &row : rows) {
+        places << QStringLiteral("(?, ?)");
+        values << row.id << row.name;
+    }
+    estate.exec(insert + places.join(QStringLiteral(", ")), values);
+}
+
+} // namespace
+
+void ScratchEstate::seedPartners(const QList<NamedRow> &partners) const
+{
+    SeedNamedRows(*this, QStringLiteral("INSERT INTO partner (partner_id, partner_nev) VALUES "), partners);
+}
+
+void ScratchEstate::seedUnits(const QList<NamedRow> &units) const
+{
+    SeedNamedRows(*this, QStringLiteral("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES "), units);
 }
