@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
@@ -142,6 +143,18 @@ LoadTargets DumpTargets(const QStringList &sections, const QString &commonDbName
     for (const QString &name : sections)
         targets.databases << (name == QLatin1String(kCommonSectionName) ? commonDbName : name);
     return targets;
+}
+
+// The backup chosen as the file to import would be replaced by the new backup, and a failing
+// load would then leave no copy of it: it is kept under a name of its own first.
+bool KeepChosenBackup(const QString &chosen, const QString &backup)
+{
+    const QFileInfo chosenInfo(chosen);
+    if (chosenInfo.canonicalFilePath().isEmpty() || chosenInfo.canonicalFilePath() != QFileInfo(backup).canonicalFilePath())
+        return true;
+    QString kept = backup;
+    kept.insert(kept.size() - int(qstrlen(".Omnar")), Now().toString(QStringLiteral("_yyyyMMdd_hhmmss")));
+    return QFile::rename(chosenInfo.canonicalFilePath(), kept);
 }
 
 bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, const ProgressDot &dot)
@@ -386,6 +399,10 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
 
     // Without a backup nothing is changed.
     const QString backup = dm.WorkDir + QLatin1String(kBackupBeforeImport);
+    if (!KeepChosenBackup(file, backup)) {
+        ShowError(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + file);
+        return ImportOutcome::NotStarted;
+    }
     const QString backupError = ExportToFile(InstallationDumpSource(dm), backup, dot);
     if (!backupError.isEmpty()) {
         ShowError(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + backupError);

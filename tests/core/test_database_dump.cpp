@@ -15,6 +15,7 @@
 
 #include <csignal>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -240,6 +241,35 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
                       .toInt(),
                   1);
     }
+}
+
+// The automatic backup chosen as the file to import: the new backup does not take its place, so a
+// failing load still leaves the chosen file whole beside the new backup.
+TEST(DatabaseDump, ImportingTheBackupItselfKeepsIt)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString db1 = f.dbOf(id);
+    const QString backup = f.file(QLatin1String(kBackupBeforeImport));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), backup), QString());
+    QString text = QString::fromUtf8(ReadFile(backup));
+    text.insert(text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n")) + 16, QStringLiteral("INSERT INTO `nincs_ilyen_tabla` VALUES (1);\r\n"));
+    ASSERT_TRUE(WriteFile(backup, text.toUtf8()));
+    f.exec(db1, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('A mentés után')"));
+    const auto estateBefore = f.checksums(db1);
+
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(ImportDatabase(*f.dm, backup, ImportOptions{true, QString()}, [](QList<DumpEstate> &) { return true; }),
+              ImportOutcome::Failed);
+
+    EXPECT_EQ(f.checksums(db1), estateBefore);
+    const QStringList kept = QDir(QFileInfo(backup).path())
+                                 .entryList({QStringLiteral("AUTOSAVE_BEFORE_IMPORT_*.Omnar")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(ReadFile(QFileInfo(backup).dir().filePath(kept.first()))), text);
+    // The new backup holds the books as they were before this import.
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(backup)).contains(QStringLiteral("A mentés után")));
 }
 
 // Files that cannot or must not be loaded are refused before anything changes.
