@@ -1,6 +1,6 @@
 #include "bank/CashVoucherCheck.h"
 
-#include "core/books/LedgerTitles.h"
+#include "core/books/Codes.h"
 #include "core/text/DateText.h"
 
 namespace {

@@ -1,9 +1,11 @@
 #include "bank/CashVouchers.h"
 
 #include "bank/CashVoucherCheck.h"
+#include "core/books/Codes.h"
 #include "core/platform/Clock.h"
 #include "core/platform/CurrentUser.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/estate/EstateParams.h"
 #include "core/text/NumberText.h"
 #include "core/books/VoucherNumbers.h"
@@ -54,8 +56,9 @@ CashVoucherResult WriteCheckedVoucher(const QSqlDatabase &estate, const CashVouc
         for (const CashVoucherFee &charge : check.charges)
             db::Exec(estate,
                      QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
-                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
-                     {charge.unitId, input.date.addDays(1), charge.fee, charge.name, result.id});
+                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {charge.unitId, input.date.addDays(1), charge.fee, charge.name, obligation_kinds::kIndividual,
+                      result.id});
         result.recorded = true;
         result.feeCount = static_cast<int>(check.charges.size());
         return result;
@@ -116,10 +119,10 @@ std::optional<Cashier> DefaultCashier(const QSqlDatabase &estate)
     const qint64 id = value.toString().trimmed().toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    QSqlQuery query = db::Exec(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id=?"), {id});
+    db::RowReader query(db::Exec(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id=?"), {id}));
     if (!query.next())
         return std::nullopt;
-    return Cashier{id, query.value(0).toString()};
+    return Cashier{id, query.text("partner_nev")};
 }
 
 void StoreDefaultCashier(const QSqlDatabase &estate, qint64 partnerId)
@@ -129,16 +132,16 @@ void StoreDefaultCashier(const QSqlDatabase &estate, qint64 partnerId)
 
 std::optional<UnitRef> OwnersUnitOn(const QSqlDatabase &estate, qint64 partnerId, const QDate &day)
 {
-    QSqlQuery unit = db::Exec(
+    db::RowReader unit(db::Exec(
         estate,
         QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek LEFT JOIN partner_albetet ON "
                        "partner_albetet_albetet_id=albetet_id WHERE partner_albetet_partner_id=? AND "
                        "albetetek.albetet_torolve IS NULL AND partner_albetet_ervkezd<=? AND "
                        "(partner_albetet_ervvege>=? OR partner_albetet_ervvege IS NULL) ORDER BY albetet_id"),
-        {partnerId, day, day});
+        {partnerId, day, day}));
     if (!unit.next())
         return std::nullopt;
-    return UnitRef{unit.value(0).toLongLong(), unit.value(1).toString()};
+    return UnitRef{unit.integer("albetet_id"), unit.text("albetet_nev")};
 }
 
 QString CashDeskUserId()
@@ -166,28 +169,28 @@ CashVoucherResult RecordCashVoucher(const QSqlDatabase &estate, const CashVouche
 
 std::optional<StoredCashVoucher> LoadCashVoucher(const QSqlDatabase &estate, qint64 id)
 {
-    QSqlQuery header = db::Exec(
+    db::RowReader header(db::Exec(
         estate,
         QStringLiteral("SELECT pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, pforgfej_partner_id, "
                        "partner_nev, pforgfej_tdatum, pforgfej_ruser_id, pforgfej_storno, pforgfej_ref FROM pforgfej "
                        "LEFT JOIN partner ON pforgfej_partner_id=partner_id WHERE pforgfej_id=?"),
-        {id});
+        {id}));
     if (!header.next())
         return std::nullopt;
     StoredCashVoucher voucher;
-    voucher.id = header.value(0).toLongLong();
-    voucher.accountId = header.value(1).toLongLong();
-    voucher.kind = header.value(2).toString();
-    voucher.number = header.value(3).toString();
-    voucher.cashierId = header.value(4).isNull() ? -1 : header.value(4).toLongLong();
-    voucher.cashierName = header.value(5).toString();
-    voucher.date = header.value(6).toDate();
-    voucher.userId = header.value(7).toString();
-    voucher.cancelled = !header.value(8).isNull();
-    if (!header.value(9).isNull())
-        voucher.ref = header.value(9).toLongLong();
+    voucher.id = header.integer("pforgfej_id");
+    voucher.accountId = header.integer("pforgfej_penzeszkoz_id");
+    voucher.kind = header.text("pforgfej_biztip");
+    voucher.number = header.text("pforgfej_bsz");
+    voucher.cashierId = header.isNull("pforgfej_partner_id") ? -1 : header.integer("pforgfej_partner_id");
+    voucher.cashierName = header.text("partner_nev");
+    voucher.date = header.date("pforgfej_tdatum");
+    voucher.userId = header.text("pforgfej_ruser_id");
+    voucher.cancelled = !header.isNull("pforgfej_storno");
+    if (!header.isNull("pforgfej_ref"))
+        voucher.ref = header.integer("pforgfej_ref");
 
-    QSqlQuery items = db::Exec(
+    db::RowReader items(db::Exec(
         estate,
         QStringLiteral("SELECT pforgtet_jogcim_id, jogcim_nev, pforgtet_partner_id, partner_nev, pforgtet_osszeg, "
                        "pforgtet_megjegyzes, pforgtet_albetet_id, albetet_nev, pforgtet_datum FROM pforgtet "
@@ -195,18 +198,18 @@ std::optional<StoredCashVoucher> LoadCashVoucher(const QSqlDatabase &estate, qin
                        "LEFT JOIN partner ON pforgtet_partner_id=partner_id "
                        "LEFT JOIN albetetek ON pforgtet_albetet_id=albetet_id "
                        "WHERE pforgtet_pforgfej_id=? ORDER BY pforgtet.id"),
-        {id});
+        {id}));
     while (items.next()) {
         CashVoucherLine line;
-        line.jogcimId = items.value(0).isNull() ? 0 : items.value(0).toLongLong();
-        line.jogcimName = items.value(1).toString();
-        line.partnerId = items.value(2).isNull() ? -1 : items.value(2).toLongLong();
-        line.partnerName = line.partnerId < 0 ? QString() : items.value(3).toString();
-        line.amount = Decimal::fromSql(items.value(4));
-        line.text = items.value(5).toString();
-        line.unitId = items.value(6).isNull() ? -1 : items.value(6).toLongLong();
-        line.unitName = line.unitId < 0 ? QString() : items.value(7).toString();
-        line.date = items.value(8).toDate();
+        line.jogcimId = items.isNull("pforgtet_jogcim_id") ? 0 : items.integer("pforgtet_jogcim_id");
+        line.jogcimName = items.text("jogcim_nev");
+        line.partnerId = items.isNull("pforgtet_partner_id") ? -1 : items.integer("pforgtet_partner_id");
+        line.partnerName = line.partnerId < 0 ? QString() : items.text("partner_nev");
+        line.amount = items.decimal("pforgtet_osszeg");
+        line.text = items.text("pforgtet_megjegyzes");
+        line.unitId = items.isNull("pforgtet_albetet_id") ? -1 : items.integer("pforgtet_albetet_id");
+        line.unitName = line.unitId < 0 ? QString() : items.text("albetet_nev");
+        line.date = items.date("pforgtet_datum");
         voucher.lines << line;
     }
     return voucher;
@@ -224,16 +227,17 @@ qint64 FindCashVoucher(const QSqlDatabase &estate, qint64 accountId, const QStri
 StornoOutcome StornoCashVoucher(const QSqlDatabase &estate, qint64 id)
 {
     return db::RunTransaction(estate, [&] {
-        QSqlQuery header = db::Exec(
+        db::RowReader header(db::Exec(
             estate,
-            QStringLiteral("SELECT pforgfej_ref, pforgfej_storno, (SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id=?) "
+            QStringLiteral("SELECT pforgfej_ref, pforgfej_storno, "
+                           "(SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id=?) AS item_count "
                            "FROM pforgfej WHERE pforgfej_id=? FOR UPDATE"),
-            {id, id});
+            {id, id}));
         if (!header.next())
             return StornoOutcome::NotCancellable;
-        if (!header.value(0).isNull())
+        if (!header.isNull("pforgfej_ref"))
             return StornoOutcome::Mirror;
-        if (!header.value(1).isNull() || header.value(2).toLongLong() == 0)
+        if (!header.isNull("pforgfej_storno") || header.integer("item_count") == 0)
             return StornoOutcome::NotCancellable;
         db::Exec(estate, QStringLiteral("UPDATE pforgfej SET pforgfej_storno=NOW() WHERE pforgfej_id=?"), {id});
         db::Exec(estate,

@@ -2,26 +2,27 @@
 
 #include "bank/RuleBook.h"
 
+#include "core/books/Codes.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/books/InputChecks.h"
 #include "core/books/JogcimSets.h"
 #include "core/text/TextUtils.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace {
 
-// The first row's partner (0 when NULL) and title (-1 when NULL); no row: no match.
+// The first row's partner_id (0 when NULL) and jogcim_id (-1 when NULL); no row: no match.
 RuleMatch FirstMatch(const QSqlDatabase &estate, const QString &sql, const QVariantList &values)
 {
     RuleMatch match;
     try {
-        QSqlQuery rows = db::Exec(estate, sql, values);
+        db::RowReader rows(db::Exec(estate, sql, values));
         if (rows.next()) {
-            match.partnerId = rows.value(0).isNull() ? 0 : rows.value(0).toLongLong();
-            if (!rows.value(1).isNull() && !rows.value(1).toString().isEmpty())
-                match.jogcimId = rows.value(1).toLongLong();
+            match.partnerId = rows.isNull("partner_id") ? 0 : rows.integer("partner_id");
+            if (!rows.isNull("jogcim_id") && !rows.text("jogcim_id").isEmpty())
+                match.jogcimId = rows.integer("jogcim_id");
         }
     } catch (const db::DbError &) {
         return {};
@@ -85,7 +86,7 @@ RuleMatch MatchByTransactionText(const QSqlDatabase &estate, const QString &text
 {
     // Transaction rules hold for both directions, and their title is the rule's own column.
     const QString sql = QStringLiteral(
-        "SELECT partner_tranzakcio_partner_id, partner_tranzakcio_jogcim_id FROM partner_tranzakcio "
+        "SELECT partner_tranzakcio_partner_id AS partner_id, partner_tranzakcio_jogcim_id AS jogcim_id FROM partner_tranzakcio "
         "LEFT JOIN partner ON partner_id = partner_tranzakcio_partner_id "
         "LEFT JOIN jogcim ON jogcim_id = partner_tranzakcio_jogcim_id "
         "WHERE LOCATE(UPPER(partner_tranzakcio_szoveg), ?) > 0 AND partner_tranzakcio_torolve IS NULL "
@@ -112,33 +113,34 @@ StatementItem MatchedItemOf(const QSqlDatabase &estate, const StatementLine &lin
 
     item.partnerid = match.partnerId;
     try {
-        QSqlQuery partner =
+        db::RowReader partner(
             match.jogcimId < 0
                 ? db::Exec(estate,
-                           QStringLiteral("SELECT partner_id, partner_nev, partner_tip_id, partner_jogcim_id, jogcim_nev FROM partner "
+                           QStringLiteral("SELECT partner_id, partner_nev, partner_tip_id, partner_jogcim_id AS jogcim_id, "
+                                          "jogcim_nev FROM partner "
                                           "LEFT JOIN jogcim ON jogcim_id = partner_jogcim_id WHERE partner_id = ?"),
                            {match.partnerId})
                 : db::Exec(estate,
                            QStringLiteral("SELECT partner_id, partner_nev, partner_tip_id, jogcim.jogcim_id, jogcim.jogcim_nev "
                                           "FROM partner, jogcim WHERE partner_id = ? AND jogcim.jogcim_id = ?"),
-                           {match.partnerId, match.jogcimId});
+                           {match.partnerId, match.jogcimId}));
         if (!partner.next())
             return item;
-        item.partnernev = partner.value(1).toString();
-        item.jogcimid = partner.value(3).isNull() ? 0 : partner.value(3).toLongLong();
-        item.jogcimnev = partner.value(4).toString();
-        if (partner.value(2).toInt() == 1 && item.datum.isValid()) {
-            QSqlQuery unit = db::Exec(estate,
+        item.partnernev = partner.text("partner_nev");
+        item.jogcimid = partner.isNull("jogcim_id") ? 0 : partner.integer("jogcim_id");
+        item.jogcimnev = partner.text("jogcim_nev");
+        if (partner.int32("partner_tip_id") == partner_kinds::kOwner && item.datum.isValid()) {
+            db::RowReader unit(db::Exec(estate,
                                       QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
                                                      "LEFT JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
                                                      "WHERE partner_albetet_partner_id = ? AND albetetek.albetet_torolve IS NULL "
                                                      "AND partner_albetet_ervkezd <= ? "
                                                      "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
                                                      "ORDER BY albetet_id"),
-                                      {match.partnerId, item.datum, item.datum});
+                                      {match.partnerId, item.datum, item.datum}));
             if (unit.next()) {
-                item.albetetid = unit.value(0).toLongLong();
-                item.albetetnev = unit.value(1).toString();
+                item.albetetid = unit.integer("albetet_id");
+                item.albetetnev = unit.text("albetet_nev");
             }
         }
     } catch (const db::DbError &) {
@@ -281,18 +283,19 @@ LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request,
     const QString x = table + QLatin1Char('_');
     // Only live rules count: a retired account or transaction rule is history, not a rule.
     const QString live = RuleDeletedSoftly(request.kind) ? QStringLiteral(" AND %1torolve IS NULL").arg(x) : QString();
-    QSqlQuery existing = db::Exec(estate,
-                                  QStringLiteral("SELECT id, %1partner_id, %1jogcim_id, %1trtipus FROM %2 WHERE %3 = ?%4 "
+    db::RowReader existing(db::Exec(estate,
+                                  QStringLiteral("SELECT id, %1partner_id AS partner_id, %1jogcim_id AS jogcim_id, %1trtipus AS trtipus "
+                                                 "FROM %2 WHERE %3 = ?%4 "
                                                  "AND (%1trtipus = 'M' OR %1trtipus = ?) ORDER BY id")
                                       .arg(x, table, QString::fromLatin1(texts.textColumn), live),
-                                  {text, plan.direction});
+                                  {text, plan.direction}));
     if (!existing.next())
         return plan;
-    const qint64 oldId = existing.value(0).toLongLong();
-    const qint64 oldPartner = existing.value(1).toLongLong();
-    const qint64 oldJogcim = existing.value(2).isNull() ? -1 : existing.value(2).toLongLong();
-    const QString oldDirection = existing.value(3).toString();
-    existing.finish();
+    const qint64 oldId = existing.integer("id");
+    const qint64 oldPartner = existing.integer("partner_id");
+    const qint64 oldJogcim = existing.isNull("jogcim_id") ? -1 : existing.integer("jogcim_id");
+    const QString oldDirection = existing.text("trtipus");
+    existing.query().finish();
     plan.replaced = oldId;
     if (oldPartner == request.partnerId && (oldJogcim > 0 ? oldJogcim : -1) == plan.jogcimId) {
         plan.notices << InfoNotice(U(oldDirection == plan.direction ? texts.same : texts.otherDirection));
@@ -300,11 +303,11 @@ LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request,
             plan.stop = LearnResult::AlreadyStored;
         return plan;
     }
-    QSqlQuery partner =
-        db::Exec(estate, QStringLiteral("SELECT partner_nev, partner_torolve FROM partner WHERE partner_id = ?"), {oldPartner});
+    db::RowReader partner(
+        db::Exec(estate, QStringLiteral("SELECT partner_nev, partner_torolve FROM partner WHERE partner_id = ?"), {oldPartner}));
     const bool found = partner.next();
-    const QString name = found ? partner.value(0).toString() : QString();
-    if (!found || !partner.value(1).isNull()) {
+    const QString name = found ? partner.text("partner_nev") : QString();
+    if (!found || !partner.isNull("partner_torolve")) {
         // The rule belongs to nobody who could use it: it moves to this partner.
         plan.notices << InfoNotice(U(texts.deletedPartner) + name + U(texts.deletedPartnerEnd));
         return plan;

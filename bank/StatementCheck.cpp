@@ -1,7 +1,7 @@
 #include "bank/StatementCheck.h"
 
 #include "bank/StatementPosting.h"
-#include "core/books/LedgerTitles.h"
+#include "core/books/Codes.h"
 #include "core/db/Db.h"
 #include "core/text/DateText.h"
 #include "register/Partners.h"

@@ -1,6 +1,7 @@
 #include "bank/StatementPosting.h"
 
 #include "bank/StatementStore.h"
+#include "core/books/Codes.h"
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
 #include "core/books/VoucherNumbers.h"
@@ -113,8 +114,9 @@ StatementPostingResult WriteCheckedStatement(const QSqlDatabase &estate, const S
         for (const StatementFeeCharge &charge : check.charges)
             db::Exec(estate,
                      QStringLiteral("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
-                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, 2, ?)"),
-                     {charge.unitId, charge.date, charge.fee, charge.name, result.statementId});
+                                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {charge.unitId, charge.date, charge.fee, charge.name, obligation_kinds::kIndividual,
+                      result.statementId});
 
         result.posted = true;
         result.mirrorCount = static_cast<int>(mirrors.size());

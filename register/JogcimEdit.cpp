@@ -2,7 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
-#include "core/books/LedgerTitles.h"
+#include "core/books/Codes.h"
 #include "register/JogcimTree.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "register/JogcimMoves.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "register/JogcimTree.h"
 
-#include <QSqlQuery>
 
 namespace {
 
@@ -29,17 +29,17 @@ Verdict MoveJogcimAmongSiblings(const QSqlDatabase &estate, qint64 id, SiblingDi
     if (title->level == 0)
         return Refused(QStringLiteral("Ezt nem lehet mozgatni !"));
     const bool up = direction == SiblingDirection::Up;
-    QSqlQuery neighbour = db::Exec(
+    db::RowReader neighbour(db::Exec(
         estate,
         QStringLiteral("SELECT jogcim_id, jogcim_sorrend FROM jogcim "
                        "WHERE jogcim_torolve IS NULL AND jogcim_eszintid = ? AND jogcim_sorrend %1 ? "
                        "ORDER BY jogcim_sorrend %2, jogcim_id %2 LIMIT 1")
             .arg(up ? QStringLiteral("<") : QStringLiteral(">"), up ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-        {title->parentId, title->order});
+        {title->parentId, title->order}));
     if (!neighbour.next())
         return Verdict::Refuse();
-    const qint64 neighbourId = neighbour.value(0).toLongLong();
-    const qint64 neighbourOrder = neighbour.value(1).toLongLong();
+    const qint64 neighbourId = neighbour.integer("jogcim_id");
+    const qint64 neighbourOrder = neighbour.integer("jogcim_sorrend");
     db::RunTransaction(estate, [&] {
         const QString update = QStringLiteral("UPDATE jogcim SET jogcim_sorrend = ? WHERE jogcim_id = ?");
         db::Exec(estate, update, {neighbourOrder, id});

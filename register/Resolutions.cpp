@@ -1,6 +1,7 @@
 #include "register/Resolutions.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/db/SqlLiterals.h"
 #include "core/text/TextUtils.h"
 
@@ -93,25 +94,28 @@ std::optional<ResolutionFault> CheckResolution(const ResolutionInput &input)
 
 QList<Resolution> ListResolutions(const QSqlDatabase &estate)
 {
-    QSqlQuery query = db::Exec(estate, QStringLiteral(
+    // The share columns in the order of Share.
+    static const char *const kShareColumns[kShareCount] = {"jelenlevok", "jelenlevok_igen", "jelenlevok_nem",
+                                                           "jelenlevok_tartozkodott"};
+    db::RowReader query(db::Exec(estate, QStringLiteral(
         "SELECT id, hatarozat_nev, hatarozat_szama, kozgyules_idopontja, hatarozat_erv_kezd, "
         "jelenlevok, jelenlevok_igen, jelenlevok_nem, jelenlevok_tartozkodott, "
-        "hatarozat_szoveg, LEFT(hatarozat_szoveg, ?), vegrehajtas "
+        "hatarozat_szoveg, LEFT(hatarozat_szoveg, ?) AS list_text, vegrehajtas "
         "FROM hatarozat WHERE hatarozat_torolve IS NULL ORDER BY kozgyules_idopontja, id"),
-        {kResolutionListTextLength});
+        {kResolutionListTextLength}));
     QList<Resolution> result;
     while (query.next()) {
         Resolution r;
-        r.id = query.value(0).toLongLong();
-        r.title = query.value(1).toString();
-        r.number = query.value(2).toString();
-        r.meetingDate = query.value(3).toDate();
-        r.validFrom = query.value(4).toDate();
+        r.id = query.integer("id");
+        r.title = query.text("hatarozat_nev");
+        r.number = query.text("hatarozat_szama");
+        r.meetingDate = query.date("kozgyules_idopontja");
+        r.validFrom = query.date("hatarozat_erv_kezd");
         for (int i = 0; i < kShareCount; ++i)
-            r.shares[i] = OptionalInt(query.value(5 + i));
-        r.text = query.value(9).toString();
-        r.listText = query.value(10).toString();
-        r.execution = query.value(11).toString();
+            r.shares[i] = OptionalInt(query.value(kShareColumns[i]));
+        r.text = query.text("hatarozat_szoveg");
+        r.listText = query.text("list_text");
+        r.execution = query.text("vegrehajtas");
         result.append(r);
     }
     return result;
@@ -145,12 +149,12 @@ void DeleteResolution(const QSqlDatabase &estate, qint64 id)
 
 ShareUnit LoadShareUnit(const QSqlDatabase &estate)
 {
-    QSqlQuery query = db::Exec(estate,
-                               QStringLiteral("SELECT kktg_leoszt_arany_me FROM kktg_leoszt_arany "
-                                              "WHERE kktg_leoszt_arany_id = ?"),
-                               {kOwnershipRatioId});
+    db::RowReader query(db::Exec(estate,
+                                 QStringLiteral("SELECT kktg_leoszt_arany_me FROM kktg_leoszt_arany "
+                                                "WHERE kktg_leoszt_arany_id = ?"),
+                                 {kOwnershipRatioId}));
     if (query.next())
-        return {query.value(0).toString(), {}};
+        return {query.text("kktg_leoszt_arany_me"), {}};
     return {kDefaultShareUnit, {ErrorNotice(kShareUnitMissing)}};
 }
 

@@ -1,12 +1,12 @@
 #include "register/UnitList.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "register/Units.h"
 
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -138,16 +138,17 @@ QString PaymentModeText(const QVariant &jogcimId)
 UnitListSource ReadUnitListSource(const QSqlDatabase &estate, const QDateTime &now)
 {
     UnitListSource source;
-    QSqlQuery ratios = db::Exec(estate, QStringLiteral("SELECT kktg_leoszt_arany_id, kktg_leoszt_arany_nev, kktg_leoszt_arany_me "
-                                                       "FROM kktg_leoszt_arany ORDER BY kktg_leoszt_arany_id"));
+    db::RowReader ratios(db::Exec(estate, QStringLiteral("SELECT kktg_leoszt_arany_id, kktg_leoszt_arany_nev, kktg_leoszt_arany_me "
+                                                       "FROM kktg_leoszt_arany ORDER BY kktg_leoszt_arany_id")));
     while (ratios.next())
-        source.ratios << UnitListSource::Column{ratios.value(0).toLongLong(), ratios.value(1).toString(), ratios.value(2).toString()};
-    QSqlQuery items = db::Exec(estate, QStringLiteral("SELECT kktg_tetelek_id, kktg_tetelek_nev FROM kktg_tetelek "
-                                                      "WHERE kktg_tetelek_torolve IS NULL ORDER BY kktg_tetelek_id"));
+        source.ratios << UnitListSource::Column{ratios.integer("kktg_leoszt_arany_id"), ratios.text("kktg_leoszt_arany_nev"),
+                                                ratios.text("kktg_leoszt_arany_me")};
+    db::RowReader items(db::Exec(estate, QStringLiteral("SELECT kktg_tetelek_id, kktg_tetelek_nev FROM kktg_tetelek "
+                                                      "WHERE kktg_tetelek_torolve IS NULL ORDER BY kktg_tetelek_id")));
     while (items.next())
-        source.items << UnitListSource::Column{items.value(0).toLongLong(), items.value(1).toString(), {}};
+        source.items << UnitListSource::Column{items.integer("kktg_tetelek_id"), items.text("kktg_tetelek_nev"), {}};
 
-    QSqlQuery owners = db::Exec(estate,
+    db::RowReader owners(db::Exec(estate,
                                 QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, partner_jogcim_id, "
                                                "partner_albetet_tulajhanyad FROM partner_albetet "
                                                "LEFT JOIN partner ON partner_id = partner_albetet_partner_id "
@@ -155,45 +156,46 @@ UnitListSource ReadUnitListSource(const QSqlDatabase &estate, const QDateTime &n
                                                "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
                                                "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) "
                                                "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, partner_albetet.id"),
-                                {now, now});
+                                {now, now}));
     while (owners.next())
         source.owners << UnitListSource::Owner{
-            owners.value(0).toLongLong(), owners.value(1).toString(),
-            owners.value(2).isNull() ? std::nullopt : std::optional<qint64>(owners.value(2).toLongLong()),
-            Decimal::fromSql(owners.value(3))};
-    QSqlQuery proxies = db::Exec(estate,
+            owners.integer("partner_albetet_albetet_id"), owners.text("partner_nev"),
+            owners.isNull("partner_jogcim_id") ? std::nullopt : std::optional<qint64>(owners.integer("partner_jogcim_id")),
+            owners.decimal("partner_albetet_tulajhanyad")};
+    db::RowReader proxies(db::Exec(estate,
                                  QStringLiteral("SELECT meghatalmazott_albetet_id, partner_nev FROM meghatalmazott "
                                                 "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
                                                 "WHERE meghatalmazott_torolve IS NULL AND meghatalmazott_tulajhanyad > 0 "
                                                 "AND (meghatalmazott_ervkezd IS NULL OR meghatalmazott_ervkezd <= ?) "
                                                 "AND (meghatalmazott_ervvege IS NULL OR meghatalmazott_ervvege >= ?) "
                                                 "ORDER BY meghatalmazott_albetet_id, meghatalmazott.id"),
-                                 {now, now});
+                                 {now, now}));
     while (proxies.next())
-        source.proxies << UnitListSource::Proxy{proxies.value(0).toLongLong(), proxies.value(1).toString()};
+        source.proxies << UnitListSource::Proxy{proxies.integer("meghatalmazott_albetet_id"), proxies.text("partner_nev")};
 
-    QSqlQuery stored = db::Exec(estate, QStringLiteral("SELECT albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
-                                                       "albetet_leoszt_arany_szam FROM albetet_leoszt_arany ORDER BY id"));
+    db::RowReader stored(db::Exec(estate, QStringLiteral("SELECT albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
+                                                       "albetet_leoszt_arany_szam FROM albetet_leoszt_arany ORDER BY id")));
     while (stored.next())
-        source.ratioValues << UnitListSource::Value{stored.value(0).toLongLong(), stored.value(1).toLongLong(),
-                                                    Decimal::fromSql(stored.value(2))};
-    QSqlQuery obligations = db::Exec(estate,
+        source.ratioValues << UnitListSource::Value{stored.integer("albetet_leoszt_arany_albetet_id"),
+                                                    stored.integer("albetet_leoszt_arany_leoszt_arany_id"),
+                                                    stored.decimal("albetet_leoszt_arany_szam")};
+    db::RowReader obligations(db::Exec(estate,
                                      QStringLiteral("SELECT tulajkktg_albetet_id, tulajkktg_tetel_tetel_id, osszeg FROM tulajkktg "
                                                     "INNER JOIN tulajkktg_tetel ON tulajkktg.id = tulajkktg_id "
                                                     "WHERE tulajkktg.dattol <= ? AND (tulajkktg.datig >= ? OR tulajkktg.datig IS NULL) "
                                                     "ORDER BY tulajkktg_albetet_id, tulajkktg.id, tulajkktg_tetel.id"),
-                                     {now.date(), now.date()});
+                                     {now.date(), now.date()}));
     while (obligations.next())
-        source.amounts << UnitListSource::Value{obligations.value(0).toLongLong(), obligations.value(1).toLongLong(),
-                                                Decimal::fromSql(obligations.value(2))};
+        source.amounts << UnitListSource::Value{obligations.integer("tulajkktg_albetet_id"),
+                                                obligations.integer("tulajkktg_tetel_tetel_id"), obligations.decimal("osszeg")};
 
-    QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
+    db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
                                                       "albetet_megjegyzes, albetet_hrsz FROM albetetek "
-                                                      "WHERE albetet_torolve IS NULL ORDER BY albetet_id"));
+                                                      "WHERE albetet_torolve IS NULL ORDER BY albetet_id")));
     while (units.next()) {
-        UnitListSource::Unit unit{units.value(0).toLongLong(), {}};
+        UnitListSource::Unit unit{units.integer(kFixed[fId].name), {}};
         for (int i = fNev; i <= fHrsz; ++i)
-            unit.texts << units.value(i).toString();
+            unit.texts << units.text(kFixed[i].name);
         source.units << unit;
     }
     return source;

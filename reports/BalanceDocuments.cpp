@@ -1,13 +1,14 @@
 #include "reports/BalanceDocuments.h"
 
+#include "core/books/Codes.h"
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "reports/LiveBalances.h"
 #include "reports/UnitLedgers.h"
 
 #include <QSet>
-#include <QSqlQuery>
 
 #include <utility>
 #include <vector>
@@ -17,10 +18,10 @@ namespace reports {
 QList<qint64> LiveUnits(const QSqlDatabase &estate)
 {
     QList<qint64> units;
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT albetet_id FROM albetetek WHERE albetet_torolve IS NULL "
-                                                     "ORDER BY albetet_id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT albetet_id FROM albetetek WHERE albetet_torolve IS NULL "
+                                                       "ORDER BY albetet_id")));
     while (rows.next())
-        units << rows.value(0).toLongLong();
+        units << rows.integer("albetet_id");
     return units;
 }
 
@@ -36,7 +37,7 @@ QString Text(const QVariant &value)
 QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const QDate &day)
 {
     QList<CommonCostItemRow> rows;
-    QSqlQuery items = db::Exec(
+    db::RowReader items(db::Exec(
         estate,
         QStringLiteral("SELECT tulajkktg_albetet_id, kktg_tetelek_nev, tulajkktg_tetel.osszeg, dattol FROM tulajkktg "
                        "JOIN albetetek ON albetet_id = tulajkktg_albetet_id AND albetet_torolve IS NULL "
@@ -44,10 +45,10 @@ QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const 
                        "LEFT JOIN kktg_tetelek ON kktg_tetelek_id = tulajkktg_tetel_tetel_id "
                        "WHERE dattol <= ? AND (datig >= ? OR datig IS NULL) "
                        "ORDER BY tulajkktg_albetet_id, tulajkktg.id, tulajkktg_tetel.id"),
-        {day, day});
+        {day, day}));
     while (items.next())
-        rows << CommonCostItemRow{items.value(0).toLongLong(), Text(items.value(1)), Decimal::fromSql(items.value(2)),
-                                  items.value(3).toDate()};
+        rows << CommonCostItemRow{items.integer("tulajkktg_albetet_id"), Text(items.value("kktg_tetelek_nev")),
+                                  items.decimal("osszeg"), items.date("dattol")};
     return rows;
 }
 
@@ -61,17 +62,20 @@ QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
         QString zip, city, street;
     };
     QHash<qint64, QList<Address>> addresses;
-    QSqlQuery cimek = db::Exec(
+    db::RowReader cimek(db::Exec(
         estate, QStringLiteral("SELECT partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, partner_cimek_cim "
-                               "FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = 2 "
-                               "AND partner_cimek_torolve IS NULL AND partner_cimek_partner_id IS NOT NULL ORDER BY id"));
-    while (cimek.next())
-        addresses[cimek.value(0).toLongLong()] << Address{
-            !cimek.value(1).isNull() && !cimek.value(2).isNull() && !cimek.value(3).isNull(), Text(cimek.value(1)),
-            Text(cimek.value(2)), Text(cimek.value(3))};
+                               "FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = ? "
+                               "AND partner_cimek_torolve IS NULL AND partner_cimek_partner_id IS NOT NULL ORDER BY id"),
+        {address_kinds::kMailing}));
+    while (cimek.next()) {
+        const QVariant zip = cimek.value("partner_cimek_irsz"), city = cimek.value("partner_cimek_varos"),
+                       street = cimek.value("partner_cimek_cim");
+        addresses[cimek.integer("partner_cimek_partner_id")]
+            << Address{!zip.isNull() && !city.isNull() && !street.isNull(), Text(zip), Text(city), Text(street)};
+    }
 
     QList<OwnerRow> rows;
-    QSqlQuery owners = db::Exec(
+    db::RowReader owners(db::Exec(
         estate,
         QStringLiteral(
             "SELECT partner_albetet_partner_id, partner_albetet_albetet_id, partner_nev, partner_jogcim_id, partner_kod, "
@@ -80,21 +84,22 @@ QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
             "JOIN partner ON partner_id = partner_albetet_partner_id "
             "JOIN albetetek ON albetet_id = partner_albetet_albetet_id AND albetet_torolve IS NULL "
             "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
-            "ORDER BY partner_albetet_albetet_id, partner_albetet.id"));
+            "ORDER BY partner_albetet_albetet_id, partner_albetet.id")));
     const QList<Address> none{Address{false, QString(), QString(), QString()}};
     while (owners.next()) {
         OwnerRow row;
-        row.partnerId = Text(owners.value(0));
-        row.unitId = owners.value(1).toLongLong();
-        row.name = Text(owners.value(2));
-        row.defaultTitleId = Text(owners.value(3));
-        row.phone = Text(owners.value(4));
-        row.email = Text(owners.value(5));
-        row.share = Decimal::fromSql(owners.value(6));
-        row.payShare = Decimal::fromSql(owners.value(7));
-        row.from = owners.value(8).toDate();
-        row.to = owners.value(9).toDate();
-        const auto found = addresses.constFind(owners.value(0).toLongLong());
+        const QVariant partner = owners.value("partner_albetet_partner_id");
+        row.partnerId = Text(partner);
+        row.unitId = owners.integer("partner_albetet_albetet_id");
+        row.name = Text(owners.value("partner_nev"));
+        row.defaultTitleId = Text(owners.value("partner_jogcim_id"));
+        row.phone = Text(owners.value("partner_kod"));
+        row.email = Text(owners.value("partner_email"));
+        row.share = owners.decimal("partner_albetet_tulajhanyad");
+        row.payShare = owners.decimal("partner_albetet_kktgfizhanyad");
+        row.from = owners.date("partner_albetet_ervkezd");
+        row.to = owners.date("partner_albetet_ervvege");
+        const auto found = addresses.constFind(partner.toLongLong());
         for (const Address &address : found != addresses.cend() ? *found : none) {
             row.hasMailingAddress = address.complete;
             row.zip = address.zip;
@@ -119,16 +124,16 @@ struct Ownership {
 QList<Ownership> ReadOwnerships(const QSqlDatabase &estate)
 {
     QList<Ownership> ownerships;
-    QSqlQuery rows = db::Exec(
+    db::RowReader rows(db::Exec(
         estate,
         QStringLiteral("SELECT partner_albetet_albetet_id, partner_albetet_ervkezd, partner_albetet_ervvege, "
                        "partner.partner_nev FROM partner_albetet "
                        "INNER JOIN partner ON partner_albetet_partner_id = partner.partner_id "
                        "WHERE partner_albetet_torolve IS NULL "
-                       "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id"));
+                       "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id")));
     while (rows.next())
-        ownerships << Ownership{rows.value(0).toLongLong(), rows.value(1).toDate(), rows.value(2).toDate(),
-                                Text(rows.value(3))};
+        ownerships << Ownership{rows.integer("partner_albetet_albetet_id"), rows.date("partner_albetet_ervkezd"),
+                                rows.date("partner_albetet_ervvege"), Text(rows.value("partner_nev"))};
     return ownerships;
 }
 

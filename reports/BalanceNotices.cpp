@@ -1,13 +1,14 @@
 #include "reports/BalanceNotices.h"
 
+#include "core/books/Codes.h"
 #include "core/text/DateText.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/lists/ListColumns.h"
 #include "core/report/TextMeasure.h"
 #include "reports/UnitLedgers.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 namespace reports {
 
@@ -371,43 +372,44 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
     StartPhase(progress, kPhaseMerge);
 
     QHash<qint64, UnitNotice> byUnit;
-    QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, "
-                                                      "albetet_cim, albetet_hrsz FROM albetetek "
-                                                      "WHERE albetet_torolve IS NULL"));
+    db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, "
+                                                        "albetet_cim, albetet_hrsz FROM albetetek "
+                                                        "WHERE albetet_torolve IS NULL")));
     while (units.next()) {
         UnitNotice n;
-        n.unitId = units.value(0).toLongLong();
-        n.name = Text(units.value(1));
-        n.zip = Text(units.value(2));
-        n.city = Text(units.value(3));
-        n.address = Text(units.value(4));
-        n.parcel = Text(units.value(5));
+        n.unitId = units.integer("albetet_id");
+        n.name = Text(units.value("albetet_nev"));
+        n.zip = Text(units.value("albetet_irsz"));
+        n.city = Text(units.value("albetet_varos"));
+        n.address = Text(units.value("albetet_cim"));
+        n.parcel = Text(units.value("albetet_hrsz"));
         byUnit.insert(n.unitId, n);
     }
     for (const CommonCostItemRow &item : CommonCostItemRowsOf(estate, to))
         if (byUnit.contains(item.unitId))
             byUnit[item.unitId].items << NoticeItem{item.name, item.amount};
-    QSqlQuery owners = db::Exec(
+    db::RowReader owners(db::Exec(
         estate,
         QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, C.partner_cimek_irsz, C.partner_cimek_varos, "
                        "C.partner_cimek_cim FROM partner "
                        "LEFT JOIN (SELECT * FROM partner_cimek WHERE partner_cimek_default = 1 AND "
-                       "partner_cimek_cimtip_id = 2 AND partner_cimek_torolve IS NULL) AS C "
+                       "partner_cimek_cimtip_id = ? AND partner_cimek_torolve IS NULL) AS C "
                        "ON C.partner_cimek_partner_id = partner_id "
                        "JOIN partner_albetet ON partner_id = partner_albetet_partner_id "
                        "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
                        "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
                        "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
                        "ORDER BY partner_albetet_albetet_id, partner_albetet.id"),
-        {to, to});
+        {address_kinds::kMailing, to, to}));
     while (owners.next()) {
-        const qint64 unit = owners.value(0).toLongLong();
+        const qint64 unit = owners.integer("partner_albetet_albetet_id");
         if (!byUnit.contains(unit))
             continue;
         // A mailing address lacking its postcode, city or street would print as blank lines.
-        const QString zip = Text(owners.value(2)), city = Text(owners.value(3)), street = Text(owners.value(4));
+        const QString zip = Text(owners.value("partner_cimek_irsz")), city = Text(owners.value("partner_cimek_varos")),
+                      street = Text(owners.value("partner_cimek_cim"));
         const bool complete = !zip.trimmed().isEmpty() && !city.trimmed().isEmpty() && !street.trimmed().isEmpty();
-        byUnit[unit].owners << NoticeOwner{Text(owners.value(1)), complete, zip, city, street};
+        byUnit[unit].owners << NoticeOwner{Text(owners.value("partner_nev")), complete, zip, city, street};
     }
     QList<UnitNotice> notices;
     for (const UnitBalance &balance : balances) {

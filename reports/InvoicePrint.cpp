@@ -2,11 +2,11 @@
 
 #include "core/text/DateText.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/Decimal.h"
 #include "core/lists/ListTable.h"
 #include "reports/Invoices.h"
 
-#include <QSqlQuery>
 
 namespace invoices {
 
@@ -210,28 +210,29 @@ InvoicePrintData ReadInvoicePrintData(const QSqlDatabase &estate, const QString 
         data.paymentMethod = db::Scalar(estate, QStringLiteral("SELECT fizmod_nev FROM fizmod WHERE fizmod_id=?"),
                                         {*data.invoice.header.paymentMethodId})
                                  .toString();
-    QSqlQuery lines = db::Exec(estate,
-                               QStringLiteral("SELECT szamla_tetel_szoveg, szamla_tetel_ksh, afa_kod, szamla_tetel_menny, "
+    db::RowReader lines(db::Exec(estate,
+                                 QStringLiteral("SELECT szamla_tetel_szoveg, szamla_tetel_ksh, afa_kod, szamla_tetel_menny, "
                                               "szamla_tetel_me, szamla_tetel_netto, szamla_tetel_afa, szamla_tetel_brutto "
                                               "FROM szamla_tetel LEFT JOIN afakodok ON afa_id=szamla_tetel_afa_id "
                                               "LEFT JOIN szamla ON szamla_id=szamla_tetel_szamla_id "
                                               "WHERE szamla_szlsz=? ORDER BY szamla_tetel_id"),
-                               {number});
+                                 {number}));
     while (lines.next())
-        data.lines << InvoicePrintData::Line{lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(),
-                                             Decimal::fromSql(lines.value(3)), lines.value(4).toString(),
-                                             Decimal::fromSql(lines.value(5)), Decimal::fromSql(lines.value(6)),
-                                             Decimal::fromSql(lines.value(7))};
-    QSqlQuery rates = db::Exec(estate,
-                               QStringLiteral("SELECT afa_kod, afa_nev, afa_szaz, SUM(szamla_tetel_netto*szamla_tetel_menny), "
-                                              "SUM(szamla_tetel_afa*szamla_tetel_menny), SUM(szamla_tetel_brutto*szamla_tetel_menny) "
+        data.lines << InvoicePrintData::Line{lines.text("szamla_tetel_szoveg"), lines.text("szamla_tetel_ksh"),
+                                             lines.text("afa_kod"), lines.decimal("szamla_tetel_menny"),
+                                             lines.text("szamla_tetel_me"), lines.decimal("szamla_tetel_netto"),
+                                             lines.decimal("szamla_tetel_afa"), lines.decimal("szamla_tetel_brutto")};
+    db::RowReader rates(db::Exec(estate,
+                               QStringLiteral("SELECT afa_kod, afa_nev, afa_szaz, SUM(szamla_tetel_netto*szamla_tetel_menny) AS netto, "
+                                              "SUM(szamla_tetel_afa*szamla_tetel_menny) AS afa, "
+                                              "SUM(szamla_tetel_brutto*szamla_tetel_menny) AS brutto "
                                               "FROM szamla_tetel LEFT JOIN afakodok ON afa_id=szamla_tetel_afa_id "
                                               "LEFT JOIN szamla ON szamla_id=szamla_tetel_szamla_id "
                                               "WHERE szamla_szlsz=? GROUP BY 1,2,3"),
-                               {number});
+                               {number}));
     while (rates.next())
-        data.vatTotals << InvoicePrintData::VatTotal{rates.value(1).toString(), Decimal::fromSql(rates.value(3)),
-                                                     Decimal::fromSql(rates.value(4)), Decimal::fromSql(rates.value(5))};
+        data.vatTotals << InvoicePrintData::VatTotal{rates.text("afa_nev"), rates.decimal("netto"), rates.decimal("afa"),
+                                                     rates.decimal("brutto")};
     return data;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/UnitLedgers.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "reports/BalanceRun.h"
 
 #include <QHash>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <tuple>
 #include <vector>
-#include <QSqlQuery>
 
 namespace reports {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 //
 // A unit's periods with their monthly totals, as the balance run reads them unit by unit.
 const QString kUnitPeriods = QStringLiteral(
-    "SELECT tulajkktg_albetet_id, dattol, datig, CAST(SUM(osszeg) AS CHAR) FROM tulajkktg "
+    "SELECT tulajkktg_albetet_id, dattol, datig, CAST(SUM(osszeg) AS CHAR) AS total FROM tulajkktg "
     "LEFT JOIN tulajkktg_tetel ON tulajkktg_id = tulajkktg.id WHERE tulajkktg_albetet_id = ? "
     "GROUP BY tulajkktg.id ORDER BY dattol, tulajkktg.id");
 // Every period and every period's total, one query per table. The bulk reads bind a value
@@ -31,11 +31,11 @@ const QString kAllPeriods = QStringLiteral(
     "SELECT tulajkktg_albetet_id, dattol, datig, id FROM tulajkktg WHERE ? = 1 ORDER BY tulajkktg_albetet_id, dattol, id");
 const QVariantList kAlways{1};
 const QString kCharges = QStringLiteral(
-    "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR), kozoskoltseg_jogcim "
+    "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg AS CHAR) AS amount, kozoskoltseg_jogcim "
     "FROM kozoskoltseg %1 "
     "ORDER BY kozoskoltseg_albetet_id, kozoskoltseg_datum, id");
 const QString kMovements = QStringLiteral(
-    "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo*pforgtet_osszeg AS CHAR), partner_nev, jogcim_nev, "
+    "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo*pforgtet_osszeg AS CHAR) AS amount, partner_nev, jogcim_nev, "
     "pforgtet_jogcim_id FROM pforgtet "
     "LEFT JOIN partner ON partner_id = pforgtet_partner_id "
     "LEFT JOIN jogcim ON jogcim_id = pforgtet_jogcim_id "
@@ -46,20 +46,20 @@ const QString kMovements = QStringLiteral(
 void ReadChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const QString &chargeFilter,
                              const QString &movementFilter, const QVariantList &values)
 {
-    QSqlQuery charges = db::Exec(estate, kCharges.arg(chargeFilter), values);
+    db::RowReader charges(db::Exec(estate, kCharges.arg(chargeFilter), values));
     while (charges.next()) {
-        const auto ledger = ledgers.find(charges.value(0).toLongLong());
+        const auto ledger = ledgers.find(charges.integer("kozoskoltseg_albetet_id"));
         if (ledger != ledgers.end())
-            ledger->charges << LedgerCharge{charges.value(1).toDate(), Decimal::fromSql(charges.value(2)),
-                                            charges.value(3).toString()};
+            ledger->charges << LedgerCharge{charges.date("kozoskoltseg_datum"), charges.decimal("amount"),
+                                            charges.text("kozoskoltseg_jogcim")};
     }
-    QSqlQuery movements = db::Exec(estate, kMovements.arg(movementFilter), values);
+    db::RowReader movements(db::Exec(estate, kMovements.arg(movementFilter), values));
     while (movements.next()) {
-        const auto ledger = ledgers.find(movements.value(0).toLongLong());
+        const auto ledger = ledgers.find(movements.integer("pforgtet_albetet_id"));
         if (ledger != ledgers.end())
-            ledger->movements << LedgerMovement{movements.value(1).toDate(), Decimal::fromSql(movements.value(2)),
-                                                movements.value(3).toString(), movements.value(4).toString(),
-                                                movements.value(5).toLongLong()};
+            ledger->movements << LedgerMovement{movements.date("pforgtet_datum"), movements.decimal("amount"),
+                                                movements.text("partner_nev"), movements.text("jogcim_nev"),
+                                                movements.integer("pforgtet_jogcim_id")};
     }
 }
 
@@ -81,11 +81,13 @@ Decimal FillerOf(const QVariant &value)
 QHash<qint64, qint64> PeriodTotals(const QSqlDatabase &estate)
 {
     QHash<qint64, qint64> totals;
-    QSqlQuery items = db::Exec(
-        estate, QStringLiteral("SELECT tulajkktg_id, CAST(osszeg * 100 AS SIGNED) FROM tulajkktg_tetel WHERE ? = 1"),
-        kAlways);
+    db::RowReader rows(db::Exec(
+        estate, QStringLiteral("SELECT tulajkktg_id, CAST(osszeg * 100 AS SIGNED) AS filler FROM tulajkktg_tetel WHERE ? = 1"),
+        kAlways));
+    const int periodAt = rows.index("tulajkktg_id"), fillerAt = rows.index("filler");
+    QSqlQuery &items = rows.query();
     while (items.next())
-        totals[IdOf(items.value(0))] += items.value(1).toLongLong();
+        totals[IdOf(items.value(periodAt))] += items.value(fillerAt).toLongLong();
     return totals;
 }
 
@@ -181,18 +183,23 @@ const auto byUnitDateId = [](const auto &a, const auto &b) {
 std::vector<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayFilter &filter)
 {
     std::vector<RawMovement> rows;
-    QSqlQuery query = db::Exec(estate, QStringLiteral(
-        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED), "
+    db::RowReader reader(db::Exec(estate, QStringLiteral(
+        "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) AS filler, "
         "pforgtet_partner_id, pforgtet_jogcim_id, id FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
-        + filter.condition(QStringLiteral("pforgtet_datum")), filter.values());
+        + filter.condition(QStringLiteral("pforgtet_datum")), filter.values()));
+    // The positions are found by name once; the rows are many.
+    const int unitAt = reader.index("pforgtet_albetet_id"), dateAt = reader.index("pforgtet_datum"),
+              fillerAt = reader.index("filler"), partnerAt = reader.index("pforgtet_partner_id"),
+              titleAt = reader.index("pforgtet_jogcim_id"), idAt = reader.index("id");
+    QSqlQuery &query = reader.query();
     if (query.size() > 0)
         rows.reserve(size_t(query.size()));
     auto idOrNone = [](const QVariant &value) { return value.isNull() ? kNoId : IdOf(value); };
     while (query.next()) {
-        const QVariant amount = query.value(2);
-        rows.push_back(RawMovement{IdOf(query.value(0)), query.value(1).toDate(), IdOf(query.value(5)),
-                                   amount.isNull() ? 0 : amount.toLongLong(), idOrNone(query.value(3)),
-                                   idOrNone(query.value(4))});
+        const QVariant amount = query.value(fillerAt);
+        rows.push_back(RawMovement{IdOf(query.value(unitAt)), query.value(dateAt).toDate(), IdOf(query.value(idAt)),
+                                   amount.isNull() ? 0 : amount.toLongLong(), idOrNone(query.value(partnerAt)),
+                                   idOrNone(query.value(titleAt))});
     }
     SortByUnit(rows, byUnitDateId);
     return rows;
@@ -230,25 +237,29 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     };
     std::vector<Row> chargeRows;
     std::vector<LedgerCharge> charges;
-    QSqlQuery chargeQuery = db::Exec(estate, QStringLiteral(
-        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED), kozoskoltseg_jogcim, "
+    db::RowReader chargeRead(db::Exec(estate, QStringLiteral(
+        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler, kozoskoltseg_jogcim, "
         "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ") + filter.condition(QStringLiteral("kozoskoltseg_datum")),
-        filter.values());
+        filter.values()));
+    const int unitAt = chargeRead.index("kozoskoltseg_albetet_id"), dateAt = chargeRead.index("kozoskoltseg_datum"),
+              fillerAt = chargeRead.index("filler"), titleAt = chargeRead.index("kozoskoltseg_jogcim"),
+              idAt = chargeRead.index("id");
+    QSqlQuery &chargeQuery = chargeRead.query();
     while (chargeQuery.next()) {
-        const QDate date = chargeQuery.value(1).toDate();
-        chargeRows.push_back({IdOf(chargeQuery.value(0)), date, IdOf(chargeQuery.value(4)), qsizetype(charges.size())});
-        charges.push_back(LedgerCharge{date, FillerOf(chargeQuery.value(2)), chargeQuery.value(3).toString()});
+        const QDate date = chargeQuery.value(dateAt).toDate();
+        chargeRows.push_back({IdOf(chargeQuery.value(unitAt)), date, IdOf(chargeQuery.value(idAt)), qsizetype(charges.size())});
+        charges.push_back(LedgerCharge{date, FillerOf(chargeQuery.value(fillerAt)), chargeQuery.value(titleAt).toString()});
     }
     SortByUnit(chargeRows, byUnitDateId);
     HandOut(ledgers, chargeRows, charges, &UnitLedger::charges);
 
     QHash<qint64, QString> partnerNames, titleNames;
-    QSqlQuery partners = db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner"));
+    db::RowReader partners(db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner")));
     while (partners.next())
-        partnerNames.insert(partners.value(0).toLongLong(), partners.value(1).toString());
-    QSqlQuery titles = db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim"));
+        partnerNames.insert(partners.integer("partner_id"), partners.text("partner_nev"));
+    db::RowReader titles(db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim")));
     while (titles.next())
-        titleNames.insert(titles.value(0).toLongLong(), titles.value(1).toString());
+        titleNames.insert(titles.integer("jogcim_id"), titles.text("jogcim_nev"));
 
     const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
                                                : alongside ? alongside->get()
@@ -281,17 +292,19 @@ struct DaySum {
     qint64 filler;
 };
 
-// The rows (unit, day, amount in fillér) of a query, summed by unit and day (and by the
+// The rows (`unit`, `day`, amount in fillér as `filler`) of a query, summed by unit and day (and by the
 // amount's sign when `bySign`), ordered by unit, day and sign.
 std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, const QVariantList &values, bool bySign)
 {
     std::vector<DaySum> rows;
-    QSqlQuery query = db::Exec(estate, sql, values);
+    db::RowReader reader(db::Exec(estate, sql, values));
+    const int unitAt = reader.index("unit"), dayAt = reader.index("day"), fillerAt = reader.index("filler");
+    QSqlQuery &query = reader.query();
     if (query.size() > 0)
         rows.reserve(query.size());
     while (query.next()) {
-        const qint64 filler = query.value(2).toLongLong();
-        rows.push_back(DaySum{IdOf(query.value(0)), query.value(1).toDate(),
+        const qint64 filler = query.value(fillerAt).toLongLong();
+        rows.push_back(DaySum{IdOf(query.value(unitAt)), query.value(dayAt).toDate(),
                               bySign ? (filler > 0) - (filler < 0) : 0, filler});
     }
     SortByUnit(rows, [](const DaySum &a, const DaySum &b) {
@@ -325,11 +338,11 @@ void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, Take tak
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers;
-    QSqlQuery units = db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek ORDER BY albetet_id"));
+    db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek ORDER BY albetet_id")));
     while (units.next()) {
         UnitLedger ledger;
-        ledger.name = units.value(1).toString();
-        ledgers.insert(units.value(0).toLongLong(), ledger);
+        ledger.name = units.text("albetet_nev");
+        ledgers.insert(units.integer("albetet_id"), ledger);
     }
     return ledgers;
 }
@@ -338,22 +351,24 @@ UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
 void ReadAllPeriods(UnitLedgers &ledgers, const QSqlDatabase &estate)
 {
     const QHash<qint64, qint64> totals = PeriodTotals(estate);
-    QSqlQuery periods = db::Exec(estate, kAllPeriods, kAlways);
+    db::RowReader reader(db::Exec(estate, kAllPeriods, kAlways));
+    const int unitAt = reader.index("tulajkktg_albetet_id"), fromAt = reader.index("dattol"),
+              toAt = reader.index("datig"), idAt = reader.index("id");
+    QSqlQuery &periods = reader.query();
     while (periods.next()) {
-        const auto ledger = ledgers.find(IdOf(periods.value(0)));
+        const auto ledger = ledgers.find(IdOf(periods.value(unitAt)));
         if (ledger != ledgers.end())
-            ledger->periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
-                                            Decimal::fromFiller(totals.value(IdOf(periods.value(3))))};
+            ledger->periods << LedgerPeriod{periods.value(fromAt).toDate(), periods.value(toAt).toDate(),
+                                            Decimal::fromFiller(totals.value(IdOf(periods.value(idAt))))};
     }
 }
 
 void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
 {
     const QVariantList unit{unitId};
-    QSqlQuery periods = db::Exec(estate, kUnitPeriods, unit);
+    db::RowReader periods(db::Exec(estate, kUnitPeriods, unit));
     while (periods.next())
-        ledger.periods << LedgerPeriod{periods.value(1).toDate(), periods.value(2).toDate(),
-                                       Decimal::fromSql(periods.value(3))};
+        ledger.periods << LedgerPeriod{periods.date("dattol"), periods.date("datig"), periods.decimal("total")};
     UnitLedgers one{{unitId, UnitLedger()}};
     ReadChargesAndMovements(one, estate, QStringLiteral("WHERE kozoskoltseg_albetet_id = ?"),
                             QStringLiteral("pforgtet_albetet_id = ?"), unit);
@@ -390,8 +405,8 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
     // while this one reads the rest.
     std::future<std::vector<DaySum>> movements = db::ReadAlongside(estate, [filter](const QSqlDatabase &aside) {
         return DaySums(aside, QStringLiteral(
-            "SELECT pforgtet_albetet_id, pforgtet_datum, CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) "
-            "FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
+            "SELECT pforgtet_albetet_id AS unit, pforgtet_datum AS day, "
+            "CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) AS filler FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
             + filter.condition(QStringLiteral("pforgtet_datum")), filter.values(), false);
     });
     UnitLedgers ledgers = EmptyLedgers(estate);
@@ -399,8 +414,8 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
     // A positive charge counts for the interest from a later day than a credit, and only a
     // charge that is not 0 starts a ledger: the charges are summed by sign too.
     const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
-        "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) "
-        "FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
+        "SELECT kozoskoltseg_albetet_id AS unit, kozoskoltseg_datum AS day, "
+        "CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
         + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
     HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
         ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};

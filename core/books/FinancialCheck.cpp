@@ -2,9 +2,10 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/text/Decimal.h"
 #include "core/books/JogcimSets.h"
-#include "core/books/LedgerTitles.h"
+#include "core/books/Codes.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/books/VoucherNumbers.h"
 
@@ -36,21 +37,21 @@ QString RemoveOrphanItems(const QSqlDatabase &estate)
 QString CheckItemsSince(const QSqlDatabase &estate, const QDate &from, const QString &fromText)
 {
     const JogcimSets sets = LoadJogcimSets(estate);
-    QSqlQuery query = db::Exec(estate,
-                               QStringLiteral("SELECT pforgtet_jogcim_id, pforgtet_osszeg, pforgtet_szorzo, pforgfej_biztip "
-                                              "FROM pforgtet LEFT JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
-                                              "WHERE pforgtet_storno IS NULL AND pforgtet_szorzo<>0 AND pforgtet_datum>=?"),
-                               {from});
+    db::RowReader query(db::Exec(estate,
+                                 QStringLiteral("SELECT pforgtet_jogcim_id, pforgtet_osszeg, pforgtet_szorzo, pforgfej_biztip "
+                                                "FROM pforgtet LEFT JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "
+                                                "WHERE pforgtet_storno IS NULL AND pforgtet_szorzo<>0 AND pforgtet_datum>=?"),
+                                 {from}));
     bool anyItem = false;
     QString bankRemark;
     QString cashRemark;
     Decimal signedExpense, signedIncome, expenseTitles, incomeTitles;
     while (query.next()) {
         anyItem = true;
-        const qint64 title = query.value(0).isNull() ? -1 : query.value(0).toLongLong();
-        const Decimal amount = Decimal::fromSql(query.value(1));
-        const int multiplier = query.value(2).toInt();
-        const bool bank = query.value(3).toString() == QLatin1String("B");
+        const qint64 title = query.isNull("pforgtet_jogcim_id") ? -1 : query.integer("pforgtet_jogcim_id");
+        const Decimal amount = query.decimal("pforgtet_osszeg");
+        const int multiplier = query.int32("pforgtet_szorzo");
+        const bool bank = query.text("pforgfej_biztip") == QLatin1String("B");
         if (bank && title == kCommonCostCashPayment)
             bankRemark = QStringLiteral("Van olyan banki tétel amely közös költség készpénz befizetést rögzít. "
                                         "Ez nem szabályos!");

@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/db/EstateList.h"
+#include "core/db/RowReader.h"
 #include "core/dump/DatabaseDump.h"
 #include "core/dump/DumpStatements.h"
 #include "core/dump/UnfinishedImport.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
-#include <QSqlQuery>
 
 namespace {
 
@@ -119,11 +119,11 @@ void UpgradeLoadedEstates(TdmPartner &dm, const std::optional<QStringList> &only
         QString id, name, db;
     };
     QList<Estate> estates;
-    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon),
-                              QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev FROM hazak WHERE haz_torolve IS NULL "
-                                             "ORDER BY haz_id"));
+    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbCommon),
+                                QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev FROM hazak WHERE haz_torolve IS NULL "
+                                               "ORDER BY haz_id")));
     while (rows.next())
-        estates.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString()});
+        estates.append({rows.text("haz_id"), rows.text("haz_nev"), rows.text("haz_section_nev")});
     const QSet<QString> wanted = only ? LowerSet(*only) : QSet<QString>();
     for (const Estate &e : estates) {
         if (only && !wanted.contains(e.db.toLower()))
@@ -235,9 +235,9 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
 void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates)
 {
     QSet<qint64> ids;
-    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_id FROM hazak"));
+    db::RowReader rows(db::Exec(common, QStringLiteral("SELECT haz_id FROM hazak")));
     while (rows.next())
-        ids.insert(rows.value(0).toLongLong());
+        ids.insert(rows.integer("haz_id"));
     for (DumpEstate &e : estates)
         e.existsAlready = ids.contains(e.id);
 }
@@ -245,9 +245,9 @@ void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates)
 QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections)
 {
     QMap<QString, QSet<qint64>> owners; // database name (lower case) -> identifiers listing it
-    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_id, haz_section_nev FROM hazak"));
+    db::RowReader rows(db::Exec(common, QStringLiteral("SELECT haz_id, haz_section_nev FROM hazak")));
     while (rows.next())
-        owners[rows.value(1).toString().toLower()].insert(rows.value(0).toLongLong());
+        owners[rows.text("haz_section_nev").toLower()].insert(rows.integer("haz_id"));
     QSet<QString> dumped = LowerSet(sections);
     dumped.remove(QLatin1String(kCommonSectionName)); // the common database is never added
     for (const DumpEstate &e : estates) {

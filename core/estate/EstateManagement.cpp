@@ -3,12 +3,12 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/EstateList.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramValues.h"
 
-#include <QSqlQuery>
 
 namespace {
 
@@ -78,16 +78,17 @@ bool CheckServerCharacterSet(const QSqlDatabase &common)
 
 bool CheckEstateNames(const QSqlDatabase &common)
 {
-    QSqlQuery rows = db::Exec(common,
-                              QStringLiteral("SELECT haz_nev, haz_varos, haz_cim, haz_hrsz, haz_irsz, haz_adoszam FROM hazak "
-                                             "ORDER BY haz_nev"));
+    db::RowReader rows(db::Exec(common,
+                                QStringLiteral("SELECT haz_nev, haz_varos, haz_cim, haz_hrsz, haz_irsz, haz_adoszam FROM hazak "
+                                               "ORDER BY haz_nev")));
+    const char *columns[] = {"haz_nev", "haz_varos", "haz_cim", "haz_hrsz", "haz_irsz", "haz_adoszam"};
     const char *fields[] = {"a társasház neve", "a város", "a cím", "a helyrajzi szám", "az irányító szám", "az adószám"};
     while (rows.next()) {
         for (int i = 0; i < 6; ++i) {
-            const QString value = rows.value(i).toString();
+            const QString value = rows.text(columns[i]);
             if (!HasParenthesis(value))
                 continue;
-            ShowError(QStringLiteral("A ") + rows.value(0).toString() + QStringLiteral(" ház exportja/importja nem engedélyezett mivel ")
+            ShowError(QStringLiteral("A ") + rows.text("haz_nev") + QStringLiteral(" ház exportja/importja nem engedélyezett mivel ")
                       + QString::fromUtf8(fields[i]) + QStringLiteral(" \r\nnem megengedett karaktereket tartalamaz: ") + value
                       + QStringLiteral("\r\nKérem nevezze át!"));
             return false;
@@ -185,19 +186,19 @@ int TidyUnfinishedEstates(TdmPartner &dm)
 
 EstateData LoadEstate(const QSqlDatabase &common, qint64 id)
 {
-    QSqlQuery row = db::Exec(common,
-                             QStringLiteral("SELECT haz_nev, haz_irsz, haz_varos, haz_cim, haz_adoszam, haz_hrsz, haz_info1 "
-                                            "FROM hazak WHERE haz_id = ?"),
-                             {id});
+    db::RowReader row(db::Exec(common,
+                               QStringLiteral("SELECT haz_nev, haz_irsz, haz_varos, haz_cim, haz_adoszam, haz_hrsz, haz_info1 "
+                                              "FROM hazak WHERE haz_id = ?"),
+                               {id}));
     EstateData d;
     if (row.next()) {
-        d.name = row.value(0).toString();
-        d.zip = row.value(1).toString();
-        d.city = row.value(2).toString();
-        d.address = row.value(3).toString();
-        d.taxNumber = row.value(4).toString();
-        d.parcel = row.value(5).toString();
-        d.housingCooperative = (row.value(6).toLongLong() & 1) != 0;
+        d.name = row.text("haz_nev");
+        d.zip = row.text("haz_irsz");
+        d.city = row.text("haz_varos");
+        d.address = row.text("haz_cim");
+        d.taxNumber = row.text("haz_adoszam");
+        d.parcel = row.text("haz_hrsz");
+        d.housingCooperative = (row.integer("haz_info1") & 1) != 0;
     }
     return d;
 }

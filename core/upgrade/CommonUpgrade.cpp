@@ -3,12 +3,12 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/db/EstateList.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/upgrade/UpgradeSteps.h"
 
-#include <QSqlQuery>
 
 #include <optional>
 #include <stdexcept>
@@ -22,10 +22,10 @@ void RenumberEstates(const QSqlDatabase &common, bool demoMode)
 {
     constexpr int kMaxFailedWrites = 30;
     QList<qint64> oldIds;
-    QSqlQuery rows = db::Exec(common, QStringLiteral("SELECT haz_id FROM hazak ORDER BY haz_section_nev"));
+    db::RowReader rows(db::Exec(common, QStringLiteral("SELECT haz_id FROM hazak ORDER BY haz_section_nev")));
     while (rows.next())
-        if (rows.value(0).toLongLong() < 100000)
-            oldIds << rows.value(0).toLongLong();
+        if (rows.integer("haz_id") < 100000)
+            oldIds << rows.integer("haz_id");
 
     std::optional<qint64> assigned; // the identifier given just before
     for (const qint64 oldId : oldIds) {
@@ -58,11 +58,11 @@ void Cascade(TdmPartner &dm, const QString &version)
         QString id, db, name;
     };
     QList<Estate> estates;
-    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon),
-                              QStringLiteral("SELECT haz_id, haz_section_nev, haz_nev FROM hazak WHERE haz_torolve is NULL "
-                                             "ORDER BY haz_id"));
+    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbCommon),
+                                QStringLiteral("SELECT haz_id, haz_section_nev, haz_nev FROM hazak WHERE haz_torolve is NULL "
+                                               "ORDER BY haz_id")));
     while (rows.next())
-        estates.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString()});
+        estates.append({rows.text("haz_id"), rows.text("haz_section_nev"), rows.text("haz_nev")});
     for (const Estate &estate : estates) {
         dm.OpenEstateDatabase(estate.id, estate.name, estate.db);
         UpdateCurrentEstateDatabase(dm, version);

@@ -1,6 +1,7 @@
 #include "core/upgrade/Upgrades.h"
 
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
@@ -157,9 +158,10 @@ void UpdateLegacyEstateDatabase(const QSqlDatabase &estate, const CurrentEstateV
         throw ProgramEnd();
     }
     QString version = QStringLiteral("0.0.0.0");
-    QSqlQuery row = db::Exec(estate, QStringLiteral("SELECT parameter_ertek_szoveg FROM parameterek WHERE parameter_nev = 'dbver'"));
+    db::RowReader row(
+        db::Exec(estate, QStringLiteral("SELECT parameter_ertek_szoveg FROM parameterek WHERE parameter_nev = 'dbver'")));
     if (row.next())
-        version = row.value(0).toString();
+        version = row.text("parameter_ertek_szoveg");
     else
         db::Exec(estate, QStringLiteral("INSERT INTO parameterek (parameter_nev, parameter_ertek_szoveg) VALUES ('dbver', ?)"), {version});
 

@@ -3,12 +3,12 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
+#include "core/db/RowReader.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
 #include "core/upgrade/UpgradeSteps.h"
 
-#include <QSqlQuery>
 
 bool VersionLess(const QString &a, const QString &b)
 {
@@ -55,12 +55,12 @@ bool TableExists(const QSqlDatabase &database, const QString &table)
 
 std::optional<QString> ReadStoredVersion(const QSqlDatabase &database, const QString &table)
 {
-    QSqlQuery row = db::Exec(database,
-                             QStringLiteral("SELECT bucket_value FROM %1 WHERE bucket_name = 'Omnar_database_version'")
-                                 .arg(db::QuoteName(table)));
+    db::RowReader row(db::Exec(database,
+                               QStringLiteral("SELECT bucket_value FROM %1 WHERE bucket_name = 'Omnar_database_version'")
+                                   .arg(db::QuoteName(table))));
     if (!row.next())
         return std::nullopt;
-    return row.value(0).toString();
+    return row.text("bucket_value");
 }
 
 void EndUnreadable(const db::ConnectionSettings &s, const DatabaseKind &kind)

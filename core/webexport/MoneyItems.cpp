@@ -1,8 +1,7 @@
 #include "core/webexport/MoneyItems.h"
 
 #include "core/db/Db.h"
-
-#include <QSqlQuery>
+#include "core/db/RowReader.h"
 
 namespace {
 
@@ -24,27 +23,35 @@ QList<MoneyItem> ReadItems(const QSqlDatabase &estate, const QString &condition,
 {
     // With bound values the server answers in its binary form: numbers and dates reach the
     // client as they are. Amounts come as whole fillér (the column is DECIMAL(12,2)).
-    QSqlQuery rows = db::Exec(estate, QStringLiteral(
+    db::RowReader reader(db::Exec(estate, QStringLiteral(
         "SELECT id, pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_albetet_id, pforgtet_partner_id, pforgtet_datum, "
-        "CAST(pforgtet_osszeg * 100 AS SIGNED), pforgtet_szorzo, pforgtet_bankszla, pforgtet_megjegyzes, "
-        "pforgtet_storno IS NOT NULL FROM pforgtet WHERE ") + condition, values);
+        "CAST(pforgtet_osszeg * 100 AS SIGNED) AS filler, pforgtet_szorzo, pforgtet_bankszla, pforgtet_megjegyzes, "
+        "pforgtet_storno IS NOT NULL AS cancelled FROM pforgtet WHERE ") + condition, values));
+    // The positions are found by name once; the rows are many.
+    const int idAt = reader.index("id"), headAt = reader.index("pforgtet_pforgfej_id"),
+              titleAt = reader.index("pforgtet_jogcim_id"), unitAt = reader.index("pforgtet_albetet_id"),
+              partnerAt = reader.index("pforgtet_partner_id"), dateAt = reader.index("pforgtet_datum"),
+              fillerAt = reader.index("filler"), multiplierAt = reader.index("pforgtet_szorzo"),
+              bankAccountAt = reader.index("pforgtet_bankszla"), remarkAt = reader.index("pforgtet_megjegyzes"),
+              cancelledAt = reader.index("cancelled");
+    QSqlQuery &rows = reader.query();
     QList<MoneyItem> items;
     if (rows.size() > 0)
         items.reserve(rows.size());
     while (rows.next()) {
         MoneyItem item;
-        item.id = IdOrNone(rows.value(0));
-        item.head = IdOrNone(rows.value(1));
-        item.title = IdOrNone(rows.value(2));
-        item.unit = IdOrNone(rows.value(3));
-        item.partner = IdOrNone(rows.value(4));
-        item.date = rows.value(5).toDate();
-        const QVariant amount = rows.value(6);
+        item.id = IdOrNone(rows.value(idAt));
+        item.head = IdOrNone(rows.value(headAt));
+        item.title = IdOrNone(rows.value(titleAt));
+        item.unit = IdOrNone(rows.value(unitAt));
+        item.partner = IdOrNone(rows.value(partnerAt));
+        item.date = rows.value(dateAt).toDate();
+        const QVariant amount = rows.value(fillerAt);
         item.filler = amount.isNull() ? 0 : amount.toLongLong();
-        item.multiplier = rows.value(7).toInt();
-        item.bankAccount = Text(rows.value(8));
-        item.remark = Text(rows.value(9));
-        item.cancelled = rows.value(10).toLongLong() != 0;
+        item.multiplier = rows.value(multiplierAt).toInt();
+        item.bankAccount = Text(rows.value(bankAccountAt));
+        item.remark = Text(rows.value(remarkAt));
+        item.cancelled = rows.value(cancelledAt).toLongLong() != 0;
         items << std::move(item);
     }
     return items;

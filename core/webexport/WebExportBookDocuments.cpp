@@ -3,6 +3,7 @@
 #include "core/webexport/WebExportDocuments.h"
 
 #include "core/db/DataModule.h"
+#include "core/db/RowReader.h"
 #include "core/webexport/HttpsPost.h"
 #include "core/webexport/MoneyItems.h"
 #include "core/db/SqlLiterals.h"
@@ -53,24 +54,24 @@ QDate StartupDate(const TdmPartner &dm)
 void ExportJogcimDocument(TdmPartner &dm)
 {
     const QString id = IdText(dm);
-    QSqlQuery rows = db::Exec(Estate(dm), QStringLiteral(
+    db::RowReader rows(db::Exec(Estate(dm), QStringLiteral(
         "SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_sorrend, jogcim_nev, jogcim_csekkdij_datum, "
-        "jogcim_csekkdij_1, jogcim_csekkdij_2, jogcim_csekkdij_nev FROM jogcim ORDER BY jogcim_id"));
+        "jogcim_csekkdij_1, jogcim_csekkdij_2, jogcim_csekkdij_nev FROM jogcim ORDER BY jogcim_id")));
     QStringList items;
     while (rows.next()) {
         JsonItem item;
         item.add(QStringLiteral("haz_id"), id)
-            .add(QStringLiteral("jogcim_id"), Text(rows.value(0)))
-            .add(QStringLiteral("szint"), Text(rows.value(1)))
-            .add(QStringLiteral("eszint"), Text(rows.value(2)))
-            .add(QStringLiteral("sorrend"), Text(rows.value(3)))
-            .add(QStringLiteral("nev"), JsonEscape(Text(rows.value(4))));
+            .add(QStringLiteral("jogcim_id"), Text(rows.value("jogcim_id")))
+            .add(QStringLiteral("szint"), Text(rows.value("jogcim_szint")))
+            .add(QStringLiteral("eszint"), Text(rows.value("jogcim_eszintid")))
+            .add(QStringLiteral("sorrend"), Text(rows.value("jogcim_sorrend")))
+            .add(QStringLiteral("nev"), JsonEscape(Text(rows.value("jogcim_nev"))));
         // The check fee goes only with the titles that have one.
-        if (!rows.value(5).isNull()) {
-            item.add(QStringLiteral("csekkdij_datum"), DotDate(rows.value(5)))
-                .add(QStringLiteral("csekkdij_1"), JsonEscape(Text(rows.value(6))))
-                .add(QStringLiteral("csekkdij_2"), JsonEscape(Text(rows.value(7))))
-                .add(QStringLiteral("csekkdij_nev"), JsonEscape(Text(rows.value(8))));
+        if (!rows.value("jogcim_csekkdij_datum").isNull()) {
+            item.add(QStringLiteral("csekkdij_datum"), DotDate(rows.value("jogcim_csekkdij_datum")))
+                .add(QStringLiteral("csekkdij_1"), JsonEscape(Text(rows.value("jogcim_csekkdij_1"))))
+                .add(QStringLiteral("csekkdij_2"), JsonEscape(Text(rows.value("jogcim_csekkdij_2"))))
+                .add(QStringLiteral("csekkdij_nev"), JsonEscape(Text(rows.value("jogcim_csekkdij_nev"))));
         }
         items << item.text();
     }
@@ -87,11 +88,12 @@ QHash<qint64, qint64> FillerBeforeFirstDay(const QSqlDatabase &estate, const std
                                                const std::function<void(qint64 head, qint64 filler)> &)> &itemsBefore)
 {
     QHash<qint64, qint64> accountOf; // by voucher, for the vouchers that stand and have an account
-    QSqlQuery heads = db::Exec(estate, QStringLiteral(
+    db::RowReader heads(db::Exec(estate, QStringLiteral(
         "SELECT pforgfej_id, pforgfej_penzeszkoz_id FROM pforgfej "
-        "WHERE pforgfej_storno IS NULL AND pforgfej_penzeszkoz_id IS NOT NULL AND ? = 1"), {1});
+        "WHERE pforgfej_storno IS NULL AND pforgfej_penzeszkoz_id IS NOT NULL AND ? = 1"), {1}));
+    const int headAt = heads.index("pforgfej_id"), accountAt = heads.index("pforgfej_penzeszkoz_id");
     while (heads.next())
-        accountOf.insert(IdOf(heads.value(0)), IdOf(heads.value(1)));
+        accountOf.insert(IdOf(heads.query().value(headAt)), IdOf(heads.query().value(accountAt)));
     QHash<qint64, qint64> fillerBefore;
     itemsBefore([&](qint64 head, qint64 filler) {
         const auto account = accountOf.constFind(head);
@@ -135,11 +137,12 @@ void ExportPenzeszkozDocument(TdmPartner &dm)
 {
     const QSqlDatabase estate = Estate(dm);
     QueuePenzeszkozDocument(dm, FillerBeforeFirstDay(estate, [&estate](const auto &add) {
-        QSqlQuery earlier = db::Exec(estate, QStringLiteral(
-            "SELECT pforgtet_pforgfej_id, CAST(pforgtet_osszeg * pforgtet_szorzo * 100 AS SIGNED) FROM pforgtet "
-            "WHERE pforgtet_datum < ? AND pforgtet_pforgfej_id IS NOT NULL"), {kFirstExportedDay});
+        db::RowReader earlier(db::Exec(estate, QStringLiteral(
+            "SELECT pforgtet_pforgfej_id, CAST(pforgtet_osszeg * pforgtet_szorzo * 100 AS SIGNED) AS filler FROM pforgtet "
+            "WHERE pforgtet_datum < ? AND pforgtet_pforgfej_id IS NOT NULL"), {kFirstExportedDay}));
+        const int headAt = earlier.index("pforgtet_pforgfej_id"), fillerAt = earlier.index("filler");
         while (earlier.next())
-            add(IdOf(earlier.value(0)), earlier.value(1).toLongLong());
+            add(IdOf(earlier.query().value(headAt)), earlier.query().value(fillerAt).toLongLong());
     }));
 }
 
@@ -201,20 +204,27 @@ void QueueNaploDocument(TdmPartner &dm, const QList<MoneyItem> &moneyItems)
         bool cancelled = false;
     };
     QHash<qint64, Head> heads;
-    QSqlQuery headRows = db::Exec(estate, QStringLiteral(
-        "SELECT pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_storno IS NOT NULL FROM pforgfej"));
+    db::RowReader headRead(db::Exec(estate, QStringLiteral(
+        "SELECT pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_storno IS NOT NULL AS cancelled "
+        "FROM pforgfej")));
+    const int idAt = headRead.index("pforgfej_id"), accountAt = headRead.index("pforgfej_penzeszkoz_id"),
+              numberAt = headRead.index("pforgfej_bsz"), ownNumberAt = headRead.index("pforgfej_ebsz"),
+              cancelledAt = headRead.index("cancelled");
+    QSqlQuery &headRows = headRead.query();
     while (headRows.next())
-        heads.insert(headRows.value(0).toLongLong(), Head{headRows.value(1), JsonEscape(Text(headRows.value(2))),
-                                                          JsonEscape(Text(headRows.value(3))), headRows.value(4).toBool()});
+        heads.insert(headRows.value(idAt).toLongLong(),
+                     Head{headRows.value(accountAt), JsonEscape(Text(headRows.value(numberAt))),
+                          JsonEscape(Text(headRows.value(ownNumberAt))), headRows.value(cancelledAt).toBool()});
+    // `sql` reads an `id` and a `name`.
     auto namesOf = [&estate](const QString &sql) {
         QHash<qint64, QString> names;
-        QSqlQuery rows = db::Exec(estate, sql);
+        db::RowReader rows(db::Exec(estate, sql));
         while (rows.next())
-            names.insert(rows.value(0).toLongLong(), JsonEscape(Text(rows.value(1)).left(30)));
+            names.insert(rows.integer("id"), JsonEscape(Text(rows.value("name")).left(30)));
         return names;
     };
-    const QHash<qint64, QString> partners = namesOf(QStringLiteral("SELECT partner_id, partner_nev FROM partner"));
-    const QHash<qint64, QString> units = namesOf(QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek"));
+    const QHash<qint64, QString> partners = namesOf(QStringLiteral("SELECT partner_id AS id, partner_nev AS name FROM partner"));
+    const QHash<qint64, QString> units = namesOf(QStringLiteral("SELECT albetet_id AS id, albetet_nev AS name FROM albetetek"));
 
     // The items of the journal with their heads, ordered by money account, date and id; each
     // item's text is then written straight from its fields.

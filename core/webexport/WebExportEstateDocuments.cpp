@@ -3,6 +3,7 @@
 #include "core/webexport/WebExportDocuments.h"
 
 #include "core/db/DataModule.h"
+#include "core/db/RowReader.h"
 #include "core/text/TextUtils.h"
 #include "core/webexport/WebExport.h"
 #include "core/webexport/WebExportFields.h"
@@ -52,17 +53,17 @@ QString TextOrNull(const QVariant &value)
 
 QString EstateFootnote(TdmPartner &dm, const QString &dbName)
 {
-    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon),
-                              QStringLiteral("SELECT bucket_name, bucket_value FROM %1.estate_param WHERE bucket_name IN "
-                                             "('common_expense_footnote', 'common_expense_footnote2', "
-                                             "'common_expense_footnote3', 'common_expense_footnote4')")
-                                  .arg(db::QuoteName(dbName)));
+    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbCommon),
+                                QStringLiteral("SELECT bucket_name, bucket_value FROM %1.estate_param WHERE bucket_name IN "
+                                               "('common_expense_footnote', 'common_expense_footnote2', "
+                                               "'common_expense_footnote3', 'common_expense_footnote4')")
+                                    .arg(db::QuoteName(dbName))));
     std::array<QString, 4> pieces;
     while (rows.next()) {
-        const QString name = rows.value(0).toString();
+        const QString name = rows.text("bucket_name");
         const int piece = name == QLatin1String("common_expense_footnote") ? 0 : name.right(1).toInt() - 1;
         if (piece >= 0 && piece < 4)
-            pieces[piece] = Text(rows.value(1));
+            pieces[piece] = Text(rows.value("bucket_value"));
     }
     return JsonEscape(pieces[0] + pieces[1] + pieces[2] + pieces[3]);
 }
@@ -70,14 +71,14 @@ QString EstateFootnote(TdmPartner &dm, const QString &dbName)
 QString AreaRatioColumns(TdmPartner &dm)
 {
     std::array<qint64, 4> ids = {-1, -1, -1, -1};
-    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbEstate),
-                              QStringLiteral("SELECT kktg_leoszt_arany_id AS id, kktg_leoszt_arany_nev AS nev "
-                                             "FROM kktg_leoszt_arany ORDER BY kktg_leoszt_arany_id"));
+    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbEstate),
+                                QStringLiteral("SELECT kktg_leoszt_arany_id AS id, kktg_leoszt_arany_nev AS nev "
+                                               "FROM kktg_leoszt_arany ORDER BY kktg_leoszt_arany_id")));
     while (rows.next()) {
-        const QString name = LowerAsciiLetters(Text(rows.value(1)));
+        const QString name = LowerAsciiLetters(Text(rows.value("nev")));
         for (size_t i = 0; i < kRatioNames.size(); ++i)
             if (ids[i] < 0 && name == QString::fromUtf8(kRatioNames[i]))
-                ids[i] = rows.value(0).toLongLong();
+                ids[i] = rows.integer("id");
     }
     QStringList columns;
     for (size_t i = 0; i < kRatioAliases.size(); ++i) {
@@ -101,22 +102,22 @@ void ExportHazakDocument(TdmPartner &dm, bool currentOnly)
         values << dm.CurrentEstateId;
     }
     sql += QStringLiteral(" ORDER BY haz_id");
-    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon), sql, values);
+    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbCommon), sql, values));
     QStringList items;
     while (rows.next()) {
-        const QDateTime last = rows.value(8).toDateTime();
+        const QDateTime last = rows.dateTime("haz_last_webexport");
         items << JsonItem()
-                     .add(QStringLiteral("haz_id"), Text(rows.value(0)))
-                     .add(QStringLiteral("haz_nev"), JsonEscapeLineBreaks(Text(rows.value(1))))
-                     .add(QStringLiteral("haz_irsz"), JsonEscape(Text(rows.value(3))))
-                     .add(QStringLiteral("haz_varos"), JsonEscapeLineBreaks(Text(rows.value(4))))
-                     .add(QStringLiteral("haz_cim"), JsonEscapeLineBreaks(Text(rows.value(5))))
-                     .add(QStringLiteral("haz_ossz_m2"), TextOrNull(rows.value(6)))
-                     .add(QStringLiteral("haz_ossz_albetet"), TextOrNull(rows.value(7)))
+                     .add(QStringLiteral("haz_id"), Text(rows.value("haz_id")))
+                     .add(QStringLiteral("haz_nev"), JsonEscapeLineBreaks(Text(rows.value("haz_nev"))))
+                     .add(QStringLiteral("haz_irsz"), JsonEscape(Text(rows.value("haz_irsz"))))
+                     .add(QStringLiteral("haz_varos"), JsonEscapeLineBreaks(Text(rows.value("haz_varos"))))
+                     .add(QStringLiteral("haz_cim"), JsonEscapeLineBreaks(Text(rows.value("haz_cim"))))
+                     .add(QStringLiteral("haz_ossz_m2"), TextOrNull(rows.value("haz_ossz_m2")))
+                     .add(QStringLiteral("haz_ossz_albetet"), TextOrNull(rows.value("haz_ossz_albetet")))
                      .add(QStringLiteral("last_webexport"),
-                          rows.value(8).isNull() ? QStringLiteral("NULL")
+                          rows.value("haz_last_webexport").isNull() ? QStringLiteral("NULL")
                                                  : SingleQuoted(last.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))))
-                     .add(QStringLiteral("message"), EstateFootnote(dm, Text(rows.value(2))))
+                     .add(QStringLiteral("message"), EstateFootnote(dm, Text(rows.value("haz_section_nev"))))
                      .text();
     }
     QueueWebExportDocument(dm, QStringLiteral("exp_haz"), QStringLiteral("hazak"), std::move(items),
@@ -126,32 +127,32 @@ void ExportHazakDocument(TdmPartner &dm, bool currentOnly)
 void ExportUnitsDocument(TdmPartner &dm)
 {
     const QString id = QString::number(dm.CurrentEstateId);
-    QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbEstate),
-                              QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
-                                             "albetet_hrsz, SUM(IF (albetet_leoszt_arany_leoszt_arany_id=3, "
-                                             "albetet_leoszt_arany_szam, 0)) AS m2, ")
-                                  + AreaRatioColumns(dm)
-                                  + QStringLiteral(" FROM albetetek LEFT JOIN albetet_leoszt_arany "
-                                                   "ON albetet_id=albetet_leoszt_arany.albetet_leoszt_arany_albetet_id "
-                                                   "WHERE albetetek.albetet_torolve IS NULL GROUP BY albetet_id "
-                                                   "ORDER BY albetet_id"));
+    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbEstate),
+                                QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
+                                               "albetet_hrsz, SUM(IF (albetet_leoszt_arany_leoszt_arany_id=3, "
+                                               "albetet_leoszt_arany_szam, 0)) AS m2, ")
+                                    + AreaRatioColumns(dm)
+                                    + QStringLiteral(" FROM albetetek LEFT JOIN albetet_leoszt_arany "
+                                                     "ON albetet_id=albetet_leoszt_arany.albetet_leoszt_arany_albetet_id "
+                                                     "WHERE albetetek.albetet_torolve IS NULL GROUP BY albetet_id "
+                                                     "ORDER BY albetet_id")));
     QStringList items;
     while (rows.next()) {
-        const QString lot = Text(rows.value(5));
+        const QString lot = Text(rows.value("albetet_hrsz"));
         items << JsonItem()
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), Text(rows.value(0)))
-                     .add(QStringLiteral("albetet_nev"), JsonEscapeLineBreaks(Text(rows.value(1))))
-                     .add(QStringLiteral("albetet_irsz"), JsonEscape(Text(rows.value(2))))
-                     .add(QStringLiteral("albetet_varos"), JsonEscapeLineBreaks(Text(rows.value(3))))
-                     .add(QStringLiteral("albetet_cim"), JsonEscapeLineBreaks(Text(rows.value(4))))
+                     .add(QStringLiteral("albetet_id"), Text(rows.value("albetet_id")))
+                     .add(QStringLiteral("albetet_nev"), JsonEscapeLineBreaks(Text(rows.value("albetet_nev"))))
+                     .add(QStringLiteral("albetet_irsz"), JsonEscape(Text(rows.value("albetet_irsz"))))
+                     .add(QStringLiteral("albetet_varos"), JsonEscapeLineBreaks(Text(rows.value("albetet_varos"))))
+                     .add(QStringLiteral("albetet_cim"), JsonEscapeLineBreaks(Text(rows.value("albetet_cim"))))
                      .add(QStringLiteral("albetet_hrsz"),
                           lot.isEmpty() ? QStringLiteral("NULL") : SingleQuoted(JsonEscapeLineBreaks(lot)))
-                     .add(QStringLiteral("alapterulet"), WholeOrNull(rows.value(6)))
-                     .add(QStringLiteral("alb_szam"), WholeOrNull(rows.value(7)))
-                     .add(QStringLiteral("tul_hany"), WholeOrNull(rows.value(8)))
-                     .add(QStringLiteral("fut_leg"), WholeOrNull(rows.value(9)))
-                     .add(QStringLiteral("nem_viz_alapt"), WholeOrNull(rows.value(10)))
+                     .add(QStringLiteral("alapterulet"), WholeOrNull(rows.value("m2")))
+                     .add(QStringLiteral("alb_szam"), WholeOrNull(rows.value("alb_szam")))
+                     .add(QStringLiteral("tul_hany"), WholeOrNull(rows.value("tul_hany")))
+                     .add(QStringLiteral("fut_leg"), WholeOrNull(rows.value("fut_leg")))
+                     .add(QStringLiteral("nem_viz_alapt"), WholeOrNull(rows.value("nem_viz_alapt")))
                      .text();
     }
     // The units document is queued without the debug check.

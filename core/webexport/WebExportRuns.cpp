@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
+#include "core/db/RowReader.h"
 #include "core/estate/EstateParams.h"
 #include "core/books/FinancialCheck.h"
 #include "core/platform/MessageBoxes.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace {
 
@@ -24,12 +24,13 @@ BalanceDocumentsExporter &BalanceDocuments()
     return exporter;
 }
 
+// `sql` reads haz_id, haz_section_nev and haz_nev.
 QList<ExportedEstate> ReadEstates(const QSqlDatabase &common, const QString &sql, const QVariantList &values = {})
 {
     QList<ExportedEstate> estates;
-    QSqlQuery rows = db::Exec(common, sql, values);
+    db::RowReader rows(db::Exec(common, sql, values));
     while (rows.next())
-        estates.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString()});
+        estates.append({rows.text("haz_id"), rows.text("haz_section_nev"), rows.text("haz_nev")});
     return estates;
 }
 

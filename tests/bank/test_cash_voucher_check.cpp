@@ -1,5 +1,5 @@
 #include "bank/CashVoucherCheck.h"
-#include "core/books/LedgerTitles.h"
+#include "core/books/Codes.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

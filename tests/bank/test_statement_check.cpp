@@ -1,6 +1,6 @@
 #include "bank/StatementCheck.h"
 #include "bank/StatementPosting.h"
-#include "core/books/LedgerTitles.h"
+#include "core/books/Codes.h"
 #include "tests/bank/PostingItems.h"
 #include "tests/support/QtPrinters.h"
 

@@ -1,4 +1,0 @@
-#pragma once
-
-// The ledger titles live with the other code tables.
-#include "core/books/Codes.h"
