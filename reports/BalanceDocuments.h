@@ -15,21 +15,9 @@ class TdmPartner;
 // condominium. Only units not deleted take part, in identifier order.
 namespace reports {
 
-// The units that are not deleted, by identifier.
-QList<qint64> LiveUnits(const QSqlDatabase &estate);
-
-// The common-cost items of every unit's obligation period running on `day`; a period
-// without items gives one row with an empty name and 0.
-QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const QDate &day);
-
 // Every ownership period with a positive share, whatever its dates, with the owner's
 // code, e-mail, default mailing address and default ledger title.
 QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate);
-
-// The owners text of the summary per unit on `day`: the first four non-empty names,
-// smallest ownership share first, joined by ", "; "..." follows when the unit has more
-// owners than names were taken.
-QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &day);
 
 // One unit's line of the summary: C is what was charged in the period (monthly and single
 // charges, interest), P what was credited, and the closing balance is O + P - C.

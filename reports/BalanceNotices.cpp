@@ -4,6 +4,7 @@
 #include "core/db/Db.h"
 #include "core/lists/ListColumns.h"
 #include "core/report/TextMeasure.h"
+#include "reports/EstateReaders.h"
 #include "reports/UnitLedgers.h"
 
 #include <QHash>

@@ -7,6 +7,7 @@
 #include "core/webexport/WebExporter.h"
 #include "core/db/Db.h"
 #include "reports/BalanceDocuments.h"
+#include "reports/EstateReaders.h"
 #include "reports/BalanceNotices.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
