@@ -122,7 +122,7 @@ std::unique_ptr<TdmPartner> StartAndOpen(const QString &workDir, const QString &
     dm->ConnectToConfigDatabaseOrExit();
     UpdateConfigDatabase(*dm, ProgramVersion());
     dm->StartConfigDatabase();
-    dm->SetupCommonDatabase(dm->CommonDbName, QString::fromLatin1(CommonDbVersion));
+    dm->SetupCommonDatabase(dm->params.commonDbName, QString::fromLatin1(CommonDbVersion));
     dm->ConnectToCommonDatabaseOrExit();
     UpdateCommonDatabase(*dm, ProgramVersion());
     dm->StartCommonDatabase();

@@ -50,7 +50,7 @@ UnfinishedImportStep FindUnfinishedImport(TdmPartner &dm)
     QFile::remove(dm.WorkDir + QLatin1String(kLoadFileName));
     try {
         dm.ConnectToCommonRootOrExit();
-        LoadAccount::DropLeftover(dm.connection(TdmPartner::dbCommonRoot), dm.CommonDbName);
+        LoadAccount::DropLeftover(dm.connection(TdmPartner::dbCommonRoot), dm.params.commonDbName);
     } catch (const db::DbError &) {
         // The load makes the account anew; a leftover is dropped then.
     }

@@ -110,7 +110,7 @@ std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d,
     const QSqlDatabase root = dm.connection(TdmPartner::dbCommonRoot);
 
     for (int attempt = 1;; ++attempt) {
-        const qint64 id = NewEstateId(dm.DemoMode);
+        const qint64 id = NewEstateId(dm.params.demoMode);
         const QString dbName = EstateDatabaseName(dm.params, id);
         const bool taken = db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_id = ?"), {id}).toInt() > 0;
         if (taken && attempt < kIdTries)
@@ -118,7 +118,7 @@ std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d,
         const dbsetup::CreationLock lock(root, dbName, kLockWaitSeconds);
         lock.require();
         if (!CreateEstateDatabase(root, dbName, id, ProgramVersion(), QString::fromLatin1(DbVersion), dm.InstallationId,
-                                  dm.CommonDbName)) {
+                                  dm.params.commonDbName)) {
             ShowError(QStringLiteral("Nem sikerült létrehozni a ház adatbázist"));
             return std::nullopt;
         }
@@ -162,7 +162,7 @@ int TidyUnfinishedEstates(TdmPartner &dm)
     const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
     const RootConnection rootConnection(dm);
     const QSqlDatabase root = dm.connection(TdmPartner::dbCommonRoot);
-    const QString mark = dbsetup::UnfinishedMark(dm.CommonDbName);
+    const QString mark = dbsetup::UnfinishedMark(dm.params.commonDbName);
     int dropped = 0;
     for (const QString &name : dbsetup::DatabasesMarked(root, mark)) {
         if (!db::IsSafeName(name))
@@ -231,7 +231,7 @@ void DeleteEstate(TdmPartner &dm, qint64 id)
 {
     const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
     const QString dbName = db::Scalar(common, QStringLiteral("SELECT haz_section_nev FROM hazak WHERE haz_id = ?"), {id}).toString();
-    if (id == dm.CurrentEstateId && !dm.CurrentEstateDb.isEmpty())
+    if (id == dm.currentEstate.id && !dm.currentEstate.db.isEmpty())
         dm.CloseCurrentEstateDatabase();
     // A name that is no identifier cannot be a database of ours: only the row goes.
     if (db::IsSafeName(dbName)) {

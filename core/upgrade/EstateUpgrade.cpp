@@ -156,12 +156,12 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
         {"1.1.3.5",
          [estate, &dm] {
              if (!HasEstateParam(estate, QStringLiteral("estate_id")))
-                 AddEstateParam(estate, QStringLiteral("estate_id"), QString::number(dm.CurrentEstateId));
+                 AddEstateParam(estate, QStringLiteral("estate_id"), QString::number(dm.currentEstate.id));
              Pause(500);
          }},
         {"1.1.5.6",
          [&dm, estate] {
-             UpdateCommonHazakWithCurrentEstate(estate, dm.connection(TdmPartner::dbCommon), dm.CurrentEstateId);
+             UpdateCommonHazakWithCurrentEstate(estate, dm.connection(TdmPartner::dbCommon), dm.currentEstate.id);
          }},
         {"1.1.6.1",
          [exec] {
@@ -230,7 +230,7 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
          }},
         {"1.1.8.2",
          [&dm, estate] {
-             MoveDueDateSettings(dm.connection(TdmPartner::dbCommon), dm.CurrentEstateDb, estate, dm.estateSettings);
+             MoveDueDateSettings(dm.connection(TdmPartner::dbCommon), dm.currentEstate.db, estate, dm.estateSettings);
          }},
         {"1.1.8.5",
          [estate, exec] {
@@ -254,7 +254,7 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
         {"1.2.0.9",
          [&dm] {
              MoveLastExportTime(dm.connection(TdmPartner::dbConfig), dm.connection(TdmPartner::dbCommon),
-                                dm.CurrentEstateId);
+                                dm.currentEstate.id);
          }},
         {"1.2.1.1", [estate] { SetEstateParam(estate, QStringLiteral("common_expense_footnote"), QStringLiteral("")); }},
         {"1.2.2.3",
@@ -354,7 +354,7 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
          [exec] { exec(QStringLiteral("ALTER TABLE hatarozat MODIFY hatarozat_szoveg VARCHAR(800), MODIFY hatarozat_szama VARCHAR(20);")); }},
         {"1.3.2.3",
          [&dm, estate] {
-             UpdateCommonHazakWithBalanceOfCurrentEstate(estate, dm.connection(TdmPartner::dbCommon), dm.CurrentEstateId);
+             UpdateCommonHazakWithBalanceOfCurrentEstate(estate, dm.connection(TdmPartner::dbCommon), dm.currentEstate.id);
          }},
         {"1.3.3.0",
          [exec] {

@@ -20,7 +20,7 @@ QString QuotedOrNull(const QString &text)
 
 void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow> &rows)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
+    const QString id = QString::number(dm.currentEstate.id);
     QStringList items;
     for (const CommonCostItemRow &row : rows)
         items << JsonItem()
@@ -36,7 +36,7 @@ void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow
 
 void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow> &rows)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
+    const QString id = QString::number(dm.currentEstate.id);
     QStringList items;
     qint64 number = 0;
     for (const BalanceHistoryRow &row : rows)
@@ -58,7 +58,7 @@ void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow>
 
 void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
+    const QString id = QString::number(dm.currentEstate.id);
     QStringList items;
     for (const OwnerRow &row : rows) {
         JsonItem item;
@@ -86,7 +86,7 @@ void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows)
 
 void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
+    const QString id = QString::number(dm.currentEstate.id);
     QStringList items;
     qint64 number = 0;
     for (const YearSummaryRow &row : rows)

@@ -33,7 +33,7 @@ qint64 IdOf(const QVariant &value)
 
 QString IdText(const TdmPartner &dm)
 {
-    return QString::number(dm.CurrentEstateId);
+    return QString::number(dm.currentEstate.id);
 }
 
 QSqlDatabase Estate(const TdmPartner &dm)

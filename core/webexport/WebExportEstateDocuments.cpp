@@ -98,7 +98,7 @@ void ExportHazakDocument(TdmPartner &dm, bool currentOnly)
     QVariantList values;
     if (currentOnly) {
         sql += QStringLiteral(" AND haz_id=?");
-        values << dm.CurrentEstateId;
+        values << dm.currentEstate.id;
     }
     sql += QStringLiteral(" ORDER BY haz_id");
     QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbCommon), sql, values);
@@ -125,7 +125,7 @@ void ExportHazakDocument(TdmPartner &dm, bool currentOnly)
 
 void ExportUnitsDocument(TdmPartner &dm)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
+    const QString id = QString::number(dm.currentEstate.id);
     QSqlQuery rows = db::Exec(dm.connection(TdmPartner::dbEstate),
                               QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
                                              "albetet_hrsz, SUM(IF (albetet_leoszt_arany_leoszt_arany_id=3, "
@@ -166,7 +166,7 @@ QDateTime TablesLastUpdate(TdmPartner &dm, const QString &tableNames)
             names << name.trimmed();
     if (names.isEmpty())
         return QDateTime();
-    QVariantList values{dm.CurrentEstateDb};
+    QVariantList values{dm.currentEstate.db};
     QStringList marks;
     for (const QString &name : names) {
         values << name;

@@ -51,7 +51,7 @@ void SaveWebExportDate(TdmPartner &dm)
     WriteEstateParams(dm.connection(TdmPartner::dbEstate),
                       {{QStringLiteral("last_webexport_time"), now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
     db::Exec(dm.connection(TdmPartner::dbCommon), QStringLiteral("UPDATE hazak SET haz_last_webexport = ? WHERE haz_id = ?"),
-             {now, dm.CurrentEstateId});
+             {now, dm.currentEstate.id});
     dm.currentEstate.lastExport = now;
 }
 
@@ -71,7 +71,7 @@ void ExportEstateDocuments(TdmPartner &dm)
 
 void ExportCurrentEstate(TdmPartner &dm)
 {
-    ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.CurrentEstateName);
+    ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.currentEstate.name);
     ExportEstateDocuments(dm);
     FlushWebExport(dm);
     SaveWebExportDate(dm);
@@ -172,7 +172,7 @@ void ExportCurrentEstateFromMenu(TdmPartner &dm)
 
 void ExportAllEstatesFromMenu(TdmPartner &dm)
 {
-    const ExportedEstate open{QString::number(dm.CurrentEstateId), dm.CurrentEstateDb, dm.CurrentEstateName};
+    const ExportedEstate open{QString::number(dm.currentEstate.id), dm.currentEstate.db, dm.currentEstate.name};
     dm.CloseCurrentEstateDatabase();
     try {
         BeginWebExport(dm);
@@ -182,7 +182,7 @@ void ExportAllEstatesFromMenu(TdmPartner &dm)
         // A condominium's upgrade has shown why the program must end (a newer database).
         throw;
     } catch (const std::exception &e) {
-        if (!dm.CurrentEstateDb.isEmpty())
+        if (!dm.currentEstate.db.isEmpty())
             dm.CloseCurrentEstateDatabase();
         ShowError(QStringLiteral("Hiba történt az albetétek exportja során: ") + ErrorText(e));
     }

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         dm = work.dataModuleOn(estate.name());
-        dm->CurrentEstateId = 100001;
+        dm->currentEstate.id = 100001;
         dm->InstallationId = 4242;
         dm->StartupDateText = "2026.01.15.";
         dm->webExport.packetMode = 2;

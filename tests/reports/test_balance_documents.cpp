@@ -216,7 +216,7 @@ TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
     auto dm = work.dataModuleOn(estate.name());
     QString error;
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
-    dm->CurrentEstateId = 100001;
+    dm->currentEstate.id = 100001;
     dm->webExport.packetMode = 2;
     BeginWebExport(*dm);
 
@@ -396,7 +396,7 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     auto dm = work.dataModuleOn(estate.name());
     QString error;
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
-    dm->CurrentEstateId = 100001;
+    dm->currentEstate.id = 100001;
     dm->webExport.packetMode = 2;
     dm->estateSettings.calculateLateInterest = true;
     BeginWebExport(*dm);
