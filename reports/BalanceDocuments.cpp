@@ -1,7 +1,6 @@
 #include "reports/BalanceDocuments.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "reports/EstateReaders.h"
 #include "reports/LiveBalances.h"
@@ -270,27 +269,29 @@ QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const Balanc
     return YearSummaryRows(estate, settings, units, ledgers, runs, today, firstOffset);
 }
 
-void ExportUnitBalanceDocuments(TdmPartner &dm, const BalanceSettings &settings, const QDate &from, const QDate &to,
-                                const RunProgress &progress)
+void ExportUnitBalanceDocuments(const ExportTarget &target, const BalanceSettings &settings, const QDate &from,
+                                const QDate &to, const RunProgress &progress)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
-    ExportCommonCostItemsDocument(dm, CommonCostItemRowsOf(estate, to));
-    ExportBalanceHistoryDocument(dm,
+    const QSqlDatabase estate = target.estate;
+    ExportCommonCostItemsDocument(target, CommonCostItemRowsOf(estate, to));
+    ExportBalanceHistoryDocument(target,
                                  BalanceHistoryRowsOf(RunLiveBalances(estate, settings, from, to, std::nullopt, progress)));
-    ExportOwnersDocument(dm, ExportOwnerRowsOf(estate));
+    ExportOwnersDocument(target, ExportOwnerRowsOf(estate));
 }
 
-void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, const QDate &today, int firstOffset)
+void ExportSummaryDocument(const ExportTarget &target, const BalanceSettings &settings, const QDate &today,
+                           int firstOffset)
 {
-    ExportYearSummaryDocument(dm, YearSummaryRowsOf(dm.connection(TdmPartner::dbEstate), settings, today, firstOffset));
+    ExportYearSummaryDocument(target, YearSummaryRowsOf(target.estate, settings, today, firstOffset));
 }
 
 namespace {
 
-void QueueBalanceDocuments(TdmPartner &dm, const std::function<UnitLedgers(const QSqlDatabase &)> &readLedgers)
+void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                           const std::function<UnitLedgers(const QSqlDatabase &)> &readLedgers)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
-    const BalanceSettings settings = LoadBalanceSettings(estate, dm.estateSettings);
+    const QSqlDatabase estate = target.estate;
+    const BalanceSettings settings = LoadBalanceSettings(estate, estateSettings);
     const QDate today = Now().date();
     // The ledgers are read once and each unit's months and interest computed once: the
     // history's run ends today, as the summary's last block does.
@@ -304,22 +305,24 @@ void QueueBalanceDocuments(TdmPartner &dm, const std::function<UnitLedgers(const
         if (CanReuseRuns(settings))
             runs.insert(unitId, UnitRun{balances.last().months, balances.last().interest});
     }
-    ExportCommonCostItemsDocument(dm, CommonCostItemRowsOf(estate, today));
-    ExportBalanceHistoryDocument(dm, BalanceHistoryRowsOf(balances));
-    ExportOwnersDocument(dm, ExportOwnerRowsOf(estate));
-    ExportYearSummaryDocument(dm, YearSummaryRows(estate, settings, units, ledgers, runs, today, -5));
+    ExportCommonCostItemsDocument(target, CommonCostItemRowsOf(estate, today));
+    ExportBalanceHistoryDocument(target, BalanceHistoryRowsOf(balances));
+    ExportOwnersDocument(target, ExportOwnerRowsOf(estate));
+    ExportYearSummaryDocument(target, YearSummaryRows(estate, settings, units, ledgers, runs, today, -5));
 }
 
 } // namespace
 
-void ExportBalanceDocuments(TdmPartner &dm)
+void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings)
 {
-    QueueBalanceDocuments(dm, [](const QSqlDatabase &estate) { return ReadUnitLedgers(estate); });
+    QueueBalanceDocuments(target, estateSettings, [](const QSqlDatabase &estate) { return ReadUnitLedgers(estate); });
 }
 
-void ExportBalanceDocuments(TdmPartner &dm, const QList<MoneyItem> &items)
+void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                            const QList<MoneyItem> &items)
 {
-    QueueBalanceDocuments(dm, [&items](const QSqlDatabase &estate) { return ReadUnitLedgers(estate, items); });
+    QueueBalanceDocuments(target, estateSettings,
+                          [&items](const QSqlDatabase &estate) { return ReadUnitLedgers(estate, items); });
 }
 
 } // namespace reports

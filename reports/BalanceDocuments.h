@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/EstateSettings.h"
 #include "core/webexport/WebExportBalanceDocuments.h"
 #include "reports/BalanceRun.h"
 #include "reports/LiveBalances.h"
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QSqlDatabase>
 
-class TdmPartner;
 
 // The balance documents of the web export, built from the balance run of the open
 // condominium. Only units not deleted take part, in identifier order.
@@ -50,17 +50,19 @@ QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const Balanc
 // Queues "exp_ce_" (items valid on `to`), "exp_cf_" (every live unit's history from `from`
 // to `to`) and "exp_ow_" (every ownership). The balance window's export mode and the web
 // export both build them here.
-void ExportUnitBalanceDocuments(TdmPartner &dm, const BalanceSettings &settings, const QDate &from, const QDate &to,
-                                const RunProgress &progress = {});
+void ExportUnitBalanceDocuments(const ExportTarget &target, const BalanceSettings &settings, const QDate &from,
+                                const QDate &to, const RunProgress &progress = {});
 // Queues "exp_sum2_": the yearly blocks from `firstOffset` years before `today` to `today`.
-void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, const QDate &today, int firstOffset);
+void ExportSummaryDocument(const ExportTarget &target, const BalanceSettings &settings, const QDate &today,
+                           int firstOffset);
 
 // Queues "exp_ce_", "exp_cf_", "exp_ow_" and "exp_sum2_" of the open condominium: items
 // valid today, the history from 1 January of the previous year to today, every ownership,
 // and the summary of the five previous years and the current one.
-void ExportBalanceDocuments(TdmPartner &dm);
+void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings);
 // The same with the money movements taken from the condominium's items, read once for the
 // whole export.
-void ExportBalanceDocuments(TdmPartner &dm, const QList<MoneyItem> &items);
+void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                            const QList<MoneyItem> &items);
 
 } // namespace reports

@@ -58,15 +58,16 @@ void SaveWebExportDate(TdmPartner &dm)
 void ExportEstateDocuments(TdmPartner &dm)
 {
     // The money-movement items are read once for the three documents built from them.
-    const QList<MoneyItem> items = ReadMoneyItems(dm.connection(TdmPartner::dbEstate));
-    ExportJogcimDocument(dm);
-    ExportPenzeszkozDocument(dm, items);
-    ExportNaploDocument(dm, items);
-    ExportHatarozatDocument(dm);
+    const ExportTarget target = ExportTargetOf(dm);
+    const QList<MoneyItem> items = ReadMoneyItems(target.estate);
+    ExportJogcimDocument(target);
+    ExportPenzeszkozDocument(target, items);
+    ExportNaploDocument(target, items);
+    ExportHatarozatDocument(target);
     if (BalanceDocuments())
-        BalanceDocuments()(dm, items);
-    ExportUnitsDocument(dm);
-    ExportMeghatalmazottDocument(dm);
+        BalanceDocuments()(target, dm.estateSettings, items);
+    ExportUnitsDocument(target);
+    ExportMeghatalmazottDocument(target);
 }
 
 void ExportCurrentEstate(TdmPartner &dm)
@@ -92,7 +93,7 @@ bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool cl
         Pause(300);
         try {
             ExportCurrentEstate(dm);
-            ExportHazakDocument(dm, false);
+            ExportHazakDocument(ExportTargetOf(dm), false);
             WebExportSend(dm);
         } catch (const std::exception &) {
             allExported = false;
@@ -147,7 +148,7 @@ void AutoWebExport(TdmPartner &dm)
         if (due.isEmpty())
             return;
         BeginWebExport(dm);
-        ExportHazakDocument(dm, false);
+        ExportHazakDocument(ExportTargetOf(dm), false);
         ExportEstates(dm, due, true);
         WebExportSend(dm);
     } catch (...) {
@@ -161,7 +162,7 @@ void ExportCurrentEstateFromMenu(TdmPartner &dm)
     try {
         BeginWebExport(dm);
         ExportCurrentEstate(dm);
-        ExportHazakDocument(dm, false);
+        ExportHazakDocument(ExportTargetOf(dm), false);
         WebExportSend(dm);
     } catch (const std::exception &e) {
         ShowError(QStringLiteral("Webexport hiba: ") + ErrorText(e));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/EstateSettings.h"
+#include "core/webexport/ExportTarget.h"
 #include "core/webexport/MoneyItems.h"
 
 #include <QList>
@@ -19,7 +21,8 @@ struct ExportedEstate {
 // The balance documents of the open condominium (exp_ce_, exp_cf_, exp_ow_, exp_sum2_) come
 // from the balance run; it installs the function that queues them out of the condominium's
 // money-movement items, read once for the export.
-using BalanceDocumentsExporter = std::function<void(TdmPartner &, const QList<MoneyItem> &)>;
+using BalanceDocumentsExporter =
+    std::function<void(const ExportTarget &, const EstateSettings &, const QList<MoneyItem> &)>;
 void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter);
 
 // The documents of the open condominium, queued in their order.

@@ -220,7 +220,7 @@ TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
     dm->webExport.packetMode = 2;
     BeginWebExport(*dm);
 
-    ExportBalanceDocuments(*dm);
+    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings);
     EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_ce_100001 exp_cf_100001 exp_ow_100001 exp_sum2_100001 ");
     const QString buffer = dm->WebExporter->Buffer();
     // The history runs from 1 January of the previous year; ids run on across units.
@@ -401,12 +401,12 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     dm->estateSettings.calculateLateInterest = true;
     BeginWebExport(*dm);
 
-    ExportBalanceDocuments(*dm);
+    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings);
     const QString together = dm->WebExporter->Buffer();
     dm->WebExporter->Reset();
     const BalanceSettings settings = LoadBalanceSettings(dm->connection(TdmPartner::dbEstate), dm->estateSettings);
-    ExportUnitBalanceDocuments(*dm, settings, Day(2025, 1, 1), Day(2026, 1, 15));
-    ExportSummaryDocument(*dm, settings, Day(2026, 1, 15), -5);
+    ExportUnitBalanceDocuments(ExportTargetOf(*dm), settings, Day(2025, 1, 1), Day(2026, 1, 15));
+    ExportSummaryDocument(ExportTargetOf(*dm), settings, Day(2026, 1, 15), -5);
     EXPECT_EQ(together, dm->WebExporter->Buffer());
     EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
 
@@ -414,10 +414,10 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     // cancelled items stay out of the ledgers.
     estate.exec("UPDATE pforgtet SET pforgtet_storno = NOW() WHERE id % 17 = 0");
     dm->WebExporter->Reset();
-    ExportBalanceDocuments(*dm);
+    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings);
     const QString afterCancelling = dm->WebExporter->Buffer();
     EXPECT_NE(afterCancelling, together);
     dm->WebExporter->Reset();
-    ExportBalanceDocuments(*dm, ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
+    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings, ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
     EXPECT_EQ(dm->WebExporter->Buffer(), afterCancelling);
 }
