@@ -1,12 +1,14 @@
 #include "core/ui/DumpBoxes.h"
 
+#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 
 EraseOutcome EraseAllDatabases(TdmPartner &dm, const ProgressDot &dot)
 {
     if (!AskYesNo(kEraseQuestion))
         return EraseOutcome::Declined;
-    const EraseResult result = EraseInstallation(dm, dot);
+    const EraseResult result =
+        EraseInstallation(InstallationDumpSource(dm), dm.WorkDir, [&dm] { return dm.DropAllDatabases(); }, dot);
     ShowNotices(result.notices);
     return result.outcome;
 }

@@ -124,16 +124,15 @@ QString SafeExportInterval(const QString &interval)
     return match.captured(1) + ' ' + match.captured(2).toUpper();
 }
 
-QList<ExportedEstate> ListEstatesDueForExport(TdmPartner &dm)
+QList<ExportedEstate> ListEstatesDueForExport(const QSqlDatabase &common, const QString &interval)
 {
-    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
     const qint64 all = db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak")).toLongLong();
     // Never exported first, then the oldest export first.
     QList<ExportedEstate> due = ReadEstates(
         common, QStringLiteral("SELECT haz_id, haz_section_nev, haz_nev FROM hazak "
                                "WHERE haz_last_webexport < (? - INTERVAL %1) OR haz_last_webexport IS NULL "
                                "ORDER BY haz_last_webexport IS NOT NULL, haz_last_webexport, haz_id")
-                    .arg(SafeExportInterval(dm.webExport.interval)),
+                    .arg(SafeExportInterval(interval)),
         {Now()});
     return due.mid(0, static_cast<int>((all + 1) / 2));
 }
@@ -144,7 +143,8 @@ void AutoWebExport(TdmPartner &dm)
         return;
     try {
         dm.CloseCurrentEstateDatabase();
-        const QList<ExportedEstate> due = ListEstatesDueForExport(dm);
+        const QList<ExportedEstate> due =
+            ListEstatesDueForExport(dm.connection(TdmPartner::dbCommon), dm.webExport.interval);
         if (due.isEmpty())
             return;
         BeginWebExport(dm);

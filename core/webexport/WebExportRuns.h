@@ -5,6 +5,7 @@
 #include "core/webexport/MoneyItems.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
@@ -42,8 +43,8 @@ bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool cl
 bool ExportAllEstates(TdmPartner &dm);
 
 // Never exported or not for longer than the export interval, never-exported and oldest
-// first, at most half of all condominiums rounded up.
-QList<ExportedEstate> ListEstatesDueForExport(TdmPartner &dm);
+// first, at most half of all condominiums rounded up; `interval` is the export switch's.
+QList<ExportedEstate> ListEstatesDueForExport(const QSqlDatabase &common, const QString &interval);
 
 // The export interval as SQL: the switch's value when it is a number and a unit, else "2 WEEK".
 QString SafeExportInterval(const QString &interval);

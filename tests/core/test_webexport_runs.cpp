@@ -42,7 +42,8 @@ struct RunFixture {
     QStringList dueNames()
     {
         QStringList names;
-        for (const ExportedEstate &e : ListEstatesDueForExport(*dm))
+        const QSqlDatabase common = dm->connection(TdmPartner::dbCommon);
+        for (const ExportedEstate &e : ListEstatesDueForExport(common, dm->webExport.interval))
             names << e.name;
         return names;
     }
