@@ -69,9 +69,9 @@ UnfinishedImportStep FindUnfinishedImport(TdmPartner &dm)
                 .arg(QLatin1String(kBackupBeforeImport))};
 }
 
-UnfinishedImportOutcome DeclineUnfinishedImport(TdmPartner &dm)
+UnfinishedImportOutcome DeclineUnfinishedImport(const QString &workDir)
 {
-    MarkImportEnded(dm.WorkDir);
+    MarkImportEnded(workDir);
     return UnfinishedImportOutcome::Declined;
 }
 

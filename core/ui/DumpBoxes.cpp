@@ -20,7 +20,7 @@ UnfinishedImportOutcome CheckUnfinishedImport(TdmPartner &dm, const ProgressDot 
     if (found.question.isEmpty())
         return found.outcome;
     if (!AskYesNo(found.question))
-        return DeclineUnfinishedImport(dm);
+        return DeclineUnfinishedImport(dm.WorkDir);
     const UnfinishedImportStep restored = RestoreUnfinishedImport(dm, dot);
     ShowNotices(restored.notices);
     return restored.outcome;
