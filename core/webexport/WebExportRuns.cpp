@@ -45,14 +45,13 @@ void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter)
     BalanceDocuments() = std::move(exporter);
 }
 
-void SaveWebExportDate(TdmPartner &dm)
+void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, CurrentEstateValues &current)
 {
     const QDateTime now = Now();
-    WriteEstateParams(dm.connection(TdmPartner::dbEstate),
+    WriteEstateParams(estate,
                       {{QStringLiteral("last_webexport_time"), now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
-    db::Exec(dm.connection(TdmPartner::dbCommon), QStringLiteral("UPDATE hazak SET haz_last_webexport = ? WHERE haz_id = ?"),
-             {now, dm.currentEstate.id});
-    dm.currentEstate.lastExport = now;
+    db::Exec(common, QStringLiteral("UPDATE hazak SET haz_last_webexport = ? WHERE haz_id = ?"), {now, current.id});
+    current.lastExport = now;
 }
 
 void ExportEstateDocuments(TdmPartner &dm)
@@ -75,7 +74,7 @@ void ExportCurrentEstate(TdmPartner &dm)
     ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.currentEstate.name);
     ExportEstateDocuments(dm);
     FlushWebExport(dm);
-    SaveWebExportDate(dm);
+    SaveWebExportDate(dm.connection(TdmPartner::dbEstate), dm.connection(TdmPartner::dbCommon), dm.currentEstate);
 }
 
 bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing)

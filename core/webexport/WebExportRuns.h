@@ -33,7 +33,7 @@ void ExportEstateDocuments(TdmPartner &dm);
 void ExportCurrentEstate(TdmPartner &dm);
 
 // Records now as the open condominium's last export, in its estate_param and in hazak.
-void SaveWebExportDate(TdmPartner &dm);
+void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, CurrentEstateValues &current);
 
 // One export per condominium, each opened, brought up to date and closed again; false when
 // any failed. Failures are reported unless closing. An error while opening ends the run.
