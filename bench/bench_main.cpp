@@ -473,7 +473,8 @@ std::vector<Benchmark> Benchmarks()
 {
     // The documents of an export of the condominium, as the program's export run builds them.
     const std::vector<std::function<void(TdmPartner &)>> allDocuments = {
-        [](TdmPartner &dm) { ExportHazakDocument(ExportTargetOf(dm), true); }, ExportEstateDocuments};
+        [](TdmPartner &dm) { ExportHazakDocument(ExportTargetOf(dm), true); },
+        [](TdmPartner &dm) { ExportEstateDocuments(ExportTargetOf(dm), dm.estateSettings); }};
     const QString oldPlainRead = QStringLiteral("old: plain read of their tables");
     std::vector<Benchmark> list;
     list.push_back(Compared(QStringLiteral("startup"), QStringLiteral("start-up: open the condominium"),

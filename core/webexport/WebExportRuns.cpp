@@ -54,17 +54,16 @@ void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, C
     current.lastExport = now;
 }
 
-void ExportEstateDocuments(TdmPartner &dm)
+void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings)
 {
     // The money-movement items are read once for the three documents built from them.
-    const ExportTarget target = ExportTargetOf(dm);
     const QList<MoneyItem> items = ReadMoneyItems(target.estate);
     ExportJogcimDocument(target);
     ExportPenzeszkozDocument(target, items);
     ExportNaploDocument(target, items);
     ExportHatarozatDocument(target);
     if (BalanceDocuments())
-        BalanceDocuments()(target, dm.estateSettings, items);
+        BalanceDocuments()(target, settings, items);
     ExportUnitsDocument(target);
     ExportMeghatalmazottDocument(target);
 }
@@ -72,7 +71,7 @@ void ExportEstateDocuments(TdmPartner &dm)
 void ExportCurrentEstate(TdmPartner &dm)
 {
     ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.currentEstate.name);
-    ExportEstateDocuments(dm);
+    ExportEstateDocuments(ExportTargetOf(dm), dm.estateSettings);
     FlushWebExport(dm);
     SaveWebExportDate(dm.connection(TdmPartner::dbEstate), dm.connection(TdmPartner::dbCommon), dm.currentEstate);
 }

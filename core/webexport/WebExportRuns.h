@@ -27,7 +27,7 @@ using BalanceDocumentsExporter =
 void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter);
 
 // The documents of the open condominium, queued in their order.
-void ExportEstateDocuments(TdmPartner &dm);
+void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings);
 
 // ExportEstateDocuments after the financial check, then the export time recorded.
 void ExportCurrentEstate(TdmPartner &dm);
