@@ -122,7 +122,7 @@ std::unique_ptr<TdmPartner> StartAndOpen(const QString &workDir, const QString &
     dm->ConnectToConfigDatabaseOrExit();
     UpdateConfigDatabase(*dm, ProgramVersion());
     dm->StartConfigDatabase();
-    dm->SetupCommonDatabase(dm->CommonDbName, QString::fromLatin1(CommonDbVersion));
+    dm->SetupCommonDatabase(dm->params.commonDbName, QString::fromLatin1(CommonDbVersion));
     dm->ConnectToCommonDatabaseOrExit();
     UpdateCommonDatabase(*dm, ProgramVersion());
     dm->StartCommonDatabase();
@@ -473,7 +473,8 @@ std::vector<Benchmark> Benchmarks()
 {
     // The documents of an export of the condominium, as the program's export run builds them.
     const std::vector<std::function<void(TdmPartner &)>> allDocuments = {
-        [](TdmPartner &dm) { ExportHazakDocument(dm, true); }, ExportEstateDocuments};
+        [](TdmPartner &dm) { ExportHazakDocument(ExportTargetOf(dm), true); },
+        [](TdmPartner &dm) { ExportEstateDocuments(ExportTargetOf(dm), dm.estateSettings); }};
     const QString oldPlainRead = QStringLiteral("old: plain read of their tables");
     std::vector<Benchmark> list;
     list.push_back(Compared(QStringLiteral("startup"), QStringLiteral("start-up: open the condominium"),
@@ -497,12 +498,16 @@ std::vector<Benchmark> Benchmarks()
     list.back().scaling = true;
     list.push_back(Replayed(QStringLiteral("export-naplo"), QStringLiteral("web export: exp_naplo"),
                             [](BenchContext &c) {
-                                return ExportDocuments(*c.dm, {[](TdmPartner &dm) { ExportNaploDocument(dm); }});
+                                return ExportDocuments(
+                                    *c.dm, {[](TdmPartner &dm) { ExportNaploDocument(ExportTargetOf(dm)); }});
                             },
                             QStringLiteral("old: plain read of pforgtet, pforgfej"),
                             PlainReadOf({QStringLiteral("pforgtet"), QStringLiteral("pforgfej")})));
     list.push_back(Replayed(QStringLiteral("export-units"), QStringLiteral("web export: exp_es (units)"),
-                            [](BenchContext &c) { return ExportDocuments(*c.dm, {ExportUnitsDocument}); },
+                            [](BenchContext &c) {
+                                return ExportDocuments(
+                                    *c.dm, {[](TdmPartner &dm) { ExportUnitsDocument(ExportTargetOf(dm)); }});
+                            },
                             QStringLiteral("old: plain read of units, ratio values"),
                             PlainReadOf({QStringLiteral("albetetek"), QStringLiteral("albetet_leoszt_arany")})));
     list.push_back(Replayed(QStringLiteral("ledgers"), QStringLiteral("balance inputs: bulk read + totals"),
@@ -534,7 +539,9 @@ std::vector<Benchmark> Benchmarks()
     list.back().runs = 3;
     list.push_back(Replayed(QStringLiteral("balance-documents"), QStringLiteral("web export: the 4 balance documents"),
                             [](BenchContext &c) {
-                                return ExportDocuments(*c.dm, {[](TdmPartner &dm) { reports::ExportBalanceDocuments(dm); }});
+                                return ExportDocuments(*c.dm, {[](TdmPartner &dm) {
+                                    reports::ExportBalanceDocuments(ExportTargetOf(dm), dm.estateSettings);
+                                }});
                             },
                             QStringLiteral("old: plain read of their tables"), PlainReadOf(kBalanceDocumentTables)));
     list.push_back(Replayed(QStringLiteral("import"), QStringLiteral("statement import: read + match"),
@@ -749,7 +756,9 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
                 only << benchmark.name;
 
     SetBalanceDocumentsExporter(
-        [](TdmPartner &dm, const QList<MoneyItem> &items) { reports::ExportBalanceDocuments(dm, items); });
+        [](const ExportTarget &target, const EstateSettings &estateSettings, const QList<MoneyItem> &items) {
+            reports::ExportBalanceDocuments(target, estateSettings, items);
+        });
     std::printf("Starting a private database server...\n");
     std::fflush(stdout);
     PrivateServer server;

@@ -2,9 +2,9 @@
 
 #include "core/books/Codes.h"
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
+#include "reports/EstateReaders.h"
 #include "reports/LiveBalances.h"
 #include "reports/UnitLedgers.h"
 
@@ -15,16 +15,6 @@
 
 namespace reports {
 
-QList<qint64> LiveUnits(const QSqlDatabase &estate)
-{
-    QList<qint64> units;
-    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT albetet_id FROM albetetek WHERE albetet_torolve IS NULL "
-                                                       "ORDER BY albetet_id")));
-    while (rows.next())
-        units << rows.integer("albetet_id");
-    return units;
-}
-
 namespace {
 
 QString Text(const QVariant &value)
@@ -33,24 +23,6 @@ QString Text(const QVariant &value)
 }
 
 } // namespace
-
-QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const QDate &day)
-{
-    QList<CommonCostItemRow> rows;
-    db::RowReader items(db::Exec(
-        estate,
-        QStringLiteral("SELECT tulajkktg_albetet_id, kktg_tetelek_nev, tulajkktg_tetel.osszeg, dattol FROM tulajkktg "
-                       "JOIN albetetek ON albetet_id = tulajkktg_albetet_id AND albetet_torolve IS NULL "
-                       "LEFT JOIN tulajkktg_tetel ON tulajkktg.id = tulajkktg_id "
-                       "LEFT JOIN kktg_tetelek ON kktg_tetelek_id = tulajkktg_tetel_tetel_id "
-                       "WHERE dattol <= ? AND (datig >= ? OR datig IS NULL) "
-                       "ORDER BY tulajkktg_albetet_id, tulajkktg.id, tulajkktg_tetel.id"),
-        {day, day}));
-    while (items.next())
-        rows << CommonCostItemRow{items.integer("tulajkktg_albetet_id"), Text(items.value("kktg_tetelek_nev")),
-                                  items.decimal("osszeg"), items.date("dattol")};
-    return rows;
-}
 
 QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
 {
@@ -109,65 +81,6 @@ QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
         }
     }
     return rows;
-}
-
-namespace {
-
-struct Ownership {
-    qint64 unit;
-    QDate from, to; // null: open
-    QString name;
-};
-
-// Every ownership that is not deleted, by unit, the smallest share first, then in the order
-// they were recorded.
-QList<Ownership> ReadOwnerships(const QSqlDatabase &estate)
-{
-    QList<Ownership> ownerships;
-    db::RowReader rows(db::Exec(
-        estate,
-        QStringLiteral("SELECT partner_albetet_albetet_id, partner_albetet_ervkezd, partner_albetet_ervvege, "
-                       "partner.partner_nev FROM partner_albetet "
-                       "INNER JOIN partner ON partner_albetet_partner_id = partner.partner_id "
-                       "WHERE partner_albetet_torolve IS NULL "
-                       "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id")));
-    while (rows.next())
-        ownerships << Ownership{rows.integer("partner_albetet_albetet_id"), rows.date("partner_albetet_ervkezd"),
-                                rows.date("partner_albetet_ervvege"), Text(rows.value("partner_nev"))};
-    return ownerships;
-}
-
-// The owners texts of the ownerships that run on `day` (see SummaryOwnersOn).
-QHash<qint64, QString> OwnersTextsOn(const QList<Ownership> &ownerships, const QDate &day)
-{
-    struct Names {
-        QStringList taken;
-        int count = 0;
-    };
-    QHash<qint64, Names> names;
-    for (const Ownership &ownership : ownerships) {
-        if ((ownership.from.isValid() && ownership.from > day) || (ownership.to.isValid() && ownership.to < day))
-            continue;
-        Names &unit = names[ownership.unit];
-        ++unit.count;
-        if (!ownership.name.isEmpty() && unit.taken.size() < 4)
-            unit.taken << ownership.name;
-    }
-    QHash<qint64, QString> texts;
-    for (auto unit = names.cbegin(); unit != names.cend(); ++unit) {
-        QString text = unit->taken.join(QStringLiteral(", "));
-        if (unit->count > unit->taken.size())
-            text += QStringLiteral("...");
-        texts.insert(unit.key(), text);
-    }
-    return texts;
-}
-
-} // namespace
-
-QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &day)
-{
-    return OwnersTextsOn(ReadOwnerships(estate), day);
 }
 
 UnitSummary SummaryOf(const UnitBalance &balance)
@@ -320,7 +233,7 @@ QList<YearSummaryRow> YearSummaryRows(const QSqlDatabase &estate, const BalanceS
 
     QList<YearSummaryRow> rows;
     rows.reserve(blocks.size() * units.size());
-    const QList<Ownership> ownerships = ReadOwnerships(estate);
+    const QList<SummaryOwnership> ownerships = ReadSummaryOwnerships(estate);
     for (qsizetype k = 0; k < blocks.size(); ++k) {
         const QDate &to = blocks[k].second;
         const QHash<qint64, QString> owners = OwnersTextsOn(ownerships, to);
@@ -361,27 +274,29 @@ QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const Balanc
     return YearSummaryRows(estate, settings, units, ledgers, runs, today, firstOffset);
 }
 
-void ExportUnitBalanceDocuments(TdmPartner &dm, const BalanceSettings &settings, const QDate &from, const QDate &to,
-                                const RunProgress &progress)
+void ExportUnitBalanceDocuments(const ExportTarget &target, const BalanceSettings &settings, const QDate &from,
+                                const QDate &to, const RunProgress &progress)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
-    ExportCommonCostItemsDocument(dm, CommonCostItemRowsOf(estate, to));
-    ExportBalanceHistoryDocument(dm,
+    const QSqlDatabase estate = target.estate;
+    ExportCommonCostItemsDocument(target, CommonCostItemRowsOf(estate, to));
+    ExportBalanceHistoryDocument(target,
                                  BalanceHistoryRowsOf(RunLiveBalances(estate, settings, from, to, std::nullopt, progress)));
-    ExportOwnersDocument(dm, ExportOwnerRowsOf(estate));
+    ExportOwnersDocument(target, ExportOwnerRowsOf(estate));
 }
 
-void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, const QDate &today, int firstOffset)
+void ExportSummaryDocument(const ExportTarget &target, const BalanceSettings &settings, const QDate &today,
+                           int firstOffset)
 {
-    ExportYearSummaryDocument(dm, YearSummaryRowsOf(dm.connection(TdmPartner::dbEstate), settings, today, firstOffset));
+    ExportYearSummaryDocument(target, YearSummaryRowsOf(target.estate, settings, today, firstOffset));
 }
 
 namespace {
 
-void QueueBalanceDocuments(TdmPartner &dm, const std::function<UnitLedgers(const QSqlDatabase &)> &readLedgers)
+void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                           const std::function<UnitLedgers(const QSqlDatabase &)> &readLedgers)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
-    const BalanceSettings settings = LoadBalanceSettings(estate, dm.estateSettings);
+    const QSqlDatabase estate = target.estate;
+    const BalanceSettings settings = LoadBalanceSettings(estate, estateSettings);
     const QDate today = Now().date();
     // The ledgers are read once and each unit's months and interest computed once: the
     // history's run ends today, as the summary's last block does.
@@ -395,22 +310,24 @@ void QueueBalanceDocuments(TdmPartner &dm, const std::function<UnitLedgers(const
         if (CanReuseRuns(settings))
             runs.insert(unitId, UnitRun{balances.last().months, balances.last().interest});
     }
-    ExportCommonCostItemsDocument(dm, CommonCostItemRowsOf(estate, today));
-    ExportBalanceHistoryDocument(dm, BalanceHistoryRowsOf(balances));
-    ExportOwnersDocument(dm, ExportOwnerRowsOf(estate));
-    ExportYearSummaryDocument(dm, YearSummaryRows(estate, settings, units, ledgers, runs, today, -5));
+    ExportCommonCostItemsDocument(target, CommonCostItemRowsOf(estate, today));
+    ExportBalanceHistoryDocument(target, BalanceHistoryRowsOf(balances));
+    ExportOwnersDocument(target, ExportOwnerRowsOf(estate));
+    ExportYearSummaryDocument(target, YearSummaryRows(estate, settings, units, ledgers, runs, today, -5));
 }
 
 } // namespace
 
-void ExportBalanceDocuments(TdmPartner &dm)
+void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings)
 {
-    QueueBalanceDocuments(dm, [](const QSqlDatabase &estate) { return ReadUnitLedgers(estate); });
+    QueueBalanceDocuments(target, estateSettings, [](const QSqlDatabase &estate) { return ReadUnitLedgers(estate); });
 }
 
-void ExportBalanceDocuments(TdmPartner &dm, const QList<MoneyItem> &items)
+void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                            const QList<MoneyItem> &items)
 {
-    QueueBalanceDocuments(dm, [&items](const QSqlDatabase &estate) { return ReadUnitLedgers(estate, items); });
+    QueueBalanceDocuments(target, estateSettings,
+                          [&items](const QSqlDatabase &estate) { return ReadUnitLedgers(estate, items); });
 }
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/EstateSettings.h"
 #include "core/webexport/WebExportBalanceDocuments.h"
 #include "reports/BalanceRun.h"
 #include "reports/LiveBalances.h"
@@ -9,27 +10,14 @@
 #include <QList>
 #include <QSqlDatabase>
 
-class TdmPartner;
 
 // The balance documents of the web export, built from the balance run of the open
 // condominium. Only units not deleted take part, in identifier order.
 namespace reports {
 
-// The units that are not deleted, by identifier.
-QList<qint64> LiveUnits(const QSqlDatabase &estate);
-
-// The common-cost items of every unit's obligation period running on `day`; a period
-// without items gives one row with an empty name and 0.
-QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const QDate &day);
-
 // Every ownership period with a positive share, whatever its dates, with the owner's
 // code, e-mail, default mailing address and default ledger title.
 QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate);
-
-// The owners text of the summary per unit on `day`: the first four non-empty names,
-// smallest ownership share first, joined by ", "; "..." follows when the unit has more
-// owners than names were taken.
-QHash<qint64, QString> SummaryOwnersOn(const QSqlDatabase &estate, const QDate &day);
 
 // One unit's line of the summary: C is what was charged in the period (monthly and single
 // charges, interest), P what was credited, and the closing balance is O + P - C.
@@ -62,17 +50,19 @@ QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const Balanc
 // Queues "exp_ce_" (items valid on `to`), "exp_cf_" (every live unit's history from `from`
 // to `to`) and "exp_ow_" (every ownership). The balance window's export mode and the web
 // export both build them here.
-void ExportUnitBalanceDocuments(TdmPartner &dm, const BalanceSettings &settings, const QDate &from, const QDate &to,
-                                const RunProgress &progress = {});
+void ExportUnitBalanceDocuments(const ExportTarget &target, const BalanceSettings &settings, const QDate &from,
+                                const QDate &to, const RunProgress &progress = {});
 // Queues "exp_sum2_": the yearly blocks from `firstOffset` years before `today` to `today`.
-void ExportSummaryDocument(TdmPartner &dm, const BalanceSettings &settings, const QDate &today, int firstOffset);
+void ExportSummaryDocument(const ExportTarget &target, const BalanceSettings &settings, const QDate &today,
+                           int firstOffset);
 
 // Queues "exp_ce_", "exp_cf_", "exp_ow_" and "exp_sum2_" of the open condominium: items
 // valid today, the history from 1 January of the previous year to today, every ownership,
 // and the summary of the five previous years and the current one.
-void ExportBalanceDocuments(TdmPartner &dm);
+void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings);
 // The same with the money movements taken from the condominium's items, read once for the
 // whole export.
-void ExportBalanceDocuments(TdmPartner &dm, const QList<MoneyItem> &items);
+void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                            const QList<MoneyItem> &items);
 
 } // namespace reports

@@ -6,6 +6,7 @@
 #include "core/db/RowReader.h"
 #include "core/lists/ListColumns.h"
 #include "core/report/TextMeasure.h"
+#include "reports/EstateReaders.h"
 #include "reports/UnitLedgers.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "reports/LiveBalances.h"
 
-#include "reports/BalanceDocuments.h"
+#include "reports/EstateReaders.h"
 #include "reports/UnitLedgers.h"
 
 namespace reports {

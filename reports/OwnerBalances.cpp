@@ -5,6 +5,7 @@
 #include "core/db/RowReader.h"
 #include "core/text/DateText.h"
 #include "reports/BalanceDocuments.h"
+#include "reports/EstateReaders.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -456,7 +456,7 @@ void TfrmBankrogzit::hideEvent(QHideEvent *event)
         dmPartner->CloseTables(QStringLiteral("qryPartner,qryAlbetetek"));
         RunGuarded([&] {
             UpdateCommonHazakWithBalanceOfCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
-                                                        dmPartner->CurrentEstateId);
+                                                        dmPartner->currentEstate.id);
         });
     }
     QWidget::hideEvent(event);

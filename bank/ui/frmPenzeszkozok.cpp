@@ -119,7 +119,7 @@ void TfrmPenzeszkozok::refresh(qint64 select)
     if (select < 0 && currentRow() >= 0 && currentRow() < m_accounts.size())
         select = m_accounts[currentRow()].id;
     if (!RunGuarded([&] {
-        m_accounts = ListMoneyAccounts(EstateConnection(), dmPartner->CommonDbName);
+        m_accounts = ListMoneyAccounts(EstateConnection(), dmPartner->params.commonDbName);
     }))
         m_accounts.clear();
     rows->clear();

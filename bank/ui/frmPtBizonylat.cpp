@@ -242,7 +242,7 @@ void TfrmPtBizonylat::showEvent(QShowEvent *event)
         cbxPenztar->addItem(account.name, account.id);
     for (const JogcimChoice &title : RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel))
         cbxJogcim->addItem(title.name, title.id);
-    setWindowTitle(KindTitle(kind()) + QStringLiteral(" - ") + dmPartner->CurrentEstateName);
+    setWindowTitle(KindTitle(kind()) + QStringLiteral(" - ") + dmPartner->currentEstate.name);
     btnSzlaCancelClick();
     txtPtPartner->setFocus();
 }
@@ -254,7 +254,7 @@ void TfrmPtBizonylat::hideEvent(QHideEvent *event)
     if (event->spontaneous())
         return;
     UpdateCommonHazakWithBalanceOfCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
-                                                dmPartner->CurrentEstateId);
+                                                dmPartner->currentEstate.id);
 }
 
 void TfrmPtBizonylat::showTitle(bool cancelled)

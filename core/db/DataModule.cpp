@@ -38,7 +38,7 @@ TdmPartner::TdmPartner(const QString &workDir, const QStringList &arguments, QOb
     if (params.estateSettingsReplaced)
         ShowPlainMessage(QString::fromUtf8(kEstateServerMismatchText));
     ApplyCommandLine(params, arguments);
-    webExport.simulation = DemoMode;
+    webExport.simulation = params.demoMode;
     webExport.dumpDir = WorkDir + QStringLiteral("DMP/");
 
     // These names go into SQL as identifiers: only letters, digits and "_".
@@ -96,7 +96,7 @@ db::ConnectionSettings TdmPartner::settingsOf(const QString &component) const
     else if (component == dbCommon)
         s.database = params.commonDbName;
     else if (component == dbEstate)
-        s.database = CurrentEstateDb;
+        s.database = currentEstate.db;
     s.compress = !estate;
     // Each attempt gives up after 10 s, so the retry policies keep their length.
     s.connectTimeoutSeconds = 10;
@@ -338,7 +338,7 @@ void TdmPartner::CleanUpFiles()
 
 QStringList TdmPartner::ListDatabaseNames()
 {
-    return ::ListDatabaseNames(connection(dbCommon), CommonDbName);
+    return ::ListDatabaseNames(connection(dbCommon), params.commonDbName);
 }
 
 void TdmPartner::OpenEstateDatabase(const QString &idText, const QString &name, const QString &dbName)
@@ -423,7 +423,7 @@ bool TdmPartner::DropAllDatabases()
             db::Exec(root, QStringLiteral("DROP DATABASE IF EXISTS %1;").arg(db::QuoteName(name)));
         Pause(100);
     }
-    db::Exec(root, QStringLiteral("DROP DATABASE IF EXISTS %1;").arg(db::QuoteName(CommonDbName)));
+    db::Exec(root, QStringLiteral("DROP DATABASE IF EXISTS %1;").arg(db::QuoteName(params.commonDbName)));
     Pause(2000);
     for (const QString &name : names)
         if (db::DatabaseExists(root, name))

@@ -46,14 +46,8 @@ public:
     // Program-wide values.
     QString WorkDir;          // ends with "/"
     ProgramParameters params; // after the comparison and the command line
-    QString &CommonDbName = params.commonDbName;
-    QString &EstateDbPrefix = params.estateDbPrefix;
-    bool &DemoMode = params.demoMode;
     qint64 InstallationId = -1;
     CurrentEstateValues currentEstate; // the open condominium
-    QString &CurrentEstateDb = currentEstate.db;
-    QString &CurrentEstateName = currentEstate.name;
-    qint64 &CurrentEstateId = currentEstate.id;
     EstateSettings estateSettings;     // its estate_param settings
     EstateWindows *estateWindows = nullptr;
     QDateTime StartTime;          // the start of the start-up sequence

@@ -6,9 +6,9 @@
 
 // Values of the open condominium; reset when it is closed.
 struct CurrentEstateValues {
-    QString db;      // CurrentEstateDb
-    QString name;    // CurrentEstateName
-    qint64 id = -1;  // CurrentEstateId
+    QString db;      // its database
+    QString name;    // haz_nev
+    qint64 id = -1;  // haz_id
     QString zip;     // CurrentEstateZip
     QString city;    // CurrentEstateCity
     QString address; // CurrentEstateAddress

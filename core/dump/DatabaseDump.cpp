@@ -86,7 +86,7 @@ QString Unquoted(const QString &fileName)
 
 DumpSource InstallationDumpSource(const TdmPartner &dm)
 {
-    return {dm.connection(TdmPartner::dbCommon), dm.settingsOf(TdmPartner::dbCommon), dm.CommonDbName};
+    return {dm.connection(TdmPartner::dbCommon), dm.settingsOf(TdmPartner::dbCommon), dm.params.commonDbName};
 }
 
 QString ExportToFile(const DumpSource &source, const QString &fileName, const ProgressDot &dot)

@@ -1,17 +1,16 @@
 #include "core/dump/DatabaseErase.h"
 
-#include "core/db/DataModule.h"
 #include "core/dump/DatabaseDump.h"
 
-EraseResult EraseInstallation(TdmPartner &dm, const ProgressDot &dot)
+EraseResult EraseInstallation(const DumpSource &source, const QString &workDir,
+                              const std::function<bool()> &dropAllDatabases, const ProgressDot &dot)
 {
-    const QString backupError =
-        ExportToFile(InstallationDumpSource(dm), dm.WorkDir + QLatin1String(kBackupBeforeDelete), dot);
+    const QString backupError = ExportToFile(source, workDir + QLatin1String(kBackupBeforeDelete), dot);
     if (!backupError.isEmpty())
         return {EraseOutcome::BackupFailed, {ErrorNotice(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + backupError)}};
     bool dropped = false;
     try {
-        dropped = dm.DropAllDatabases();
+        dropped = dropAllDatabases();
     } catch (const db::DbError &) {
         dropped = false;
     }

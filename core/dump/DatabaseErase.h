@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/dump/DatabaseDump.h"
 #include "core/dump/DumpTools.h"
 #include "core/platform/Notices.h"
 
-class TdmPartner;
+#include <functional>
 
 // "Adatbázis törlése": the deletion of every database of the installation (offered only in
 // demo or diagnostic mode). After the user's yes to kEraseQuestion, the installation is saved
@@ -23,5 +24,7 @@ struct EraseResult {
     Notices notices; // what the window shows
 };
 
-// The deletion after the user's yes (never Declined).
-EraseResult EraseInstallation(TdmPartner &dm, const ProgressDot &dot = {});
+// The deletion after the user's yes (never Declined): the backup of `source` into `workDir`
+// (which ends with "/"), then dropAllDatabases, true when none remains.
+EraseResult EraseInstallation(const DumpSource &source, const QString &workDir,
+                              const std::function<bool()> &dropAllDatabases, const ProgressDot &dot = {});

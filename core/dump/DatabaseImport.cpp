@@ -166,8 +166,8 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
         const QString backup = LoadTextFile(backupFile);
         if (!DumpStatementFault(backup).isEmpty())
             return false;
-        const LoadAccount account(dm.settingsOf(TdmPartner::dbCommonRoot), dm.CommonDbName,
-                                  DumpTargets(DumpSectionNames(backup), dm.CommonDbName));
+        const LoadAccount account(dm.settingsOf(TdmPartner::dbCommonRoot), dm.params.commonDbName,
+                                  DumpTargets(DumpSectionNames(backup), dm.params.commonDbName));
         dm.CloseCurrentEstateDatabase();
         dm.CloseCommonDatabase();
         if (!dropNames.isEmpty()) {
@@ -178,7 +178,7 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
             dm.disconnect(TdmPartner::dbCommonRoot);
         }
         Trace none{QString()};
-        const QString error = LoadText(account.settings(), dm.WorkDir, tool, PutCommonName(backup, dm.CommonDbName), none, dot);
+        const QString error = LoadText(account.settings(), dm.WorkDir, tool, PutCommonName(backup, dm.params.commonDbName), none, dot);
         RemoveLoadFile(dm.WorkDir);
         if (!error.isEmpty())
             return false;
@@ -291,7 +291,7 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
     trace.add(QStringLiteral("MYSQL.EXE ShortPathName=") + tool);
     try {
         // The account is made before anything is dropped: when it cannot be had, nothing changes.
-        const LoadAccount account(dm.settingsOf(TdmPartner::dbCommonRoot), dm.CommonDbName, targets);
+        const LoadAccount account(dm.settingsOf(TdmPartner::dbCommonRoot), dm.params.commonDbName, targets);
         if (options.overwrite) {
             Dot(dot);
             trace.add(QStringLiteral("Meglévő adatbázis törlése.."));
@@ -305,7 +305,7 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
         dm.CloseCommonDatabase();
         Dot(dot);
 
-        const QString error = LoadText(account.settings(), dm.WorkDir, tool, PutCommonName(content, dm.CommonDbName), trace, dot);
+        const QString error = LoadText(account.settings(), dm.WorkDir, tool, PutCommonName(content, dm.params.commonDbName), trace, dot);
         trace.add(QStringLiteral("Import ended. Connection follows."));
         trace.save(QStringLiteral("sql_import_debug.txt"));
         if (!error.isEmpty()) {
@@ -353,7 +353,7 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
     try {
         if (options.overwrite) {
             loaded = dump->sections;
-            targets = DumpTargets(loaded, dm.CommonDbName);
+            targets = DumpTargets(loaded, dm.params.commonDbName);
         } else {
             MarkExistingEstates(dm.connection(TdmPartner::dbCommon), dump->estates);
             if (!chooseEstates || !chooseEstates(dump->estates))
@@ -371,7 +371,7 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
             content = FilterDumpForEstates(content, dump->estates);
             upgradeOnly = loaded;
             targets.databases = loaded;
-            targets.listDatabase = dm.CommonDbName;
+            targets.listDatabase = dm.params.commonDbName;
             // The text made for adding holds only the chosen sections and their rows of the list.
             const QString fault = DumpStatementFault(content, DumpTextKind::Adding);
             if (!fault.isEmpty())

@@ -50,7 +50,7 @@ UnfinishedImportStep FindUnfinishedImport(TdmPartner &dm)
     QFile::remove(dm.WorkDir + QLatin1String(kLoadFileName));
     try {
         dm.ConnectToCommonRootOrExit();
-        LoadAccount::DropLeftover(dm.connection(TdmPartner::dbCommonRoot), dm.CommonDbName);
+        LoadAccount::DropLeftover(dm.connection(TdmPartner::dbCommonRoot), dm.params.commonDbName);
     } catch (const db::DbError &) {
         // The load makes the account anew; a leftover is dropped then.
     }
@@ -69,9 +69,9 @@ UnfinishedImportStep FindUnfinishedImport(TdmPartner &dm)
                 .arg(QLatin1String(kBackupBeforeImport))};
 }
 
-UnfinishedImportOutcome DeclineUnfinishedImport(TdmPartner &dm)
+UnfinishedImportOutcome DeclineUnfinishedImport(const QString &workDir)
 {
-    MarkImportEnded(dm.WorkDir);
+    MarkImportEnded(workDir);
     return UnfinishedImportOutcome::Declined;
 }
 

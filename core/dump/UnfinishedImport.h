@@ -41,4 +41,5 @@ struct UnfinishedImportStep {
 };
 UnfinishedImportStep FindUnfinishedImport(TdmPartner &dm);
 UnfinishedImportStep RestoreUnfinishedImport(TdmPartner &dm, const ProgressDot &dot = {});
-UnfinishedImportOutcome DeclineUnfinishedImport(TdmPartner &dm);
+// workDir: the working folder, ending with "/".
+UnfinishedImportOutcome DeclineUnfinishedImport(const QString &workDir);

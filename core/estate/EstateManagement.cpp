@@ -97,7 +97,16 @@ bool CheckEstateNames(const QSqlDatabase &common)
     return true;
 }
 
-std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d,
+std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data,
+                                   const std::function<void(EstateCreationStep)> &reached)
+{
+    const RootConnection rootConnection(dm);
+    return CreateEstate(EstateServer{dm.connection(TdmPartner::dbCommon), dm.connection(TdmPartner::dbCommonRoot),
+                                     dm.params, dm.InstallationId},
+                        data, reached);
+}
+
+std::optional<qint64> CreateEstate(const EstateServer &server, const EstateData &d,
                                    const std::function<void(EstateCreationStep)> &reached)
 {
     // The database is made whole before its row lists it; until the row is there it carries
@@ -106,20 +115,19 @@ std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d,
     // its clock at the same moment, a later one is taken.
     constexpr int kIdTries = 20;
     constexpr int kLockWaitSeconds = 30;
-    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
-    const RootConnection rootConnection(dm);
-    const QSqlDatabase root = dm.connection(TdmPartner::dbCommonRoot);
+    const QSqlDatabase &common = server.common;
+    const QSqlDatabase &root = server.root;
 
     for (int attempt = 1;; ++attempt) {
-        const qint64 id = NewEstateId(dm.DemoMode);
-        const QString dbName = EstateDatabaseName(dm.params, id);
+        const qint64 id = NewEstateId(server.params.demoMode);
+        const QString dbName = EstateDatabaseName(server.params, id);
         const bool taken = db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_id = ?"), {id}).toInt() > 0;
         if (taken && attempt < kIdTries)
             continue;
         const dbsetup::CreationLock lock(root, dbName, kLockWaitSeconds);
         lock.require();
-        if (!CreateEstateDatabase(root, dbName, id, ProgramVersion(), QString::fromLatin1(DbVersion), dm.InstallationId,
-                                  dm.CommonDbName)) {
+        if (!CreateEstateDatabase(root, dbName, id, ProgramVersion(), QString::fromLatin1(DbVersion), server.installationId,
+                                  server.params.commonDbName)) {
             ShowError(QStringLiteral("Nem sikerült létrehozni a ház adatbázist"));
             return std::nullopt;
         }
@@ -160,10 +168,16 @@ std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &d,
 
 int TidyUnfinishedEstates(TdmPartner &dm)
 {
-    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
     const RootConnection rootConnection(dm);
-    const QSqlDatabase root = dm.connection(TdmPartner::dbCommonRoot);
-    const QString mark = dbsetup::UnfinishedMark(dm.CommonDbName);
+    return TidyUnfinishedEstates(EstateServer{dm.connection(TdmPartner::dbCommon),
+                                              dm.connection(TdmPartner::dbCommonRoot), dm.params, dm.InstallationId});
+}
+
+int TidyUnfinishedEstates(const EstateServer &server)
+{
+    const QSqlDatabase &common = server.common;
+    const QSqlDatabase &root = server.root;
+    const QString mark = dbsetup::UnfinishedMark(server.params.commonDbName);
     int dropped = 0;
     for (const QString &name : dbsetup::DatabasesMarked(root, mark)) {
         if (!db::IsSafeName(name))
@@ -232,7 +246,7 @@ void DeleteEstate(TdmPartner &dm, qint64 id)
 {
     const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
     const QString dbName = db::Scalar(common, QStringLiteral("SELECT haz_section_nev FROM hazak WHERE haz_id = ?"), {id}).toString();
-    if (id == dm.CurrentEstateId && !dm.CurrentEstateDb.isEmpty())
+    if (id == dm.currentEstate.id && !dm.currentEstate.db.isEmpty())
         dm.CloseCurrentEstateDatabase();
     // A name that is no identifier cannot be a database of ours: only the row goes.
     if (db::IsSafeName(dbName)) {

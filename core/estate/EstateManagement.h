@@ -45,10 +45,23 @@ bool CheckEstateNames(const QSqlDatabase &common);
 // or its hazak row lists it.
 enum class EstateCreationStep { DatabaseMade, Listed };
 
+// What making and tidying condominiums use: the common database, the server-level
+// connection that makes and drops databases, the parameters that name them and the
+// installation recorded in a new one. The data module's entries below connect the
+// server-level connection for the work and close it afterwards.
+struct EstateServer {
+    QSqlDatabase common;
+    QSqlDatabase root;
+    ProgramParameters params;
+    qint64 installationId = -1;
+};
+
 // Creates a condominium: its database, and once that is whole its hazak row. Returns the
 // new identifier, or nothing after the box when the database could not be made; a failure
 // leaves neither row nor database behind, and a killed program leaves no row of a database
 // that is not whole. reached, when given, is told each step as it is reached.
+std::optional<qint64> CreateEstate(const EstateServer &server, const EstateData &data,
+                                   const std::function<void(EstateCreationStep)> &reached = {});
 std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data,
                                    const std::function<void(EstateCreationStep)> &reached = {});
 
@@ -56,6 +69,7 @@ std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data,
 // listed is dropped, a listed one keeps its data and loses its mark. Only databases that
 // carry the mark of an unfinished condominium of this common database and that no running
 // program is making are touched. Returns the number dropped. Run at every start.
+int TidyUnfinishedEstates(const EstateServer &server);
 int TidyUnfinishedEstates(TdmPartner &dm);
 
 // Saves the dialog's data into the row of common; the kind changes only bit 0 of haz_info1.

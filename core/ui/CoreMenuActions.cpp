@@ -29,7 +29,7 @@ void ManageEstates(TfrmMain &main)
     auto *management = new TfrmHazak(&main);
     management->SetSelectionMode(false);
     ShowModal(management);
-    if (dmPartner && dmPartner->CurrentEstateDb.isEmpty())
+    if (dmPartner && dmPartner->currentEstate.db.isEmpty())
         ShowChooserOrEnd(main);
 }
 
@@ -86,7 +86,7 @@ void RegisterCoreMenuActions()
             QApplication::exit(0);
             return;
         }
-        main.ShowEstateName(dmPartner->CurrentEstateName);
+        main.ShowEstateName(dmPartner->currentEstate.name);
     });
     TfrmHazValt::openManagement = SelectEstate;
     RegisterMenuAction(QStringLiteral("MNU901"), [](TfrmMain &main) { ShowChooserOrEnd(main); });

@@ -1,12 +1,14 @@
 #include "core/ui/DumpBoxes.h"
 
+#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 
 EraseOutcome EraseAllDatabases(TdmPartner &dm, const ProgressDot &dot)
 {
     if (!AskYesNo(kEraseQuestion))
         return EraseOutcome::Declined;
-    const EraseResult result = EraseInstallation(dm, dot);
+    const EraseResult result =
+        EraseInstallation(InstallationDumpSource(dm), dm.WorkDir, [&dm] { return dm.DropAllDatabases(); }, dot);
     ShowNotices(result.notices);
     return result.outcome;
 }
@@ -18,7 +20,7 @@ UnfinishedImportOutcome CheckUnfinishedImport(TdmPartner &dm, const ProgressDot 
     if (found.question.isEmpty())
         return found.outcome;
     if (!AskYesNo(found.question))
-        return DeclineUnfinishedImport(dm);
+        return DeclineUnfinishedImport(dm.WorkDir);
     const UnfinishedImportStep restored = RestoreUnfinishedImport(dm, dot);
     ShowNotices(restored.notices);
     return restored.outcome;

@@ -28,7 +28,7 @@ QMap<QString, std::function<void(TfrmMain &)>> &Actions()
 
 QString EstateName()
 {
-    return dmPartner ? dmPartner->CurrentEstateName : QString();
+    return dmPartner ? dmPartner->currentEstate.name : QString();
 }
 
 // Ready-made configuration steps.
@@ -273,7 +273,7 @@ void ShowChooserOrEnd(TfrmMain &main)
 {
     TfrmHazValt chooser(&main);
     const int result = chooser.exec();
-    if (result != QDialog::Accepted && dmPartner && dmPartner->CurrentEstateDb.isEmpty())
+    if (result != QDialog::Accepted && dmPartner && dmPartner->currentEstate.db.isEmpty())
         QApplication::exit(0);
     else if (chooser.programMustEnd())
         QApplication::exit(0);

@@ -22,7 +22,7 @@ ProgressDot LabelDots::callback()
 void LabelDots::restore()
 {
     if (frmMain)
-        frmMain->ShowEstateName(dmPartner ? dmPartner->CurrentEstateName : QString());
+        frmMain->ShowEstateName(dmPartner ? dmPartner->currentEstate.name : QString());
     m_started = false;
 }
 

@@ -72,7 +72,7 @@ bool RunStartupSequence(TfrmMain &main)
         dm.ConnectToConfigDatabaseOrExit();
         UpdateConfigDatabase(dm, ProgramVersion());
         dm.StartConfigDatabase();
-        dm.SetupCommonDatabase(dm.CommonDbName, QString::fromLatin1(CommonDbVersion));
+        dm.SetupCommonDatabase(dm.params.commonDbName, QString::fromLatin1(CommonDbVersion));
 
         chooser = std::make_unique<TfrmHazValt>(&main);
         QCoreApplication::processEvents();

@@ -41,7 +41,7 @@ TfrmDatabaseExport::TfrmDatabaseExport(QWidget *parent)
 
 QString TfrmDatabaseExport::DefaultFileName()
 {
-    return dmPartner ? dmPartner->CommonDbName + QLatin1String(kDumpExtension) : QString();
+    return dmPartner ? dmPartner->params.commonDbName + QLatin1String(kDumpExtension) : QString();
 }
 
 void TfrmDatabaseExport::SetFrameCaption(const QString &caption)

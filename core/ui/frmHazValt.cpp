@@ -111,7 +111,7 @@ void TfrmHazValt::btnKivalasztClick()
         reject();
         return;
     } catch (const std::exception &e) {
-        ShowError(EstateChoiceErrorText(dmPartner->settingsOf(TdmPartner::dbEstate), dmPartner->CurrentEstateDb,
+        ShowError(EstateChoiceErrorText(dmPartner->settingsOf(TdmPartner::dbEstate), dmPartner->currentEstate.db,
                                         QString::fromUtf8(e.what())));
         m_failed = true;
         reject();
@@ -132,5 +132,5 @@ void TfrmHazValt::btnHazakClick()
 
 bool TfrmHazValt::programMustEnd() const
 {
-    return m_failed || !dmPartner || dmPartner->CurrentEstateDb.isEmpty();
+    return m_failed || !dmPartner || dmPartner->currentEstate.db.isEmpty();
 }

@@ -136,7 +136,7 @@ QString TfrmMain::TitleFor(const QString &name)
 void TfrmMain::ShowEstateName(const QString &name)
 {
     setWindowTitle(TitleFor(name));
-    const bool demo = dmPartner && dmPartner->DemoMode;
+    const bool demo = dmPartner && dmPartner->params.demoMode;
     lblHaz->setText(demo ? name + QStringLiteral(" - DEMO") : name);
 }
 
@@ -173,7 +173,7 @@ void TfrmMain::CloseEstateForms()
 
 void TfrmMain::UpdateMenuAccess()
 {
-    const bool show = DiagnosticMode || (dmPartner && dmPartner->DemoMode);
+    const bool show = DiagnosticMode || (dmPartner && dmPartner->params.demoMode);
     if (auto *item = suiMainMenu1->findChild<QAction *>(QStringLiteral("DbErase")))
         item->setVisible(show);
 }

@@ -202,6 +202,6 @@ void TfrmParameterek::btnSaveClick()
     }))
         return;
     if (frmMain)
-        frmMain->ShowEstateName(dmPartner->CurrentEstateName);
+        frmMain->ShowEstateName(dmPartner->currentEstate.name);
     close();
 }

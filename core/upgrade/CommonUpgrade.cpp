@@ -93,7 +93,7 @@ std::vector<upgrade::Step> CommonSteps(TdmPartner &dm)
          [common, &dm] {
              db::Exec(common, QStringLiteral("ALTER TABLE hazak MODIFY haz_section_nev VARCHAR(80) NOT NULL;"));
              Pause(500);
-             RenumberEstates(common, dm.DemoMode);
+             RenumberEstates(common, dm.params.demoMode);
          }},
         {"1.1.5.6",
          [common, &dm] {

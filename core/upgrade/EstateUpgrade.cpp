@@ -1,7 +1,6 @@
 #include "core/upgrade/Upgrades.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "core/books/DueDateSettings.h"
 #include "core/db/EstateIndexes.h"
@@ -109,9 +108,9 @@ void MoveLastExportTime(const QSqlDatabase &config, const QSqlDatabase &common, 
     Pause(500);
 }
 
-std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
+std::vector<upgrade::Step> EstateSteps(const EstateUpgradeContext &context)
 {
-    const QSqlDatabase estate = dm.connection(TdmPartner::dbEstate);
+    const QSqlDatabase estate = context.estate;
     auto exec = [estate](const QString &sql, const QVariantList &values = {}) { db::Exec(estate, sql, values); };
 
     return {
@@ -149,19 +148,19 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
                   {QStringLiteral("Vízdíj")});
          }},
         {"1.1.3.4",
-         [estate, &dm] {
+         [estate, &context] {
              if (!HasEstateParam(estate, QStringLiteral("Omnar_id")))
-                 AddEstateParam(estate, QStringLiteral("Omnar_id"), QString::number(dm.InstallationId));
+                 AddEstateParam(estate, QStringLiteral("Omnar_id"), QString::number(context.installationId));
          }},
         {"1.1.3.5",
-         [estate, &dm] {
+         [estate, &context] {
              if (!HasEstateParam(estate, QStringLiteral("estate_id")))
-                 AddEstateParam(estate, QStringLiteral("estate_id"), QString::number(dm.CurrentEstateId));
+                 AddEstateParam(estate, QStringLiteral("estate_id"), QString::number(context.current.id));
              Pause(500);
          }},
         {"1.1.5.6",
-         [&dm, estate] {
-             UpdateCommonHazakWithCurrentEstate(estate, dm.connection(TdmPartner::dbCommon), dm.CurrentEstateId);
+         [&context, estate] {
+             UpdateCommonHazakWithCurrentEstate(estate, context.common, context.current.id);
          }},
         {"1.1.6.1",
          [exec] {
@@ -229,8 +228,8 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
                  exec(QStringLiteral("UPDATE jogcim SET jogcim_csekkdij_nev = ? WHERE jogcim_id = ?"), {name, id});
          }},
         {"1.1.8.2",
-         [&dm, estate] {
-             MoveDueDateSettings(dm.connection(TdmPartner::dbCommon), dm.CurrentEstateDb, estate, dm.estateSettings);
+         [&context, estate] {
+             MoveDueDateSettings(context.common, context.current.db, estate, context.settings);
          }},
         {"1.1.8.5",
          [estate, exec] {
@@ -252,9 +251,9 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
              exec(QStringLiteral("DROP TABLE IF EXISTS cegadat;"));
          }},
         {"1.2.0.9",
-         [&dm] {
-             MoveLastExportTime(dm.connection(TdmPartner::dbConfig), dm.connection(TdmPartner::dbCommon),
-                                dm.CurrentEstateId);
+         [&context] {
+             MoveLastExportTime(context.config, context.common,
+                                context.current.id);
          }},
         {"1.2.1.1", [estate] { SetEstateParam(estate, QStringLiteral("common_expense_footnote"), QStringLiteral("")); }},
         {"1.2.2.3",
@@ -353,8 +352,8 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
         {"1.3.2.1",
          [exec] { exec(QStringLiteral("ALTER TABLE hatarozat MODIFY hatarozat_szoveg VARCHAR(800), MODIFY hatarozat_szama VARCHAR(20);")); }},
         {"1.3.2.3",
-         [&dm, estate] {
-             UpdateCommonHazakWithBalanceOfCurrentEstate(estate, dm.connection(TdmPartner::dbCommon), dm.CurrentEstateId);
+         [&context, estate] {
+             UpdateCommonHazakWithBalanceOfCurrentEstate(estate, context.common, context.current.id);
          }},
         {"1.3.3.0",
          [exec] {
@@ -403,18 +402,18 @@ std::vector<upgrade::Step> EstateSteps(TdmPartner &dm)
 
 } // namespace
 
-void UpdateCurrentEstateDatabase(TdmPartner &dm, const QString &target)
+void UpgradeEstateDatabase(const EstateUpgradeContext &context, const QString &target)
 {
     const upgrade::DatabaseKind kind = upgrade::EstateKind();
-    const QSqlDatabase estate = dm.connection(kind.component);
+    const QSqlDatabase estate = context.estate;
     bool legacy = false;
     try {
         legacy = !upgrade::TableExists(estate, kind.table);
     } catch (const db::DbError &) {
-        upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
+        upgrade::EndUnreadable(context.estateServer, kind);
     }
     if (legacy)
-        RepairLegacyEstateDatabase(estate, dm.currentEstate);
+        RepairLegacyEstateDatabase(estate, context.current);
 
     // A condominium without the row counts as the oldest version.
     QString stored = QStringLiteral("0.0.0.0");
@@ -422,9 +421,9 @@ void UpdateCurrentEstateDatabase(TdmPartner &dm, const QString &target)
         if (const std::optional<QString> value = upgrade::ReadStoredVersion(estate, kind.table))
             stored = *value;
     } catch (const db::DbError &) {
-        upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
+        upgrade::EndUnreadable(context.estateServer, kind);
     }
     upgrade::EndIfNewer(stored, kind);
-    upgrade::RunSteps(estate, kind.table, stored, target, EstateSteps(dm));
+    upgrade::RunSteps(estate, kind.table, stored, target, EstateSteps(context));
     EnsureEstateIndexes(estate);
 }

@@ -20,6 +20,22 @@ bool StepRuns(const QString &stored, const QString &step, const QString &target)
     return VersionLess(stored, step) && !VersionLess(target, step);
 }
 
+EstateUpgradeContext EstateUpgradeContextOf(TdmPartner &dm)
+{
+    return {dm.connection(TdmPartner::dbEstate),
+            dm.connection(TdmPartner::dbCommon),
+            dm.connection(TdmPartner::dbConfig),
+            dm.settingsOf(TdmPartner::dbEstate),
+            dm.InstallationId,
+            dm.currentEstate,
+            dm.estateSettings};
+}
+
+void UpdateCurrentEstateDatabase(TdmPartner &dm, const QString &target)
+{
+    UpgradeEstateDatabase(EstateUpgradeContextOf(dm), target);
+}
+
 namespace upgrade {
 
 DatabaseKind ConfigKind()

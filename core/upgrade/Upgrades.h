@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Db.h"
 #include "core/db/EstateSettings.h"
 
 #include <QSqlDatabase>
@@ -27,8 +28,21 @@ void UpdateConfigDatabase(TdmPartner &dm, const QString &target);
 // The open common database (connection dbCommon); some steps cascade into every live
 // condominium, opening each one as the current condominium in turn.
 void UpdateCommonDatabase(TdmPartner &dm, const QString &target);
-// The open condominium database (connection dbEstate).
+// The open condominium database (connection dbEstate), through UpgradeEstateDatabase.
 void UpdateCurrentEstateDatabase(TdmPartner &dm, const QString &target);
+
+// What the upgrade of the open condominium uses: its connection, the two others that some
+// steps write, the server named in the box of an unreadable database, the installation, and
+// the open condominium's values and settings (one step fills the settings).
+struct EstateUpgradeContext {
+    QSqlDatabase estate, common, config;
+    db::ConnectionSettings estateServer;
+    qint64 installationId = -1;
+    const CurrentEstateValues &current;
+    EstateSettings &settings;
+};
+EstateUpgradeContext EstateUpgradeContextOf(TdmPartner &dm);
+void UpgradeEstateDatabase(const EstateUpgradeContext &context, const QString &target);
 
 // Legacy repairs of databases of the older program generation, which keep no
 // key/value table. Each brings its database to version 1.0.4.1 and records it.

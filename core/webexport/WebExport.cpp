@@ -54,3 +54,18 @@ void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &
     }
     AddWebExportDocument(dm, lines, name);
 }
+
+ExportTarget ExportTargetOf(TdmPartner &dm)
+{
+    ExportTarget target;
+    target.estate = dm.connection(TdmPartner::dbEstate);
+    target.common = dm.connection(TdmPartner::dbCommon);
+    target.estateId = dm.currentEstate.id;
+    target.estateDb = dm.currentEstate.db;
+    const QDate startup = QDate::fromString(dm.StartupDateText, QStringLiteral("yyyy.MM.dd."));
+    target.startupDate = startup.isValid() ? startup : dm.StartTime.date();
+    target.queue = [&dm](const QString &name, const QString &arrayName, QStringList items, const QString &debugMessage) {
+        QueueWebExportDocument(dm, name, arrayName, std::move(items), debugMessage);
+    };
+    return target;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/webexport/ExportTarget.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,3 +31,7 @@ void FlushWebExport(TdmPartner &dm);
 // with debugMessage in an error box.
 void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, QStringList items,
                             const QString &debugMessage);
+
+// The open condominium's connections, identifier and start-up day, with this exporter's
+// queue (QueueWebExportDocument), for the documents to be built from.
+ExportTarget ExportTargetOf(TdmPartner &dm);

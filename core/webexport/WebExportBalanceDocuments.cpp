@@ -1,8 +1,7 @@
 #include "core/webexport/WebExportBalanceDocuments.h"
 
-#include "core/db/DataModule.h"
 #include "core/db/SqlLiterals.h"
-#include "core/webexport/WebExport.h"
+#include "core/db/Db.h"
 #include "core/webexport/WebExportFields.h"
 #include "core/webexport/WebExportJson.h"
 
@@ -18,9 +17,9 @@ QString QuotedOrNull(const QString &text)
 
 } // namespace
 
-void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow> &rows)
+void ExportCommonCostItemsDocument(const ExportTarget &target, const QList<CommonCostItemRow> &rows)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
+    const QString id = QString::number(target.estateId);
     QStringList items;
     for (const CommonCostItemRow &row : rows)
         items << JsonItem()
@@ -30,13 +29,13 @@ void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow
                      .add(QStringLiteral("osszeg"), AmountView(row.amount).view())
                      .add(QStringLiteral("datum"), webexport::DotDate(row.from))
                      .text();
-    QueueWebExportDocument(dm, QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), std::move(items),
+    target.queue(QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), std::move(items),
                            QStringLiteral("Hibás kktg export! Haz_id: ") + id);
 }
 
-void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow> &rows)
+void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<BalanceHistoryRow> &rows)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
+    const QString id = QString::number(target.estateId);
     QStringList items;
     qint64 number = 0;
     for (const BalanceHistoryRow &row : rows)
@@ -52,13 +51,13 @@ void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow>
                      .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
                      .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view())
                      .text();
-    QueueWebExportDocument(dm, QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), std::move(items),
+    target.queue(QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), std::move(items),
                            QStringLiteral("Hibás cashflow export! Haz_id: ") + id);
 }
 
-void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows)
+void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &rows)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
+    const QString id = QString::number(target.estateId);
     QStringList items;
     for (const OwnerRow &row : rows) {
         JsonItem item;
@@ -80,13 +79,13 @@ void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows)
             item.add(QStringLiteral("jogcim"), JsonEscape(row.defaultTitleId));
         items << item.text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), std::move(items),
+    target.queue(QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), std::move(items),
                            QStringLiteral("Hibás tulajdonos export! Haz_id: ") + id);
 }
 
-void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows)
+void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSummaryRow> &rows)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
+    const QString id = QString::number(target.estateId);
     QStringList items;
     qint64 number = 0;
     for (const YearSummaryRow &row : rows)
@@ -102,6 +101,6 @@ void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows
                      .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
                      .add(QStringLiteral("egyenleg"), AmountView(row.closing).view())
                      .text();
-    QueueWebExportDocument(dm, QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), std::move(items),
+    target.queue(QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), std::move(items),
                            QStringLiteral("Hibás sum export! Haz_id: ") + id);
 }

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-class TdmPartner;
+#include "core/webexport/ExportTarget.h"
 
 // The balance documents of the web export. Their rows come from the balance run of the
 // condominium; these writers turn the rows into the documents and queue them like the
@@ -22,7 +22,7 @@ struct CommonCostItemRow {
     QDate from;     // start of the obligation period
 };
 // "exp_ce_<id>", array "kktg".
-void ExportCommonCostItemsDocument(TdmPartner &dm, const QList<CommonCostItemRow> &rows);
+void ExportCommonCostItemsDocument(const ExportTarget &target, const QList<CommonCostItemRow> &rows);
 
 // One row of a unit's balance history, the opening row included.
 struct BalanceHistoryRow {
@@ -36,7 +36,7 @@ struct BalanceHistoryRow {
     qint64 titleId = 0; // title of a payment; -1 monthly charge, -2 single charge, -3 interest, 0 opening
 };
 // "exp_cf_<id>", array "egyenleg"; "id" numbers the rows from 0 across all units.
-void ExportBalanceHistoryDocument(TdmPartner &dm, const QList<BalanceHistoryRow> &rows);
+void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<BalanceHistoryRow> &rows);
 
 // One ownership period with a positive share and the owner's contact data.
 struct OwnerRow {
@@ -54,7 +54,7 @@ struct OwnerRow {
     QString defaultTitleId; // "jogcim", sent only when not empty
 };
 // "exp_ow_<id>", array "tulajok".
-void ExportOwnersDocument(TdmPartner &dm, const QList<OwnerRow> &rows);
+void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &rows);
 
 // One unit's row of a yearly block of the balance summary.
 struct YearSummaryRow {
@@ -65,4 +65,4 @@ struct YearSummaryRow {
     Decimal opening, charges, credits, closing;
 };
 // "exp_sum2_<id>", array "sum2"; "id" numbers the rows from 0 across all blocks.
-void ExportYearSummaryDocument(TdmPartner &dm, const QList<YearSummaryRow> &rows);
+void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSummaryRow> &rows);

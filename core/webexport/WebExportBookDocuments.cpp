@@ -2,13 +2,12 @@
 // standing proxies, money movements and resolutions.
 #include "core/webexport/WebExportDocuments.h"
 
-#include "core/db/DataModule.h"
 #include "core/db/RowReader.h"
 #include "core/webexport/HttpsPost.h"
 #include "core/webexport/MoneyItems.h"
 #include "core/db/SqlLiterals.h"
 #include "core/text/TextUtils.h"
-#include "core/webexport/WebExport.h"
+#include "core/db/Db.h"
 #include "core/webexport/WebExportFields.h"
 #include "core/webexport/WebExportJson.h"
 
@@ -32,29 +31,17 @@ qint64 IdOf(const QVariant &value)
     return value.typeId() == QMetaType::Int ? *static_cast<const int *>(value.constData()) : value.toLongLong();
 }
 
-QString IdText(const TdmPartner &dm)
+QString IdText(const ExportTarget &target)
 {
-    return QString::number(dm.CurrentEstateId);
-}
-
-QSqlDatabase Estate(const TdmPartner &dm)
-{
-    return dm.connection(TdmPartner::dbEstate);
-}
-
-// The day the program started, the last day of the naplo document.
-QDate StartupDate(const TdmPartner &dm)
-{
-    const QDate date = QDate::fromString(dm.StartupDateText, QStringLiteral("yyyy.MM.dd."));
-    return date.isValid() ? date : dm.StartTime.date();
+    return QString::number(target.estateId);
 }
 
 } // namespace
 
-void ExportJogcimDocument(TdmPartner &dm)
+void ExportJogcimDocument(const ExportTarget &target)
 {
-    const QString id = IdText(dm);
-    db::RowReader rows(db::Exec(Estate(dm), QStringLiteral(
+    const QString id = IdText(target);
+    db::RowReader rows(db::Exec(target.estate, QStringLiteral(
         "SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_sorrend, jogcim_nev, jogcim_csekkdij_datum, "
         "jogcim_csekkdij_1, jogcim_csekkdij_2, jogcim_csekkdij_nev FROM jogcim ORDER BY jogcim_id")));
     QStringList items;
@@ -75,7 +62,7 @@ void ExportJogcimDocument(TdmPartner &dm)
         }
         items << item.text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_jogcim_") + id, QStringLiteral("jogcim"), std::move(items),
+    target.queue(QStringLiteral("exp_jogcim_") + id, QStringLiteral("jogcim"), std::move(items),
                            QStringLiteral("Hibás jogcim export! Haz_id: ") + id);
 }
 
@@ -103,10 +90,10 @@ QHash<qint64, qint64> FillerBeforeFirstDay(const QSqlDatabase &estate, const std
     return fillerBefore;
 }
 
-void QueuePenzeszkozDocument(TdmPartner &dm, const QHash<qint64, qint64> &fillerBefore)
+void QueuePenzeszkozDocument(const ExportTarget &target, const QHash<qint64, qint64> &fillerBefore)
 {
-    const QString id = IdText(dm);
-    const QSqlDatabase estate = Estate(dm);
+    const QString id = IdText(target);
+    const QSqlDatabase estate = target.estate;
     QHash<qint64, Decimal> before;
     for (auto sum = fillerBefore.cbegin(); sum != fillerBefore.cend(); ++sum)
         before.insert(sum.key(), Decimal::fromFiller(sum.value()));
@@ -127,16 +114,16 @@ void QueuePenzeszkozDocument(TdmPartner &dm, const QHash<qint64, qint64> &filler
                      .add(QStringLiteral("penzeszkoz_nyito"), opening.toString())
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), std::move(items),
+    target.queue(QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), std::move(items),
                            QStringLiteral("Hibás penzeszkozok export! Haz_id: ") + id);
 }
 
 } // namespace
 
-void ExportPenzeszkozDocument(TdmPartner &dm)
+void ExportPenzeszkozDocument(const ExportTarget &target)
 {
-    const QSqlDatabase estate = Estate(dm);
-    QueuePenzeszkozDocument(dm, FillerBeforeFirstDay(estate, [&estate](const auto &add) {
+    const QSqlDatabase estate = target.estate;
+    QueuePenzeszkozDocument(target, FillerBeforeFirstDay(estate, [&estate](const auto &add) {
         db::RowReader earlier(db::Exec(estate, QStringLiteral(
             "SELECT pforgtet_pforgfej_id, CAST(pforgtet_osszeg * pforgtet_szorzo * 100 AS SIGNED) AS filler FROM pforgtet "
             "WHERE pforgtet_datum < ? AND pforgtet_pforgfej_id IS NOT NULL"), {kFirstExportedDay}));
@@ -146,19 +133,19 @@ void ExportPenzeszkozDocument(TdmPartner &dm)
     }));
 }
 
-void ExportPenzeszkozDocument(TdmPartner &dm, const QList<MoneyItem> &items)
+void ExportPenzeszkozDocument(const ExportTarget &target, const QList<MoneyItem> &items)
 {
-    QueuePenzeszkozDocument(dm, FillerBeforeFirstDay(Estate(dm), [&items](const auto &add) {
+    QueuePenzeszkozDocument(target, FillerBeforeFirstDay(target.estate, [&items](const auto &add) {
         for (const MoneyItem &item : items)
             if (item.head != kNoId && item.date.isValid() && item.date < kFirstExportedDay)
                 add(item.head, item.filler * item.multiplier);
     }));
 }
 
-void ExportMeghatalmazottDocument(TdmPartner &dm)
+void ExportMeghatalmazottDocument(const ExportTarget &target)
 {
-    const QString id = IdText(dm);
-    QSqlQuery rows = db::Exec(Estate(dm), QStringLiteral(
+    const QString id = IdText(target);
+    QSqlQuery rows = db::Exec(target.estate, QStringLiteral(
         "SELECT meghatalmazott.*, partner_nev, "
         "concat(partner_cimek_irsz,' ',partner_cimek_varos,' ',partner_cimek_cim) as partner_cim, "
         "partner_kod as partner_tel, partner_email FROM meghatalmazott "
@@ -182,7 +169,7 @@ void ExportMeghatalmazottDocument(TdmPartner &dm)
                      .add(QStringLiteral("ervvege"), DotDate(Field(rows, "meghatalmazott_ervvege")))
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), std::move(items),
+    target.queue(QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), std::move(items),
                            QStringLiteral("Hibás meghatalmazottak export! Haz_id: ") + id);
 }
 
@@ -190,11 +177,11 @@ namespace {
 
 // The journal of the items that are not cancelled and are dated from the first exported day
 // to the day the program started; the items may hold others.
-void QueueNaploDocument(TdmPartner &dm, const QList<MoneyItem> &moneyItems)
+void QueueNaploDocument(const ExportTarget &target, const QList<MoneyItem> &moneyItems)
 {
-    const QString id = IdText(dm);
-    const QSqlDatabase estate = Estate(dm);
-    const QDate lastDay = StartupDate(dm);
+    const QString id = IdText(target);
+    const QSqlDatabase estate = target.estate;
+    const QDate lastDay = target.startupDate;
     // The vouchers' heads, the partners' and the units' names are read once into maps and
     // the items ordered here, by money account, date and id: joining and sorting every item
     // on the server costs more than reading them.
@@ -281,26 +268,26 @@ void QueueNaploDocument(TdmPartner &dm, const QList<MoneyItem> &moneyItems)
                      .add(QStringLiteral("megj"), remark)
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), std::move(items),
+    target.queue(QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), std::move(items),
                            QStringLiteral("Hibás naplo export! Haz_id: ") + id);
 }
 
 } // namespace
 
-void ExportNaploDocument(TdmPartner &dm)
+void ExportNaploDocument(const ExportTarget &target)
 {
-    QueueNaploDocument(dm, ReadMoneyItems(Estate(dm), kFirstExportedDay, StartupDate(dm)));
+    QueueNaploDocument(target, ReadMoneyItems(target.estate, kFirstExportedDay, target.startupDate));
 }
 
-void ExportNaploDocument(TdmPartner &dm, const QList<MoneyItem> &items)
+void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
 {
-    QueueNaploDocument(dm, items);
+    QueueNaploDocument(target, items);
 }
 
-void ExportHatarozatDocument(TdmPartner &dm)
+void ExportHatarozatDocument(const ExportTarget &target)
 {
-    const QString id = IdText(dm);
-    QSqlQuery rows = db::Exec(Estate(dm), QStringLiteral(
+    const QString id = IdText(target);
+    QSqlQuery rows = db::Exec(target.estate, QStringLiteral(
         "SELECT * FROM hatarozat WHERE hatarozat_torolve IS NULL ORDER BY kozgyules_idopontja, id"));
     QStringList items;
     while (rows.next()) {
@@ -319,6 +306,6 @@ void ExportHatarozatDocument(TdmPartner &dm)
                      .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(Field(rows, "jelenlevok_tartozkodott"))))
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), std::move(items),
+    target.queue(QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), std::move(items),
                            QStringLiteral("Hibás hatarozatok export! Haz_id: ") + id);
 }

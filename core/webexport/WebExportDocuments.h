@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-class TdmPartner;
+#include "core/webexport/ExportTarget.h"
 
 // The web-export documents that the data module builds. Each reads the open condominium
 // (or, for exp_haz, the common database), builds its items and queues the document with
@@ -15,35 +15,35 @@ class TdmPartner;
 
 // "exp_haz", array "hazak": the condominiums of the common list that are not deleted, or
 // only the open one when currentOnly.
-void ExportHazakDocument(TdmPartner &dm, bool currentOnly);
+void ExportHazakDocument(const ExportTarget &target, bool currentOnly);
 // "exp_jogcim_<id>", array "jogcim": every ledger title, deleted ones too.
-void ExportJogcimDocument(TdmPartner &dm);
+void ExportJogcimDocument(const ExportTarget &target);
 // "exp_pe_<id>", array "penzeszkoz": the money accounts with their balances at 1 January 2014.
-void ExportPenzeszkozDocument(TdmPartner &dm);
+void ExportPenzeszkozDocument(const ExportTarget &target);
 // The same out of the condominium's money-movement items read once for the export.
-void ExportPenzeszkozDocument(TdmPartner &dm, const QList<MoneyItem> &items);
+void ExportPenzeszkozDocument(const ExportTarget &target, const QList<MoneyItem> &items);
 // "exp_me_<id>", array "meghatalmazottak": the standing proxies.
-void ExportMeghatalmazottDocument(TdmPartner &dm);
+void ExportMeghatalmazottDocument(const ExportTarget &target);
 // "exp_naplo_<id>", array "naplo": the money-movement items from 1 January 2014 to the day
 // the program started. An item without a money account throws "Belső hiba: 89005!".
-void ExportNaploDocument(TdmPartner &dm);
+void ExportNaploDocument(const ExportTarget &target);
 // The same out of the condominium's money-movement items read once for the export.
-void ExportNaploDocument(TdmPartner &dm, const QList<MoneyItem> &items);
+void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items);
 // "exp_hat_<id>", array "hatarozat": the resolutions in meeting order.
-void ExportHatarozatDocument(TdmPartner &dm);
+void ExportHatarozatDocument(const ExportTarget &target);
 // "exp_es_<id>", array "albetetek": the units with their floor area and ratio sums.
-void ExportUnitsDocument(TdmPartner &dm);
+void ExportUnitsDocument(const ExportTarget &target);
 
 // The four footnote rows of a condominium's estate_param (read on the common connection)
 // joined and escaped with JsonEscape; a missing row counts as empty.
-QString EstateFootnote(TdmPartner &dm, const QString &dbName);
+QString EstateFootnote(const ExportTarget &target, const QString &dbName);
 
 // The select columns of the four ratio sums of the units document: for each of alb_szam,
 // tul_hany, fut_leg, nem_viz_alapt the sum of the ratio whose name (A to Z lower-cased) is
 // "albetétek száma", "tulajdoni hányad", "fűtött légtér", "nem vízórás alapterület", or
 // "0 AS <alias>" when the condominium has no ratio of that name.
-QString AreaRatioColumns(TdmPartner &dm);
+QString AreaRatioColumns(const ExportTarget &target);
 
 // The latest change of the named tables (comma-separated) of the open condominium as the
 // server records it; the empty date-time without names or without a recorded change.
-QDateTime TablesLastUpdate(TdmPartner &dm, const QString &tableNames);
+QDateTime TablesLastUpdate(const ExportTarget &target, const QString &tableNames);

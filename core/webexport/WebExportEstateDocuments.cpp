@@ -2,10 +2,9 @@
 // other windows: the footnote of a condominium and the ratio columns of the units.
 #include "core/webexport/WebExportDocuments.h"
 
-#include "core/db/DataModule.h"
 #include "core/db/RowReader.h"
 #include "core/text/TextUtils.h"
-#include "core/webexport/WebExport.h"
+#include "core/db/Db.h"
 #include "core/webexport/WebExportFields.h"
 #include "core/webexport/WebExportJson.h"
 
@@ -51,9 +50,9 @@ QString TextOrNull(const QVariant &value)
 
 } // namespace
 
-QString EstateFootnote(TdmPartner &dm, const QString &dbName)
+QString EstateFootnote(const ExportTarget &target, const QString &dbName)
 {
-    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbCommon),
+    db::RowReader rows(db::Exec(target.common,
                                 QStringLiteral("SELECT bucket_name, bucket_value FROM %1.estate_param WHERE bucket_name IN "
                                                "('common_expense_footnote', 'common_expense_footnote2', "
                                                "'common_expense_footnote3', 'common_expense_footnote4')")
@@ -68,10 +67,10 @@ QString EstateFootnote(TdmPartner &dm, const QString &dbName)
     return JsonEscape(pieces[0] + pieces[1] + pieces[2] + pieces[3]);
 }
 
-QString AreaRatioColumns(TdmPartner &dm)
+QString AreaRatioColumns(const ExportTarget &target)
 {
     std::array<qint64, 4> ids = {-1, -1, -1, -1};
-    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbEstate),
+    db::RowReader rows(db::Exec(target.estate,
                                 QStringLiteral("SELECT kktg_leoszt_arany_id AS id, kktg_leoszt_arany_nev AS nev "
                                                "FROM kktg_leoszt_arany ORDER BY kktg_leoszt_arany_id")));
     while (rows.next()) {
@@ -92,17 +91,17 @@ QString AreaRatioColumns(TdmPartner &dm)
     return columns.join(QStringLiteral(", "));
 }
 
-void ExportHazakDocument(TdmPartner &dm, bool currentOnly)
+void ExportHazakDocument(const ExportTarget &target, bool currentOnly)
 {
     QString sql = QStringLiteral("SELECT haz_id, haz_nev, haz_section_nev, haz_irsz, haz_varos, haz_cim, haz_ossz_m2, "
                                  "haz_ossz_albetet, haz_last_webexport FROM hazak WHERE (haz_torolve IS NULL)");
     QVariantList values;
     if (currentOnly) {
         sql += QStringLiteral(" AND haz_id=?");
-        values << dm.CurrentEstateId;
+        values << target.estateId;
     }
     sql += QStringLiteral(" ORDER BY haz_id");
-    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbCommon), sql, values));
+    db::RowReader rows(db::Exec(target.common, sql, values));
     QStringList items;
     while (rows.next()) {
         const QDateTime last = rows.dateTime("haz_last_webexport");
@@ -117,21 +116,21 @@ void ExportHazakDocument(TdmPartner &dm, bool currentOnly)
                      .add(QStringLiteral("last_webexport"),
                           rows.value("haz_last_webexport").isNull() ? QStringLiteral("NULL")
                                                  : SingleQuoted(last.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))))
-                     .add(QStringLiteral("message"), EstateFootnote(dm, Text(rows.value("haz_section_nev"))))
+                     .add(QStringLiteral("message"), EstateFootnote(target, Text(rows.value("haz_section_nev"))))
                      .text();
     }
-    QueueWebExportDocument(dm, QStringLiteral("exp_haz"), QStringLiteral("hazak"), std::move(items),
+    target.queue(QStringLiteral("exp_haz"), QStringLiteral("hazak"), std::move(items),
                            QStringLiteral("Hibás haz export!"));
 }
 
-void ExportUnitsDocument(TdmPartner &dm)
+void ExportUnitsDocument(const ExportTarget &target)
 {
-    const QString id = QString::number(dm.CurrentEstateId);
-    db::RowReader rows(db::Exec(dm.connection(TdmPartner::dbEstate),
+    const QString id = QString::number(target.estateId);
+    db::RowReader rows(db::Exec(target.estate,
                                 QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "
                                                "albetet_hrsz, SUM(IF (albetet_leoszt_arany_leoszt_arany_id=3, "
                                                "albetet_leoszt_arany_szam, 0)) AS m2, ")
-                                    + AreaRatioColumns(dm)
+                                    + AreaRatioColumns(target)
                                     + QStringLiteral(" FROM albetetek LEFT JOIN albetet_leoszt_arany "
                                                      "ON albetet_id=albetet_leoszt_arany.albetet_leoszt_arany_albetet_id "
                                                      "WHERE albetetek.albetet_torolve IS NULL GROUP BY albetet_id "
@@ -156,10 +155,10 @@ void ExportUnitsDocument(TdmPartner &dm)
                      .text();
     }
     // The units document is queued without the debug check.
-    QueueWebExportDocument(dm, QStringLiteral("exp_es_") + id, QStringLiteral("albetetek"), std::move(items), QString());
+    target.queue(QStringLiteral("exp_es_") + id, QStringLiteral("albetetek"), std::move(items), QString());
 }
 
-QDateTime TablesLastUpdate(TdmPartner &dm, const QString &tableNames)
+QDateTime TablesLastUpdate(const ExportTarget &target, const QString &tableNames)
 {
     QStringList names;
     for (const QString &name : tableNames.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -167,13 +166,13 @@ QDateTime TablesLastUpdate(TdmPartner &dm, const QString &tableNames)
             names << name.trimmed();
     if (names.isEmpty())
         return QDateTime();
-    QVariantList values{dm.CurrentEstateDb};
+    QVariantList values{target.estateDb};
     QStringList marks;
     for (const QString &name : names) {
         values << name;
         marks << QStringLiteral("TABLE_NAME=?");
     }
-    const QVariant latest = db::Scalar(dm.connection(TdmPartner::dbEstate),
+    const QVariant latest = db::Scalar(target.estate,
                                        QStringLiteral("SELECT MAX(UPDATE_TIME) FROM information_schema.tables "
                                                       "WHERE TABLE_SCHEMA=? AND (")
                                            + marks.join(QStringLiteral(" OR ")) + QLatin1Char(')'),

@@ -46,36 +46,35 @@ void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter)
     BalanceDocuments() = std::move(exporter);
 }
 
-void SaveWebExportDate(TdmPartner &dm)
+void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, CurrentEstateValues &current)
 {
     const QDateTime now = Now();
-    WriteEstateParams(dm.connection(TdmPartner::dbEstate),
+    WriteEstateParams(estate,
                       {{QStringLiteral("last_webexport_time"), now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
-    db::Exec(dm.connection(TdmPartner::dbCommon), QStringLiteral("UPDATE hazak SET haz_last_webexport = ? WHERE haz_id = ?"),
-             {now, dm.CurrentEstateId});
-    dm.currentEstate.lastExport = now;
+    db::Exec(common, QStringLiteral("UPDATE hazak SET haz_last_webexport = ? WHERE haz_id = ?"), {now, current.id});
+    current.lastExport = now;
 }
 
-void ExportEstateDocuments(TdmPartner &dm)
+void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings)
 {
     // The money-movement items are read once for the three documents built from them.
-    const QList<MoneyItem> items = ReadMoneyItems(dm.connection(TdmPartner::dbEstate));
-    ExportJogcimDocument(dm);
-    ExportPenzeszkozDocument(dm, items);
-    ExportNaploDocument(dm, items);
-    ExportHatarozatDocument(dm);
+    const QList<MoneyItem> items = ReadMoneyItems(target.estate);
+    ExportJogcimDocument(target);
+    ExportPenzeszkozDocument(target, items);
+    ExportNaploDocument(target, items);
+    ExportHatarozatDocument(target);
     if (BalanceDocuments())
-        BalanceDocuments()(dm, items);
-    ExportUnitsDocument(dm);
-    ExportMeghatalmazottDocument(dm);
+        BalanceDocuments()(target, settings, items);
+    ExportUnitsDocument(target);
+    ExportMeghatalmazottDocument(target);
 }
 
 void ExportCurrentEstate(TdmPartner &dm)
 {
-    ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.CurrentEstateName);
-    ExportEstateDocuments(dm);
+    ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.currentEstate.name);
+    ExportEstateDocuments(ExportTargetOf(dm), dm.estateSettings);
     FlushWebExport(dm);
-    SaveWebExportDate(dm);
+    SaveWebExportDate(dm.connection(TdmPartner::dbEstate), dm.connection(TdmPartner::dbCommon), dm.currentEstate);
 }
 
 bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing)
@@ -93,7 +92,7 @@ bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool cl
         Pause(300);
         try {
             ExportCurrentEstate(dm);
-            ExportHazakDocument(dm, false);
+            ExportHazakDocument(ExportTargetOf(dm), false);
             WebExportSend(dm);
         } catch (const std::exception &) {
             allExported = false;
@@ -124,16 +123,15 @@ QString SafeExportInterval(const QString &interval)
     return match.captured(1) + ' ' + match.captured(2).toUpper();
 }
 
-QList<ExportedEstate> ListEstatesDueForExport(TdmPartner &dm)
+QList<ExportedEstate> ListEstatesDueForExport(const QSqlDatabase &common, const QString &interval)
 {
-    const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
     const qint64 all = db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak")).toLongLong();
     // Never exported first, then the oldest export first.
     QList<ExportedEstate> due = ReadEstates(
         common, QStringLiteral("SELECT haz_id, haz_section_nev, haz_nev FROM hazak "
                                "WHERE haz_last_webexport < (? - INTERVAL %1) OR haz_last_webexport IS NULL "
                                "ORDER BY haz_last_webexport IS NOT NULL, haz_last_webexport, haz_id")
-                    .arg(SafeExportInterval(dm.webExport.interval)),
+                    .arg(SafeExportInterval(interval)),
         {Now()});
     return due.mid(0, static_cast<int>((all + 1) / 2));
 }
@@ -144,11 +142,12 @@ void AutoWebExport(TdmPartner &dm)
         return;
     try {
         dm.CloseCurrentEstateDatabase();
-        const QList<ExportedEstate> due = ListEstatesDueForExport(dm);
+        const QList<ExportedEstate> due =
+            ListEstatesDueForExport(dm.connection(TdmPartner::dbCommon), dm.webExport.interval);
         if (due.isEmpty())
             return;
         BeginWebExport(dm);
-        ExportHazakDocument(dm, false);
+        ExportHazakDocument(ExportTargetOf(dm), false);
         ExportEstates(dm, due, true);
         WebExportSend(dm);
     } catch (...) {
@@ -162,7 +161,7 @@ void ExportCurrentEstateFromMenu(TdmPartner &dm)
     try {
         BeginWebExport(dm);
         ExportCurrentEstate(dm);
-        ExportHazakDocument(dm, false);
+        ExportHazakDocument(ExportTargetOf(dm), false);
         WebExportSend(dm);
     } catch (const std::exception &e) {
         ShowError(QStringLiteral("Webexport hiba: ") + ErrorText(e));
@@ -173,7 +172,7 @@ void ExportCurrentEstateFromMenu(TdmPartner &dm)
 
 void ExportAllEstatesFromMenu(TdmPartner &dm)
 {
-    const ExportedEstate open{QString::number(dm.CurrentEstateId), dm.CurrentEstateDb, dm.CurrentEstateName};
+    const ExportedEstate open{QString::number(dm.currentEstate.id), dm.currentEstate.db, dm.currentEstate.name};
     dm.CloseCurrentEstateDatabase();
     try {
         BeginWebExport(dm);
@@ -183,7 +182,7 @@ void ExportAllEstatesFromMenu(TdmPartner &dm)
         // A condominium's upgrade has shown why the program must end (a newer database).
         throw;
     } catch (const std::exception &e) {
-        if (!dm.CurrentEstateDb.isEmpty())
+        if (!dm.currentEstate.db.isEmpty())
             dm.CloseCurrentEstateDatabase();
         ShowError(QStringLiteral("Hiba történt az albetétek exportja során: ") + ErrorText(e));
     }

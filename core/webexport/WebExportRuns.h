@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/db/EstateSettings.h"
+#include "core/webexport/ExportTarget.h"
 #include "core/webexport/MoneyItems.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
@@ -19,17 +22,18 @@ struct ExportedEstate {
 // The balance documents of the open condominium (exp_ce_, exp_cf_, exp_ow_, exp_sum2_) come
 // from the balance run; it installs the function that queues them out of the condominium's
 // money-movement items, read once for the export.
-using BalanceDocumentsExporter = std::function<void(TdmPartner &, const QList<MoneyItem> &)>;
+using BalanceDocumentsExporter =
+    std::function<void(const ExportTarget &, const EstateSettings &, const QList<MoneyItem> &)>;
 void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter);
 
 // The documents of the open condominium, queued in their order.
-void ExportEstateDocuments(TdmPartner &dm);
+void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings);
 
 // ExportEstateDocuments after the financial check, then the export time recorded.
 void ExportCurrentEstate(TdmPartner &dm);
 
 // Records now as the open condominium's last export, in its estate_param and in hazak.
-void SaveWebExportDate(TdmPartner &dm);
+void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, CurrentEstateValues &current);
 
 // One export per condominium, each opened, brought up to date and closed again; false when
 // any failed. Failures are reported unless closing. An error while opening ends the run.
@@ -39,8 +43,8 @@ bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool cl
 bool ExportAllEstates(TdmPartner &dm);
 
 // Never exported or not for longer than the export interval, never-exported and oldest
-// first, at most half of all condominiums rounded up.
-QList<ExportedEstate> ListEstatesDueForExport(TdmPartner &dm);
+// first, at most half of all condominiums rounded up; `interval` is the export switch's.
+QList<ExportedEstate> ListEstatesDueForExport(const QSqlDatabase &common, const QString &interval);
 
 // The export interval as SQL: the switch's value when it is a number and a unit, else "2 WEEK".
 QString SafeExportInterval(const QString &interval);

@@ -345,7 +345,7 @@ void TfrmAlbetetek::leave(bool quiet)
     try {
         saveNote();
         UpdateCommonHazakWithCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
-                                           dmPartner->CurrentEstateId);
+                                           dmPartner->currentEstate.id);
     } catch (const std::exception &e) {
         if (!quiet)
             ShowFailure(e);

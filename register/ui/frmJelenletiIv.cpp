@@ -69,7 +69,7 @@ report::Document TfrmJelenletiIv::sheet() const
     const QSqlDatabase estate = EstateConnection();
     const bool cooperative = dmPartner->currentEstate.isHousingCooperative;
     attendance::Heading heading;
-    heading.estateName = dmPartner->CurrentEstateName;
+    heading.estateName = dmPartner->currentEstate.name;
     heading.city = dmPartner->currentEstate.city;
     heading.estateAgent = dmPartner->estateSettings.estateAgent;
     heading.day = datTol->date();

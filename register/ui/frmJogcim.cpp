@@ -337,7 +337,7 @@ void TfrmJogcim::btnImportClick()
         if (!ConfirmJogcimImport(estate()))
             return;
         TfrmHazKivalaszt picker(this);
-        picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(dmPartner->CurrentEstateDb));
+        picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(dmPartner->currentEstate.db));
         if (picker.exec() != QDialog::Accepted)
             return;
         if (ShowVerdict(ImportJogcimTree(dmPartner->connection(TdmPartner::dbCommon), estate(),

@@ -197,7 +197,7 @@ QList<int> TfrmPartner::tickedTypes() const
 
 void TfrmPartner::buildQuery()
 {
-    dmPartner->datasets().dataset(kQuery).sql = PartnerListSql(dmPartner->CommonDbName, tickedTypes(), m_order).join('\n');
+    dmPartner->datasets().dataset(kQuery).sql = PartnerListSql(dmPartner->params.commonDbName, tickedTypes(), m_order).join('\n');
 }
 
 int TfrmPartner::currentRow() const

@@ -22,7 +22,7 @@ namespace {
 
 QString CommonDb()
 {
-    return dmPartner->CommonDbName;
+    return dmPartner->params.commonDbName;
 }
 
 const char *const kPageNames[] = {"Albetétek",         "Címek", "Telefonszámok", "Bankszámlaszámok", "Banki tranzakciók",

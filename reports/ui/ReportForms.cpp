@@ -27,5 +27,7 @@ void RegisterReportForms()
     FormRegistry::Register(QStringLiteral("TfrmTetJogcimStat"),
                            [](QWidget *parent) { return new TfrmTetJogcimStat(parent); });
     SetBalanceDocumentsExporter(
-        [](TdmPartner &dm, const QList<MoneyItem> &items) { reports::ExportBalanceDocuments(dm, items); });
+        [](const ExportTarget &target, const EstateSettings &estateSettings, const QList<MoneyItem> &items) {
+            reports::ExportBalanceDocuments(target, estateSettings, items);
+        });
 }

@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/webexport/WebExport.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/WindowRun.h"
@@ -238,7 +239,7 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
         return;
     }
     if (cbWebExport->isChecked()) {
-        reports::ExportUnitBalanceDocuments(dm, settings, from, to, progress);
+        reports::ExportUnitBalanceDocuments(ExportTargetOf(dm), settings, from, to, progress);
         return;
     }
     const QList<reports::UnitNotice> notices =
@@ -282,7 +283,7 @@ void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
     const QSqlDatabase estate = EstateConnection();
     const reports::BalanceSettings settings = reports::LoadBalanceSettings(estate, dm.estateSettings);
     if (cbWebExport->isChecked()) {
-        reports::ExportSummaryDocument(dm, settings, Today(), m_firstYearOffset);
+        reports::ExportSummaryDocument(ExportTargetOf(dm), settings, Today(), m_firstYearOffset);
         return;
     }
     const reports::RunProgress progress = this->progress();

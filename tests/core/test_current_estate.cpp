@@ -79,9 +79,9 @@ TEST(CurrentEstate, ChoosingOpensLoadsAndSwitching)
     dm->ConnectToCommonDatabaseOrExit();
 
     ChooseEstate(*dm, scratch.name("e1"));
-    EXPECT_EQ(dm->CurrentEstateDb, scratch.name("e1"));
-    EXPECT_EQ(dm->CurrentEstateId, 100001);
-    EXPECT_EQ(dm->CurrentEstateName, "Fő utca 1.");
+    EXPECT_EQ(dm->currentEstate.db, scratch.name("e1"));
+    EXPECT_EQ(dm->currentEstate.id, 100001);
+    EXPECT_EQ(dm->currentEstate.name, "Fő utca 1.");
     EXPECT_EQ(dm->currentEstate.city, "Budapest");
     EXPECT_EQ(dm->currentEstate.lastExport, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
     EXPECT_TRUE(dm->currentEstate.isHousingCooperative);
@@ -95,7 +95,7 @@ TEST(CurrentEstate, ChoosingOpensLoadsAndSwitching)
     EXPECT_EQ(windows.calls, QStringList({"close", "name:", "name:Fő utca 1."}));
 
     ChooseEstate(*dm, scratch.name("e2"));
-    EXPECT_EQ(dm->CurrentEstateId, 100002);
+    EXPECT_EQ(dm->currentEstate.id, 100002);
     EXPECT_FALSE(dm->currentEstate.isHousingCooperative);
     EXPECT_FALSE(dm->currentEstate.lastExport.isValid());
     EXPECT_EQ(dm->estateSettings.commonExpenseDay, 10);
@@ -104,17 +104,17 @@ TEST(CurrentEstate, ChoosingOpensLoadsAndSwitching)
     // A database without a hazak row keeps nothing of the previous condominium.
     dm->SwitchToEstateDatabase("5", "Névtelen", scratch.name("e3"));
     dm->StartCurrentEstateDatabase();
-    EXPECT_EQ(dm->CurrentEstateId, -1);
+    EXPECT_EQ(dm->currentEstate.id, -1);
     EXPECT_EQ(dm->currentEstate.city, "");
-    EXPECT_EQ(dm->CurrentEstateName, "Névtelen");
+    EXPECT_EQ(dm->currentEstate.name, "Névtelen");
 
     dm->CloseCurrentEstateDatabase();
-    EXPECT_TRUE(dm->CurrentEstateDb.isEmpty());
-    EXPECT_EQ(dm->CurrentEstateId, -1);
+    EXPECT_TRUE(dm->currentEstate.db.isEmpty());
+    EXPECT_EQ(dm->currentEstate.id, -1);
     EXPECT_FALSE(dm->isConnected(TdmPartner::dbEstate));
 
     EXPECT_THROW(ChooseEstate(*dm, "no_such_estate"), db::DbError);
-    EXPECT_TRUE(EstateChoiceErrorText(dm->settingsOf(TdmPartner::dbEstate), dm->CurrentEstateDb, "x")
+    EXPECT_TRUE(EstateChoiceErrorText(dm->settingsOf(TdmPartner::dbEstate), dm->currentEstate.db, "x")
                     .startsWith("Kritikus hiba az adatbázis kiválasztása során!\rHost: localhost\rPort: "));
 }
 

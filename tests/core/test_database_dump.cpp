@@ -84,7 +84,7 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     const QString db1 = f.dbOf(first);
     f.exec(db1, QStringLiteral("INSERT INTO partner (partner_nev, partner_kod) VALUES ('O''Brien (régi) \\\\ ő', 'x'), ('Kis Éva', 'y')"));
     const auto estateBefore = f.checksums(db1);
-    const auto commonBefore = f.checksums(f.dm->CommonDbName);
+    const auto commonBefore = f.checksums(f.dm->params.commonDbName);
 
     // The export is the owner's only, also over an older file that others could read.
     const QString file = f.file(QStringLiteral("minden.Omnar"));
@@ -94,7 +94,7 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     EXPECT_EQ(QFileInfo(file).permissions() & kAnyone, kOwnerReadWrite);
     const QString text = QString::fromUtf8(ReadFile(file));
     EXPECT_TRUE(text.contains(QStringLiteral("`____common____`")));
-    EXPECT_FALSE(text.contains('`' + f.dm->CommonDbName + '`', Qt::CaseInsensitive));
+    EXPECT_FALSE(text.contains('`' + f.dm->params.commonDbName + '`', Qt::CaseInsensitive));
     EXPECT_TRUE(text.contains(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `%1`*/;\r\n").arg(db1)));
     EXPECT_EQ(DumpSectionNames(text).last(), QStringLiteral("____common____"));
 
@@ -110,7 +110,7 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     EXPECT_EQ(ImportDatabase(*f.dm, file, traced, {}), ImportOutcome::Imported);
     EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
     EXPECT_EQ(f.checksums(db1), estateBefore);
-    EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+    EXPECT_EQ(f.checksums(f.dm->params.commonDbName), commonBefore);
     EXPECT_FALSE(f.exists(db2));
 
     // The state before the import was saved, and the load file is gone.
@@ -130,7 +130,7 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     EXPECT_FALSE(trace.contains(TestServerSettings().password));
     const QString trace2 = QString::fromUtf8(ReadFile(f.file(QStringLiteral("dmp/sql_import_debug2.txt"))));
     EXPECT_TRUE(trace2.endsWith("Start common db.\r\nDelete file: " + f.file(QStringLiteral("IMPORT.SQL")) + "\r\n"));
-    EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, f.dm->CommonDbName}));
+    EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, f.dm->params.commonDbName}));
 }
 
 // A condominium split off one installation is added to another whose common database has
@@ -173,7 +173,7 @@ TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
     ASSERT_EQ(offered.size(), 1);
     EXPECT_FALSE(offered[0].existsAlready);
     EXPECT_EQ(f.checksums(movingDb), movingBefore);
-    EXPECT_EQ(other->ListDatabaseNames(), QStringList({movingDb, other->CommonDbName}));
+    EXPECT_EQ(other->ListDatabaseNames(), QStringList({movingDb, other->params.commonDbName}));
     EXPECT_TRUE(f.exists(f.dbOf(staying)));
 
     // Again: it exists now, and its database is replaced.
@@ -210,7 +210,7 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
 
         f.exec(db1, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('A dump után')"));
         const auto estateBefore = f.checksums(db1);
-        const auto commonBefore = f.checksums(f.dm->CommonDbName);
+        const auto commonBefore = f.checksums(f.dm->params.commonDbName);
 
         if (overwrite)
             boxes.answer(DlgButton::Yes);
@@ -226,15 +226,15 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
                                                "importálás előtti állapotába."));
 
         EXPECT_EQ(f.checksums(db1), estateBefore);
-        EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+        EXPECT_EQ(f.checksums(f.dm->params.commonDbName), commonBefore);
         EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
         // Neither the failed load nor the backup's leaves its account behind.
         EXPECT_EQ(db::Scalar(f.scratch.server(), QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"),
-                             {LoadAccount::AccountName(f.dm->CommonDbName)})
+                             {LoadAccount::AccountName(f.dm->params.commonDbName)})
                       .toInt(),
                   0);
         // Usable: the list reads, the condominium opens.
-        EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, f.dm->CommonDbName}));
+        EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, f.dm->params.commonDbName}));
         f.dm->OpenEstateDatabase(QString::number(id), QStringLiteral("Fő utca 1."), db1);
         EXPECT_EQ(db::Scalar(f.dm->connection(TdmPartner::dbEstate),
                              QStringLiteral("SELECT COUNT(*) FROM partner WHERE partner_nev = 'A dump után'"))
@@ -278,7 +278,7 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     DumpInstallation f;
     MessageRecorder boxes;
     const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
-    const auto commonBefore = f.checksums(f.dm->CommonDbName);
+    const auto commonBefore = f.checksums(f.dm->params.commonDbName);
 
     MiniDump newer;
     newer.version = QStringLiteral("9.9.9.9");
@@ -348,7 +348,7 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
         EXPECT_TRUE(boxes.texts()[0].startsWith(QString(c.message).replace(QStringLiteral("%1"), file))) << boxes.texts()[0].toStdString();
     }
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
-    EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+    EXPECT_EQ(f.checksums(f.dm->params.commonDbName), commonBefore);
     EXPECT_TRUE(f.exists(f.dbOf(id)));
 
     // Answering "Nem" to the replacing question changes nothing either.
@@ -393,7 +393,7 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
     ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
     const QString text = QString::fromUtf8(ReadFile(good));
     const auto sums = [&] {
-        return QList<QMap<QString, QString>>{f.checksums(db1), f.checksums(db2), f.checksums(f.dm->CommonDbName)};
+        return QList<QMap<QString, QString>>{f.checksums(db1), f.checksums(db2), f.checksums(f.dm->params.commonDbName)};
     };
     const auto before = sums();
     const QStringList serverBefore = ServerState(f.scratch.server());
@@ -518,14 +518,14 @@ TEST(DatabaseErase, AsksSavesAndDrops)
     EXPECT_EQ(EraseAllDatabases(*f.dm), EraseOutcome::Declined);
     EXPECT_EQ(boxes.texts(), QStringList({question}));
     EXPECT_FALSE(QFile::exists(backup));
-    EXPECT_TRUE(f.exists(db1) && f.exists(db2) && f.exists(f.dm->CommonDbName));
+    EXPECT_TRUE(f.exists(db1) && f.exists(db2) && f.exists(f.dm->params.commonDbName));
 
     boxes.clear();
     boxes.answer(DlgButton::Yes);
     EXPECT_EQ(EraseAllDatabases(*f.dm), EraseOutcome::Erased);
     EXPECT_EQ(boxes.texts(), QStringList({question, "Az adatbázis sikeresen törlődött! A program most kilép."}));
     EXPECT_EQ(boxes.shown().last().style, MessageRequest::Style::Plain);
-    EXPECT_FALSE(f.exists(db1) || f.exists(db2) || f.exists(f.dm->CommonDbName));
+    EXPECT_FALSE(f.exists(db1) || f.exists(db2) || f.exists(f.dm->params.commonDbName));
     EXPECT_EQ(DumpSectionNames(LoadTextFile(backup)), QStringList({db1, db2, "____common____"}));
 }
 
@@ -614,7 +614,7 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     const QString file = f.file(QStringLiteral("minden.Omnar"));
     ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
     const auto estateBefore = f.checksums(db1);
-    const auto commonBefore = f.checksums(f.dm->CommonDbName);
+    const auto commonBefore = f.checksums(f.dm->params.commonDbName);
     const QString mark = f.file(QStringLiteral("IMPORT_UNFINISHED.ini"));
     const QString ask = QStringLiteral("Az előző adatbázis importálás nem fejeződött be, az adatbázis hiányos lehet!\r\n"
                                        "Betölti az importálás előtt készült biztonsági mentést (AUTOSAVE_BEFORE_IMPORT.Omnar)?");
@@ -633,7 +633,7 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     env.insert(QStringLiteral("OMNAR_TEST_TOOL_PID"), toolPid);
     program.setProcessEnvironment(env);
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"),
-                  {f.work.path(), f.dm->CommonDbName, file});
+                  {f.work.path(), f.dm->params.commonDbName, file});
     ASSERT_TRUE(program.waitForStarted());
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(toolPid) || program.state() == QProcess::NotRunning; }, 120000));
     ASSERT_TRUE(QFile::exists(toolPid)) << program.readAllStandardError().toStdString();
@@ -658,7 +658,7 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
         ::kill(static_cast<pid_t>(loader), SIGKILL);
     const auto loadAccounts = [&] {
         return db::Scalar(f.scratch.server(), QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"),
-                          {LoadAccount::AccountName(f.dm->CommonDbName)})
+                          {LoadAccount::AccountName(f.dm->params.commonDbName)})
             .toInt();
     };
     EXPECT_EQ(loadAccounts(), 1); // left by the killed program
@@ -680,9 +680,9 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::Restored);
     EXPECT_EQ(boxes.texts(), QStringList({ask, QStringLiteral("A biztonsági mentés betöltése sikeresen megtörtént!")}));
     EXPECT_EQ(f.checksums(db1), estateBefore);
-    EXPECT_EQ(f.checksums(f.dm->CommonDbName), commonBefore);
+    EXPECT_EQ(f.checksums(f.dm->params.commonDbName), commonBefore);
     EXPECT_FALSE(QFile::exists(mark));
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
     EXPECT_EQ(loadAccounts(), 0);
-    EXPECT_EQ(next->ListDatabaseNames(), QStringList({db1, f.dm->CommonDbName}));
+    EXPECT_EQ(next->ListDatabaseNames(), QStringList({db1, f.dm->params.commonDbName}));
 }

@@ -47,7 +47,7 @@ TEST(DumpWindows, MenuItemsExportAndAskBeforeErasing)
 
     const QString file = f.file(QStringLiteral("menu.Omnar"));
     WhenModal<TfrmDatabaseExport>([&](TfrmDatabaseExport &window) {
-        EXPECT_EQ(window.Filename->text(), f.dm->CommonDbName + ".Omnar");
+        EXPECT_EQ(window.Filename->text(), f.dm->params.commonDbName + ".Omnar");
         EXPECT_EQ(window.btnImport->text(), "Export");
         window.Filename->setText(file);
         window.btnImport->click();

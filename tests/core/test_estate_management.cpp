@@ -136,7 +136,7 @@ TEST(EstateManagement, CreateEditAndDelete)
     EXPECT_EQ(DeleteEstateQuestion(f.dm->currentEstate, *id), "Ez az aktuális ház! A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
     EXPECT_EQ(DeleteEstateQuestion(f.dm->currentEstate, *second), "A ház összes adata visszavonhatatlanul törlődni fog, folytatja?");
     DeleteEstate(*f.dm, *id);
-    EXPECT_TRUE(f.dm->CurrentEstateDb.isEmpty());
+    EXPECT_TRUE(f.dm->currentEstate.db.isEmpty());
     EXPECT_FALSE(db::DatabaseExists(f.scratch.server(), dbName));
     EXPECT_EQ(f.HazakRows(), 1);
     EXPECT_TRUE(boxes.shown().isEmpty());
@@ -162,11 +162,11 @@ TEST(EstateManagement, DemoIdentifiersAndFailedCreationsLeaveNothing)
 {
     ManagementFixture f;
     MessageRecorder boxes;
-    f.dm->DemoMode = true;
+    f.dm->params.demoMode = true;
     const auto demo = CreateEstate(*f.dm, Data("Demó ház"));
     ASSERT_TRUE(demo);
     EXPECT_LT(*demo, 100000);
-    f.dm->DemoMode = false;
+    f.dm->params.demoMode = false;
 
     // The database name is taken: the box, and the row goes again.
     f.clock.advanceSeconds(10);
@@ -178,7 +178,7 @@ TEST(EstateManagement, DemoIdentifiersAndFailedCreationsLeaveNothing)
     EXPECT_EQ(f.Tables(taken), 0); // someone else's database is left alone
 
     // The server refuses the database: no row and no database remain.
-    f.dm->EstateDbPrefix = QString(60, '_');
+    f.dm->params.estateDbPrefix = QString(60, '_');
     f.clock.advanceSeconds(10);
     EXPECT_THROW(CreateEstate(*f.dm, Data("Hosszú nevű ház")), db::DbError);
     EXPECT_EQ(f.HazakRows(), 1);

@@ -64,7 +64,7 @@ TEST(frmHazValt, ChoosingOpensTheCondominiumOrEndsOnFailure)
         });
         EXPECT_EQ(chooser.exec(), QDialog::Accepted);
         EXPECT_FALSE(chooser.programMustEnd());
-        EXPECT_EQ(dm->CurrentEstateId, 100002);
+        EXPECT_EQ(dm->currentEstate.id, 100002);
     }
     {
         MessageRecorder boxes;

@@ -135,6 +135,6 @@ TEST(frmHazak, TheChoosersHousesButtonCreatesAndPreselects)
         c.btnKivalaszt->click();
     });
     EXPECT_EQ(chooser.exec(), QDialog::Accepted);
-    EXPECT_EQ(dm->CurrentEstateName, "Új ház");
+    EXPECT_EQ(dm->currentEstate.name, "Új ház");
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join('|').toStdString();
 }

@@ -40,7 +40,7 @@ TEST(frmMain, TitleNameDiagnosticKeyAndMenuAccess)
 
     auto *erase = main.suiMainMenu1->addAction("Adatbázis törlése");
     erase->setObjectName("DbErase");
-    dm.DemoMode = false;
+    dm.params.demoMode = false;
     main.UpdateMenuAccess();
     EXPECT_FALSE(erase->isVisible());
 

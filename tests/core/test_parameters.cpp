@@ -103,11 +103,11 @@ TEST(DataModuleCreate, DifferingEstateServerIsReportedOnceAndTheCommonOneUsed)
     EXPECT_EQ(boxes.shown()[0].style, MessageRequest::Style::Plain);
     EXPECT_EQ(boxes.shown()[0].text, "Az közös adatbázis és a házak adatbázisai ugyanott kell legyenek! A közös lesz használva.");
     EXPECT_EQ(dm.settingsOf(TdmPartner::dbEstate).host, "localhost");
-    EXPECT_EQ(dm.EstateDbPrefix, "_lak_");
-    EXPECT_TRUE(dm.DemoMode);
+    EXPECT_EQ(dm.params.estateDbPrefix, "_lak_");
+    EXPECT_TRUE(dm.params.demoMode);
     EXPECT_TRUE(dm.webExport.simulation);
     EXPECT_EQ(dm.InstallationId, -1);
-    EXPECT_TRUE(dm.CurrentEstateDb.isEmpty());
+    EXPECT_TRUE(dm.currentEstate.db.isEmpty());
     EXPECT_EQ(dm.WorkDir, QDir(dir.path()).absolutePath() + "/");
 }
 

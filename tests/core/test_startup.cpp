@@ -100,7 +100,7 @@ TEST(StartupSequence, ChoosingACondominiumAndClosingAddsTheWorkingTime)
     WhenChooserShows([](TfrmHazValt &chooser) { chooser.btnKivalaszt->click(); });
     ASSERT_TRUE(RunStartupSequence(main)) << boxes.texts().join('|').toStdString();
     EXPECT_EQ(dm->InstallationId, 777);
-    EXPECT_EQ(dm->CurrentEstateId, 100001);
+    EXPECT_EQ(dm->currentEstate.id, 100001);
     EXPECT_EQ(main.lblHaz->text(), "Fő utca 1.");
     EXPECT_EQ(dm->estateSettings.commonExpenseDay, 20);
 
@@ -109,7 +109,7 @@ TEST(StartupSequence, ChoosingACondominiumAndClosingAddsTheWorkingTime)
     const QString config = db::QuoteName(work.configDbName()) + ".config_param";
     EXPECT_EQ(Bucket(scratch, config, "working_time"), "65");
     EXPECT_FALSE(dm->isConnected(TdmPartner::dbConfig));
-    EXPECT_TRUE(dm->CurrentEstateDb.isEmpty());
+    EXPECT_TRUE(dm->currentEstate.db.isEmpty());
 }
 
 TEST(StartupSequence, AFailingStepShowsTheCriticalBox)

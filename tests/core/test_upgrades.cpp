@@ -335,7 +335,7 @@ TEST(CommonUpgrade, CascadeUpgradesEachLiveEstateOnlyUpToTheStep)
     EXPECT_EQ(older.param("estate_param", "Omnar_database_version"), "1.2.0.9");
     EXPECT_EQ(common.rows("SELECT haz_id, haz_last_webexport FROM hazak ORDER BY haz_id"),
               QStringList({"100001|NULL", "100002|2025-12-01T08:30:00.000", "100003|NULL"}));
-    EXPECT_TRUE(dm->CurrentEstateDb.isEmpty()); // each one is closed again
+    EXPECT_TRUE(dm->currentEstate.db.isEmpty()); // each one is closed again
     // Per cascade: after each of the two condominiums; 1.1.5.6 once more after it is recorded,
     // 1.2.0.9 inside the older condominium's step.
     EXPECT_EQ(Pauses(clock, 500), 6);
@@ -384,7 +384,7 @@ TEST(CommonUpgrade, BalanceStepReportsAHalfDoneRunAndACascadeFailureAndGoesOn)
     // Bank: floor(500.25 - 100) + floor(1000.50), the cancelled voucher left out; cash: floor(-50) + 200.
     EXPECT_EQ(common.rows("SELECT haz_id, haz_uz_egyenleg, haz_pt_egyenleg FROM hazak ORDER BY haz_id"),
               QStringList({"100001|1400|150", "100002|0|0", "100003|0|0"}));
-    EXPECT_TRUE(dm->CurrentEstateDb.isEmpty());
+    EXPECT_TRUE(dm->currentEstate.db.isEmpty());
 }
 
 TEST(CommonUpgrade, EarlyEstatesGetGeneratedIdentifiersInDatabaseNameOrder)

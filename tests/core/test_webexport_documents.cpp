@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         dm = work.dataModuleOn(estate.name());
-        dm->CurrentEstateId = 100001;
+        dm->currentEstate.id = 100001;
         dm->InstallationId = 4242;
         dm->StartupDateText = "2026.01.15.";
         dm->webExport.packetMode = 2;
@@ -45,10 +45,10 @@ protected:
     }
 
     // The lines of the one document that build queues.
-    QStringList lines(const std::function<void(TdmPartner &)> &build)
+    QStringList lines(const std::function<void(const ExportTarget &)> &build)
     {
         dm->WebExporter->Reset();
-        build(*dm);
+        build(ExportTargetOf(*dm));
         EXPECT_EQ(dm->WebExporter->DocumentCount(), 1);
         QStringList result = dm->WebExporter->Buffer().split("\r\n");
         result.removeLast();
@@ -56,7 +56,7 @@ protected:
     }
 
     // Its items without the separating commas, after checking the document's frame.
-    QStringList items(const std::function<void(TdmPartner &)> &build, const QString &name, const QString &array)
+    QStringList items(const std::function<void(const ExportTarget &)> &build, const QString &name, const QString &array)
     {
         const QStringList all = lines(build);
         EXPECT_EQ(dm->WebExporter->DocumentNames(), name + " ");
@@ -124,9 +124,9 @@ TEST_F(WebExportDocuments, MoneyAccountsWithTheirBalanceAtTheStartOf2014)
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) VALUES "
                 "(1, '2013-05-01', 200.25, 1), (1, '2013-12-31', 50.10, -1), (1, '2014-01-01', 999, 1), "
                 "(2, '2013-02-01', 500, 1), (3, '2010-01-01', 0.01, -1), (1, NULL, 7, 1)");
-    const QStringList got = items([](TdmPartner &dm) { ExportPenzeszkozDocument(dm); }, "exp_pe_100001", "penzeszkoz");
+    const QStringList got = items([](const ExportTarget &t) { ExportPenzeszkozDocument(t); }, "exp_pe_100001", "penzeszkoz");
     // The export run builds it out of the items it reads once for several documents.
-    EXPECT_EQ(items([](TdmPartner &dm) { ExportPenzeszkozDocument(dm, ReadMoneyItems(dm.connection(TdmPartner::dbEstate))); },
+    EXPECT_EQ(items([](const ExportTarget &t) { ExportPenzeszkozDocument(t, ReadMoneyItems(t.estate)); },
                     "exp_pe_100001", "penzeszkoz"),
               got);
     ASSERT_EQ(got.size(), 8);
@@ -156,9 +156,9 @@ TEST_F(WebExportDocuments, MoneyMovementItems)
                 "(3, 4, 3, 1, '2015-01-01', 1, 1, NULL, NULL, NULL), "
                 "(1, 4, 3, 1, NULL, 1, 1, NULL, NULL, NULL)",
                 {QString("első\r\nsor")});
-    const QStringList got = items([](TdmPartner &dm) { ExportNaploDocument(dm); }, "exp_naplo_100001", "naplo");
+    const QStringList got = items([](const ExportTarget &t) { ExportNaploDocument(t); }, "exp_naplo_100001", "naplo");
     // The export run builds it out of the items it reads once for several documents.
-    EXPECT_EQ(items([](TdmPartner &dm) { ExportNaploDocument(dm, ReadMoneyItems(dm.connection(TdmPartner::dbEstate))); },
+    EXPECT_EQ(items([](const ExportTarget &t) { ExportNaploDocument(t, ReadMoneyItems(t.estate)); },
                     "exp_naplo_100001", "naplo"),
               got);
     ASSERT_EQ(got.size(), 3);
@@ -177,7 +177,7 @@ TEST_F(WebExportDocuments, MoneyMovementItems)
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id) VALUES (4, NULL)");
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg) VALUES (4, '2019-01-01', 5)");
     dm->WebExporter->Reset();
-    EXPECT_EQ(Error([&] { ExportNaploDocument(*dm); }), "Belső hiba: 89005!");
+    EXPECT_EQ(Error([&] { ExportNaploDocument(ExportTargetOf(*dm)); }), "Belső hiba: 89005!");
     EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
 }
 
@@ -223,7 +223,7 @@ TEST_F(WebExportDocuments, UnitsWithFloorAreaAndRatioSums)
 {
     estate.exec("UPDATE kktg_leoszt_arany SET kktg_leoszt_arany_nev = 'TULAJDONI hányad' WHERE kktg_leoszt_arany_id = 2");
     estate.exec("UPDATE kktg_leoszt_arany SET kktg_leoszt_arany_nev = 'Kert' WHERE kktg_leoszt_arany_id = 5");
-    EXPECT_EQ(AreaRatioColumns(*dm),
+    EXPECT_EQ(AreaRatioColumns(ExportTargetOf(*dm)),
               "SUM(IF (albetet_leoszt_arany_leoszt_arany_id=1, albetet_leoszt_arany_szam, 0)) AS alb_szam, "
               "SUM(IF (albetet_leoszt_arany_leoszt_arany_id=2, albetet_leoszt_arany_szam, 0)) AS tul_hany, "
               "SUM(IF (albetet_leoszt_arany_leoszt_arany_id=4, albetet_leoszt_arany_szam, 0)) AS fut_leg, "
@@ -260,25 +260,25 @@ TEST_F(WebExportDocuments, ListOfCondominiums)
     estate.exec("DELETE FROM estate_param WHERE bucket_name LIKE 'common_expense_footnote%'");
     estate.exec("INSERT INTO estate_param (bucket_name, bucket_value) VALUES "
                 "('common_expense_footnote', 'Fizetés \"határidőre\"'), ('common_expense_footnote3', '!')");
-    EXPECT_EQ(EstateFootnote(*dm, estate.name()), R"(Fizetés \"határidőre\"!)");
+    EXPECT_EQ(EstateFootnote(ExportTargetOf(*dm), estate.name()), R"(Fizetés \"határidőre\"!)");
 
     const QString first = R"({"haz_id": "100001", "haz_nev": "Fő \"utca\"\n1.", "haz_irsz": "1011", "haz_varos": "Budapest", )"
                           R"("haz_cim": "Fő utca 1.", "haz_ossz_m2": "120", "haz_ossz_albetet": "NULL", )"
                           R"("last_webexport": "'2026-01-02 03:04:05'", "message": "Fizetés \"határidőre\"!"})";
-    const QStringList all = items([](TdmPartner &d) { ExportHazakDocument(d, false); }, "exp_haz", "hazak");
+    const QStringList all = items([](const ExportTarget &t) { ExportHazakDocument(t, false); }, "exp_haz", "hazak");
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0], first);
     EXPECT_EQ(all[1], R"({"haz_id": "100002", "haz_nev": "Kis utca", "haz_irsz": "6720", "haz_varos": "Szeged", )"
                       R"("haz_cim": "Kis u. 2.", "haz_ossz_m2": "NULL", "haz_ossz_albetet": "4", )"
                       R"("last_webexport": "NULL", "message": "Fizetés \"határidőre\"!"})");
-    EXPECT_EQ(items([](TdmPartner &d) { ExportHazakDocument(d, true); }, "exp_haz", "hazak"), QStringList({first}));
+    EXPECT_EQ(items([](const ExportTarget &t) { ExportHazakDocument(t, true); }, "exp_haz", "hazak"), QStringList({first}));
 }
 
 TEST_F(WebExportDocuments, BalanceDocumentsFromTheRowsOfTheBalanceRun)
 {
     const QList<CommonCostItemRow> costs = {{1, "Közös költség", Decimal::fromUnits(1250050, 2), QDate(2025, 1, 1)},
                                             {2, "", 0, QDate(2024, 7, 1)}};
-    EXPECT_EQ(items([&](TdmPartner &d) { ExportCommonCostItemsDocument(d, costs); }, "exp_ce_100001", "kktg"),
+    EXPECT_EQ(items([&](const ExportTarget &t) { ExportCommonCostItemsDocument(t, costs); }, "exp_ce_100001", "kktg"),
               QStringList({R"({"haz_id": "100001", "albetet_id": "1", "nev": "Közös költség", "osszeg": "12500.5", "datum": "2025.01.01."})",
                            R"({"haz_id": "100001", "albetet_id": "2", "nev": "Nincs adat", "osszeg": "0", "datum": "2024.07.01."})"}));
 
@@ -286,7 +286,7 @@ TEST_F(WebExportDocuments, BalanceDocumentsFromTheRowsOfTheBalanceRun)
         {1, QDate(2025, 1, 1), "", "Nyitó", 0, 0, Decimal::fromUnits(-1005, 1), 0},
         {1, QDate(2025, 1, 20), " ", "Közös költség", Decimal::fromUnits(-1250050, 2), 0, Decimal::fromUnits(-1260100, 2), -1},
         {2, QDate(2025, 2, 3), "Kiss \"A\"", "Befizetés", 0, 30000, 30000, 11}};
-    const QStringList cf = items([&](TdmPartner &d) { ExportBalanceHistoryDocument(d, history); }, "exp_cf_100001", "egyenleg");
+    const QStringList cf = items([&](const ExportTarget &t) { ExportBalanceHistoryDocument(t, history); }, "exp_cf_100001", "egyenleg");
     ASSERT_EQ(cf.size(), 3);
     EXPECT_EQ(cf[1], R"({"id": "1", "haz_id": "100001", "albetet_id": "1", "datum": "2025.01.20.", "partner": " ", )"
                      R"("jogcim": "Közös költség", "kotelez": "-12500.5", "befizet": "0", "egyenleg": "-12601", "jogcim_id": "-1"})");
@@ -295,7 +295,7 @@ TEST_F(WebExportDocuments, BalanceDocumentsFromTheRowsOfTheBalanceRun)
     OwnerRow full{"7", 1, "O'Neil Péter", "O'Neil", "p@example.org", Decimal::fromUnits(5000, 2),
                   Decimal::fromUnits(10000, 2), QDate(2020, 1, 1), QDate(), true, "1011", "Budapest", "Fő u. 1.", "4"};
     OwnerRow bare{"", 2, "Kiss", "", "", 1, 1, QDate(), QDate(2024, 12, 31), false, "x", "y", "z", ""};
-    EXPECT_EQ(items([&](TdmPartner &d) { ExportOwnersDocument(d, {full, bare}); }, "exp_ow_100001", "tulajok"),
+    EXPECT_EQ(items([&](const ExportTarget &t) { ExportOwnersDocument(t, {full, bare}); }, "exp_ow_100001", "tulajok"),
               QStringList({R"({"haz_id": "100001", "tulaj_id": "'7'", "albetet_id": "1", "tulaj_nev": "O'Neil Péter", )"
                            R"("tulaj_tel": "'O''Neil'", "tulaj_email": "'p@example.org'", "tulaj_hanyad": "50", "fiz_hanyad": "100", )"
                            R"("ervkezd": "2020.01.01.", "ervvege": "NULL", "irsz": "1011", "varos": "Budapest", "cim": "Fő u. 1.", "jogcim": "4"})",
@@ -305,11 +305,11 @@ TEST_F(WebExportDocuments, BalanceDocumentsFromTheRowsOfTheBalanceRun)
     const QList<YearSummaryRow> summary = {
         {1, QDate(2025, 12, 31), "A/1", "Kiss Anna, Nagy Béla", Decimal::fromUnits(-10, 0), Decimal::fromUnits(-15000025, 2),
          Decimal::fromUnits(150000, 0), Decimal::fromUnits(-35, 2)}};
-    EXPECT_EQ(items([&](TdmPartner &d) { ExportYearSummaryDocument(d, summary); }, "exp_sum2_100001", "sum2"),
+    EXPECT_EQ(items([&](const ExportTarget &t) { ExportYearSummaryDocument(t, summary); }, "exp_sum2_100001", "sum2"),
               QStringList({R"({"id": "0", "haz_id": "100001", "albetet_id": "1", "datum": "2025.12.31.", "albetet_nev": "A/1", )"
                            R"("albetet_tulaj": "Kiss Anna, Nagy Béla", "nyito": "-10", "terheles": "-150000.25", )"
                            R"("jovairas": "150000", "egyenleg": "-0.35"})"}));
-    EXPECT_EQ(lines([](TdmPartner &d) { ExportYearSummaryDocument(d, {}); }), QStringList({kHead, "\"sum2\": [", "", "]}"}));
+    EXPECT_EQ(lines([](const ExportTarget &t) { ExportYearSummaryDocument(t, {}); }), QStringList({kHead, "\"sum2\": [", "", "]}"}));
 }
 
 TEST_F(WebExportDocuments, DebugModeSavesEachDocumentAndReportsAnInvalidOne)
@@ -333,7 +333,7 @@ TEST_F(WebExportDocuments, DebugModeSavesEachDocumentAndReportsAnInvalidOne)
 
 TEST_F(WebExportDocuments, LastUpdateOfTables)
 {
-    EXPECT_FALSE(TablesLastUpdate(*dm, "").isValid());
+    EXPECT_FALSE(TablesLastUpdate(ExportTargetOf(*dm), "").isValid());
     estate.exec("INSERT INTO hatarozat (hatarozat_nev) VALUES ('x')");
-    EXPECT_TRUE(TablesLastUpdate(*dm, "albetetek, hatarozat").isValid());
+    EXPECT_TRUE(TablesLastUpdate(ExportTargetOf(*dm), "albetetek, hatarozat").isValid());
 }

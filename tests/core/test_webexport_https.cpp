@@ -29,7 +29,7 @@ protected:
     {
         dm->params.karvoServerName = server.baseUrl() + "/omnar";
         dm->InstallationId = 987654;
-        dm->CurrentEstateId = 100001;
+        dm->currentEstate.id = 100001;
     }
 
     void begin()

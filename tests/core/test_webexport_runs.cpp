@@ -42,7 +42,8 @@ struct RunFixture {
     QStringList dueNames()
     {
         QStringList names;
-        for (const ExportedEstate &e : ListEstatesDueForExport(*dm))
+        const QSqlDatabase common = dm->connection(TdmPartner::dbCommon);
+        for (const ExportedEstate &e : ListEstatesDueForExport(common, dm->webExport.interval))
             names << e.name;
         return names;
     }
@@ -82,7 +83,7 @@ TEST(WebExportRuns, ShutdownExportRecordsTheDueOnesAndLeavesNoneOpen)
     f.exportedAt(3, f.clock.now().addDays(-1));
     AutoWebExport(*f.dm);
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join('|').toStdString();
-    EXPECT_TRUE(f.dm->CurrentEstateDb.isEmpty());
+    EXPECT_TRUE(f.dm->currentEstate.db.isEmpty());
     EXPECT_TRUE(f.lastExport(1).toDateTime().isValid());
     EXPECT_TRUE(f.lastExport(2).toDateTime().isValid());
     EXPECT_EQ(f.lastExport(3).toDateTime().toString(Qt::ISODate), f.clock.now().addDays(-1).toString(Qt::ISODate)); // not due
@@ -111,7 +112,7 @@ TEST(WebExportRuns, MenuRunsReportAndReopenTheCondominium)
     boxes.clear();
     ExportAllEstatesFromMenu(*f.dm);
     EXPECT_EQ(boxes.texts(), QStringList({"A társasházak exportja sikeresen megtörtént."}));
-    EXPECT_EQ(f.dm->CurrentEstateDb, f.scratch.name("e2")); // open again
+    EXPECT_EQ(f.dm->currentEstate.db, f.scratch.name("e2")); // open again
     EXPECT_TRUE(f.lastExport(1).toDateTime().isValid());
 
     boxes.clear();
@@ -135,5 +136,5 @@ TEST(WebExportRuns, NewerDatabaseEndsTheAllCondominiumRun)
     EXPECT_EQ(boxes.texts(), QStringList({"A ház adatbázis a Omnar egy újabb verziójával (1.4.0.0) készült. Kérem frissítse a programot!"}));
     EXPECT_TRUE(f.lastExport(2).isNull());
     EXPECT_TRUE(f.lastExport(3).isNull());
-    EXPECT_NE(f.dm->CurrentEstateDb, f.scratch.name("e2"));
+    EXPECT_NE(f.dm->currentEstate.db, f.scratch.name("e2"));
 }

@@ -21,7 +21,7 @@ struct OpenCondominium : OpenEstate {
         QString error;
         if (!dm->connect(TdmPartner::dbCommon, &error))
             throw db::DbError(error);
-        dm->CurrentEstateId = kEstateId;
+        dm->currentEstate.id = kEstateId;
         dm->currentEstate.zip = "6720";
         dm->currentEstate.city = "Szeged";
         dm->currentEstate.address = "Tisza utca 5.";

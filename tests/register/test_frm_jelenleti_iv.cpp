@@ -11,7 +11,7 @@
 TEST(frmJelenletiIv, PreviewsTheSheetAndKeepsTheMessage)
 {
     OpenCondominium c;
-    c.dm->CurrentEstateName = "Tisza utca 5.";
+    c.dm->currentEstate.name = "Tisza utca 5.";
     c.dm->estateSettings.estateAgent = "Kelemen Kata";
     c.estate.seedUnits({{1, "A1"}});
     c.estate.exec("INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "

@@ -7,6 +7,7 @@
 #include "core/webexport/WebExporter.h"
 #include "core/db/Db.h"
 #include "reports/BalanceDocuments.h"
+#include "reports/EstateReaders.h"
 #include "reports/BalanceNotices.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
@@ -215,11 +216,11 @@ TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
     auto dm = work.dataModuleOn(estate.name());
     QString error;
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
-    dm->CurrentEstateId = 100001;
+    dm->currentEstate.id = 100001;
     dm->webExport.packetMode = 2;
     BeginWebExport(*dm);
 
-    ExportBalanceDocuments(*dm);
+    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings);
     EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_ce_100001 exp_cf_100001 exp_ow_100001 exp_sum2_100001 ");
     const QString buffer = dm->WebExporter->Buffer();
     // The history runs from 1 January of the previous year; ids run on across units.
@@ -395,17 +396,17 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     auto dm = work.dataModuleOn(estate.name());
     QString error;
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
-    dm->CurrentEstateId = 100001;
+    dm->currentEstate.id = 100001;
     dm->webExport.packetMode = 2;
     dm->estateSettings.calculateLateInterest = true;
     BeginWebExport(*dm);
 
-    ExportBalanceDocuments(*dm);
+    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings);
     const QString together = dm->WebExporter->Buffer();
     dm->WebExporter->Reset();
     const BalanceSettings settings = LoadBalanceSettings(dm->connection(TdmPartner::dbEstate), dm->estateSettings);
-    ExportUnitBalanceDocuments(*dm, settings, Day(2025, 1, 1), Day(2026, 1, 15));
-    ExportSummaryDocument(*dm, settings, Day(2026, 1, 15), -5);
+    ExportUnitBalanceDocuments(ExportTargetOf(*dm), settings, Day(2025, 1, 1), Day(2026, 1, 15));
+    ExportSummaryDocument(ExportTargetOf(*dm), settings, Day(2026, 1, 15), -5);
     EXPECT_EQ(together, dm->WebExporter->Buffer());
     EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
 
@@ -413,10 +414,10 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     // cancelled items stay out of the ledgers.
     estate.exec("UPDATE pforgtet SET pforgtet_storno = NOW() WHERE id % 17 = 0");
     dm->WebExporter->Reset();
-    ExportBalanceDocuments(*dm);
+    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings);
     const QString afterCancelling = dm->WebExporter->Buffer();
     EXPECT_NE(afterCancelling, together);
     dm->WebExporter->Reset();
-    ExportBalanceDocuments(*dm, ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
+    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings, ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
     EXPECT_EQ(dm->WebExporter->Buffer(), afterCancelling);
 }

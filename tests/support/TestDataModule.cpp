@@ -35,7 +35,7 @@ std::unique_ptr<TdmPartner> TestWorkDir::dataModule(QStringList arguments) const
 std::unique_ptr<TdmPartner> TestWorkDir::dataModuleOn(const QString &estateDb) const
 {
     auto dm = dataModule();
-    dm->CurrentEstateDb = estateDb;
+    dm->currentEstate.db = estateDb;
     QString error;
     if (!dm->connect(TdmPartner::dbEstate, &error))
         throw db::DbError(error);
