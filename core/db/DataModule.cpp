@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/EstateList.h"
+#include "core/db/RowReader.h"
 #include "core/platform/FileUtils.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
@@ -291,14 +292,14 @@ void TdmPartner::LoadInstallationId()
 {
     OpenTables(QStringLiteral("tblConfigParam"));
     const QSqlDatabase config = connection(dbConfig);
-    QSqlQuery row = db::Exec(config, QStringLiteral("SELECT bucket_value FROM config_param WHERE bucket_name = 'Omnar_id'"));
+    db::RowReader row(db::Exec(config, QStringLiteral("SELECT bucket_value FROM config_param WHERE bucket_name = 'Omnar_id'")));
     if (!row.next()) {
         CloseTables(QStringLiteral("tblConfigParam"));
         ShowError(QStringLiteral("Kritikus hiba az inicializáció során: Nem lehet betölteni a Omnar azonosítóját a "
                                  "configurációs adatbázisból.\r\nA program most kilép."));
         throw ProgramEnd();
     }
-    const QVariant value = row.value(0);
+    const QVariant value = row.value("bucket_value");
     bool ok = false;
     const qint64 id = value.toString().trimmed().toLongLong(&ok);
     if (ok) {
@@ -315,11 +316,11 @@ void TdmPartner::SaveWorkingTimeInfo()
 {
     const qint64 elapsed = StartTime.isValid() ? StartTime.secsTo(Now()) : 0;
     const QSqlDatabase config = connection(dbConfig);
-    QSqlQuery row = db::Exec(config, QStringLiteral("SELECT bucket_value FROM config_param WHERE bucket_name = 'working_time'"));
+    db::RowReader row(db::Exec(config, QStringLiteral("SELECT bucket_value FROM config_param WHERE bucket_name = 'working_time'")));
     if (row.next()) {
         // A value that is not a whole number (an older writer's "00:00") counts as 0.
         bool ok = false;
-        qint64 stored = row.value(0).toString().trimmed().toLongLong(&ok);
+        qint64 stored = row.text("bucket_value").trimmed().toLongLong(&ok);
         if (!ok)
             stored = 0;
         db::Exec(config, QStringLiteral("UPDATE config_param SET bucket_value = ? WHERE bucket_name = 'working_time'"),
@@ -399,9 +400,9 @@ void TdmPartner::StartCurrentEstateDatabase()
             estateWindows->ShowEstateName(currentEstate.name);
 
         QMap<QString, QString> params;
-        QSqlQuery rows = db::Exec(connection(dbEstate), QStringLiteral("SELECT bucket_name, bucket_value FROM estate_param"));
+        db::RowReader rows(db::Exec(connection(dbEstate), QStringLiteral("SELECT bucket_name, bucket_value FROM estate_param")));
         while (rows.next())
-            params.insert(rows.value(0).toString(), rows.value(1).toString());
+            params.insert(rows.text("bucket_name"), rows.text("bucket_value"));
         ApplyEstateParams(estateSettings, params);
     } catch (...) {
         CloseTables(QStringLiteral("tblHazak, tblEstateParam"));
