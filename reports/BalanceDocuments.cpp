@@ -15,15 +15,6 @@
 
 namespace reports {
 
-namespace {
-
-QString Text(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-} // namespace
-
 QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
 {
     // The default mailing addresses are read on their own and joined here: the address table
@@ -43,7 +34,8 @@ QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
         const QVariant zip = cimek.value("partner_cimek_irsz"), city = cimek.value("partner_cimek_varos"),
                        street = cimek.value("partner_cimek_cim");
         addresses[cimek.integer("partner_cimek_partner_id")]
-            << Address{!zip.isNull() && !city.isNull() && !street.isNull(), Text(zip), Text(city), Text(street)};
+            << Address{!zip.isNull() && !city.isNull() && !street.isNull(), db::TextOrEmpty(zip), db::TextOrEmpty(city),
+                       db::TextOrEmpty(street)};
     }
 
     QList<OwnerRow> rows;
@@ -61,12 +53,12 @@ QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
     while (owners.next()) {
         OwnerRow row;
         const QVariant partner = owners.value("partner_albetet_partner_id");
-        row.partnerId = Text(partner);
+        row.partnerId = db::TextOrEmpty(partner);
         row.unitId = owners.integer("partner_albetet_albetet_id");
-        row.name = Text(owners.value("partner_nev"));
-        row.defaultTitleId = Text(owners.value("partner_jogcim_id"));
-        row.phone = Text(owners.value("partner_kod"));
-        row.email = Text(owners.value("partner_email"));
+        row.name = db::TextOrEmpty(owners.value("partner_nev"));
+        row.defaultTitleId = db::TextOrEmpty(owners.value("partner_jogcim_id"));
+        row.phone = db::TextOrEmpty(owners.value("partner_kod"));
+        row.email = db::TextOrEmpty(owners.value("partner_email"));
         row.share = owners.decimal("partner_albetet_tulajhanyad");
         row.payShare = owners.decimal("partner_albetet_kktgfizhanyad");
         row.from = owners.date("partner_albetet_ervkezd");

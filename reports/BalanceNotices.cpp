@@ -15,11 +15,6 @@ namespace reports {
 
 namespace {
 
-QString Text(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 // ---- Page layout, in screen pixels of the designed bands ----
 
 using report::Font;
@@ -379,11 +374,11 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
     while (units.next()) {
         UnitNotice n;
         n.unitId = units.integer("albetet_id");
-        n.name = Text(units.value("albetet_nev"));
-        n.zip = Text(units.value("albetet_irsz"));
-        n.city = Text(units.value("albetet_varos"));
-        n.address = Text(units.value("albetet_cim"));
-        n.parcel = Text(units.value("albetet_hrsz"));
+        n.name = db::TextOrEmpty(units.value("albetet_nev"));
+        n.zip = db::TextOrEmpty(units.value("albetet_irsz"));
+        n.city = db::TextOrEmpty(units.value("albetet_varos"));
+        n.address = db::TextOrEmpty(units.value("albetet_cim"));
+        n.parcel = db::TextOrEmpty(units.value("albetet_hrsz"));
         byUnit.insert(n.unitId, n);
     }
     for (const CommonCostItemRow &item : CommonCostItemRowsOf(estate, to))
@@ -407,10 +402,11 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
         if (!byUnit.contains(unit))
             continue;
         // A mailing address lacking its postcode, city or street would print as blank lines.
-        const QString zip = Text(owners.value("partner_cimek_irsz")), city = Text(owners.value("partner_cimek_varos")),
-                      street = Text(owners.value("partner_cimek_cim"));
+        const QString zip = db::TextOrEmpty(owners.value("partner_cimek_irsz"));
+        const QString city = db::TextOrEmpty(owners.value("partner_cimek_varos"));
+        const QString street = db::TextOrEmpty(owners.value("partner_cimek_cim"));
         const bool complete = !zip.trimmed().isEmpty() && !city.trimmed().isEmpty() && !street.trimmed().isEmpty();
-        byUnit[unit].owners << NoticeOwner{Text(owners.value("partner_nev")), complete, zip, city, street};
+        byUnit[unit].owners << NoticeOwner{db::TextOrEmpty(owners.value("partner_nev")), complete, zip, city, street};
     }
     QList<UnitNotice> notices;
     for (const UnitBalance &balance : balances) {

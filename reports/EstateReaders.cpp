@@ -8,15 +8,6 @@
 
 namespace reports {
 
-namespace {
-
-QString Text(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-} // namespace
-
 QList<qint64> LiveUnits(const QSqlDatabase &estate)
 {
     QList<qint64> units;
@@ -40,8 +31,9 @@ QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const 
                        "ORDER BY tulajkktg_albetet_id, tulajkktg.id, tulajkktg_tetel.id"),
         {day, day}));
     while (items.next())
-        rows << CommonCostItemRow{items.integer("tulajkktg_albetet_id"), Text(items.value("kktg_tetelek_nev")),
-                                  items.decimal("osszeg"), items.date("dattol")};
+        rows << CommonCostItemRow{items.integer("tulajkktg_albetet_id"),
+                                  db::TextOrEmpty(items.value("kktg_tetelek_nev")), items.decimal("osszeg"),
+                                  items.date("dattol")};
     return rows;
 }
 
@@ -57,7 +49,7 @@ QList<SummaryOwnership> ReadSummaryOwnerships(const QSqlDatabase &estate)
                        "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id")));
     while (rows.next())
         ownerships << SummaryOwnership{rows.integer("partner_albetet_albetet_id"), rows.date("partner_albetet_ervkezd"),
-                                       rows.date("partner_albetet_ervvege"), Text(rows.value("partner_nev"))};
+                                       rows.date("partner_albetet_ervvege"), db::TextOrEmpty(rows.value("partner_nev"))};
     return ownerships;
 }
 

@@ -18,10 +18,6 @@ namespace {
 
 const Decimal kPercent = Decimal::fromUnits(1, 2);
 
-QString Text(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 // The monthly total of the unit's obligation period running on `day`; 0 when none runs.
 Decimal MonthlyOn(const UnitLedger &ledger, const QDate &day)
@@ -156,7 +152,7 @@ QList<OwnerInput> ReadOwners(const QSqlDatabase &estate, std::optional<qint64> p
     while (partners.next()) {
         OwnerInput owner;
         owner.partnerId = partners.integer("partner_id");
-        owner.name = Text(partners.value("partner_nev"));
+        owner.name = db::TextOrEmpty(partners.value("partner_nev"));
         index.insert(owner.partnerId, owners.size());
         owners << owner;
     }
@@ -173,10 +169,10 @@ QList<OwnerInput> ReadOwners(const QSqlDatabase &estate, std::optional<qint64> p
             continue;
         Ownership o;
         o.unitId = ownerships.integer("partner_albetet_albetet_id");
-        o.unitName = Text(ownerships.value("albetet_nev"));
-        o.zip = Text(ownerships.value("albetet_irsz"));
-        o.city = Text(ownerships.value("albetet_varos"));
-        o.address = Text(ownerships.value("albetet_cim"));
+        o.unitName = db::TextOrEmpty(ownerships.value("albetet_nev"));
+        o.zip = db::TextOrEmpty(ownerships.value("albetet_irsz"));
+        o.city = db::TextOrEmpty(ownerships.value("albetet_varos"));
+        o.address = db::TextOrEmpty(ownerships.value("albetet_cim"));
         o.share = ownerships.decimal("partner_albetet_tulajhanyad");
         o.payShare = ownerships.decimal("partner_albetet_kktgfizhanyad");
         o.from = ownerships.date("partner_albetet_ervkezd");
@@ -194,7 +190,8 @@ QList<OwnerInput> ReadOwners(const QSqlDatabase &estate, std::optional<qint64> p
         const auto at = index.constFind(payments.integer("pforgtet_partner_id"));
         if (at != index.cend())
             owners[*at].payments << OwnerPayment{payments.date("pforgtet_datum"), payments.decimal("ertek"),
-                                                 Text(payments.value("albetet_nev")), Text(payments.value("jogcim_nev")),
+                                                 db::TextOrEmpty(payments.value("albetet_nev")),
+                                                 db::TextOrEmpty(payments.value("jogcim_nev")),
                                                  payments.integer("pforgtet_jogcim_id")};
     }
     return owners;

@@ -13,6 +13,12 @@
 
 namespace db {
 
+// A value's text, and no text for NULL (a NULL number would otherwise read as "0").
+inline QString TextOrEmpty(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
 // Reads a query's rows by column name, so that a column added to the query shifts no other read.
 // A name is looked up in the result once per query; later reads find its position among the
 // names already met (at once when they pass the same literal again). A name the result lacks,

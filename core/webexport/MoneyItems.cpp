@@ -14,10 +14,6 @@ qint64 IdOrNone(const QVariant &value)
     return value.typeId() == QMetaType::Int ? *static_cast<const int *>(value.constData()) : value.toLongLong();
 }
 
-QString Text(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 QList<MoneyItem> ReadItems(const QSqlDatabase &estate, const QString &condition, const QVariantList &values)
 {
@@ -49,8 +45,8 @@ QList<MoneyItem> ReadItems(const QSqlDatabase &estate, const QString &condition,
         const QVariant amount = rows.value(fillerAt);
         item.filler = amount.isNull() ? 0 : amount.toLongLong();
         item.multiplier = rows.value(multiplierAt).toInt();
-        item.bankAccount = Text(rows.value(bankAccountAt));
-        item.remark = Text(rows.value(remarkAt));
+        item.bankAccount = db::TextOrEmpty(rows.value(bankAccountAt));
+        item.remark = db::TextOrEmpty(rows.value(remarkAt));
         item.cancelled = rows.value(cancelledAt).toLongLong() != 0;
         items << std::move(item);
     }
