@@ -13,5 +13,7 @@ void RegisterBankForms()
     FormRegistry::Register(QStringLiteral("TfrmFizmod"), [](QWidget *parent) { return new TfrmFizmod(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPtBizonylat"), [](QWidget *parent) { return new TfrmPtBizonylat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPenzeszkozok"), [](QWidget *parent) { return new TfrmPenzeszkozok(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmPenztarnaplo"), [](QWidget *parent) { return new TfrmPenztarnaplo(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmPenztarnaplo"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmPenztarnaplo(context, parent);
+    });
 }

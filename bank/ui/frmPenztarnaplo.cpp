@@ -2,7 +2,7 @@
 
 #include "bank/MoneyAccounts.h"
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
@@ -21,8 +21,8 @@ QString Money(const Decimal &value) { return WholeAmountText(value) + QStringLit
 
 } // namespace
 
-TfrmPenztarnaplo::TfrmPenztarnaplo(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmPenztarnaplo::TfrmPenztarnaplo(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmPenztarnaplo"));
     setWindowTitle(QStringLiteral("Pénztárnapló"));
@@ -112,7 +112,7 @@ void TfrmPenztarnaplo::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     RunGuarded([&] {
-        for (const MoneyAccount &account : ListCashAccounts(EstateConnection()))
+        for (const MoneyAccount &account : ListCashAccounts(m_context.estate()))
             cbxPenztar->addItem(account.name, account.id);
     });
     cbxPenztar->setCurrentIndex(cbxPenztar->count() > 0 ? 0 : -1);
@@ -126,7 +126,7 @@ void TfrmPenztarnaplo::btnLegyujtClick()
                                  : rgTipus->checkedId() == 2 ? CashJournalKind::Income
                                                              : CashJournalKind::All;
     if (!RunGuarded([&] {
-        m_journal = CollectCashJournal(EstateConnection(), accountId(), dateTol->date(), dateIg->date(), kind);
+        m_journal = CollectCashJournal(m_context.estate(), accountId(), dateTol->date(), dateIg->date(), kind);
     }))
         return;
     rows->setRowCount(0);
@@ -155,7 +155,7 @@ void TfrmPenztarnaplo::showTotals()
 
 report::Document TfrmPenztarnaplo::reportDocument() const
 {
-    const CurrentEstateValues &estate = dmPartner->currentEstate;
+    const CurrentEstateValues &estate = m_context.estateValues();
     CashReportHeading heading;
     heading.estateName = estate.name;
     heading.estateAddress = EstateAddressLine(estate.zip, estate.city, estate.address);

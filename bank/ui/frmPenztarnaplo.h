@@ -2,6 +2,7 @@
 
 #include "bank/CashJournal.h"
 #include "core/report/ReportModel.h"
+#include "core/ui/WindowContext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -19,7 +20,7 @@
 class TfrmPenztarnaplo : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmPenztarnaplo(QWidget *parent = nullptr);
+    TfrmPenztarnaplo(const WindowContext &context, QWidget *parent = nullptr);
 
     QComboBox *cbxPenztar;
     QDateEdit *dateTol, *dateIg;
@@ -45,6 +46,7 @@ private:
     void showTotals();
     qint64 accountId() const;
 
+    const WindowContext m_context;
     CashJournal m_journal;
     bool m_shown = false;
 };

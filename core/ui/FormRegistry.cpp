@@ -8,15 +8,22 @@ namespace FormRegistry {
 
 namespace {
 
-QMap<QString, Creator> &Creators()
+QMap<QString, ContextCreator> &Creators()
 {
-    static QMap<QString, Creator> creators;
+    static QMap<QString, ContextCreator> creators;
     return creators;
 }
 
 } // namespace
 
 void Register(const QString &className, Creator creator)
+{
+    Creators().insert(className, [creator = std::move(creator)](QWidget *parent, const WindowContext &) {
+        return creator(parent);
+    });
+}
+
+void Register(const QString &className, ContextCreator creator)
 {
     Creators().insert(className, std::move(creator));
 }
@@ -36,7 +43,7 @@ QWidget *Create(const QString &className, QWidget *parent)
     const auto it = Creators().constFind(className);
     if (it == Creators().constEnd())
         return nullptr;
-    QWidget *form = (*it)(parent);
+    QWidget *form = (*it)(parent, ProgramContext());
     if (!form)
         return nullptr;
     if (form->objectName().isEmpty())

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "core/ui/WindowContext.h"
+
 #include <functional>
 
 // Creators of the program's windows by class name ("TfrmAlbetetek"). Each subsystem
@@ -11,12 +13,16 @@
 namespace FormRegistry {
 
 using Creator = std::function<QWidget *(QWidget *parent)>;
+// A window made with the context it works in.
+using ContextCreator = std::function<QWidget *(QWidget *parent, const WindowContext &context)>;
 
 void Register(const QString &className, Creator creator);
+void Register(const QString &className, ContextCreator creator);
 bool Has(const QString &className);
 // The class names of every registered window.
 QStringList ClassNames();
-// A new window of that class, or nullptr when none is registered.
+// A new window of that class in the running program's context, or nullptr when none is
+// registered.
 QWidget *Create(const QString &className, QWidget *parent);
 
 // The component name of a window class: "TfrmAlbetetek" gives "frmAlbetetek".
