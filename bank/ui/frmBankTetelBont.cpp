@@ -24,8 +24,8 @@ qint64 IdOf(const QLineEdit *box)
 
 } // namespace
 
-TfrmBankTetelBont::TfrmBankTetelBont(QWidget *parent)
-    : QDialog(parent)
+TfrmBankTetelBont::TfrmBankTetelBont(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmBankTetelBont"));
     setWindowTitle(kSingleCaption);
@@ -302,7 +302,7 @@ void TfrmBankTetelBont::btnSorMasolClick()
 void TfrmBankTetelBont::btnSablonRogzitClick()
 {
     RunGuarded([&] {
-        const QString message = TeachPartner(EstateConnection(), rowOfEditor(), txtBontSorOsszeg->text());
+        const QString message = TeachPartner(m_context.estate(), rowOfEditor(), txtBontSorOsszeg->text());
         if (!message.isEmpty())
             ShowPlainMessage(message);
     });

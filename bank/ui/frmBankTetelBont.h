@@ -2,6 +2,7 @@
 
 #include "bank/ItemSplit.h"
 #include "bank/ui/SplitItemPanel.h"
+#include "core/ui/WindowContext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,7 +28,7 @@ using SplitTitle = std::pair<qint64, QString>;
 class TfrmBankTetelBont : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmBankTetelBont(QWidget *parent = nullptr);
+    TfrmBankTetelBont(const WindowContext &context, QWidget *parent = nullptr);
 
     // The item to split as the statement window's editor holds it, and the titles to offer;
     // the rows are emptied.
@@ -69,6 +70,7 @@ private:
     void pickUnit();
     int currentRow() const;
 
+    const WindowContext m_context;
     StatementItem m_item;
     QList<itemsplit::SplitRow> m_rows;
 };

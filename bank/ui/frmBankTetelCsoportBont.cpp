@@ -34,8 +34,8 @@ QString AmountCell(const Decimal &amount)
 
 } // namespace
 
-TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(QWidget *parent)
-    : QDialog(parent)
+TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmBankTetelCsoportBont"));
     setWindowTitle(kGroupCaption);
@@ -103,7 +103,7 @@ TfrmBankTetelCsoportBont::TfrmBankTetelCsoportBont(QWidget *parent)
     connect(mtBanktetbont, &QStandardItemModel::itemChanged, this, &TfrmBankTetelCsoportBont::amountEdited);
     connect(datBontSorDatum, &QDateEdit::dateChanged, this, [this](const QDate &day) {
         RunGuarded([&] {
-            RederiveUnits(EstateConnection(), day, m_rows);
+            RederiveUnits(m_context.estate(), day, m_rows);
         });
         refreshRows();
     });
@@ -128,7 +128,7 @@ void TfrmBankTetelCsoportBont::setItem(const StatementItem &item, const QList<Sp
     }
     m_rows.clear();
     RunGuarded([&] {
-        m_rows = LoadOwnerRows(EstateConnection(), item.datum, item.elojel == 1 ? 1 : -1);
+        m_rows = LoadOwnerRows(m_context.estate(), item.datum, item.elojel == 1 ? 1 : -1);
     });
     refreshRows();
     if (!m_rows.isEmpty())

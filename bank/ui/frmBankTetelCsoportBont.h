@@ -2,6 +2,7 @@
 
 #include "bank/ItemSplit.h"
 #include "bank/ui/SplitItemPanel.h"
+#include "core/ui/WindowContext.h"
 #include "bank/ui/frmBankTetelBont.h"
 
 #include <QButtonGroup>
@@ -21,7 +22,7 @@
 class TfrmBankTetelCsoportBont : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmBankTetelCsoportBont(QWidget *parent = nullptr);
+    TfrmBankTetelCsoportBont(const WindowContext &context, QWidget *parent = nullptr);
 
     // The item to split as the statement window's editor holds it, and the titles to offer;
     // the owner rows are listed for the item's date.
@@ -58,6 +59,7 @@ private:
     void amountEdited(QStandardItem *cell);
     int currentRow() const;
 
+    const WindowContext m_context;
     StatementItem m_item;
     QList<itemsplit::SplitRow> m_rows;
     bool m_refreshing = false;

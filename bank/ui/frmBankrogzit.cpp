@@ -8,9 +8,10 @@
 #include "bank/StatementStore.h"
 #include "bank/ui/StatementBoxes.h"
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "core/db/EstateList.h"
+#include "core/db/EstateSettings.h"
+#include "core/db/SharedDatasets.h"
 #include "core/platform/MessageBoxes.h"
 #include "bank/ui/frmBankTetelBont.h"
 #include "bank/ui/frmBankTetelCsoportBont.h"
@@ -46,8 +47,8 @@ QString Money(const Decimal &value) { return value.toString(2); }
 
 } // namespace
 
-TfrmBankKeres::TfrmBankKeres(QWidget *parent)
-    : QDialog(parent)
+TfrmBankKeres::TfrmBankKeres(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmBankKeres"));
     setWindowTitle(QStringLiteral("Bankkivonatok"));
@@ -101,7 +102,7 @@ void TfrmBankKeres::load(qint64 accountId)
 {
     m_rows.clear();
     rows->setRowCount(0);
-    for (const StoredStatementRow &row : ListStoredStatements(EstateConnection(), accountId)) {
+    for (const StoredStatementRow &row : ListStoredStatements(m_context.estate(), accountId)) {
         m_rows << row;
         rows->appendRow({new QStandardItem(row.number), new QStandardItem(DateText(row.statementDate)),
                          new QStandardItem(Money(row.balance))});
@@ -118,8 +119,8 @@ std::optional<StoredStatementRow> TfrmBankKeres::chosen() const
     return m_rows[row];
 }
 
-TfrmBankrogzit::TfrmBankrogzit(QWidget *parent)
-    : QWidget(parent)
+TfrmBankrogzit::TfrmBankrogzit(const WindowContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmBankrogzit"));
     setWindowTitle(QStringLiteral("Bankkivonat rögzítése"));
@@ -162,7 +163,7 @@ QGridLayout *TfrmBankrogzit::buildHeader()
     header->addWidget(txtBankBsz, 0, 3);
     btnBankBszKeres = MakeButton(this, "btnBankBszKeres", "...");
     header->addWidget(btnBankBszKeres, 0, 4);
-    frmBankKeres = new TfrmBankKeres(this);
+    frmBankKeres = new TfrmBankKeres(m_context, this);
     header->addWidget(new QLabel(QStringLiteral("Rögzítés dátuma:"), this), 0, 5);
     header->addWidget(dateRogzit, 0, 6);
     header->addWidget(new QLabel(QStringLiteral("Kivonat dátuma:"), this), 0, 7);
@@ -338,8 +339,8 @@ void TfrmBankrogzit::buildMenus()
     QAction *group = ppmnuBontas->addAction(QStringLiteral("Csoportos bontás"));
     group->setObjectName(QStringLiteral("MenuItem2"));
     connect(group, &QAction::triggered, this, &TfrmBankrogzit::mnuCsoportosBontasClick);
-    frmBankTetelBont = new TfrmBankTetelBont(this);
-    frmBankTetelCsoportBont = new TfrmBankTetelCsoportBont(this);
+    frmBankTetelBont = new TfrmBankTetelBont(m_context, this);
+    frmBankTetelCsoportBont = new TfrmBankTetelCsoportBont(m_context, this);
 
     ppmnuMuveletek = new QMenu(this);
     ppmnuMuveletek->setObjectName(QStringLiteral("ppmnuMuveletek"));
@@ -440,7 +441,7 @@ int TfrmBankrogzit::currentLine() const
 void TfrmBankrogzit::FormShow()
 {
     m_opened = true;
-    dmPartner->OpenTables(QStringLiteral("qryPartner,qryAlbetetek"));
+    m_context.datasets().OpenTables(QStringLiteral("qryPartner,qryAlbetetek"));
     loadAccounts();
     loadTitles();
     txtBankBsz->clear();
@@ -453,10 +454,10 @@ void TfrmBankrogzit::hideEvent(QHideEvent *event)
     // Minimising hides the window as well; only closing it lets go of what the opening took.
     if (!event->spontaneous() && m_opened) {
         m_opened = false;
-        dmPartner->CloseTables(QStringLiteral("qryPartner,qryAlbetetek"));
+        m_context.datasets().CloseTables(QStringLiteral("qryPartner,qryAlbetetek"));
         RunGuarded([&] {
-            UpdateCommonHazakWithBalanceOfCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
-                                                        dmPartner->currentEstate.id);
+            UpdateCommonHazakWithBalanceOfCurrentEstate(m_context.estate(), m_context.common(),
+                                                        m_context.estateValues().id);
         });
     }
     QWidget::hideEvent(event);
@@ -465,7 +466,7 @@ void TfrmBankrogzit::hideEvent(QHideEvent *event)
 void TfrmBankrogzit::loadAccounts()
 {
     cbxBank->clear();
-    for (const MoneyAccount &account : ListBankAccounts(EstateConnection()))
+    for (const MoneyAccount &account : ListBankAccounts(m_context.estate()))
         cbxBank->addItem(account.name, account.id);
     cbxBank->setCurrentIndex(cbxBank->count() > 0 ? 0 : -1);
 }
@@ -474,7 +475,7 @@ void TfrmBankrogzit::loadTitles()
 {
     cbxJogcim->clear();
     cbxJogcim->addItem(QString(), -1);
-    for (const JogcimChoice &title : RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel))
+    for (const JogcimChoice &title : RuleJogcimChoices(m_context.estate(), m_context.settings().claimLevel))
         cbxJogcim->addItem(title.name, title.id);
 }
 
@@ -516,7 +517,7 @@ void TfrmBankrogzit::UpdateStatementTotal()
 void TfrmBankrogzit::UpdateBalances()
 {
     const Decimal opening = accountId() < 0 ? Decimal()
-                                            : StatementOpeningBalance(EstateConnection(), accountId(), txtBankBsz->text(), dateKivonat->date());
+                                            : StatementOpeningBalance(m_context.estate(), accountId(), txtBankBsz->text(), dateKivonat->date());
     txtNyito->setText(Money(opening));
     txtZaro->setText(Money(opening + Decimal::parse(txtUtal->text()).value_or(Decimal())));
 }
@@ -530,7 +531,7 @@ void TfrmBankrogzit::loadStored(bool withItems)
 {
     if (txtBankBsz->text().isEmpty())
         return;
-    const auto stored = LoadStoredStatement(EstateConnection(), accountId(), txtBankBsz->text());
+    const auto stored = LoadStoredStatement(m_context.estate(), accountId(), txtBankBsz->text());
     m_basis = LoadedBasis{accountId(), txtBankBsz->text(), stored ? StatementBasis{stored->id, stored->stamp} : StatementBasis{}};
     if (stored) {
         btnExcelImport->setEnabled(false);
@@ -737,13 +738,13 @@ void TfrmBankrogzit::btnTorolClick()
         return;
     }
     if (const auto loaded = basis()) {
-        const QString conflict = DeleteLoadedStatement(EstateConnection(), accountId(), txtBankBsz->text(), *loaded);
+        const QString conflict = DeleteLoadedStatement(m_context.estate(), accountId(), txtBankBsz->text(), *loaded);
         if (!conflict.isEmpty()) {
             ShowError(conflict);
             return;
         }
     } else {
-        DeleteStoredStatement(EstateConnection(), accountId(), txtBankBsz->text());
+        DeleteStoredStatement(m_context.estate(), accountId(), txtBankBsz->text());
     }
     btnCancelClick();
 }
@@ -763,7 +764,7 @@ void TfrmBankrogzit::btnRogzitClick()
     header.recordedOn = dateRogzit->date();
     header.statementDate = dateKivonat->date();
     StatementPostingResult outcome;
-    if (PostStatement(EstateConnection(), header, m_items, &outcome, basis())) {
+    if (PostStatement(m_context.estate(), header, m_items, &outcome, basis())) {
         btnCancelClick();
         return;
     }
@@ -782,7 +783,7 @@ void TfrmBankrogzit::btnRogzitClick()
 
 bool TfrmBankrogzit::overwriteStored()
 {
-    if (!FindStoredStatement(EstateConnection(), accountId(), txtBankBsz->text()))
+    if (!FindStoredStatement(m_context.estate(), accountId(), txtBankBsz->text()))
         return true;
     if (!AskYesNo(QStringLiteral("Ez a bankkivonat már rögzítve lett felülírjuk?"))) {
         btnCancelClick();
@@ -804,7 +805,7 @@ void TfrmBankrogzit::btnExcelImportClick()
 
 void TfrmBankrogzit::ImportStatementFile(const QString &path)
 {
-    const QSqlDatabase estate = EstateConnection();
+    const QSqlDatabase estate = m_context.estate();
     const RecognisedStatementFile file =
         RecogniseStatementFile(path, [&](const QString &number) { return FindBankAccountByNumber(estate, number); });
     if (!file.xmlHeaderFault.isEmpty())
@@ -871,7 +872,7 @@ void TfrmBankrogzit::pickPartner()
 void TfrmBankrogzit::fillOwnerUnit(qint64 partnerId)
 {
     const QDate date = dateUtal->date().isValid() ? dateUtal->date() : dateKivonat->date();
-    if (const std::optional<ownership::OwnedUnit> unit = ownership::UnitOfPartnerOn(EstateConnection(), partnerId, date)) {
+    if (const std::optional<ownership::OwnedUnit> unit = ownership::UnitOfPartnerOn(m_context.estate(), partnerId, date)) {
         txtAlbetetid->setText(QString::number(unit->id));
         txtAlbetetNev->setText(unit->name);
     } else {
@@ -929,5 +930,5 @@ void TfrmBankrogzit::LearnRule(int kind)
     case RuleKind::PartnerText: request.defaultText = txtBankiPartner->text(); break;
     case RuleKind::Transaction: request.defaultText = txtTetelSzoveg->text(); break;
     }
-    ::LearnRule(EstateConnection(), request);
+    ::LearnRule(m_context.estate(), request);
 }

@@ -2,6 +2,7 @@
 
 #include "bank/Statement.h"
 #include "bank/StatementStore.h"
+#include "core/ui/WindowContext.h"
 
 #include <QDialog>
 
@@ -26,7 +27,7 @@ class QVBoxLayout;
 class TfrmBankKeres : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmBankKeres(QWidget *parent = nullptr);
+    TfrmBankKeres(const WindowContext &context, QWidget *parent = nullptr);
     void load(qint64 accountId);
     std::optional<StoredStatementRow> chosen() const;
 
@@ -36,6 +37,7 @@ public:
     QPushButton *btnKeresOK, *btnKeresCancel;
 
 private:
+    const WindowContext m_context;
     QList<StoredStatementRow> m_rows;
     int m_searchColumn = 0;
 };
@@ -45,7 +47,7 @@ private:
 class TfrmBankrogzit : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmBankrogzit(QWidget *parent = nullptr);
+    TfrmBankrogzit(const WindowContext &context, QWidget *parent = nullptr);
 
     QComboBox *cbxBank, *cbxJogcim;
     QLineEdit *txtBankBsz, *txtNyito, *txtUtal, *txtZaro;
@@ -121,6 +123,7 @@ private:
     void loadStored(bool withItems);
     std::optional<StatementBasis> basis() const;
 
+    const WindowContext m_context;
     QList<StatementItem> m_items;
     QList<StatementLine> m_lines;
     bool m_opened = false;

@@ -1,6 +1,6 @@
 #include "bank/ui/frmPenzeszkozok.h"
 
-#include "core/db/DataModule.h"
+#include "core/platform/ParameterFile.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
@@ -93,7 +93,7 @@ void TfrmUjPenzeszkoz::save(int result)
     done(result);
 }
 
-TfrmPenzeszkozok::TfrmPenzeszkozok(QWidget *parent)
+TfrmPenzeszkozok::TfrmPenzeszkozok(const WindowContext &context, QWidget *parent)
     : ListMaintenanceWindow({.objectName = "frmPenzeszkozok",
                              .title = QStringLiteral("Pénzeszközök karbantartása"),
                              .size = QSize(760, 420),
@@ -101,7 +101,8 @@ TfrmPenzeszkozok::TfrmPenzeszkozok(QWidget *parent)
                              .pickerButtons = true,
                              .enterChanges = true,
                              .insertDeletesKeys = true},
-                            parent)
+                            parent),
+      m_context(context)
 {
     suiDBGrid1 = grid();
     Panel2 = countLine();
@@ -119,7 +120,7 @@ void TfrmPenzeszkozok::refresh(qint64 select)
     if (select < 0 && currentRow() >= 0 && currentRow() < m_accounts.size())
         select = m_accounts[currentRow()].id;
     if (!RunGuarded([&] {
-        m_accounts = ListMoneyAccounts(EstateConnection(), dmPartner->params.commonDbName);
+        m_accounts = ListMoneyAccounts(m_context.estate(), m_context.params().commonDbName);
     }))
         m_accounts.clear();
     rows->clear();
@@ -146,7 +147,7 @@ void TfrmPenzeszkozok::btnUjTetelClick()
     while (result == 4) {
         dialog->setMode(1);
         QString kind = QStringLiteral("Bank");
-        const QString proposed = NextAccountId(EstateConnection());
+        const QString proposed = NextAccountId(m_context.estate());
         dialog->setInput({QString(), QString(), proposed, QStringLiteral("0")}, kind);
         dialog->btnOKNext->setEnabled(true);
         result = dialog->exec();
@@ -154,7 +155,7 @@ void TfrmPenzeszkozok::btnUjTetelClick()
             return;
         qint64 id = -1;
         if (!RunGuarded([&] {
-            id = InsertMoneyAccount(EstateConnection(), dialog->input(), proposed);
+            id = InsertMoneyAccount(m_context.estate(), dialog->input(), proposed);
         }))
             return;
         refresh(id);
@@ -176,7 +177,7 @@ void TfrmPenzeszkozok::btnModTetelClick()
         if (result != 1 && result != 4)
             return;
         if (!RunGuarded([&] {
-            UpdateMoneyAccount(EstateConnection(), account.id, dialog->input());
+            UpdateMoneyAccount(m_context.estate(), account.id, dialog->input());
         }))
             return;
         refresh(result == 4 ? m_accounts[row + 1].id : account.id);
@@ -189,24 +190,25 @@ void TfrmPenzeszkozok::btnTetelTorolClick()
     if (row < 0 || row >= m_accounts.size())
         return;
     const qint64 id = m_accounts[row].id;
-    try {
-        if (MoneyAccountInUse(EstateConnection(), id)) {
+    bool leftAlone = false;
+    RunGuarded([&] {
+        if (MoneyAccountInUse(m_context.estate(), id)) {
             ShowError(QStringLiteral("A pénzeszköz nem törölhető, mivel már van rá hivatkozás!"));
+            leftAlone = true;
             return;
         }
-        if (!AskYesNo(QStringLiteral("Biztosan törölni kívánja a pénzeszközt?")))
-            return;
-        DeleteMoneyAccount(EstateConnection(), id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    refresh();
+        leftAlone = !AskYesNo(QStringLiteral("Biztosan törölni kívánja a pénzeszközt?"));
+        if (!leftAlone)
+            DeleteMoneyAccount(m_context.estate(), id);
+    });
+    if (!leftAlone)
+        refresh();
 }
 
 void TfrmPenzeszkozok::closeEvent(QCloseEvent *event)
 {
     try {
-        const QString warning = CashDeskWarning(EstateConnection());
+        const QString warning = CashDeskWarning(m_context.estate());
         if (!warning.isEmpty())
             ShowWarning(warning);
     } catch (const std::exception &) {

@@ -2,6 +2,7 @@
 
 #include "bank/MoneyAccounts.h"
 #include "core/ui/ListMaintenanceWindow.h"
+#include "core/ui/WindowContext.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -34,7 +35,7 @@ private:
 class TfrmPenzeszkozok : public ListMaintenanceWindow {
     Q_OBJECT
 public:
-    explicit TfrmPenzeszkozok(QWidget *parent = nullptr);
+    TfrmPenzeszkozok(const WindowContext &context, QWidget *parent = nullptr);
 
     QTableView *suiDBGrid1;
     QLabel *Panel2;
@@ -56,5 +57,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    const WindowContext m_context;
     QList<MoneyAccount> m_accounts;
 };

@@ -7,8 +7,8 @@
 
 #include "core/platform/Clock.h"
 #include "core/platform/CurrentUser.h"
-#include "core/db/DataModule.h"
 #include "core/db/EstateList.h"
+#include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/text/DateText.h"
 #include "core/ui/GuardedAction.h"
@@ -37,8 +37,8 @@ QString KindTitle(const QString &kind)
 
 } // namespace
 
-TfrmPtBizonylat::TfrmPtBizonylat(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmPtBizonylat::TfrmPtBizonylat(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmPtBizonylat"));
     setWindowTitle(QStringLiteral("Pénztárbizonylat"));
@@ -74,7 +74,7 @@ QGroupBox *TfrmPtBizonylat::buildHeader()
     cbxPenztar->setObjectName(QStringLiteral("cbxPenztar"));
     txtSzlsz = MakeEdit(header, "txtSzlsz");
     btnSzlszKeres = MakeButton(header, "btnSzlszKeres", "...");
-    frmPtBszkeres = new TfrmPtBszkeres(this);
+    frmPtBszkeres = new TfrmPtBszkeres(m_context, this);
     dateBizDate = MakeDateBox(header, "dateBizDate");
     txtPtPartner = MakeEdit(header, "txtPtPartner", true);
     btnPtPartner = MakeButton(header, "btnPtPartner", "...");
@@ -232,17 +232,17 @@ void TfrmPtBizonylat::showEvent(QShowEvent *event)
     m_shown = true;
     m_ref.reset();
     m_cashier = {};
-    if (const auto cashier = DefaultCashier(EstateConnection())) {
+    if (const auto cashier = DefaultCashier(m_context.estate())) {
         m_cashier = *cashier;
         txtPtPartner->setText(cashier->name);
         txtPtPartnerid->setText(QString::number(cashier->id));
     }
     const QSignalBlocker blocker(cbxPenztar);
-    for (const MoneyAccount &account : ListCashAccounts(EstateConnection()))
+    for (const MoneyAccount &account : ListCashAccounts(m_context.estate()))
         cbxPenztar->addItem(account.name, account.id);
-    for (const JogcimChoice &title : RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel))
+    for (const JogcimChoice &title : RuleJogcimChoices(m_context.estate(), m_context.settings().claimLevel))
         cbxJogcim->addItem(title.name, title.id);
-    setWindowTitle(KindTitle(kind()) + QStringLiteral(" - ") + dmPartner->currentEstate.name);
+    setWindowTitle(KindTitle(kind()) + QStringLiteral(" - ") + m_context.estateValues().name);
     btnSzlaCancelClick();
     txtPtPartner->setFocus();
 }
@@ -253,8 +253,7 @@ void TfrmPtBizonylat::hideEvent(QHideEvent *event)
     // Minimising hides the window as well; the balances are copied when it is closed.
     if (event->spontaneous())
         return;
-    UpdateCommonHazakWithBalanceOfCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
-                                                dmPartner->currentEstate.id);
+    UpdateCommonHazakWithBalanceOfCurrentEstate(m_context.estate(), m_context.common(), m_context.estateValues().id);
 }
 
 void TfrmPtBizonylat::showTitle(bool cancelled)
@@ -319,7 +318,7 @@ void TfrmPtBizonylat::UpdateBalances()
     if (accountId() < 0)
         return;
     const qint64 loaded = txtFejid->text().toLongLong();
-    const Decimal opening = CashOpeningBalance(EstateConnection(), accountId(), loaded > 0 ? loaded : -1);
+    const Decimal opening = CashOpeningBalance(m_context.estate(), accountId(), loaded > 0 ? loaded : -1);
     const Decimal sum = VoucherSum(m_lines);
     txtNyito->setText(opening.toString(2));
     txtMindossz->setText(sum.toString(2));
@@ -401,7 +400,7 @@ void TfrmPtBizonylat::applyLineDefaults(qint64 partnerId, qint64 jogcimId, int p
         return;
     }
     const QDate day = dateBizDate->date().isValid() ? dateBizDate->date() : Now().date();
-    if (const auto unit = OwnersUnitOn(EstateConnection(), partnerId, day)) {
+    if (const auto unit = OwnersUnitOn(m_context.estate(), partnerId, day)) {
         txtAlbetetid->setText(QString::number(unit->id));
         txtAlbetetNev->setText(unit->name);
     } else {
@@ -442,7 +441,7 @@ void TfrmPtBizonylat::btnRogzitClick()
     input.cashierId = txtPtPartner->text().isEmpty() ? -1 : txtPtPartnerid->text().toLongLong();
     input.userId = CashDeskUserId();
     input.lines = m_lines;
-    const CashVoucherResult result = RecordCashVoucher(EstateConnection(), input);
+    const CashVoucherResult result = RecordCashVoucher(m_context.estate(), input);
     if (input.cashierId > 0 && result.focus != CashVoucherResult::Amount)
         m_cashier = {input.cashierId, txtPtPartner->text()};
     if (!result.recorded) {
@@ -471,9 +470,9 @@ void TfrmPtBizonylat::txtSzlszExit()
     if (number.isEmpty() || (!txtFejid->text().isEmpty() && number == m_loadedNumber))
         return;
     // A voucher chosen in the search dialog is loaded without the number check.
-    const qint64 id = m_pickedId > 0 ? m_pickedId : FindCashVoucher(EstateConnection(), accountId(), kind(), number);
+    const qint64 id = m_pickedId > 0 ? m_pickedId : FindCashVoucher(m_context.estate(), accountId(), kind(), number);
     m_pickedId = -1;
-    const auto voucher = id > 0 ? LoadCashVoucher(EstateConnection(), id) : std::nullopt;
+    const auto voucher = id > 0 ? LoadCashVoucher(m_context.estate(), id) : std::nullopt;
     if (!voucher) {
         ShowError(cashtexts::kUnknownNumber);
         txtSzlsz->setFocus();
@@ -506,7 +505,7 @@ void TfrmPtBizonylat::btnStornoClick()
     }
     if (!AskYesNo(cashtexts::kStornoQuestion))
         return;
-    if (StornoCashVoucher(EstateConnection(), id) == StornoOutcome::Mirror) {
+    if (StornoCashVoucher(m_context.estate(), id) == StornoOutcome::Mirror) {
         ShowWarning(cashtexts::kMirrorStorno);
         return;
     }
@@ -531,10 +530,10 @@ void TfrmPtBizonylat::txtSzlszButtonClick()
 
 std::optional<report::Document> TfrmPtBizonylat::voucherDocument(qint64 id) const
 {
-    const auto voucher = LoadCashVoucher(EstateConnection(), id);
+    const auto voucher = LoadCashVoucher(m_context.estate(), id);
     if (!voucher)
         return std::nullopt;
-    const CurrentEstateValues &estate = dmPartner->currentEstate;
+    const CurrentEstateValues &estate = m_context.estateValues();
     CashVoucherPrintHeading heading;
     heading.estateName = estate.name;
     heading.estateAddress = EstateAddressLine(estate.zip, estate.city, estate.address);

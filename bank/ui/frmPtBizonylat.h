@@ -2,6 +2,7 @@
 
 #include "bank/CashVouchers.h"
 #include "core/report/ReportModel.h"
+#include "core/ui/WindowContext.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,7 +25,7 @@ class QVBoxLayout;
 class TfrmPtBizonylat : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmPtBizonylat(QWidget *parent = nullptr);
+    TfrmPtBizonylat(const WindowContext &context, QWidget *parent = nullptr);
 
     QLabel *pnlTopFejlec;
     QComboBox *cbxPenztar, *cbxJogcim;
@@ -78,6 +79,7 @@ private:
     void printVoucher(qint64 id);
     qint64 accountId() const;
 
+    const WindowContext m_context;
     QList<CashVoucherLine> m_lines;
     Cashier m_cashier;
     bool m_cancelled = false;

@@ -1,6 +1,6 @@
 #include "bank/ui/frmPtBszkeres.h"
 
-#include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmPtBszkeres::TfrmPtBszkeres(QWidget *parent)
-    : QDialog(parent)
+TfrmPtBszkeres::TfrmPtBszkeres(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmPtBszkeres"));
     setWindowTitle(QStringLiteral("Pénztárbizonylat keresése"));
@@ -72,12 +72,10 @@ void TfrmPtBszkeres::titleClick(int column)
 
 void TfrmPtBszkeres::reload()
 {
-    try {
-        m_rows = ListCashVouchers(EstateConnection(), m_accountId, m_kind, m_sort);
-    } catch (const std::exception &e) {
+    if (!RunGuarded([&] {
+        m_rows = ListCashVouchers(m_context.estate(), m_accountId, m_kind, m_sort);
+    }))
         m_rows.clear();
-        ShowError(QString::fromUtf8(e.what()));
-    }
     rows->setRowCount(0);
     for (const CashVoucherListRow &row : m_rows) {
         QList<QStandardItem *> cells;

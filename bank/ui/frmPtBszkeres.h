@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/CashVoucherPrint.h"
+#include "core/ui/WindowContext.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -16,7 +17,7 @@
 class TfrmPtBszkeres : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPtBszkeres(QWidget *parent = nullptr);
+    TfrmPtBszkeres(const WindowContext &context, QWidget *parent = nullptr);
 
     // The list's account and kind, set by the voucher window.
     void setSource(qint64 accountId, const QString &kind);
@@ -35,6 +36,7 @@ protected:
 private:
     void reload();
 
+    const WindowContext m_context;
     qint64 m_accountId = -1;
     QString m_kind;
     CashVoucherListSort m_sort;

@@ -53,6 +53,11 @@ SharedDatasets &WindowContext::datasets() const
     return dataModule().datasets();
 }
 
+const QDateTime &WindowContext::startTime() const
+{
+    return dataModule().StartTime;
+}
+
 WindowContext ProgramContext()
 {
     return WindowContext(dmPartner);

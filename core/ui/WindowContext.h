@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -36,6 +37,8 @@ public:
     // The data module itself, for the places that run it (choosing, creating or deleting a
     // condominium, imports and restores, upgrades, the web-export runs).
     TdmPartner &dataModule() const;
+    // When the program started.
+    const QDateTime &startTime() const;
 
 private:
     TdmPartner *m_dataModule;

@@ -15,17 +15,33 @@
 
 void RegisterReportForms()
 {
-    FormRegistry::Register(QStringLiteral("TfrmBejovoSzla"), [](QWidget *parent) { return new TfrmBejovoSzla(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmNaplo"), [](QWidget *parent) { return new TfrmNaplo(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmFolyoszla"), [](QWidget *parent) { return new TfrmFolyoszla(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmEgyszSzamla"), [](QWidget *parent) { return new TfrmEgyszSzamla(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmSzlaStat"), [](QWidget *parent) { return new TfrmSzlaStat(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmFolyoszlaOssz"), [](QWidget *parent) { return new TfrmFolyoszlaOssz(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmKozosKtgStat"), [](QWidget *parent) { return new TfrmKozosKtgStat(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmStatisztikak"),
-                           [](QWidget *parent) { return new TfrmStatisztikak(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmTetJogcimStat"),
-                           [](QWidget *parent) { return new TfrmTetJogcimStat(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmBejovoSzla"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmBejovoSzla(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmNaplo"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmNaplo(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmFolyoszla"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmFolyoszla(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmEgyszSzamla"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmEgyszSzamla(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmSzlaStat"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmSzlaStat(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmFolyoszlaOssz"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmFolyoszlaOssz(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmKozosKtgStat"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmKozosKtgStat(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmStatisztikak"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmStatisztikak(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmTetJogcimStat"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmTetJogcimStat(context, parent);
+    });
     SetBalanceDocumentsExporter(
         [](const ExportTarget &target, const EstateSettings &estateSettings, const QList<MoneyItem> &items) {
             reports::ExportBalanceDocuments(target, estateSettings, items);

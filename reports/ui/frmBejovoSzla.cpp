@@ -1,7 +1,7 @@
 #include "reports/ui/frmBejovoSzla.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/SharedDatasets.h"
 #include "core/db/Db.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/text/NumberText.h"
@@ -39,8 +39,8 @@ const char *const kColumns[] = {"Megnevezés", "Menny.", "Menny.egys", "KSH", "�
 
 } // namespace
 
-TfrmBejovoSzla::TfrmBejovoSzla(QWidget *parent)
-    : QDialog(parent)
+TfrmBejovoSzla::TfrmBejovoSzla(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmBejovoSzla"));
     setWindowTitle(QStringLiteral("Bejövő számlák rögzítése"));
@@ -224,9 +224,9 @@ void TfrmBejovoSzla::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    dmPartner->OpenTables(QStringLiteral("qryPartner"));
+    m_context.datasets().OpenTables(QStringLiteral("qryPartner"));
     cbxFizmod->clear();
-    for (const PaymentMethod &method : AllPaymentMethods(EstateConnection()))
+    for (const PaymentMethod &method : AllPaymentMethods(m_context.estate()))
         cbxFizmod->addItem(method.name, method.id);
     cbxFizmod->setCurrentIndex(-1);
     const QStringList items = txtSzlatip->text() == QLatin1String("C")
@@ -244,7 +244,7 @@ void TfrmBejovoSzla::hideEvent(QHideEvent *event)
     // Minimising hides the window as well: it keeps what it holds and shows.
     if (!event->spontaneous()) {
         if (m_shown)
-            dmPartner->CloseTables(QStringLiteral("qryPartner"));
+            m_context.datasets().CloseTables(QStringLiteral("qryPartner"));
         m_shown = false;
     }
     QDialog::hideEvent(event);
@@ -254,7 +254,7 @@ void TfrmBejovoSzla::typeChanged()
 {
     const QString item = cbxSzlatip->currentText();
     txtSzlatip->setText(item.left(1));
-    m_type = LoadInvoiceType(EstateConnection(), txtSzlatip->text());
+    m_type = LoadInvoiceType(m_context.estate(), txtSzlatip->text());
     setWindowTitle(item.mid(4, 40));
     reset();
 }
@@ -263,7 +263,7 @@ void TfrmBejovoSzla::fillVatCodes(const QDate &day)
 {
     const QVariant chosen = cbxAfa->currentData();
     cbxAfa->clear();
-    for (const VatCode &code : VatCodesValidOn(EstateConnection(), day)) {
+    for (const VatCode &code : VatCodesValidOn(m_context.estate(), day)) {
         cbxAfa->addItem(code.name, code.id);
         cbxAfa->setItemData(cbxAfa->count() - 1, code.ratePercent, Qt::UserRole + 1);
     }
@@ -425,7 +425,7 @@ void TfrmBejovoSzla::partnerEntered()
 {
     if (txtCustID->text().isEmpty())
         return;
-    SharedDatasets &ds = dmPartner->datasets();
+    SharedDatasets &ds = m_context.datasets();
     if (ds.locate(QStringLiteral("qryPartner"), QStringLiteral("partner_id"), txtCustID->text().toLongLong()) < 0) {
         ShowPlainMessage(QStringLiteral("Hibás partnerkód !"));
         txtCustID->setFocus();
@@ -475,12 +475,12 @@ void TfrmBejovoSzla::post()
     }
     try {
         if (h.number.isEmpty()) {
-            const QString number = PostInvoice(EstateConnection(), h, m_lines, InvoiceUserId());
+            const QString number = PostInvoice(m_context.estate(), h, m_lines, InvoiceUserId());
             txtSzlsz->setText(number);
             if (h.type == QLatin1String("C"))
                 print(number);
         } else {
-            UpdateInvoice(EstateConnection(), h, m_lines, InvoiceUserId());
+            UpdateInvoice(m_context.estate(), h, m_lines, InvoiceUserId());
         }
     } catch (const InvoiceError &e) {
         ShowPlainMessage(e.message());
@@ -498,7 +498,7 @@ void TfrmBejovoSzla::storno()
     if (number.isEmpty())
         return;
     try {
-        const QString stornoNumber = StornoInvoice(EstateConnection(), number, Now().date(), InvoiceUserId());
+        const QString stornoNumber = StornoInvoice(m_context.estate(), number, Now().date(), InvoiceUserId());
         txtSzlsz->setText(stornoNumber);
         if (txtSzlatip->text() == QLatin1String("C"))
             print(stornoNumber);
@@ -518,7 +518,7 @@ void TfrmBejovoSzla::print(const QString &number)
         return;
     try {
         const report::Document doc = BuildInvoicePrint(
-            EstateConnection(), number, dmPartner->currentEstate,
+            m_context.estate(), number, m_context.estateValues(),
             BuyerLines(txtShortName->text(), txtZip->text(), txtCity->text(), txtAddress->text(), txtAdoszam->text()));
         PreviewReport(doc, this);
     } catch (const InvoiceError &e) {
@@ -528,7 +528,7 @@ void TfrmBejovoSzla::print(const QString &number)
 
 void TfrmBejovoSzla::loadInvoice(const QString &number)
 {
-    const StoredInvoice invoice = LoadInvoice(EstateConnection(), number);
+    const StoredInvoice invoice = LoadInvoice(m_context.estate(), number);
     reset();
     txtSzlsz->setText(number);
     txtCustID->setText(invoice.header.partnerId ? QString::number(*invoice.header.partnerId) : QString());
@@ -549,7 +549,7 @@ void TfrmBejovoSzla::search()
 {
     QList<InvoiceListRow> invoices;
     try {
-        invoices = InvoicesOfType(EstateConnection(), txtSzlatip->text());
+        invoices = InvoicesOfType(m_context.estate(), txtSzlatip->text());
     } catch (const db::DbError &e) {
         ShowError(e.message());
         return;

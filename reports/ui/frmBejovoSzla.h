@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "reports/Invoices.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ class QVBoxLayout;
 class TfrmBejovoSzla : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmBejovoSzla(QWidget *parent = nullptr);
+    TfrmBejovoSzla(const WindowContext &context, QWidget *parent = nullptr);
 
     // Loads a stored invoice as the search does on "OK".
     void loadInvoice(const QString &number);
@@ -64,6 +65,7 @@ private:
     QTableWidget *StringGrid1;
     QPushButton *btnUjSor, *btnProdPost, *btnDelete, *btnUrit, *btnSzlaPost, *btnSzlaCancel, *btnSzlaPrint, *btnStorno,
         *btnClose, *btnSzlszSearch, *btnCustID;
+    const WindowContext m_context;
     QList<invoices::InvoiceLine> m_lines;
     invoices::InvoiceType m_type;
     bool m_shown = false;

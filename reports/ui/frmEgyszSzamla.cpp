@@ -2,7 +2,7 @@
 
 #include "bank/PaymentMethods.h"
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/SharedDatasets.h"
 #include "core/text/DateText.h"
 #include "core/db/Db.h"
 #include "core/platform/MessageBoxes.h"
@@ -42,8 +42,8 @@ const GridColumn kGridColumns[] = {{"ebsz", "Számlaszám", 178},          {"par
 
 } // namespace
 
-TfrmEgyszSzamla::TfrmEgyszSzamla(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmEgyszSzamla::TfrmEgyszSzamla(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmEgyszSzamla"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -132,7 +132,7 @@ TfrmEgyszSzamla::TfrmEgyszSzamla(QWidget *parent)
 void TfrmEgyszSzamla::closeEvent(QCloseEvent *event)
 {
     if (m_partnersOpen) {
-        dmPartner->CloseTables(kPartners);
+        m_context.datasets().CloseTables(kPartners);
         m_partnersOpen = false;
     }
     QWidget::closeEvent(event);
@@ -141,18 +141,18 @@ void TfrmEgyszSzamla::closeEvent(QCloseEvent *event)
 void TfrmEgyszSzamla::FormShow()
 {
     if (!m_partnersOpen) {
-        dmPartner->OpenTables(kPartners);
+        m_context.datasets().OpenTables(kPartners);
         m_partnersOpen = true;
     }
     const QDate today = Now().date();
     try {
         cbxFizmod->clear();
-        for (const PaymentMethod &method : AllPaymentMethods(EstateConnection()))
+        for (const PaymentMethod &method : AllPaymentMethods(m_context.estate()))
             cbxFizmod->addItem(method.name, method.id);
         cbxAfa->clear();
-        for (const VatCode &code : VatCodesValidOn(EstateConnection(), today))
+        for (const VatCode &code : VatCodesValidOn(m_context.estate(), today))
             cbxAfa->addItem(code.name, code.id);
-        m_defaultVat = DefaultBatchVatCode(EstateConnection(), today);
+        m_defaultVat = DefaultBatchVatCode(m_context.estate(), today);
     } catch (const db::DbError &e) {
         ShowError(e.message());
     }
@@ -261,7 +261,7 @@ void TfrmEgyszSzamla::btnCloseClick()
 void TfrmEgyszSzamla::btnRogzitClick()
 {
     try {
-        PostBatch(EstateConnection(), m_rows, Now().date(), InvoiceUserId());
+        PostBatch(m_context.estate(), m_rows, Now().date(), InvoiceUserId());
     } catch (const InvoiceError &e) {
         ShowPlainMessage(e.message());
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "reports/InvoiceBatch.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ class QTableView;
 class TfrmEgyszSzamla : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmEgyszSzamla(QWidget *parent = nullptr);
+    TfrmEgyszSzamla(const WindowContext &context, QWidget *parent = nullptr);
 
     const QList<invoices::BatchRow> &rows() const { return m_rows; }
 
@@ -50,6 +51,7 @@ private:
     void refreshGrid(int current);
     void selectVatCode(std::optional<qint64> id);
 
+    const WindowContext m_context;
     QList<invoices::BatchRow> m_rows;
     QStandardItemModel *m_model;
     std::optional<qint64> m_defaultVat;

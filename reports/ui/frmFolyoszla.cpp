@@ -1,8 +1,9 @@
 #include "reports/ui/frmFolyoszla.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/SharedDatasets.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
 #include "register/ui/PartnerPicker.h"
@@ -22,8 +23,8 @@ namespace {
 const QString kPartners = QStringLiteral("qryPartner");
 }
 
-TfrmFolyoszla::TfrmFolyoszla(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmFolyoszla::TfrmFolyoszla(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmFolyoszla"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,7 +67,7 @@ void TfrmFolyoszla::SetType(int type)
 void TfrmFolyoszla::closeEvent(QCloseEvent *event)
 {
     if (m_partnersOpen) {
-        dmPartner->CloseTables(kPartners);
+        m_context.datasets().CloseTables(kPartners);
         m_partnersOpen = false;
     }
     QWidget::closeEvent(event);
@@ -78,7 +79,7 @@ void TfrmFolyoszla::FormShow()
     datFolyotol->setDate(QDate(today.year(), 1, 1));
     datFolyoig->setDate(today);
     if (!m_partnersOpen) {
-        dmPartner->OpenTables(kPartners);
+        m_context.datasets().OpenTables(kPartners);
         m_partnersOpen = true;
     }
 }
@@ -97,14 +98,14 @@ void TfrmFolyoszla::btnLegyujtClick()
     if (!m_run)
         return;
     std::optional<qint64> partner;
-    partneraccount::PartnerAccount account;
-    try {
+    std::optional<partneraccount::PartnerAccount> account;
+    RunGuarded([&] {
         if (!txtPartnerNev->text().trimmed().isEmpty()) {
             bool known = false;
             partner = txtPartnerid->text().toLongLong(&known);
             if (!known) {
                 const partneraccount::PartnerByName found =
-                    partneraccount::FindPartnerByName(EstateConnection(), txtPartnerNev->text());
+                    partneraccount::FindPartnerByName(m_context.estate(), txtPartnerNev->text());
                 if (!found.id) {
                     ShowWarning(found.problem);
                     txtPartnerNev->setFocus();
@@ -114,15 +115,14 @@ void TfrmFolyoszla::btnLegyujtClick()
                 txtPartnerid->setText(QString::number(*found.id));
             }
         }
-        account = partneraccount::LoadPartnerAccount(EstateConnection(), partner,
+        account = partneraccount::LoadPartnerAccount(m_context.estate(), partner,
                                                      datFolyotol->date(), datFolyoig->date());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    });
+    if (!account)
         return;
-    }
     TfrmFrmUtils *utils = browse->Utils;
     utils->SetupBrowse(partneraccount::PartnerAccountColumns());
-    partneraccount::FillPartnerAccount(utils->mtTemp, account);
+    partneraccount::FillPartnerAccount(utils->mtTemp, *account);
     const QString title = QStringLiteral("Partner folyószámla");
     const QStringList lines{QStringLiteral("Partner:") + txtPartnerNev->text(),
                             journal::PeriodLine(datFolyotol->text(), datFolyoig->text())};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QWidget>
 
 class QDateEdit;
@@ -12,7 +14,7 @@ class TfrmBrowse;
 class TfrmFolyoszla : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmFolyoszla(QWidget *parent = nullptr);
+    TfrmFolyoszla(const WindowContext &context, QWidget *parent = nullptr);
 
     // List kind 1 switches the run on; the menu always sets it.
     Q_INVOKABLE void SetType(int type);
@@ -34,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    const WindowContext m_context;
     bool m_run = false;
     bool m_partnersOpen = false;
 };

@@ -16,8 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfrmFolyoszlaOssz::TfrmFolyoszlaOssz(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmFolyoszlaOssz::TfrmFolyoszlaOssz(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmFolyoszlaOssz"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,7 +56,7 @@ void TfrmFolyoszlaOssz::BuildList()
 {
     QList<partnersummary::PartnerSums> partners;
     try {
-        partners = partnersummary::LoadPartnerSums(EstateConnection(), Now().date());
+        partners = partnersummary::LoadPartnerSums(m_context.estate(), Now().date());
     } catch (const db::DbError &e) {
         ShowError(e.message());
         return;

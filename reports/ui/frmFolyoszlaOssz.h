@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QWidget>
 
 class QButtonGroup;
@@ -12,11 +14,14 @@ class TfrmBrowse;
 class TfrmFolyoszlaOssz : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmFolyoszlaOssz(QWidget *parent = nullptr);
+    TfrmFolyoszlaOssz(const WindowContext &context, QWidget *parent = nullptr);
 
     QButtonGroup *rgEgyenlegtip; // the items of partnersummary::BalanceFilterItems()
     QPushButton *btnLegyujt, *btnClose;
     TfrmBrowse *browse;
 
     void BuildList();
+
+private:
+    const WindowContext m_context;
 };

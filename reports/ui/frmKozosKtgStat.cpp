@@ -1,9 +1,10 @@
 #include "reports/ui/frmKozosKtgStat.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
-#include "core/platform/MessageBoxes.h"
+#include "core/db/EstateSettings.h"
+#include "core/platform/ParameterFile.h"
 #include "core/webexport/WebExport.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/WindowRun.h"
@@ -41,8 +42,8 @@ QDate FirstOfYear()
 
 } // namespace
 
-TfrmKozosKtgStat::TfrmKozosKtgStat(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmKozosKtgStat::TfrmKozosKtgStat(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmKozosKtgStat"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -198,22 +199,23 @@ void TfrmKozosKtgStat::runLegyujt()
     btnLegyujt->setEnabled(false);
     const WindowRun run(this);
     m_run = &run;
-    try {
-        switch (m_mode) {
-        case Mode::Summary:
-            OsszesitettKozosKtgEgyenleg();
-            break;
-        case Mode::Owners:
-            OwnerNotices();
-            break;
-        default:
-            KozosKtgEgyenleg();
-            break;
+    RunGuarded([&] {
+        try {
+            switch (m_mode) {
+            case Mode::Summary:
+                OsszesitettKozosKtgEgyenleg();
+                break;
+            case Mode::Owners:
+                OwnerNotices();
+                break;
+            default:
+                KozosKtgEgyenleg();
+                break;
+            }
+        } catch (const reports::RunStopped &) {
+            // A close stopped the run: there is nothing to show.
         }
-    } catch (const reports::RunStopped &) {
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
     m_run = nullptr;
     btnLegyujt->setEnabled(true);
 }
@@ -225,9 +227,8 @@ bool TfrmKozosKtgStat::stopping() const
 
 void TfrmKozosKtgStat::KozosKtgEgyenleg()
 {
-    TdmPartner &dm = *dmPartner;
-    const QSqlDatabase estate = EstateConnection();
-    const reports::BalanceSettings settings = reports::LoadBalanceSettings(estate, dm.estateSettings);
+    const QSqlDatabase estate = m_context.estate();
+    const reports::BalanceSettings settings = reports::LoadBalanceSettings(estate, m_context.settings());
     const reports::RunProgress progress = this->progress();
     const QDate from = datTol->date();
     const QDate to = datIg->date();
@@ -239,7 +240,7 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
         return;
     }
     if (cbWebExport->isChecked()) {
-        reports::ExportUnitBalanceDocuments(ExportTargetOf(dm), settings, from, to, progress);
+        reports::ExportUnitBalanceDocuments(ExportTargetOf(m_context.dataModule()), settings, from, to, progress);
         return;
     }
     const QList<reports::UnitNotice> notices =
@@ -251,17 +252,19 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
 
 reports::NoticeSettings TfrmKozosKtgStat::noticeSettings() const
 {
-    const TdmPartner &dm = *dmPartner;
+    const CurrentEstateValues &estate = m_context.estateValues();
+    const EstateSettings &settings = m_context.settings();
     reports::NoticeSettings ns;
-    ns.estateName = dm.currentEstate.name;
-    ns.estateCity = dm.currentEstate.city;
-    ns.housingCooperative = dm.currentEstate.isHousingCooperative;
-    ns.agent = dm.estateSettings.estateAgent;
-    ns.footnotes = dm.estateSettings.footnote;
-    ns.printStandardMessage = dm.estateSettings.printStandardReportMessage;
-    ns.webAddress = dm.params.karvoServerName;
-    ns.fontSize = dm.estateSettings.printFontSize;
-    ns.printDate = dm.StartTime.isValid() ? dm.StartTime.date() : Today();
+    ns.estateName = estate.name;
+    ns.estateCity = estate.city;
+    ns.housingCooperative = estate.isHousingCooperative;
+    ns.agent = settings.estateAgent;
+    ns.footnotes = settings.footnote;
+    ns.printStandardMessage = settings.printStandardReportMessage;
+    ns.webAddress = m_context.params().karvoServerName;
+    ns.fontSize = settings.printFontSize;
+    const QDateTime &started = m_context.startTime();
+    ns.printDate = started.isValid() ? started.date() : Today();
     ns.parts = {suiCheckBox1->isChecked(), suiCheckBox2->isChecked(), suiCheckBox3->isChecked(),
                 suiCheckBox4->isChecked()};
     return ns;
@@ -269,9 +272,10 @@ reports::NoticeSettings TfrmKozosKtgStat::noticeSettings() const
 
 void TfrmKozosKtgStat::OwnerNotices()
 {
-    const QList<reports::OwnerNotice> notices = reports::LoadOwnerNotices(
-        EstateConnection(), reports::LoadBalanceSettings(EstateConnection(), dmPartner->estateSettings), datTol->date(), datIg->date(), chosenUnit(),
-        progress());
+    const QSqlDatabase estate = m_context.estate();
+    const QList<reports::OwnerNotice> notices =
+        reports::LoadOwnerNotices(estate, reports::LoadBalanceSettings(estate, m_context.settings()), datTol->date(),
+                                  datIg->date(), chosenUnit(), progress());
     if (stopping())
         return;
     PreviewReport(reports::BuildOwnerNotices(notices, noticeSettings()), this);
@@ -279,11 +283,10 @@ void TfrmKozosKtgStat::OwnerNotices()
 
 void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
 {
-    TdmPartner &dm = *dmPartner;
-    const QSqlDatabase estate = EstateConnection();
-    const reports::BalanceSettings settings = reports::LoadBalanceSettings(estate, dm.estateSettings);
+    const QSqlDatabase estate = m_context.estate();
+    const reports::BalanceSettings settings = reports::LoadBalanceSettings(estate, m_context.settings());
     if (cbWebExport->isChecked()) {
-        reports::ExportSummaryDocument(ExportTargetOf(dm), settings, Today(), m_firstYearOffset);
+        reports::ExportSummaryDocument(ExportTargetOf(m_context.dataModule()), settings, Today(), m_firstYearOffset);
         return;
     }
     const reports::RunProgress progress = this->progress();

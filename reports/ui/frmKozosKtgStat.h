@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/ListTable.h"
+#include "core/ui/WindowContext.h"
 #include "reports/BalanceNotices.h"
 
 #include <QDate>
@@ -32,7 +33,7 @@ public:
     static inline const QString kAllUnits = QStringLiteral("Összes albetét");
     static inline const QString kAllOwners = QStringLiteral("Összes tulajdonos");
 
-    explicit TfrmKozosKtgStat(QWidget *parent = nullptr);
+    TfrmKozosKtgStat(const WindowContext &context, QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLineEdit *txtAlbetet;
@@ -85,6 +86,7 @@ private:
     // The per-owner notices (Legyűjt in the per-owner mode).
     void OwnerNotices();
 
+    const WindowContext m_context;
     Mode m_mode = Mode::Units;
     bool m_lateInterest = false;
     int m_lateInterestLevel = 1;

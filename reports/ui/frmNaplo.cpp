@@ -3,7 +3,6 @@
 #include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
@@ -14,8 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-TfrmNaplo::TfrmNaplo(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmNaplo::TfrmNaplo(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmNaplo"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,7 +50,7 @@ void TfrmNaplo::btnLegyujtClick()
 {
     QList<journal::JournalAccount> accounts;
     if (!RunGuarded([&] {
-        accounts = journal::LoadJournal(EstateConnection(), datFolyotol->date(),
+        accounts = journal::LoadJournal(m_context.estate(), datFolyotol->date(),
                                         datFolyoig->date());
     }))
         return;

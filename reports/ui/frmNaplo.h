@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QWidget>
 
 class QDateEdit;
@@ -11,7 +13,7 @@ class TfrmBrowse;
 class TfrmNaplo : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmNaplo(QWidget *parent = nullptr);
+    TfrmNaplo(const WindowContext &context, QWidget *parent = nullptr);
 
     QDateEdit *datFolyotol;
     QDateEdit *datFolyoig;
@@ -21,4 +23,7 @@ public:
 
     void FormShow();
     void btnLegyujtClick();
+
+private:
+    const WindowContext m_context;
 };

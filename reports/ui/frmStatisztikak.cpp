@@ -1,7 +1,7 @@
 #include "reports/ui/frmStatisztikak.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-TfrmStatisztikak::TfrmStatisztikak(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmStatisztikak::TfrmStatisztikak(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmStatisztikak"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -57,7 +57,7 @@ void TfrmStatisztikak::SetType(int type)
 void TfrmStatisztikak::FormShow()
 {
     cbxJogcimSzint->clear();
-    cbxJogcimSzint->addItems(reports::BreakdownLevels(m_mode, dmPartner->estateSettings.claimLevel));
+    cbxJogcimSzint->addItems(reports::BreakdownLevels(m_mode, m_context.settings().claimLevel));
     cbxJogcimSzint->setCurrentIndex(0);
     const QDate firstOfMonth = Now().date().addDays(1 - Now().date().day());
     DateEdit1->setDate(firstOfMonth.addMonths(-1));
@@ -68,7 +68,7 @@ void TfrmStatisztikak::btnStatKeszitClick()
 {
     std::optional<reports::StatisticsRun> run;
     try {
-        run = reports::RunStatistics(EstateConnection(), dmPartner->estateSettings, m_mode,
+        run = reports::RunStatistics(m_context.estate(), m_context.settings(), m_mode,
                                      cbxJogcimSzint->currentIndex() + 1, DateEdit1->date(), DateEdit2->date(),
                                      browse->Utils->mtTemp);
     } catch (const std::exception &e) {

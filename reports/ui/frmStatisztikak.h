@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -14,7 +16,7 @@ class TfrmBrowse;
 class TfrmStatisztikak : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmStatisztikak(QWidget *parent = nullptr);
+    TfrmStatisztikak(const WindowContext &context, QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetType(int type);
     int mode() const { return m_mode; }
@@ -30,5 +32,6 @@ public:
     void btnStatKeszitClick();
 
 private:
+    const WindowContext m_context;
     int m_mode = 0;
 };

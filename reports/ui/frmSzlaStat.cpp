@@ -20,8 +20,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfrmSzlaStat::TfrmSzlaStat(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmSzlaStat::TfrmSzlaStat(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmSzlaStat"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -82,7 +82,7 @@ void TfrmSzlaStat::FormShow()
 {
     cbxFizmod->clear();
     try {
-        for (const PaymentMethod &m : LivePaymentMethods(EstateConnection()))
+        for (const PaymentMethod &m : LivePaymentMethods(m_context.estate()))
             cbxFizmod->addItem(m.name, m.id);
         cbxFizmod->setCurrentIndex(cbxFizmod->count() > 0 ? 0 : -1);
     } catch (const db::DbError &e) {
@@ -110,7 +110,7 @@ void TfrmSzlaStat::btnStatKeszitClick()
     }
     QList<invoicestats::StatRow> rows;
     try {
-        rows = invoicestats::LoadInvoiceStatistics(EstateConnection(), query);
+        rows = invoicestats::LoadInvoiceStatistics(m_context.estate(), query);
     } catch (const db::DbError &e) {
         ShowError(e.message());
         return;

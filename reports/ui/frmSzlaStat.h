@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QWidget>
 
 class QButtonGroup;
@@ -15,7 +17,7 @@ class TfrmBrowse;
 class TfrmSzlaStat : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmSzlaStat(QWidget *parent = nullptr);
+    TfrmSzlaStat(const WindowContext &context, QWidget *parent = nullptr);
 
     QDateEdit *DateEdit1, *DateEdit2;
     QButtonGroup *rgSzlaTip; // 0 "Bejövő számlák", 1 "Kimenő számlák"
@@ -27,4 +29,7 @@ public:
 
     void FormShow();
     void btnStatKeszitClick();
+
+private:
+    const WindowContext m_context;
 };

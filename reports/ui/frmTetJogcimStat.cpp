@@ -1,7 +1,7 @@
 #include "reports/ui/frmTetJogcimStat.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-TfrmTetJogcimStat::TfrmTetJogcimStat(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmTetJogcimStat::TfrmTetJogcimStat(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmTetJogcimStat"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,8 +64,8 @@ void TfrmTetJogcimStat::btnStatKeszitClick()
 {
     reports::StatisticsRun run;
     try {
-        run = reports::RunItemisedStatistics(EstateConnection(), m_mode == kTransfers,
-                                             dmPartner->estateSettings.claimLevel, DateEdit1->date(),
+        run = reports::RunItemisedStatistics(m_context.estate(), m_mode == kTransfers,
+                                             m_context.settings().claimLevel, DateEdit1->date(),
                                              DateEdit2->date(), browse->Utils->mtTemp);
     } catch (const std::exception &e) {
         browse->ColumnsChanged();

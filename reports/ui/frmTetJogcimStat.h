@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QWidget>
 
 class QDateEdit;
@@ -15,7 +17,7 @@ public:
     static constexpr int kItemised = 0;
     static constexpr int kTransfers = 1;
 
-    explicit TfrmTetJogcimStat(QWidget *parent = nullptr);
+    TfrmTetJogcimStat(const WindowContext &context, QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetType(int type);
     int mode() const { return m_mode; }
@@ -30,5 +32,6 @@ public:
     void btnStatKeszitClick();
 
 private:
+    const WindowContext m_context;
     int m_mode = kItemised;
 };

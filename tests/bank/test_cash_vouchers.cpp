@@ -281,7 +281,7 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
     StoreDefaultCashier(f.estate.db(), f.cashier);
     f.estate.exec("UPDATE penzeszkozok SET penzeszkoz_nyito=1000 WHERE penzeszkoz_id=2");
 
-    auto *window = new TfrmPtBizonylat;
+    auto *window = new TfrmPtBizonylat(WindowContext(dm.get()));
     window->txtSzlatip->setText("K");
     window->show();
     EXPECT_EQ(window->pnlTopFejlec->text(), "Kiadási pénztárbizonylat");

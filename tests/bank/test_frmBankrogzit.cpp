@@ -275,7 +275,7 @@ TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) VALUES (20, '2024-01-05', 7, 1)");
     estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_osszeg, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (1, 150, 2, 20)");
 
-    auto *window = new TfrmBankrogzit;
+    auto *window = new TfrmBankrogzit(WindowContext(dm.get()));
     window->show();
     EXPECT_EQ(window->cbxBank->count(), 7); // the bank accounts, not the cash desk
 
@@ -343,7 +343,7 @@ TEST(frmBankrogzit, SearchDialogLoadsAStoredStatement)
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_jogcim_id) "
                 "VALUES (20, '2024-01-05', 7, 1, 4), (20, '2024-01-06', 2.5, -1, 4), (21, '2024-02-06', 1, 1, 4)");
 
-    auto *window = new TfrmBankrogzit;
+    auto *window = new TfrmBankrogzit(WindowContext(dm.get()));
     window->show();
     WhenModal<TfrmBankKeres>([](TfrmBankKeres &dialog) {
         EXPECT_EQ(dialog.rows->rowCount(), 2);
@@ -397,7 +397,7 @@ TEST(frmBankrogzit, StatementChangedByAnotherUserIsNotOverwritten)
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_jogcim_id) "
                 "VALUES (20, '2024-01-05', 7, -1, 16)");
 
-    auto *window = new TfrmBankrogzit;
+    auto *window = new TfrmBankrogzit(WindowContext(dm.get()));
     window->show();
     window->txtBankBsz->setText("K-7");
     window->txtBankBszExit();

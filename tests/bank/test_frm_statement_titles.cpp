@@ -20,7 +20,7 @@ TEST(frmBankrogzit, TitleWindowOpenedForANewTitleClosesBackToTheStatement)
     MessageRecorder boxes;
     OpenEstate opened;
 
-    QPointer<TfrmBankrogzit> window = new TfrmBankrogzit;
+    QPointer<TfrmBankrogzit> window = new TfrmBankrogzit(WindowContext(opened.dm.get()));
     window->show();
     for (const bool byCloseButton : {false, true}) {
         WhenModal<TfrmJogcim>([byCloseButton](TfrmJogcim &titles) {

@@ -96,7 +96,7 @@ TEST(frmPenzeszkozok, NewEditDeleteAndClose)
     OpenEstate opened;
     auto &[estate, work, dm] = opened;
 
-    auto *window = new TfrmPenzeszkozok;
+    auto *window = new TfrmPenzeszkozok(WindowContext(dm.get()));
     window->show();
     EXPECT_EQ(window->Panel2->text(), " Összesen: 8 tétel");
 

@@ -106,7 +106,7 @@ TEST(WindowRestore, EveryWindowKeepsItsStateWhenMinimisedAndRestored)
     windows.emplace_back("TfrmPartnerDetails", [&main] { return new TfrmPartnerDetails(&main); });
     windows.emplace_back("TfrmUjHatarozat", [&main] { return new TfrmUjHatarozat(&main); });
     windows.emplace_back("TfrmUjJogcim", [&main] { return new TfrmUjJogcim(&main); });
-    windows.emplace_back("TfrmPtBszkeres", [&main] { return new TfrmPtBszkeres(&main); });
+    windows.emplace_back("TfrmPtBszkeres", [&main] { return new TfrmPtBszkeres(ProgramContext(), &main); });
     ASSERT_GT(windows.size(), 30u);
 
     for (const auto &[className, create] : windows) {

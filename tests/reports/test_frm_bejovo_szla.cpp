@@ -55,7 +55,7 @@ TEST(frmBejovoSzla, EnterPostLoadAndStornoAnIncomingInvoice)
     auto &[estate, work, dm] = opened;
     estate.seedPartners({{77, "Kiss Anna"}});
 
-    TfrmBejovoSzla window;
+    TfrmBejovoSzla window(WindowContext(dm.get()));
     Child(window, "txtSzlatip")->setText(QStringLiteral("B"));
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Bejövő számla"));
@@ -125,7 +125,7 @@ TEST(frmBejovoSzla, LineLimitOfTheType)
     MessageRecorder boxes;
     OpenEstate opened;
 
-    TfrmBejovoSzla window;
+    TfrmBejovoSzla window(WindowContext(opened.dm.get()));
     Child(window, "txtSzlatip")->setText(QStringLiteral("C"));
     window.show();
     Choose(window, "cbxSzlatip", QStringLiteral("X - Díjbekérő"));

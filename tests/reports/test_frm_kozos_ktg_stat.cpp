@@ -296,7 +296,7 @@ TEST(frmKozosKtgStat, LateInterestReportWithoutShowingTheWindow)
     AddUnits(c.estate);
     ListTable list;
     list.SetupBrowse(reports::TitleStatisticsColumns(false));
-    auto *window = new TfrmKozosKtgStat;
+    auto *window = new TfrmKozosKtgStat(WindowContext(c.dm.get()));
     window->SetUpForLateInterestReport(2, &list, QDate(2026, 1, 1), QDate(2026, 1, 31));
     EXPECT_EQ(window->windowTitle(), TfrmKozosKtgStat::kCaptionUnitsExport);
     EXPECT_TRUE(window->cbWebExport->isChecked());
