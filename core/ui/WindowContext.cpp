@@ -53,6 +53,11 @@ SharedDatasets &WindowContext::datasets() const
     return dataModule().datasets();
 }
 
+db::ConnectionSettings WindowContext::estateConnectionSettings() const
+{
+    return dataModule().settingsOf(TdmPartner::dbEstate);
+}
+
 WindowContext ProgramContext()
 {
     return WindowContext(dmPartner);

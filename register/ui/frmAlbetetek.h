@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/UnitList.h"
 #include "register/ui/UnitPicker.h"
 
@@ -33,7 +34,7 @@ public:
     // The owners and proxies windows read the unit from this property.
     static constexpr const char *kUnitIdProperty = "albetet_id";
 
-    explicit TfrmAlbetetek(QWidget *parent = nullptr);
+    explicit TfrmAlbetetek(const WindowContext &context, QWidget *parent = nullptr);
     ~TfrmAlbetetek() override;
 
     QPushButton *btnUjAlbetet, *btnModAlbetet, *btnAlbetetTulajok, *suiButton1, *btnAlbetetList, *btnTetelTorol;
@@ -76,6 +77,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const WindowContext m_context;
     void buildButtons();
     void buildColumnBoxes();
     void buildGrid();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/PartnerList.h"
 #include "register/ui/PartnerPicker.h"
 
@@ -28,7 +29,7 @@ class TfrmPartnerDetails;
 class TfrmPartner : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPartner(QWidget *parent = nullptr);
+    explicit TfrmPartner(const WindowContext &context, QWidget *parent = nullptr);
     ~TfrmPartner() override;
 
     QListWidget *clbTipus;
@@ -73,6 +74,7 @@ protected:
 
 private:
     QSqlQueryModel *model() const;
+    bool basicPartnerHandling() const;
     QList<int> tickedTypes() const;
     // Writes the list's query text and reruns it when it is open.
     void buildQuery();
@@ -83,6 +85,7 @@ private:
     void searchChanged(const QString &text);
     bool editPartner(bool isNew);
 
+    const WindowContext m_context;
     QIdentityProxyModel *m_view = nullptr;
     PartnerListOrder m_order;
     bool m_live = false;     // from the end of creation until closing: the memo follows the row
