@@ -84,16 +84,20 @@ void TfrmKktgTetelek::btnTetelTorolClick()
     const int row = currentRow();
     if (row < 0 || row >= m_items.size())
         return;
-    try {
+    bool declined = false;
+    RunGuarded([&] {
         if (const auto refusal = CostItemDeleteRefusal(m_context.estate(), m_items[row].id)) {
             ShowWarning(*refusal);
+            declined = true;
             return;
         }
-        if (!AskYesNo(QStringLiteral("Biztosan töröli a tételt?")))
+        if (!AskYesNo(QStringLiteral("Biztosan töröli a tételt?"))) {
+            declined = true;
             return;
+        }
         DeleteCostItem(m_context.estate(), m_items[row].id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
+    if (declined)
+        return;
     refresh();
 }

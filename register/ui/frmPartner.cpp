@@ -458,17 +458,21 @@ void TfrmPartner::btnTorolClick()
     const qint64 id = currentPartnerId();
     if (id <= 0)
         return;
-    try {
+    bool declined = false;
+    RunGuarded([&] {
         if (const auto refusal = PartnerDeleteRefusal(m_context.estate(), id, Now().date())) {
             ShowWarning(*refusal);
+            declined = true;
             return;
         }
-        if (!AskYesNo(QStringLiteral("Biztosan törölhetem a partnert?")))
+        if (!AskYesNo(QStringLiteral("Biztosan törölhetem a partnert?"))) {
+            declined = true;
             return;
+        }
         DeletePartner(m_context.estate(), id, Now());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    });
+    if (declined)
+        return;
     refresh(0);
 }
 
