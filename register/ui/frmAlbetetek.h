@@ -23,7 +23,7 @@ class UnitListModel;
 // The main menu shows it as a list (Tag counted, "OK" hidden). Other windows use it as
 // their modal unit picker through ShowUnitPicker (UnitPicker.h): "OK" reports the unit of
 // the current row through unitPicked and ends with kResultOK. It takes a use of the
-// data module's qryAlbetetek while shown; every time it hides it copies the number of
+// shared qryAlbetetek while shown; every time it hides it copies the number of
 // live units and their floor area into the condominium's hazak row, releases that use
 // and counts its Tag down. Closing it in any way frees it.
 class TfrmAlbetetek : public QDialog {

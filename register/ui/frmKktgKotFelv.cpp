@@ -258,13 +258,13 @@ void TfrmKktgKotFelv::btnUjFelvitelClick()
         showItems();
         return;
     }
-    try {
-        StartNewPeriod(m_context.estate(), unit, start, m_items);
-    } catch (const Refused &refused) {
-        ShowPlainMessage(refused.message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    RunGuarded([&] {
+        try {
+            StartNewPeriod(m_context.estate(), unit, start, m_items);
+        } catch (const Refused &refused) {
+            ShowPlainMessage(refused.message());
+        }
+    });
     afterChange();
 }
 
@@ -273,13 +273,13 @@ void TfrmKktgKotFelv::btnModositClick()
     const qint64 period = currentPeriod();
     if (period < 0)
         return;
-    try {
-        ChangePeriodAmounts(m_context.estate(), period, m_items);
-    } catch (const Refused &refused) {
-        ShowPlainMessage(refused.message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    RunGuarded([&] {
+        try {
+            ChangePeriodAmounts(m_context.estate(), period, m_items);
+        } catch (const Refused &refused) {
+            ShowPlainMessage(refused.message());
+        }
+    });
     afterChange();
 }
 

@@ -20,7 +20,7 @@ class TfrmPartnerDetails;
 
 // "Partnerek kezelése": the live partners of the condominium, filtered by type, sorted and
 // searched, with the dialog for new and changed partners, soft deletion, the list print and
-// the detail pages. Its grid shows the data module's shared "qryPartner", whose text it
+// the detail pages. Its grid shows the shared "qryPartner", whose text it
 // writes and whose current row follows the grid.
 //
 // As a picker (register/ui/PartnerPicker.h) it shows btnKeresOK; "OK" reports the partner of
