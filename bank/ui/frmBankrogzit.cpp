@@ -897,7 +897,7 @@ void TfrmBankrogzit::btnJogcimAddClick()
     for (QWidget *open : QApplication::topLevelWidgets())
         if (open->objectName() == QLatin1String("frmJogcim"))
             open->deleteLater();
-    TfrmJogcim titles(this);
+    TfrmJogcim titles(ProgramContext(), this);
     titles.setAttribute(Qt::WA_DeleteOnClose, false); // it lives on the stack here
     titles.exec();
     const QVariant chosen = cbxJogcim->currentData();

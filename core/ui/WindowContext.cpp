@@ -58,6 +58,11 @@ const QDateTime &WindowContext::startTime() const
     return dataModule().StartTime;
 }
 
+db::ConnectionSettings WindowContext::estateConnectionSettings() const
+{
+    return dataModule().settingsOf(TdmPartner::dbEstate);
+}
+
 WindowContext ProgramContext()
 {
     return WindowContext(dmPartner);

@@ -6,6 +6,9 @@
 
 class SharedDatasets;
 class TdmPartner;
+namespace db {
+struct ConnectionSettings;
+}
 struct CurrentEstateValues;
 struct EstateSettings;
 struct ProgramParameters;
@@ -33,6 +36,9 @@ public:
     // The folder of the parameter file; ends with "/".
     const QString &workDir() const;
     SharedDatasets &datasets() const;
+    // The settings of the condominium's connection (server, account, database), for another
+    // connection to the same server.
+    db::ConnectionSettings estateConnectionSettings() const;
 
     // The data module itself, for the places that run it (choosing, creating or deleting a
     // condominium, imports and restores, upgrades, the web-export runs).

@@ -1,11 +1,12 @@
 #include "register/ui/PartnerPicker.h"
 
+#include "core/ui/WindowContext.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/frmPartner.h"
 
 #include <QPointer>
 
-std::optional<PickedPartner> ShowPartnerPicker(QWidget *owner, PartnerPickerFilter filter)
+std::optional<PickedPartner> ShowPartnerPicker(const WindowContext &context, QWidget *owner, PartnerPickerFilter filter)
 {
     QWidget *open = TfrmMain::FindForm(QStringLiteral("frmPartner"));
     if (open && !(owner && open->isAncestorOf(owner))) {
@@ -13,7 +14,7 @@ std::optional<PickedPartner> ShowPartnerPicker(QWidget *owner, PartnerPickerFilt
         open->close();
         delete open;
     }
-    QPointer<TfrmPartner> picker = new TfrmPartner(owner);
+    QPointer<TfrmPartner> picker = new TfrmPartner(context, owner);
     picker->btnKeresOK->show();
     if (filter == PartnerPickerFilter::Owners)
         picker->SetToOwners();
@@ -25,4 +26,9 @@ std::optional<PickedPartner> ShowPartnerPicker(QWidget *owner, PartnerPickerFilt
     QObject::connect(picker, &TfrmPartner::partnerPicked, picker, [&choice](const PickedPartner &p) { choice = p; });
     const int result = picker->exec();
     return result == 1 ? choice : std::nullopt;
+}
+
+std::optional<PickedPartner> ShowPartnerPicker(QWidget *owner, PartnerPickerFilter filter)
+{
+    return ShowPartnerPicker(ProgramContext(), owner, filter);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QWidget;
+class WindowContext;
 
 // Which partners the picker starts with.
 enum class PartnerPickerFilter {
@@ -24,6 +25,9 @@ struct PickedPartner {
 // Shows the partner list as a modal picker owned by `owner` and returns the partner picked
 // with "OK"; nothing after "Mégse" or closing. An open partner list is closed first, since
 // a window that is already shown cannot become modal. The picker takes and gives back its
-// own use of the data module's "qryPartner": the caller holds none.
+// own use of the shared "qryPartner": the caller holds none.
+std::optional<PickedPartner> ShowPartnerPicker(const WindowContext &context, QWidget *owner,
+                                               PartnerPickerFilter filter = PartnerPickerFilter::Unchanged);
+// The same in the running program's context, for the windows that do not have one of their own.
 std::optional<PickedPartner> ShowPartnerPicker(QWidget *owner,
                                                PartnerPickerFilter filter = PartnerPickerFilter::Unchanged);

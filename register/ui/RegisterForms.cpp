@@ -24,25 +24,56 @@
 
 void RegisterRegisterForms()
 {
-    FormRegistry::Register(QStringLiteral("TfrmAlbetetek"), [](QWidget *parent) -> QWidget * { return new TfrmAlbetetek(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmHatarozat"), [](QWidget *parent) -> QWidget * { return new TfrmHatarozat(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmEgyediKotelez"), [](QWidget *parent) -> QWidget * { return new TfrmEgyediKotelez(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmEgyediKotTorles"), [](QWidget *parent) -> QWidget * { return new TfrmEgyediKotTorles(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmFogyKot"), [](QWidget *parent) -> QWidget * { return new TfrmFogyKot(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmFogyasztasTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmFogyasztasTetelek(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmJogcim"), [](QWidget *parent) -> QWidget * { return new TfrmJogcim(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmKKtgLeosztas"), [](QWidget *parent) -> QWidget * { return new TfrmKKtgLeosztas(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmAktKktgLista"), [](QWidget *parent) -> QWidget * { return new TfrmAktKktgLista(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmAlbetetek"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmAlbetetek(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmHatarozat"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmHatarozat(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmEgyediKotelez"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmEgyediKotelez(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmEgyediKotTorles"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmEgyediKotTorles(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmFogyKot"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmFogyKot(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmFogyasztasTetelek"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmFogyasztasTetelek(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmJogcim"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmJogcim(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmKKtgLeosztas"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmKKtgLeosztas(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmAktKktgLista"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmAktKktgLista(context, parent);
+    });
     FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent) -> QWidget * { return new TfrmKamat(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmKktgTetelek(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmKktgTetelek(context, parent);
+    });
     FormRegistry::Register(QStringLiteral("TfrmLeosztArany"), [](QWidget *parent) -> QWidget * { return new TfrmLeosztArany(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmPartner"), [](QWidget *parent) -> QWidget * { return new TfrmPartner(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmKktgKotFelv"), [](QWidget *parent) -> QWidget * { return new TfrmKktgKotFelv(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmTomKarb"), [](QWidget *parent) -> QWidget * { return new TfrmTomKarb(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmAlbetetTulaj"), [](QWidget *parent) -> QWidget * { return new TfrmAlbetetTulaj(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmAlbetetMeghatalmazott"),
-                           [](QWidget *parent) -> QWidget * { return new TfrmAlbetetMeghatalmazott(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmJelenletiIv"), [](QWidget *parent) -> QWidget * { return new TfrmJelenletiIv(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmPartner"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmPartner(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmKktgKotFelv"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmKktgKotFelv(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmTomKarb"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmTomKarb(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmAlbetetTulaj"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmAlbetetTulaj(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmAlbetetMeghatalmazott"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmAlbetetMeghatalmazott(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmJelenletiIv"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmJelenletiIv(context, parent);
+    });
 
     // Windows that show obligation periods or their amounts reload when an allocation records new ones.
     static bool connected = false;

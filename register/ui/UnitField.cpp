@@ -1,6 +1,6 @@
 #include "register/ui/UnitField.h"
 
-#include "core/db/DataModule.h"
+#include "core/db/SharedDatasets.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/UnitPicker.h"
 
@@ -12,8 +12,8 @@ namespace {
 const QString kUnits = QStringLiteral("qryAlbetetek");
 }
 
-UnitField::UnitField(QWidget *parent)
-    : QWidget(parent)
+UnitField::UnitField(const WindowContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context)
 {
     txtAlbetet = MakeEdit(this, "txtAlbetet", true);
     btnAlbetet = new QToolButton(this);
@@ -40,24 +40,24 @@ void UnitField::clear(const QString &text)
 
 void UnitField::pick()
 {
-    const std::optional<PickedUnit> unit = ShowUnitPicker(window());
+    const std::optional<PickedUnit> unit = ShowUnitPicker(m_context, window());
     if (!unit)
         return;
     setUnit(unit->id, unit->name);
     emit picked();
 }
 
-void UnitsDatasetUse::acquire()
+void UnitsDatasetUse::acquire(SharedDatasets &datasets)
 {
-    if (m_held || !dmPartner)
+    if (m_held)
         return;
-    dmPartner->OpenTables(kUnits);
-    m_held = true;
+    datasets.OpenTables(kUnits);
+    m_held = &datasets;
 }
 
 void UnitsDatasetUse::release()
 {
-    if (m_held && dmPartner)
-        dmPartner->CloseTables(kUnits);
-    m_held = false;
+    if (m_held)
+        m_held->CloseTables(kUnits);
+    m_held = nullptr;
 }

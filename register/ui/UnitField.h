@@ -1,17 +1,20 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QWidget>
 
 class QLineEdit;
 class QToolButton;
+class SharedDatasets;
 
 // A unit field: the unit's name in a read-only box (`txtAlbetet`) with a button that
 // opens the unit picker; the unit's identifier is kept hidden. The window holding it
-// keeps its use of the data module's qryAlbetetek while shown (UnitsDatasetUse).
+// keeps its use of the shared qryAlbetetek while shown (UnitsDatasetUse).
 class UnitField : public QWidget {
     Q_OBJECT
 public:
-    explicit UnitField(QWidget *parent = nullptr);
+    explicit UnitField(const WindowContext &context, QWidget *parent = nullptr);
 
     QLineEdit *txtAlbetet;
     QToolButton *btnAlbetet;
@@ -28,16 +31,17 @@ signals:
     void picked();
 
 private:
+    const WindowContext m_context;
     qint64 m_unitId = -1;
 };
 
-// One use of the data module's qryAlbetetek, taken and given back by a window.
+// One use of the shared qryAlbetetek, taken and given back by a window.
 class UnitsDatasetUse {
 public:
     ~UnitsDatasetUse() { release(); }
-    void acquire();
+    void acquire(SharedDatasets &datasets);
     void release();
 
 private:
-    bool m_held = false;
+    SharedDatasets *m_held = nullptr; // the datasets while the use is held
 };

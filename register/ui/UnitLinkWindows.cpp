@@ -12,8 +12,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmUnitLinks::TfrmUnitLinks(QWidget *parent, const Layout &layout)
+TfrmUnitLinks::TfrmUnitLinks(const WindowContext &context, QWidget *parent, const Layout &layout)
     : QDialog(parent)
+    , m_context(context)
     , m_layout(layout)
 {
     setObjectName(QString::fromLatin1(layout.objectName));
@@ -197,9 +198,10 @@ void TfrmUnitLinks::btnCloseClick()
     done(2);
 }
 
-TfrmUnitLinkDialog::TfrmUnitLinkDialog(QWidget *parent, const char *objectName, const QString &caption,
-                                       const QString &partnerLabel)
+TfrmUnitLinkDialog::TfrmUnitLinkDialog(const WindowContext &context, QWidget *parent, const char *objectName,
+                                       const QString &caption, const QString &partnerLabel)
     : QDialog(parent)
+    , m_context(context)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
@@ -251,7 +253,7 @@ void TfrmUnitLinkDialog::setPartner(qint64 id, const QString &name)
 
 void TfrmUnitLinkDialog::btnPartnerClick()
 {
-    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this, PartnerPickerFilter::Owners))
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this, PartnerPickerFilter::Owners))
         setPartner(partner->id, partner->name);
 }
 

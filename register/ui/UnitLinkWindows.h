@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/Ownership.h"
 
 #include <QDate>
@@ -57,7 +58,9 @@ protected:
         QList<QStandardItem *> cells;
     };
 
-    TfrmUnitLinks(QWidget *parent, const Layout &layout);
+    const WindowContext m_context;
+
+    TfrmUnitLinks(const WindowContext &context, QWidget *parent, const Layout &layout);
 
     qint64 unitId() const;
     // The index of the current row in what load() gave, -1 without one.
@@ -108,7 +111,8 @@ public:
     void done(int result) override;
 
 protected:
-    TfrmUnitLinkDialog(QWidget *parent, const char *objectName, const QString &caption, const QString &partnerLabel);
+    TfrmUnitLinkDialog(const WindowContext &context, QWidget *parent, const char *objectName, const QString &caption,
+                       const QString &partnerLabel);
 
     // Inserts a row before the first valid day.
     void addFormRow(QWidget *label, QWidget *field);
@@ -119,6 +123,7 @@ protected:
     virtual QStringList problems() const = 0;
 
 private:
+    const WindowContext m_context;
     QFormLayout *m_form;
     qint64 m_partnerId = 0;
     bool m_cancelled = false;

@@ -1,16 +1,17 @@
 #include "register/ui/UnitPicker.h"
 
+#include "core/ui/WindowContext.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/frmAlbetetek.h"
 
 #include <QPointer>
 #include <QPushButton>
 
-std::optional<PickedUnit> ShowUnitPicker(QWidget *caller)
+std::optional<PickedUnit> ShowUnitPicker(const WindowContext &context, QWidget *caller)
 {
     auto *window = qobject_cast<TfrmAlbetetek *>(TfrmMain::FindForm(QStringLiteral("frmAlbetetek")));
     if (!window || window->isVisible())
-        window = new TfrmAlbetetek(caller);
+        window = new TfrmAlbetetek(context, caller);
     window->btnKeresOK->setVisible(true);
     window->btnKeresCancel->setVisible(true);
     std::optional<PickedUnit> choice;
@@ -21,4 +22,9 @@ std::optional<PickedUnit> ShowUnitPicker(QWidget *caller)
     if (guard)
         QObject::disconnect(report);
     return result == TfrmAlbetetek::kResultOK ? choice : std::nullopt;
+}
+
+std::optional<PickedUnit> ShowUnitPicker(QWidget *caller)
+{
+    return ShowUnitPicker(ProgramContext(), caller);
 }

@@ -1,7 +1,6 @@
 #include "register/ui/frmAktKktgLista.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "register/AllocationTexts.h"
@@ -16,8 +15,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmAktKktgLista::TfrmAktKktgLista(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmAktKktgLista::TfrmAktKktgLista(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmAktKktgLista"));
     setWindowTitle(QStringLiteral("Aktuális közös költségek megtekintése"));
@@ -55,7 +54,7 @@ void TfrmAktKktgLista::showEvent(QShowEvent *event)
 void TfrmAktKktgLista::btnMegtekintClick()
 {
     RunGuarded([&] {
-        const QSqlDatabase estate = EstateConnection();
+        const QSqlDatabase estate = m_context.estate();
         const QList<CostItem> items = LiveCostItems(estate);
         const QDate day = datErv->date();
         frmKktgLeosztBrowse->ShowList(QStringLiteral("Közös költségek listája"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QWidget>
 
 class QDateEdit;
@@ -11,7 +13,7 @@ class TfrmKktgLeosztBrowse;
 class TfrmAktKktgLista : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmAktKktgLista(QWidget *parent = nullptr);
+    explicit TfrmAktKktgLista(const WindowContext &context, QWidget *parent = nullptr);
 
     QDateEdit *datErv;
     QPushButton *btnMegtekint, *btnBezar;
@@ -21,4 +23,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    const WindowContext m_context;
 };

@@ -1,6 +1,5 @@
 #include "register/ui/frmAlbetetAdatok.h"
 
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/GuardedAction.h"
@@ -59,8 +58,8 @@ private:
 
 } // namespace
 
-TfrmAlbetetAdatok::TfrmAlbetetAdatok(QWidget *parent)
-    : QDialog(parent)
+TfrmAlbetetAdatok::TfrmAlbetetAdatok(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmAlbetetAdatok"));
     setWindowTitle(QStringLiteral("Albetét adatok"));
@@ -176,7 +175,7 @@ int TfrmAlbetetAdatok::HintMilliseconds(const QString &note)
 
 void TfrmAlbetetAdatok::fillRatios()
 {
-    m_ratios = units::LoadUnitRatios(EstateConnection(), unit().id);
+    m_ratios = units::LoadUnitRatios(m_context.estate(), unit().id);
     mtKktgLeoszt->removeRows(0, mtKktgLeoszt->rowCount());
     for (const UnitRatioValue &ratio : m_ratios) {
         auto *name = new QStandardItem(ratio.name);
@@ -227,7 +226,7 @@ void TfrmAlbetetAdatok::saveWith(int result)
     static_cast<RatioValueDelegate *>(suiDBGrid1->itemDelegate())->commitOpenEditor();
     std::optional<QString> fault;
     if (!RunGuarded([&] {
-        fault = units::CheckUnit(EstateConnection(), unit(), m_shownName);
+        fault = units::CheckUnit(m_context.estate(), unit(), m_shownName);
     }))
         return;
     if (fault) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/Units.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ public:
     static constexpr int kResultSaveNext = 4;
     static constexpr int kResultCancel = 2;
 
-    explicit TfrmAlbetetAdatok(QWidget *parent = nullptr);
+    explicit TfrmAlbetetAdatok(const WindowContext &context, QWidget *parent = nullptr);
 
     QLineEdit *txtAlbetetMegnev, *txtHrsz, *txtAlbetetIrsz, *txtAlbetetVaros, *txtAlbetetCim;
     QLineEdit *txtAlbetetid; // hidden: the unit being changed, empty for a new one
@@ -47,6 +48,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const WindowContext m_context;
     void fillRatios();
     void saveWith(int result);
 

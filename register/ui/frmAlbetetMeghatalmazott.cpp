@@ -8,19 +8,19 @@
 
 using namespace proxies;
 
-TfrmAlbetetMeghatalmazott::TfrmAlbetetMeghatalmazott(QWidget *parent)
-    : TfrmUnitLinks(parent, {"frmAlbetetMeghatalmazott", "dbgMeghatalmazott", "Új meghatalmazott", kCaption,
-                             {QStringLiteral("Név"), QStringLiteral("Érv. kezdete"), QStringLiteral("Érv. vége")},
-                             {226, 75, 74}, QSize(460, 360)})
+TfrmAlbetetMeghatalmazott::TfrmAlbetetMeghatalmazott(const WindowContext &context, QWidget *parent)
+    : TfrmUnitLinks(context, parent, {"frmAlbetetMeghatalmazott", "dbgMeghatalmazott", "Új meghatalmazott", kCaption,
+                                      {QStringLiteral("Név"), QStringLiteral("Érv. kezdete"), QStringLiteral("Érv. vége")},
+                                      {226, 75, 74}, QSize(460, 360)})
     , dbgMeghatalmazott(grid)
-    , dialog(new TfrmUjMeghatalmazott(this))
+    , dialog(new TfrmUjMeghatalmazott(context, this))
 {
 }
 
 QList<TfrmUnitLinks::Row> TfrmAlbetetMeghatalmazott::load()
 {
     m_proxies.clear();
-    m_proxies = ListProxies(EstateConnection(), unitId());
+    m_proxies = ListProxies(m_context.estate(), unitId());
     QList<Row> shown;
     for (const Proxy &p : m_proxies)
         shown.append({p.id, p.end,
@@ -37,7 +37,7 @@ bool TfrmAlbetetMeghatalmazott::addLink(int existing)
         return false;
     if (existing > 0)
         ShowInfo(kPreviousEnds);
-    AddProxy(EstateConnection(), unitId(), dialog->partnerId(), dialog->datErvKezd->date());
+    AddProxy(m_context.estate(), unitId(), dialog->partnerId(), dialog->datErvKezd->date());
     return true;
 }
 
@@ -47,24 +47,24 @@ bool TfrmAlbetetMeghatalmazott::editLink(int row)
     dialog->setEntry(proxy.partnerId, proxy.partnerName, proxy.start);
     if (dialog->exec() != 1)
         return false;
-    UpdateProxy(EstateConnection(), proxy.id, unitId(), dialog->partnerId(), dialog->datErvKezd->date());
+    UpdateProxy(m_context.estate(), proxy.id, unitId(), dialog->partnerId(), dialog->datErvKezd->date());
     return true;
 }
 
 std::optional<QString> TfrmAlbetetMeghatalmazott::endLink(int row, const QDate &end)
 {
-    EndProxy(EstateConnection(), m_proxies[row].id, end);
+    EndProxy(m_context.estate(), m_proxies[row].id, end);
     return std::nullopt;
 }
 
 void TfrmAlbetetMeghatalmazott::reopenLink(int row)
 {
-    ReopenProxy(EstateConnection(), m_proxies[row].id);
+    ReopenProxy(m_context.estate(), m_proxies[row].id);
 }
 
 void TfrmAlbetetMeghatalmazott::deleteLink(int row)
 {
-    DeleteProxy(EstateConnection(), m_proxies[row].id);
+    DeleteProxy(m_context.estate(), m_proxies[row].id);
 }
 
 ownership::ConsistencyResult TfrmAlbetetMeghatalmazott::checkPeriods() const

@@ -10,7 +10,7 @@ class TfrmUjMeghatalmazott;
 class TfrmAlbetetMeghatalmazott : public TfrmUnitLinks {
     Q_OBJECT
 public:
-    explicit TfrmAlbetetMeghatalmazott(QWidget *parent = nullptr);
+    explicit TfrmAlbetetMeghatalmazott(const WindowContext &context, QWidget *parent = nullptr);
 
     QTableView *dbgMeghatalmazott;
     TfrmUjMeghatalmazott *dialog;

@@ -19,20 +19,20 @@ QStandardItem *ShareItem(const Decimal &share)
 
 } // namespace
 
-TfrmAlbetetTulaj::TfrmAlbetetTulaj(QWidget *parent)
-    : TfrmUnitLinks(parent, {"frmAlbetetTulaj", "dbgAlbetetTulaj", "Új tulajdonos", kCaption,
-                             {QStringLiteral("Név"), QStringLiteral("Tulajdon %"), QStringLiteral("Kktg fiz. hányad %"),
-                              QStringLiteral("Érv. kezdete"), QStringLiteral("Érv. vége")},
-                             {226, 68, 99, 75, 74}, QSize(600, 360)})
+TfrmAlbetetTulaj::TfrmAlbetetTulaj(const WindowContext &context, QWidget *parent)
+    : TfrmUnitLinks(context, parent, {"frmAlbetetTulaj", "dbgAlbetetTulaj", "Új tulajdonos", kCaption,
+                                      {QStringLiteral("Név"), QStringLiteral("Tulajdon %"), QStringLiteral("Kktg fiz. hányad %"),
+                                       QStringLiteral("Érv. kezdete"), QStringLiteral("Érv. vége")},
+                                      {226, 68, 99, 75, 74}, QSize(600, 360)})
     , dbgAlbetetTulaj(grid)
-    , dialog(new TfrmUjTulaj(this))
+    , dialog(new TfrmUjTulaj(context, this))
 {
 }
 
 QList<TfrmUnitLinks::Row> TfrmAlbetetTulaj::load()
 {
     m_links.clear();
-    m_links = ListOwners(EstateConnection(), unitId());
+    m_links = ListOwners(m_context.estate(), unitId());
     QList<Row> shown;
     for (const OwnerLink &l : m_links)
         shown.append({l.id, l.end,
@@ -53,7 +53,7 @@ bool TfrmAlbetetTulaj::addLink(int existing)
         return false;
     const OwnerEntry entry = dialog->entry();
     const bool closePrevious = AsksToClosePrevious(existing, entry.status) && AskYesNo(kClosePreviousQuestion);
-    AddOwner(EstateConnection(), unitId(), entry, closePrevious);
+    AddOwner(m_context.estate(), unitId(), entry, closePrevious);
     return true;
 }
 
@@ -71,23 +71,23 @@ bool TfrmAlbetetTulaj::editLink(int row)
     dialog->btnPartner->setEnabled(true);
     if (result != 1)
         return false;
-    UpdateOwner(EstateConnection(), link.id, unitId(), dialog->entry());
+    UpdateOwner(m_context.estate(), link.id, unitId(), dialog->entry());
     return true;
 }
 
 std::optional<QString> TfrmAlbetetTulaj::endLink(int row, const QDate &end)
 {
-    return EndOwner(EstateConnection(), unitId(), m_links[row].id, end);
+    return EndOwner(m_context.estate(), unitId(), m_links[row].id, end);
 }
 
 void TfrmAlbetetTulaj::reopenLink(int row)
 {
-    ReopenOwner(EstateConnection(), m_links[row].id);
+    ReopenOwner(m_context.estate(), m_links[row].id);
 }
 
 void TfrmAlbetetTulaj::deleteLink(int row)
 {
-    DeleteOwner(EstateConnection(), m_links[row].id);
+    DeleteOwner(m_context.estate(), m_links[row].id);
 }
 
 ConsistencyResult TfrmAlbetetTulaj::checkPeriods() const

@@ -10,7 +10,7 @@ class TfrmUjTulaj;
 class TfrmAlbetetTulaj : public TfrmUnitLinks {
     Q_OBJECT
 public:
-    explicit TfrmAlbetetTulaj(QWidget *parent = nullptr);
+    explicit TfrmAlbetetTulaj(const WindowContext &context, QWidget *parent = nullptr);
 
     QTableView *dbgAlbetetTulaj;
     TfrmUjTulaj *dialog;

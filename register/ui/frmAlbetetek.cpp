@@ -1,7 +1,8 @@
 #include "register/ui/frmAlbetetek.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
+#include "core/db/SharedDatasets.h"
 #include "core/db/EstateList.h"
 #include "core/lists/ListColumns.h"
 #include "core/platform/MessageBoxes.h"
@@ -37,15 +38,10 @@ namespace {
 const QString kUnitsDataset = QStringLiteral("qryAlbetetek");
 const QString kNameField = QStringLiteral("albetet_nev");
 
-void ShowFailure(const std::exception &e)
-{
-    ShowError(QString::fromUtf8(e.what()));
-}
-
 } // namespace
 
-TfrmAlbetetek::TfrmAlbetetek(QWidget *parent)
-    : QDialog(parent)
+TfrmAlbetetek::TfrmAlbetetek(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmAlbetetek"));
     setWindowTitle(QStringLiteral("Albetétek"));
@@ -126,7 +122,7 @@ void TfrmAlbetetek::buildGrid()
     dbgAlbetet->horizontalHeader()->setHighlightSections(false);
     dbgAlbetet->installEventFilter(this);
 
-    frmAlbetetAdatok = new TfrmAlbetetAdatok(this);
+    frmAlbetetAdatok = new TfrmAlbetetAdatok(m_context, this);
 }
 
 // Buttons, boxes and search over the grid and the note.
@@ -210,7 +206,7 @@ void TfrmAlbetetek::selectUnit(qint64 id)
 
 void TfrmAlbetetek::loadList()
 {
-    UnitList units = LoadUnitList(EstateConnection(), Now());
+    UnitList units = LoadUnitList(m_context.estate(), Now());
     if (m_sorted)
         units.sortBy(units.fieldIndex(m_sortField), units.fieldIndex(m_previousSortField));
     m_model->setList(units);
@@ -288,7 +284,7 @@ void TfrmAlbetetek::saveNote()
     if (list().rows.at(row).texts.at(field) == note)
         return;
     RunGuarded([&] {
-        units::SaveUnitNote(EstateConnection(), m_noteUnit, note);
+        units::SaveUnitNote(m_context.estate(), m_noteUnit, note);
         for (UnitListRow &unitRow : m_model->list().rows)
             if (unitRow.id == m_noteUnit)
                 unitRow.texts[field] = note;
@@ -298,7 +294,7 @@ void TfrmAlbetetek::saveNote()
 void TfrmAlbetetek::refreshUnitsDataset()
 {
     RunGuarded([&] {
-        dmPartner->datasets().refresh(kUnitsDataset);
+        m_context.datasets().refresh(kUnitsDataset);
     });
 }
 
@@ -320,7 +316,7 @@ void TfrmAlbetetek::showEvent(QShowEvent *event)
     });
     selectRow(0);
     RunGuarded([&] {
-        dmPartner->OpenTables(kUnitsDataset);
+        m_context.datasets().OpenTables(kUnitsDataset);
         m_holdsUnits = true;
     });
     const bool picker = !btnKeresOK->isHidden();
@@ -339,19 +335,19 @@ void TfrmAlbetetek::hideEvent(QHideEvent *event)
 
 void TfrmAlbetetek::leave(bool quiet)
 {
-    if (!m_shown || !dmPartner)
+    if (!m_shown)
         return;
     m_shown = false;
     try {
         saveNote();
-        UpdateCommonHazakWithCurrentEstate(EstateConnection(), dmPartner->connection(TdmPartner::dbCommon),
-                                           dmPartner->currentEstate.id);
+        UpdateCommonHazakWithCurrentEstate(m_context.estate(), m_context.common(),
+                                           m_context.estateValues().id);
     } catch (const std::exception &e) {
         if (!quiet)
-            ShowFailure(e);
+            ShowError(QString::fromUtf8(e.what()));
     }
     if (m_holdsUnits) {
-        dmPartner->CloseTables(kUnitsDataset);
+        m_context.datasets().CloseTables(kUnitsDataset);
         m_holdsUnits = false;
     }
     SetFormTag(this, FormTag(this) - 1);
@@ -377,13 +373,9 @@ bool TfrmAlbetetek::eventFilter(QObject *watched, QEvent *event)
 
 bool TfrmAlbetetek::saveDialogUnit(qint64 *id)
 {
-    try {
-        *id = units::SaveUnit(EstateConnection(), frmAlbetetAdatok->unit(), frmAlbetetAdatok->ratioValues());
-        return true;
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-        return false;
-    }
+    return RunGuarded([&] {
+        *id = units::SaveUnit(m_context.estate(), frmAlbetetAdatok->unit(), frmAlbetetAdatok->ratioValues());
+    });
 }
 
 void TfrmAlbetetek::btnUjAlbetetClick()
@@ -391,9 +383,9 @@ void TfrmAlbetetek::btnUjAlbetetClick()
     for (;;) {
         SetFormTag(frmAlbetetAdatok, 1);
         UnitData blank;
-        blank.zip = dmPartner->currentEstate.zip;
-        blank.city = dmPartner->currentEstate.city;
-        blank.address = dmPartner->currentEstate.address;
+        blank.zip = m_context.estateValues().zip;
+        blank.city = m_context.estateValues().city;
+        blank.address = m_context.estateValues().address;
         frmAlbetetAdatok->setUnit(blank);
         frmAlbetetAdatok->btnOKNext->setEnabled(true);
         const int result = frmAlbetetAdatok->exec();
@@ -450,19 +442,21 @@ void TfrmAlbetetek::btnTetelTorolClick()
     const qint64 id = currentId();
     if (id < 0)
         return;
-    try {
-        const QStringList owners = units::DeletionBlockers(EstateConnection(), id, Now().date());
+    bool blocked = false;
+    RunGuarded([&] {
+        const QStringList owners = units::DeletionBlockers(m_context.estate(), id, Now().date());
         if (!owners.isEmpty()) {
             ShowWarning(units::DeletionBlockedMessage(owners));
+            blocked = true;
             return;
         }
         if (AskYesNo(units::kDeleteQuestion)) {
-            units::SoftDeleteUnit(EstateConnection(), id, Now());
+            units::SoftDeleteUnit(m_context.estate(), id, Now());
             reloadKeepingRow();
         }
-    } catch (const std::exception &e) {
-        ShowFailure(e);
-    }
+    });
+    if (blocked)
+        return;
     refreshUnitsDataset();
     setButtons();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/UnitList.h"
 #include "register/ui/UnitPicker.h"
 
@@ -22,7 +23,7 @@ class UnitListModel;
 // The main menu shows it as a list (Tag counted, "OK" hidden). Other windows use it as
 // their modal unit picker through ShowUnitPicker (UnitPicker.h): "OK" reports the unit of
 // the current row through unitPicked and ends with kResultOK. It takes a use of the
-// data module's qryAlbetetek while shown; every time it hides it copies the number of
+// shared qryAlbetetek while shown; every time it hides it copies the number of
 // live units and their floor area into the condominium's hazak row, releases that use
 // and counts its Tag down. Closing it in any way frees it.
 class TfrmAlbetetek : public QDialog {
@@ -33,7 +34,7 @@ public:
     // The owners and proxies windows read the unit from this property.
     static constexpr const char *kUnitIdProperty = "albetet_id";
 
-    explicit TfrmAlbetetek(QWidget *parent = nullptr);
+    explicit TfrmAlbetetek(const WindowContext &context, QWidget *parent = nullptr);
     ~TfrmAlbetetek() override;
 
     QPushButton *btnUjAlbetet, *btnModAlbetet, *btnAlbetetTulajok, *suiButton1, *btnAlbetetList, *btnTetelTorol;
@@ -76,6 +77,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const WindowContext m_context;
     void buildButtons();
     void buildColumnBoxes();
     void buildGrid();

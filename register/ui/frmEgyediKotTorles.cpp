@@ -1,7 +1,7 @@
 #include "register/ui/frmEgyediKotTorles.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/SharedDatasets.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/GuardedAction.h"
@@ -22,14 +22,14 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmEgyediKotTorles::TfrmEgyediKotTorles(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmEgyediKotTorles::TfrmEgyediKotTorles(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmEgyediKotTorles"));
     setAttribute(Qt::WA_DeleteOnClose);
     SetFormTag(this, kChargeMode);
 
-    albetet = new UnitField(this);
+    albetet = new UnitField(m_context, this);
     albetet->clear(kAllUnits);
     datTol = MakeDateBox(this, "datTol");
     datIg = MakeDateBox(this, "datIg");
@@ -81,7 +81,7 @@ void TfrmEgyediKotTorles::showEvent(QShowEvent *event)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     RunGuarded([&] {
-        m_units.acquire();
+        m_units.acquire(m_context.datasets());
     });
 }
 
@@ -105,7 +105,7 @@ void TfrmEgyediKotTorles::btnTorlesClick()
         charges::UnitScope unit;
         if (albetet->unitId() >= 0)
             unit = albetet->unitId();
-        const QSqlDatabase estate = EstateConnection();
+        const QSqlDatabase estate = m_context.estate();
         RunGuarded([&] {
             if (periods)
                 ShowInfo(charges::PeriodsDeletedMessage(charges::DeleteObligationPeriods(estate, datTol->date(), unit)));
@@ -119,13 +119,13 @@ void TfrmEgyediKotTorles::btnTorlesClick()
         close();
 }
 
-void ShowPeriodDeletion(QWidget *caller, const QDate &from)
+void ShowPeriodDeletion(const WindowContext &context, QWidget *caller, const QDate &from)
 {
     if (QWidget *open = TfrmMain::FindForm(QStringLiteral("frmEgyediKotTorles"))) {
         open->setObjectName(QString());
         open->close();
     }
-    auto *window = new TfrmEgyediKotTorles(caller);
+    auto *window = new TfrmEgyediKotTorles(context, caller);
     SetFormTag(window, TfrmEgyediKotTorles::kPeriodMode);
     window->datTol->setDate(from);
     QPointer<QWidget> guard(window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/ui/UnitField.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@ public:
     static constexpr int kPeriodMode = 1;
     static inline const QString kAllUnits = QStringLiteral("Összes albetét");
 
-    explicit TfrmEgyediKotTorles(QWidget *parent = nullptr);
+    explicit TfrmEgyediKotTorles(const WindowContext &context, QWidget *parent = nullptr);
 
     UnitField *albetet;
     QDateEdit *datTol, *datIg;
@@ -38,10 +39,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    const WindowContext m_context;
     bool periodMode() const;
     UnitsDatasetUse m_units;
 };
 
 // "Tömeges törlés" of the per-unit obligations window: closes an open bulk-deletion
 // window and shows a new one modally in the period mode, starting from `from`.
-void ShowPeriodDeletion(QWidget *caller, const QDate &from);
+void ShowPeriodDeletion(const WindowContext &context, QWidget *caller, const QDate &from);

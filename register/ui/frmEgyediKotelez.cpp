@@ -1,7 +1,7 @@
 #include "register/ui/frmEgyediKotelez.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/SharedDatasets.h"
 #include "core/lists/ListTable.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
@@ -17,14 +17,14 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmEgyediKotelez::TfrmEgyediKotelez(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmEgyediKotelez::TfrmEgyediKotelez(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmEgyediKotelez"));
     setWindowTitle(QStringLiteral("Egyedi kötelezettségek felvitele"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    albetet = new UnitField(this);
+    albetet = new UnitField(m_context, this);
     datTol = MakeDateBox(this, "datTol");
     txtJogcim = MakeEdit(this, "txtJogcim");
     txtJogcim->setMaxLength(charges::kNameLength);
@@ -70,7 +70,7 @@ void TfrmEgyediKotelez::showEvent(QShowEvent *event)
         return;
     datTol->setDate(Now().date());
     RunGuarded([&] {
-        m_units.acquire();
+        m_units.acquire(m_context.datasets());
     });
 }
 
@@ -93,7 +93,7 @@ void TfrmEgyediKotelez::btnRogzitClick()
         return;
     }
     if (!RunGuarded([&] {
-        charges::AddIndividualCharge(EstateConnection(), charge);
+        charges::AddIndividualCharge(m_context.estate(), charge);
     }))
         return;
     btnTorlesClick();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/ui/UnitField.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ class QPushButton;
 class TfrmEgyediKotelez : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmEgyediKotelez(QWidget *parent = nullptr);
+    explicit TfrmEgyediKotelez(const WindowContext &context, QWidget *parent = nullptr);
 
     UnitField *albetet; // its box is txtAlbetet
     QDateEdit *datTol;
@@ -29,5 +30,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    const WindowContext m_context;
     UnitsDatasetUse m_units;
 };

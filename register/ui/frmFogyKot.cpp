@@ -1,7 +1,6 @@
 #include "register/ui/frmFogyKot.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/lists/SpreadsheetFiles.h"
 #include "core/lists/XlsxTextSheet.h"
@@ -40,8 +39,8 @@ constexpr int kSwitchStep = 150;
 
 } // namespace
 
-TfrmFogyKot::TfrmFogyKot(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmFogyKot::TfrmFogyKot(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmFogyKot"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -125,8 +124,8 @@ void TfrmFogyKot::load()
     QList<charges::ChargeItem> items;
     QList<charges::ChargeUnit> units;
     RunGuarded([&] {
-        items = charges::LiveChargeItems(EstateConnection(), m_type);
-        units = charges::LoadChargeUnits(EstateConnection(), Now());
+        items = charges::LiveChargeItems(m_context.estate(), m_type);
+        units = charges::LoadChargeUnits(m_context.estate(), Now());
     });
     m_noteRow = -1;
     m_grid.reset(items, units);
@@ -206,7 +205,7 @@ void TfrmFogyKot::saveNote()
     if (note == m_grid.units().at(m_noteRow).note)
         return;
     RunGuarded([&] {
-        units::SaveUnitNote(EstateConnection(), m_grid.units().at(m_noteRow).id, note);
+        units::SaveUnitNote(m_context.estate(), m_grid.units().at(m_noteRow).id, note);
         m_grid.setNote(m_noteRow, note);
     });
 }
@@ -234,7 +233,7 @@ void TfrmFogyKot::btnRogzitClick()
         return;
     }
     try {
-        charges::RecordCharges(EstateConnection(), m_type, DateEdit1->date(), cells);
+        charges::RecordCharges(m_context.estate(), m_type, DateEdit1->date(), cells);
     } catch (const std::exception &e) {
         ShowError(charges::RecordFailedMessage(m_type, QString::fromUtf8(e.what())));
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/ChargeGrid.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ class QTableView;
 class TfrmFogyKot : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmFogyKot(QWidget *parent = nullptr);
+    explicit TfrmFogyKot(const WindowContext &context, QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetType(int type);
     int type() const { return m_type; }
@@ -57,6 +58,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    const WindowContext m_context;
     void buildSwitches();
     void showItem(int item, bool visible);
     void fitWidths();

@@ -1,6 +1,5 @@
 #include "register/ui/frmFogyasztasTetelek.h"
 
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
@@ -11,7 +10,7 @@
 
 #include <algorithm>
 
-TfrmFogyasztasTetelek::TfrmFogyasztasTetelek(QWidget *parent)
+TfrmFogyasztasTetelek::TfrmFogyasztasTetelek(const WindowContext &context, QWidget *parent)
     : ListMaintenanceWindow({.objectName = "frmFogyasztasTetelek",
                              .title = charges::FamilyOf(charges::kConsumptionType).catalogueCaption,
                              .size = QSize(560, 400),
@@ -23,6 +22,7 @@ TfrmFogyasztasTetelek::TfrmFogyasztasTetelek(QWidget *parent)
                              .remove = {"btnTorles", "Törlés"},
                              .exit = {"btnKilep", "Kilép"}},
                             parent)
+    , m_context(context)
 {
     dbgTetelek = grid();
     dbgTetelek->installEventFilter(this);
@@ -31,7 +31,7 @@ TfrmFogyasztasTetelek::TfrmFogyasztasTetelek(QWidget *parent)
     btnModositas = changeButton();
     btnTorles = removeButton();
     btnKilep = exitButton();
-    frmUjFogyasztasTetel = new TfrmUjFogyasztasTetel(this);
+    frmUjFogyasztasTetel = new TfrmUjFogyasztasTetel(m_context, this);
 }
 
 void TfrmFogyasztasTetelek::SetType(int type)
@@ -54,7 +54,7 @@ void TfrmFogyasztasTetelek::refresh(qint64 select)
     if (select < 0 && previousRow >= 0)
         select = m_items[previousRow].id;
     if (!RunGuarded([&] {
-        m_items = charges::LiveChargeItems(EstateConnection(), m_type);
+        m_items = charges::LiveChargeItems(m_context.estate(), m_type);
     }))
         m_items.clear();
     rows->clear();
@@ -100,7 +100,7 @@ void TfrmFogyasztasTetelek::btnUjClick()
         if (result != TfrmUjFogyasztasTetel::kResultSave && result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
         if (!RunGuarded([&] {
-            refresh(charges::AddChargeItem(EstateConnection(), m_type, frmUjFogyasztasTetel->item()));
+            refresh(charges::AddChargeItem(m_context.estate(), m_type, frmUjFogyasztasTetel->item()));
         }))
             return;
         if (result != TfrmUjFogyasztasTetel::kResultSaveNext)
@@ -118,7 +118,7 @@ void TfrmFogyasztasTetelek::btnModositasClick()
             return;
         const qint64 id = m_items[row].id;
         if (!RunGuarded([&] {
-            charges::UpdateChargeItem(EstateConnection(), frmUjFogyasztasTetel->item());
+            charges::UpdateChargeItem(m_context.estate(), frmUjFogyasztasTetel->item());
         }))
             return;
         refresh(id);
@@ -137,7 +137,7 @@ void TfrmFogyasztasTetelek::btnTorlesClick()
     if (row < 0 || !AskYesNo(charges::kItemDeleteQuestion))
         return;
     RunGuarded([&] {
-        charges::DeleteChargeItem(EstateConnection(), m_items[row].id);
+        charges::DeleteChargeItem(m_context.estate(), m_items[row].id);
     });
     refresh();
 }

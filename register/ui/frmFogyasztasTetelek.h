@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ListMaintenanceWindow.h"
+#include "core/ui/WindowContext.h"
 #include "register/ConsumptionCharges.h"
 
 class TfrmUjFogyasztasTetel;
@@ -11,7 +12,7 @@ class TfrmUjFogyasztasTetel;
 class TfrmFogyasztasTetelek : public ListMaintenanceWindow {
     Q_OBJECT
 public:
-    explicit TfrmFogyasztasTetelek(QWidget *parent = nullptr);
+    explicit TfrmFogyasztasTetelek(const WindowContext &context, QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetType(int type);
     int type() const { return m_type; }
@@ -36,6 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const WindowContext m_context;
     // Rereads the family's items and shows them, on the item `select` (or the same row).
     void refresh(qint64 select = -1);
 

@@ -1,7 +1,7 @@
 #include "register/ui/frmHatarozat.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
@@ -19,7 +19,7 @@ constexpr int kResolutionsShadingStep = 4;
 
 } // namespace
 
-TfrmHatarozat::TfrmHatarozat(QWidget *parent)
+TfrmHatarozat::TfrmHatarozat(const WindowContext &context, QWidget *parent)
     : ListMaintenanceWindow({.objectName = "frmHatarozat",
                              .title = QStringLiteral("Közgyűlési határozatok"),
                              .size = QSize(900, 480),
@@ -28,6 +28,7 @@ TfrmHatarozat::TfrmHatarozat(QWidget *parent)
                              .pickerButtons = true,
                              .enterChanges = true},
                             parent)
+    , m_context(context)
 {
     suiDBGrid1 = grid();
     Panel2 = countLine();
@@ -39,7 +40,7 @@ TfrmHatarozat::TfrmHatarozat(QWidget *parent)
     suiButton1 = exitButton();
     btnKeresOK = pickerOkButton();
     btnKeresCancel = pickerCancelButton();
-    dialog = new TfrmUjHatarozat(this);
+    dialog = new TfrmUjHatarozat(m_context, this);
 
     connect(suiButton2, &QPushButton::clicked, this, &TfrmHatarozat::suiButton2Click);
     connect(btnAlbetetList, &QPushButton::clicked, this, &TfrmHatarozat::btnAlbetetListClick);
@@ -49,7 +50,7 @@ void TfrmHatarozat::opened()
 {
     refresh();
     RunGuarded([&] {
-        const ShareUnit shareUnit = LoadShareUnit(EstateConnection());
+        const ShareUnit shareUnit = LoadShareUnit(m_context.estate());
         ShowNotices(shareUnit.notices);
         dialog->setShareUnit(shareUnit.text);
     });
@@ -60,7 +61,7 @@ void TfrmHatarozat::refresh(qint64 select)
     if (select < 0 && currentRow() >= 0)
         select = m_resolutions[currentRow()].id;
     if (!RunGuarded([&] {
-        m_resolutions = ListResolutions(EstateConnection());
+        m_resolutions = ListResolutions(m_context.estate());
     }))
         m_resolutions.clear();
     rows->clear();
@@ -95,7 +96,7 @@ void TfrmHatarozat::btnUjTetelClick()
         if (result != 1 && result != 4)
             return;
         if (!RunGuarded([&] {
-            refresh(InsertResolution(EstateConnection(), dialog->input()));
+            refresh(InsertResolution(m_context.estate(), dialog->input()));
         }))
             return;
     }
@@ -117,7 +118,7 @@ void TfrmHatarozat::btnModTetelClick()
         if (result != 1 && result != 4)
             return;
         if (!RunGuarded([&] {
-            UpdateResolution(EstateConnection(), shown.id, dialog->input());
+            UpdateResolution(m_context.estate(), shown.id, dialog->input());
         }))
             return;
         // The list keeps its order by meeting date, so the next row is taken before the refresh.
@@ -143,7 +144,7 @@ void TfrmHatarozat::btnTetelTorolClick()
     if (!AskYesNo(kResolutionDeleteQuestion))
         return;
     RunGuarded([&] {
-        DeleteResolution(EstateConnection(), m_resolutions[row].id);
+        DeleteResolution(m_context.estate(), m_resolutions[row].id);
     });
     refresh();
 }
@@ -151,7 +152,7 @@ void TfrmHatarozat::btnTetelTorolClick()
 report::Document TfrmHatarozat::bookReport() const
 {
     return BuildResolutionBook(ResolutionBookTable(m_resolutions),
-                               {dmPartner->currentEstate.name, dmPartner->estateSettings.estateAgent});
+                               {m_context.estateValues().name, m_context.settings().estateAgent});
 }
 
 void TfrmHatarozat::btnAlbetetListClick()

@@ -2,6 +2,7 @@
 
 #include "core/report/ReportModel.h"
 #include "core/ui/ListMaintenanceWindow.h"
+#include "core/ui/WindowContext.h"
 #include "register/Resolutions.h"
 
 #include <QLabel>
@@ -16,7 +17,7 @@ class TfrmUjHatarozat;
 class TfrmHatarozat : public ListMaintenanceWindow {
     Q_OBJECT
 public:
-    explicit TfrmHatarozat(QWidget *parent = nullptr);
+    explicit TfrmHatarozat(const WindowContext &context, QWidget *parent = nullptr);
 
     QTableView *suiDBGrid1;
     QLabel *Panel2;
@@ -42,5 +43,6 @@ protected:
     void removeClicked() override { btnTetelTorolClick(); }
 
 private:
+    const WindowContext m_context;
     QList<Resolution> m_resolutions;
 };

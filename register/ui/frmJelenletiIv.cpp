@@ -1,7 +1,7 @@
 #include "register/ui/frmJelenletiIv.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
@@ -13,8 +13,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TfrmJelenletiIv::TfrmJelenletiIv(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmJelenletiIv::TfrmJelenletiIv(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmJelenletiIv"));
     setWindowTitle(attendance::kCaption);
@@ -66,12 +66,12 @@ void TfrmJelenletiIv::closeEvent(QCloseEvent *event)
 
 report::Document TfrmJelenletiIv::sheet() const
 {
-    const QSqlDatabase estate = EstateConnection();
-    const bool cooperative = dmPartner->currentEstate.isHousingCooperative;
+    const QSqlDatabase estate = m_context.estate();
+    const bool cooperative = m_context.estateValues().isHousingCooperative;
     attendance::Heading heading;
-    heading.estateName = dmPartner->currentEstate.name;
-    heading.city = dmPartner->currentEstate.city;
-    heading.estateAgent = dmPartner->estateSettings.estateAgent;
+    heading.estateName = m_context.estateValues().name;
+    heading.city = m_context.estateValues().city;
+    heading.estateAgent = m_context.settings().estateAgent;
     heading.day = datTol->date();
     heading.message = txtKozl->toPlainText();
     heading.housingCooperative = cooperative;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/ReportModel.h"
+#include "core/ui/WindowContext.h"
 
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -12,7 +13,7 @@
 class TfrmJelenletiIv : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmJelenletiIv(QWidget *parent = nullptr);
+    explicit TfrmJelenletiIv(const WindowContext &context, QWidget *parent = nullptr);
 
     QDateEdit *datTol;
     QPlainTextEdit *txtKozl;
@@ -28,4 +29,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    const WindowContext m_context;
 };

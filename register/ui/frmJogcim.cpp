@@ -1,6 +1,7 @@
 #include "register/ui/frmJogcim.h"
 
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
+#include "core/db/SharedDatasets.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmHazKivalaszt.h"
@@ -54,8 +55,8 @@ QLineEdit *FeeEdit(QWidget *parent, const char *name)
 
 } // namespace
 
-TfrmJogcim::TfrmJogcim(QWidget *parent)
-    : QDialog(parent)
+TfrmJogcim::TfrmJogcim(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmJogcim"));
     setWindowTitle(QStringLiteral("Jogcímek karbantartása"));
@@ -133,12 +134,12 @@ TfrmJogcim::TfrmJogcim(QWidget *parent)
 
 QSqlDatabase TfrmJogcim::estate() const
 {
-    return EstateConnection();
+    return m_context.estate();
 }
 
 int TfrmJogcim::claimLevel() const
 {
-    return dmPartner->estateSettings.claimLevel;
+    return m_context.settings().claimLevel;
 }
 
 template <typename Step>
@@ -240,8 +241,8 @@ void TfrmJogcim::titlesChanged()
 {
     // Other windows that show the shared list of titles see the change.
     const QString shared = QStringLiteral("tblJogcim");
-    if (dmPartner->isOpen(shared))
-        dmPartner->datasets().refresh(shared);
+    if (m_context.datasets().dataset(shared).open)
+        m_context.datasets().refresh(shared);
 }
 
 void TfrmJogcim::btnHozzaadClick()
@@ -337,11 +338,11 @@ void TfrmJogcim::btnImportClick()
         if (!ConfirmJogcimImport(estate()))
             return;
         TfrmHazKivalaszt picker(this);
-        picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(dmPartner->currentEstate.db));
+        picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(m_context.estateValues().db));
         if (picker.exec() != QDialog::Accepted)
             return;
-        if (ShowVerdict(ImportJogcimTree(dmPartner->connection(TdmPartner::dbCommon), estate(),
-                                         dmPartner->settingsOf(TdmPartner::dbEstate), picker.chosenSection(),
+        if (ShowVerdict(ImportJogcimTree(m_context.common(), estate(),
+                                         m_context.estateConnectionSettings(), picker.chosenSection(),
                                          [this] { reload(0); })))
             titlesChanged();
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
@@ -15,7 +17,7 @@ class TfrmUjJogcim;
 class TfrmJogcim : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmJogcim(QWidget *parent = nullptr);
+    explicit TfrmJogcim(const WindowContext &context, QWidget *parent = nullptr);
 
     QTreeWidget *AcsopTree;
     QLineEdit *txtAcsopNev, *txtAcsid, *txtCsekkdijNev, *txtCsekkdij_1, *txtCsekkdij_2;
@@ -43,6 +45,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    const WindowContext m_context;
     QSqlDatabase estate() const;
     int claimLevel() const;
     qint64 selectedId() const;

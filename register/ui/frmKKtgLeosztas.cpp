@@ -1,7 +1,7 @@
 #include "register/ui/frmKKtgLeosztas.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/books/DueDates.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
@@ -22,8 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfrmKKtgLeosztas::TfrmKKtgLeosztas(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmKKtgLeosztas::TfrmKKtgLeosztas(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmKKtgLeosztas"));
     setWindowTitle(QStringLiteral("Közös költség leosztás"));
@@ -106,8 +106,8 @@ void TfrmKKtgLeosztas::load()
     datErvKezd->setDate(QDate(today.year(), today.month(), 1));
     RunningAllocation running;
     RunGuarded([&] {
-        m_prices = AllocationPrices(LiveCostItems(EstateConnection()), LoadRatioTotals(EstateConnection()));
-        running = LoadRunningAllocation(EstateConnection(), m_prices);
+        m_prices = AllocationPrices(LiveCostItems(m_context.estate()), LoadRatioTotals(m_context.estate()));
+        running = LoadRunningAllocation(m_context.estate(), m_prices);
     });
     buildRows();
     if (running.start.isValid())
@@ -202,7 +202,7 @@ void TfrmKKtgLeosztas::amountEdited(int ratio, const Decimal &amount)
 void TfrmKKtgLeosztas::btnMegtekintClick()
 {
     RunGuarded([&] {
-        const QList<UnitShare> shares = ComputeUnitShares(EstateConnection(), m_prices);
+        const QList<UnitShare> shares = ComputeUnitShares(m_context.estate(), m_prices);
         frmKktgLeosztBrowse->ShowList(QStringLiteral("Közös költségek leosztása"),
                                       QStringLiteral("Érvényesség kezdete: ") + allocation::DateText(datErvKezd->date()),
                                       m_prices.items(), shares);
@@ -217,8 +217,8 @@ void TfrmKKtgLeosztas::btnRogzitClick()
     QDate firstCharge;
     RecordedAllocation recorded;
     if (!RunGuarded([&] {
-        firstCharge = FirstChargeDate(DueDateRulesOf(dmPartner->estateSettings), start);
-        recorded = RecordAllocation(EstateConnection(), m_prices, start);
+        firstCharge = FirstChargeDate(DueDateRulesOf(m_context.settings()), start);
+        recorded = RecordAllocation(m_context.estate(), m_prices, start);
     }))
         return;
     if (recorded.refusal) {

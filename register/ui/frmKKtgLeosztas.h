@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/Allocation.h"
 
 #include <QList>
@@ -21,7 +22,7 @@ class TfrmKktgLeosztBrowse;
 class TfrmKKtgLeosztas : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmKKtgLeosztas(QWidget *parent = nullptr);
+    explicit TfrmKKtgLeosztas(const WindowContext &context, QWidget *parent = nullptr);
 
     QGroupBox *gbTetel;                 // "Közös költség tétel:"
     QButtonGroup *rgTetel;
@@ -50,6 +51,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    const WindowContext m_context;
     void load();
     void buildRows();
     void showItem();

@@ -1,7 +1,6 @@
 #include "register/ui/frmKktgKotFelv.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormRegistry.h"
@@ -58,8 +57,8 @@ QStandardItem *Amount(const Decimal &amount, bool editable)
 
 } // namespace
 
-TfrmKktgKotFelv::TfrmKktgKotFelv(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmKktgKotFelv::TfrmKktgKotFelv(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(obligation_windows::kPeriodsForm);
     setWindowTitle(QStringLiteral("Közös költségek karbantartása"));
@@ -164,7 +163,7 @@ void TfrmKktgKotFelv::selectPeriod(int row)
 void TfrmKktgKotFelv::loadUnits(qint64 select)
 {
     if (!RunGuarded([&] {
-        m_units = LiveUnits(EstateConnection());
+        m_units = LiveUnits(m_context.estate());
     }))
         m_units.clear();
     m_filling = true;
@@ -192,7 +191,7 @@ void TfrmKktgKotFelv::loadPeriods()
     const qint64 unit = currentUnit();
     if (unit > 0) {
         RunGuarded([&] {
-            m_periods = UnitPeriods(EstateConnection(), unit);
+            m_periods = UnitPeriods(m_context.estate(), unit);
         });
     }
     m_filling = true;
@@ -213,7 +212,7 @@ void TfrmKktgKotFelv::showItems()
     const int row = dbgKotelez->currentIndex().row();
     const bool selected = row >= 0 && row < m_periods.size();
     if (!RunGuarded([&] {
-        m_items = PeriodItems(EstateConnection(), selected ? m_periods[row].id : -1);
+        m_items = PeriodItems(m_context.estate(), selected ? m_periods[row].id : -1);
     }))
         m_items.clear();
     if (selected)
@@ -259,13 +258,13 @@ void TfrmKktgKotFelv::btnUjFelvitelClick()
         showItems();
         return;
     }
-    try {
-        StartNewPeriod(EstateConnection(), unit, start, m_items);
-    } catch (const Refused &refused) {
-        ShowPlainMessage(refused.message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    RunGuarded([&] {
+        try {
+            StartNewPeriod(m_context.estate(), unit, start, m_items);
+        } catch (const Refused &refused) {
+            ShowPlainMessage(refused.message());
+        }
+    });
     afterChange();
 }
 
@@ -274,13 +273,13 @@ void TfrmKktgKotFelv::btnModositClick()
     const qint64 period = currentPeriod();
     if (period < 0)
         return;
-    try {
-        ChangePeriodAmounts(EstateConnection(), period, m_items);
-    } catch (const Refused &refused) {
-        ShowPlainMessage(refused.message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+    RunGuarded([&] {
+        try {
+            ChangePeriodAmounts(m_context.estate(), period, m_items);
+        } catch (const Refused &refused) {
+            ShowPlainMessage(refused.message());
+        }
+    });
     afterChange();
 }
 
@@ -295,13 +294,13 @@ void TfrmKktgKotFelv::btnTorolClick()
     if (!AskYesNo(kDeleteQuestion))
         return;
     RunGuarded([&] {
-        DeleteOpenPeriod(EstateConnection(), unit, period);
+        DeleteOpenPeriod(m_context.estate(), unit, period);
     });
     afterChange();
 }
 
 void TfrmKktgKotFelv::btnTomegesTorlesClick()
 {
-    ShowPeriodDeletion(this, datErvKezd->date());
+    ShowPeriodDeletion(m_context, this, datErvKezd->date());
     loadPeriods();
 }

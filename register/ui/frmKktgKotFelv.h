@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/ObligationPeriods.h"
 
 #include <QDateEdit>
@@ -13,7 +14,7 @@
 class TfrmKktgKotFelv : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmKktgKotFelv(QWidget *parent = nullptr);
+    explicit TfrmKktgKotFelv(const WindowContext &context, QWidget *parent = nullptr);
 
     QTableView *dbgAlbetetek;
     QTableView *dbgKotelez;
@@ -41,6 +42,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    const WindowContext m_context;
     qint64 currentUnit() const;
     qint64 currentPeriod() const;
     void loadUnits(qint64 select);

@@ -1,12 +1,11 @@
 #include "register/ui/frmKktgTetelek.h"
 
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
-TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
+TfrmKktgTetelek::TfrmKktgTetelek(const WindowContext &context, QWidget *parent)
     : ListMaintenanceWindow({.objectName = "frmKktgTetelek",
                              .title = QStringLiteral("Közös költség tétetek karbantartása"),
                              .size = QSize(660, 400),
@@ -15,6 +14,7 @@ TfrmKktgTetelek::TfrmKktgTetelek(QWidget *parent)
                              .exit = {"btnKilep", "Kilép"},
                              .doubleClickChanges = false},
                             parent)
+    , m_context(context)
 {
     suiDBGrid1 = grid();
     lblOsszesen = countLine();
@@ -29,7 +29,7 @@ void TfrmKktgTetelek::refresh(qint64 select)
     if (select < 0 && currentRow() >= 0 && currentRow() < m_items.size())
         select = m_items[currentRow()].id;
     if (!RunGuarded([&] {
-        m_items = LiveCostItems(EstateConnection());
+        m_items = LiveCostItems(m_context.estate());
     }))
         m_items.clear();
     rows->clear();
@@ -61,7 +61,7 @@ void TfrmKktgTetelek::btnUjTetelClick()
     if (!askName(name))
         return;
     RunGuarded([&] {
-        refresh(AddCostItem(EstateConnection(), name));
+        refresh(AddCostItem(m_context.estate(), name));
     });
 }
 
@@ -74,7 +74,7 @@ void TfrmKktgTetelek::btnModTetelClick()
     if (!askName(name))
         return;
     RunGuarded([&] {
-        RenameCostItem(EstateConnection(), m_items[row].id, name);
+        RenameCostItem(m_context.estate(), m_items[row].id, name);
     });
     refresh(m_items[row].id);
 }
@@ -84,16 +84,20 @@ void TfrmKktgTetelek::btnTetelTorolClick()
     const int row = currentRow();
     if (row < 0 || row >= m_items.size())
         return;
-    try {
-        if (const auto refusal = CostItemDeleteRefusal(EstateConnection(), m_items[row].id)) {
+    bool declined = false;
+    RunGuarded([&] {
+        if (const auto refusal = CostItemDeleteRefusal(m_context.estate(), m_items[row].id)) {
             ShowWarning(*refusal);
+            declined = true;
             return;
         }
-        if (!AskYesNo(QStringLiteral("Biztosan töröli a tételt?")))
+        if (!AskYesNo(QStringLiteral("Biztosan töröli a tételt?"))) {
+            declined = true;
             return;
-        DeleteCostItem(EstateConnection(), m_items[row].id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+        }
+        DeleteCostItem(m_context.estate(), m_items[row].id);
+    });
+    if (declined)
+        return;
     refresh();
 }

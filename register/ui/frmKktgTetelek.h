@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ListMaintenanceWindow.h"
+#include "core/ui/WindowContext.h"
 #include "register/CostItems.h"
 
 #include <QLabel>
@@ -13,7 +14,7 @@
 class TfrmKktgTetelek : public ListMaintenanceWindow {
     Q_OBJECT
 public:
-    explicit TfrmKktgTetelek(QWidget *parent = nullptr);
+    explicit TfrmKktgTetelek(const WindowContext &context, QWidget *parent = nullptr);
 
     QTableView *suiDBGrid1;
     QLabel *lblOsszesen;
@@ -31,6 +32,7 @@ protected:
     void removeClicked() override { btnTetelTorolClick(); }
 
 private:
+    const WindowContext m_context;
     bool askName(QString &name);
     QList<CostItem> m_items;
 };

@@ -1,7 +1,9 @@
 #include "register/ui/frmPartner.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
+#include "core/db/SharedDatasets.h"
+#include "core/platform/ParameterFile.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/GuardedAction.h"
@@ -57,15 +59,10 @@ bool HiddenByBasicHandling(const QString &field)
     return field == QLatin1String("partner_email") || field == QLatin1String("partner_kod");
 }
 
-bool BasicPartnerHandling()
-{
-    return dmPartner->estateSettings.basicPartnerHandling;
-}
-
 } // namespace
 
-TfrmPartner::TfrmPartner(QWidget *parent)
-    : QDialog(parent)
+TfrmPartner::TfrmPartner(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmPartner"));
     setWindowTitle(QStringLiteral("Partnerek kezelése"));
@@ -76,7 +73,7 @@ TfrmPartner::TfrmPartner(QWidget *parent)
     clbTipus->setObjectName(QStringLiteral("clbTipus"));
     btnPartnerSzur = MakeButton(this, "btnPartnerSzur", "Szűrés");
     RunGuarded([&] {
-        for (const PartnerType &type : LoadPartnerTypes(dmPartner->connection(TdmPartner::dbCommon))) {
+        for (const PartnerType &type : LoadPartnerTypes(m_context.common())) {
             auto *item = new QListWidgetItem(type.name, clbTipus);
             item->setData(Qt::UserRole, type.id);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -167,13 +164,18 @@ TfrmPartner::TfrmPartner(QWidget *parent)
 TfrmPartner::~TfrmPartner()
 {
     m_live = false;
-    if (m_holdsUse && dmPartner)
-        dmPartner->CloseTables(kQuery);
+    if (m_holdsUse)
+        m_context.datasets().CloseTables(kQuery);
+}
+
+bool TfrmPartner::basicPartnerHandling() const
+{
+    return m_context.settings().basicPartnerHandling;
 }
 
 QSqlQueryModel *TfrmPartner::model() const
 {
-    return dmPartner->datasets().dataset(kQuery).model.get();
+    return m_context.datasets().dataset(kQuery).model.get();
 }
 
 void TfrmPartner::SetToOwners()
@@ -197,18 +199,18 @@ QList<int> TfrmPartner::tickedTypes() const
 
 void TfrmPartner::buildQuery()
 {
-    dmPartner->datasets().dataset(kQuery).sql = PartnerListSql(dmPartner->params.commonDbName, tickedTypes(), m_order).join('\n');
+    m_context.datasets().dataset(kQuery).sql = PartnerListSql(m_context.params().commonDbName, tickedTypes(), m_order).join('\n');
 }
 
 int TfrmPartner::currentRow() const
 {
-    const SharedDataset &d = dmPartner->datasets().dataset(kQuery);
+    const SharedDataset &d = m_context.datasets().dataset(kQuery);
     return d.open ? d.current : -1;
 }
 
 qint64 TfrmPartner::currentPartnerId() const
 {
-    return dmPartner->datasets().currentValue(kQuery, QStringLiteral("partner_id")).toLongLong();
+    return m_context.datasets().currentValue(kQuery, QStringLiteral("partner_id")).toLongLong();
 }
 
 std::optional<PickedPartner> TfrmPartner::currentPartner() const
@@ -246,7 +248,7 @@ void TfrmPartner::selectRow(int row)
 
 void TfrmPartner::refresh(qint64 keep)
 {
-    SharedDatasets &sets = dmPartner->datasets();
+    SharedDatasets &sets = m_context.datasets();
     if (!sets.dataset(kQuery).open)
         return;
     if (!RunGuarded([&] {
@@ -268,7 +270,7 @@ void TfrmPartner::gridReset()
         const int logical = record.indexOf(QLatin1String(column.field));
         if (logical < 0)
             continue;
-        dbgPartner->setColumnHidden(logical, BasicPartnerHandling() && HiddenByBasicHandling(QLatin1String(column.field)));
+        dbgPartner->setColumnHidden(logical, basicPartnerHandling() && HiddenByBasicHandling(QLatin1String(column.field)));
         dbgPartner->setColumnWidth(logical, column.width);
         header->moveSection(header->visualIndex(logical), visual++);
     }
@@ -281,7 +283,7 @@ void TfrmPartner::gridReset()
 
 void TfrmPartner::rowChanged(int row)
 {
-    SharedDataset &d = dmPartner->datasets().dataset(kQuery);
+    SharedDataset &d = m_context.datasets().dataset(kQuery);
     if (row >= 0 && d.open)
         d.current = row;
     if (!m_live)
@@ -311,10 +313,10 @@ void TfrmPartner::showEvent(QShowEvent *event)
     }
     buildQuery();
     RunGuarded([&] {
-        SharedDatasets &sets = dmPartner->datasets();
+        SharedDatasets &sets = m_context.datasets();
         if (!m_holdsUse) {
             const bool wasOpen = sets.dataset(kQuery).open;
-            dmPartner->OpenTables(kQuery);
+            m_context.datasets().OpenTables(kQuery);
             m_holdsUse = true;
             if (wasOpen)
                 sets.refresh(kQuery);
@@ -327,7 +329,7 @@ void TfrmPartner::showEvent(QShowEvent *event)
     const bool picker = !btnKeresOK->isHidden();
     btnKeresCancel->setVisible(picker);
     btnClose->setVisible(!picker);
-    if (BasicPartnerHandling() && !m_narrowed) {
+    if (basicPartnerHandling() && !m_narrowed) {
         m_narrowed = true;
         resize(width() - kBasicNarrowing, height());
     }
@@ -341,7 +343,7 @@ void TfrmPartner::hideEvent(QHideEvent *event)
         return;
     if (m_holdsUse) {
         m_holdsUse = false;
-        dmPartner->CloseTables(kQuery);
+        m_context.datasets().CloseTables(kQuery);
     }
 }
 
@@ -394,7 +396,7 @@ void TfrmPartner::dbgPartnerTitleClick(int logicalColumn)
         return;
     const qint64 keep = currentPartnerId();
     m_order.clickColumn(position, field);
-    SharedDataset &d = dmPartner->datasets().dataset(kQuery);
+    SharedDataset &d = m_context.datasets().dataset(kQuery);
     d.sql = WithOrder(d.sql, m_order);
     refresh(keep);
     txtKeres->clear();
@@ -415,23 +417,23 @@ bool TfrmPartner::editPartner(bool isNew)
         frmPartnerAdatok = new TfrmPartnerAdatok(this);
     TfrmPartnerAdatok *dialog = frmPartnerAdatok;
     try {
-        dialog->Prepare(PartnerJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel),
-                        LoadPartnerTypes(dmPartner->connection(TdmPartner::dbCommon)), BasicPartnerHandling());
+        dialog->Prepare(PartnerJogcimChoices(m_context.estate(), m_context.settings().claimLevel),
+                        LoadPartnerTypes(m_context.common()), basicPartnerHandling());
         dialog->Clear();
         if (isNew) {
             SetFormTag(dialog, 0);
         } else {
-            const std::optional<PartnerData> stored = LoadPartner(EstateConnection(), id);
+            const std::optional<PartnerData> stored = LoadPartner(m_context.estate(), id);
             if (!stored)
                 return false;
             SetFormTag(dialog, IsBuiltInPartnerName(stored->name) ? 1 : 0);
-            dialog->Fill(*stored, stored->jogcimId > 0 ? JogcimName(EstateConnection(), stored->jogcimId) : QString());
+            dialog->Fill(*stored, stored->jogcimId > 0 ? JogcimName(m_context.estate(), stored->jogcimId) : QString());
         }
         if (dialog->exec() != 1)
             return false;
         if (isNew)
-            refresh(AddPartner(EstateConnection(), dialog->data()));
-        else if (UpdatePartner(EstateConnection(), id, dialog->data()))
+            refresh(AddPartner(m_context.estate(), dialog->data()));
+        else if (UpdatePartner(m_context.estate(), id, dialog->data()))
             refresh(id);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -456,17 +458,21 @@ void TfrmPartner::btnTorolClick()
     const qint64 id = currentPartnerId();
     if (id <= 0)
         return;
-    try {
-        if (const auto refusal = PartnerDeleteRefusal(EstateConnection(), id, Now().date())) {
+    bool declined = false;
+    RunGuarded([&] {
+        if (const auto refusal = PartnerDeleteRefusal(m_context.estate(), id, Now().date())) {
             ShowWarning(*refusal);
+            declined = true;
             return;
         }
-        if (!AskYesNo(QStringLiteral("Biztosan törölhetem a partnert?")))
+        if (!AskYesNo(QStringLiteral("Biztosan törölhetem a partnert?"))) {
+            declined = true;
             return;
-        DeletePartner(EstateConnection(), id, Now());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
+        }
+        DeletePartner(m_context.estate(), id, Now());
+    });
+    if (declined)
+        return;
     refresh(0);
 }
 
@@ -491,7 +497,7 @@ void TfrmPartner::btnPartnerDetailsClick()
     if (id <= 0)
         return;
     if (!frmPartnerDetails) {
-        frmPartnerDetails = new TfrmPartnerDetails(this);
+        frmPartnerDetails = new TfrmPartnerDetails(m_context, this);
         // The list shows the assigned texts and titles: bring them up to date.
         connect(frmPartnerDetails, &TfrmPartnerDetails::closed, this, [this] { refresh(currentPartnerId()); });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/PartnerList.h"
 #include "register/ui/PartnerPicker.h"
 
@@ -19,7 +20,7 @@ class TfrmPartnerDetails;
 
 // "Partnerek kezelése": the live partners of the condominium, filtered by type, sorted and
 // searched, with the dialog for new and changed partners, soft deletion, the list print and
-// the detail pages. Its grid shows the data module's shared "qryPartner", whose text it
+// the detail pages. Its grid shows the shared "qryPartner", whose text it
 // writes and whose current row follows the grid.
 //
 // As a picker (register/ui/PartnerPicker.h) it shows btnKeresOK; "OK" reports the partner of
@@ -28,7 +29,7 @@ class TfrmPartnerDetails;
 class TfrmPartner : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPartner(QWidget *parent = nullptr);
+    explicit TfrmPartner(const WindowContext &context, QWidget *parent = nullptr);
     ~TfrmPartner() override;
 
     QListWidget *clbTipus;
@@ -73,6 +74,7 @@ protected:
 
 private:
     QSqlQueryModel *model() const;
+    bool basicPartnerHandling() const;
     QList<int> tickedTypes() const;
     // Writes the list's query text and reruns it when it is open.
     void buildQuery();
@@ -83,6 +85,7 @@ private:
     void searchChanged(const QString &text);
     bool editPartner(bool isNew);
 
+    const WindowContext m_context;
     QIdentityProxyModel *m_view = nullptr;
     PartnerListOrder m_order;
     bool m_live = false;     // from the end of creation until closing: the memo follows the row

@@ -1,7 +1,8 @@
 #include "register/ui/frmPartnerDetails.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
+#include "core/platform/ParameterFile.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
@@ -19,11 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-QString CommonDb()
-{
-    return dmPartner->params.commonDbName;
-}
 
 const char *const kPageNames[] = {"Albetétek",         "Címek", "Telefonszámok", "Bankszámlaszámok", "Banki tranzakciók",
                                   "Partnermező-hozzárendelések", "Megjegyzés-hozzárendelések"};
@@ -66,8 +62,8 @@ void AppendRow(QStandardItemModel *model, const QStringList &values)
 
 } // namespace
 
-TfrmPartnerDetails::TfrmPartnerDetails(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmPartnerDetails::TfrmPartnerDetails(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmPartnerDetails"));
     setWindowTitle(QStringLiteral("Partner részletes adatok"));
@@ -132,7 +128,7 @@ void TfrmPartnerDetails::SetPartner(qint64 partnerId)
 TfrmPartnerDetailsEdit *TfrmPartnerDetails::editor()
 {
     if (!frmPartnerDetailsEdit)
-        frmPartnerDetailsEdit = new TfrmPartnerDetailsEdit(this);
+        frmPartnerDetailsEdit = new TfrmPartnerDetailsEdit(m_context, this);
     return frmPartnerDetailsEdit;
 }
 
@@ -144,8 +140,8 @@ void TfrmPartnerDetails::showEvent(QShowEvent *event)
         return;
     RunGuarded([&] {
         TfrmPartnerDetailsEdit *edit = editor();
-        edit->SetTitleChoices(RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel));
-        edit->SetPhoneTypes(LoadPhoneTypes(dmPartner->connection(TdmPartner::dbCommon)));
+        edit->SetTitleChoices(RuleJogcimChoices(m_context.estate(), m_context.settings().claimLevel));
+        edit->SetPhoneTypes(LoadPhoneTypes(m_context.common()));
     });
     reload();
 }
@@ -186,24 +182,24 @@ void TfrmPartnerDetails::loadPage(int page)
     RunGuarded([&] {
         switch (page) {
         case Units:
-            m_links = ListUnitLinks(EstateConnection(), m_partnerId);
+            m_links = ListUnitLinks(m_context.estate(), m_partnerId);
             for (const UnitLink &l : m_links)
                 AppendRow(model, {l.unitName, l.unitZip, l.unitCity, l.unitAddress, l.unitArea.toString(2),
                                   l.ownerShare.toString(2), l.payingShare.toString(2)});
             break;
         case Addresses:
-            m_addresses = ListMailingAddresses(EstateConnection(), CommonDb(), m_partnerId);
+            m_addresses = ListMailingAddresses(m_context.estate(), m_context.params().commonDbName, m_partnerId);
             for (const PartnerAddress &a : m_addresses)
                 AppendRow(model, {a.zip, a.city, a.street, a.name, a.typeName});
             break;
         case Phones:
-            m_phones = ListPhones(EstateConnection(), CommonDb(), m_partnerId);
+            m_phones = ListPhones(m_context.estate(), m_context.params().commonDbName, m_partnerId);
             for (const PartnerPhone &p : m_phones)
                 AppendRow(model, {p.name, p.number, p.typeName});
             break;
         default: {
             QList<IdentificationRule> &rules = m_rules[page - Accounts];
-            rules = ListRules(EstateConnection(), KindOf(page), m_partnerId);
+            rules = ListRules(m_context.estate(), KindOf(page), m_partnerId);
             for (const IdentificationRule &r : rules)
                 AppendRow(model, {page == Accounts ? FormatAccountNumber(r.text) : r.text, DirectionText(r.direction),
                                   r.jogcimName});
@@ -275,7 +271,7 @@ void TfrmPartnerDetails::newItem(int page)
             share->setText(QStringLiteral("0.0"));
         edit->btnAlbetet->setEnabled(true);
         if (edit->exec() == 1)
-            AddUnitLink(EstateConnection(), m_partnerId, edit->txtAlbetetId->text().toLongLong(), edit->ownerShare(), edit->payingShare());
+            AddUnitLink(m_context.estate(), m_partnerId, edit->txtAlbetetId->text().toLongLong(), edit->ownerShare(), edit->payingShare());
         return;
     case Addresses:
         if (!m_addresses.isEmpty()) {
@@ -285,7 +281,7 @@ void TfrmPartnerDetails::newItem(int page)
         edit->ShowPage(TfrmPartnerDetailsEdit::AddressPage);
         edit->setAddress({});
         if (edit->exec() == 1) {
-            if (const auto refusal = AddMailingAddress(EstateConnection(), m_partnerId, edit->address()))
+            if (const auto refusal = AddMailingAddress(m_context.estate(), m_partnerId, edit->address()))
                 ShowWarning(*refusal);
         }
         return;
@@ -293,7 +289,7 @@ void TfrmPartnerDetails::newItem(int page)
         edit->ShowPage(TfrmPartnerDetailsEdit::PhonePage);
         edit->setPhone({});
         if (edit->exec() == 1)
-            AddPhone(EstateConnection(), m_partnerId, edit->phone());
+            AddPhone(m_context.estate(), m_partnerId, edit->phone());
         return;
     default: {
         const RuleKind kind = KindOf(page);
@@ -305,7 +301,7 @@ void TfrmPartnerDetails::newItem(int page)
             return;
         rule = edit->rule(kind);
         rule.partnerId = m_partnerId;
-        AddRule(EstateConnection(), rule);
+        AddRule(m_context.estate(), rule);
     }
     }
 }
@@ -327,7 +323,7 @@ void TfrmPartnerDetails::changeItem(int page, int row)
         const int result = edit->exec();
         edit->btnAlbetet->setEnabled(true);
         if (result == 1)
-            UpdateUnitLinkShares(EstateConnection(), link.id, edit->ownerShare(), edit->payingShare());
+            UpdateUnitLinkShares(m_context.estate(), link.id, edit->ownerShare(), edit->payingShare());
         return;
     }
     case Addresses: {
@@ -341,7 +337,7 @@ void TfrmPartnerDetails::changeItem(int page, int row)
         edit->ShowPage(TfrmPartnerDetailsEdit::AddressPage);
         edit->setAddress(address);
         if (edit->exec() == 1)
-            UpdateMailingAddress(EstateConnection(), m_partnerId, edit->address());
+            UpdateMailingAddress(m_context.estate(), m_partnerId, edit->address());
         return;
     }
     case Phones: {
@@ -351,7 +347,7 @@ void TfrmPartnerDetails::changeItem(int page, int row)
             return;
         PartnerPhone phone = edit->phone();
         phone.id = m_phones[row].id;
-        UpdatePhone(EstateConnection(), phone);
+        UpdatePhone(m_context.estate(), phone);
         return;
     }
     default: {
@@ -364,7 +360,7 @@ void TfrmPartnerDetails::changeItem(int page, int row)
         IdentificationRule rule = edit->rule(kind);
         rule.id = stored.id;
         rule.partnerId = m_partnerId;
-        if (!UpdateRule(EstateConnection(), rule))
+        if (!UpdateRule(m_context.estate(), rule))
             ShowWarning(kRuleTextTaken);
     }
     }
@@ -375,15 +371,15 @@ void TfrmPartnerDetails::deleteItem(int page, int row)
     const QDateTime now = Now();
     switch (page) {
     case Units:
-        DeleteUnitLink(EstateConnection(), m_links[row].id, now);
+        DeleteUnitLink(m_context.estate(), m_links[row].id, now);
         return;
     case Addresses:
-        DeleteAddress(EstateConnection(), m_addresses[row].id, now);
+        DeleteAddress(m_context.estate(), m_addresses[row].id, now);
         return;
     case Phones:
-        DeletePhone(EstateConnection(), m_phones[row].id, now);
+        DeletePhone(m_context.estate(), m_phones[row].id, now);
         return;
     default:
-        DeleteRule(EstateConnection(), KindOf(page), m_rules[page - Accounts][row].id, now);
+        DeleteRule(m_context.estate(), KindOf(page), m_rules[page - Accounts][row].id, now);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/IdentificationRules.h"
 #include "register/PartnerDetails.h"
 
@@ -21,7 +22,7 @@ class TfrmPartnerDetails : public QWidget {
 public:
     enum Page { Units = 0, Addresses, Phones, Accounts, Transactions, PartnerTexts, Remarks };
 
-    explicit TfrmPartnerDetails(QWidget *parent = nullptr);
+    explicit TfrmPartnerDetails(const WindowContext &context, QWidget *parent = nullptr);
 
     QTabWidget *pgDetails;
     QTableView *grids[7];
@@ -50,6 +51,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    const WindowContext m_context;
     TfrmPartnerDetailsEdit *editor();
     int currentRow() const;
     void loadPage(int page);

@@ -74,8 +74,8 @@ RuleKind KindOfPage(int page)
 
 } // namespace
 
-TfrmPartnerDetailsEdit::TfrmPartnerDetailsEdit(QWidget *parent)
-    : QDialog(parent)
+TfrmPartnerDetailsEdit::TfrmPartnerDetailsEdit(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmPartnerDetailsEdit"));
     setWindowTitle(QStringLiteral("Adatok szerkesztése"));
@@ -269,10 +269,10 @@ void TfrmPartnerDetailsEdit::SetPhoneTypes(const QList<PhoneType> &types)
 void TfrmPartnerDetailsEdit::UnitChosen(qint64 unitId)
 {
     RunGuarded([&] {
-        const std::optional<QString> caption = UnitCaption(EstateConnection(), unitId);
+        const std::optional<QString> caption = UnitCaption(m_context.estate(), unitId);
         txtAlbetet->setText(caption.value_or(QString()));
         txtAlbetetId->setText(caption ? QString::number(unitId) : QString());
-        const FreeShares free = UnitFreeShares(EstateConnection(), unitId);
+        const FreeShares free = UnitFreeShares(m_context.estate(), unitId);
         const ShareField owner = OpeningShare(free.owner);
         const ShareField paying = OpeningShare(free.paying);
         SetShare(txtTulajHanyad, owner.own);
@@ -393,7 +393,7 @@ void TfrmPartnerDetailsEdit::btnDetailDataPostClick()
         const RuleKind kind = KindOfPage(page());
         const RuleFields &f = m_rules[int(kind)];
         const IdentificationRule r = rule(kind);
-        if (const std::optional<Notice> fault = IdentificationRuleFault(LoadJogcimSets(EstateConnection()), kind,
+        if (const std::optional<Notice> fault = IdentificationRuleFault(LoadJogcimSets(m_context.estate()), kind,
                                                                         f.direction->checkedId(), r.jogcimId, r.text)) {
             ShowNotice(*fault);
             return;
@@ -405,6 +405,6 @@ void TfrmPartnerDetailsEdit::btnDetailDataPostClick()
 
 void TfrmPartnerDetailsEdit::btnAlbetetClick()
 {
-    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this))
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(m_context, this))
         UnitChosen(unit->id);
 }

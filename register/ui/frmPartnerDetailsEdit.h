@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/IdentificationRules.h"
 #include "register/JogcimChoices.h"
 #include "register/PartnerDetails.h"
@@ -22,7 +23,7 @@ class TfrmPartnerDetailsEdit : public QDialog {
 public:
     enum Page { UnitPage = 0, AddressPage, PhonePage, AccountPage, TransactionPage, RemarkPage, PartnerTextPage };
 
-    explicit TfrmPartnerDetailsEdit(QWidget *parent = nullptr);
+    explicit TfrmPartnerDetailsEdit(const WindowContext &context, QWidget *parent = nullptr);
 
     QStackedWidget *pages;
     QPushButton *btnDetailDataPost, *btnDetailDataCancel;
@@ -75,6 +76,7 @@ public:
     void btnAlbetetClick();
 
 private:
+    const WindowContext m_context;
     QWidget *unitPage();
     QWidget *addressPage();
     QWidget *phonePage();

@@ -1,7 +1,7 @@
 #include "register/ui/frmTomKarb.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/lists/SpreadsheetFiles.h"
 #include "core/ui/GuardedAction.h"
@@ -32,8 +32,8 @@ constexpr int kMonthWidth = 95;
 
 } // namespace
 
-TfrmTomKarb::TfrmTomKarb(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmTomKarb::TfrmTomKarb(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(obligation_windows::kBulkForm);
     setWindowTitle(QStringLiteral("Tömeges karbantartás"));
@@ -117,8 +117,8 @@ void TfrmTomKarb::load(bool keepCalendar)
         const QDate today = Now().date();
         const bulk::Calendar calendar = keepCalendar && m_loaded
             ? model->grid().calendar
-            : bulk::MakeCalendar(DueDateRulesOf(dmPartner->estateSettings), today);
-        model->setGrid(bulk::LoadGrid(EstateConnection(), calendar, today));
+            : bulk::MakeCalendar(DueDateRulesOf(m_context.settings()), today);
+        model->setGrid(bulk::LoadGrid(m_context.estate(), calendar, today));
         m_loaded = true;
     }))
         return;
@@ -169,7 +169,7 @@ void TfrmTomKarb::saveNote()
     if (row < 0 || model->grid().units[row].note == mmoMegjegyzes->toPlainText())
         return;
     RunGuarded([&] {
-        units::SaveUnitNote(EstateConnection(), m_noteUnit, mmoMegjegyzes->toPlainText());
+        units::SaveUnitNote(m_context.estate(), m_noteUnit, mmoMegjegyzes->toPlainText());
         model->setNote(row, mmoMegjegyzes->toPlainText());
     });
 }
@@ -189,7 +189,7 @@ void TfrmTomKarb::btnRogzitClick()
 {
     saveNote();
     try {
-        bulk::SaveGrid(EstateConnection(), model->grid());
+        bulk::SaveGrid(m_context.estate(), model->grid());
     } catch (const obligations::Refused &refused) {
         ShowError(refused.message());
         RefreshData();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/ui/BulkGridModel.h"
 
 #include <QComboBox>
@@ -16,7 +17,7 @@
 class TfrmTomKarb : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmTomKarb(QWidget *parent = nullptr);
+    explicit TfrmTomKarb(const WindowContext &context, QWidget *parent = nullptr);
 
     QComboBox *cbxTetel;
     QTableView *dbgFogy;
@@ -44,6 +45,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    const WindowContext m_context;
     int selectedItem() const;
     void load(bool keepCalendar);
     void fillItems();

@@ -1,6 +1,5 @@
 #include "register/ui/frmUjFogyasztasTetel.h"
 
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/GuardedAction.h"
@@ -13,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmUjFogyasztasTetel::TfrmUjFogyasztasTetel(QWidget *parent)
-    : QDialog(parent)
+TfrmUjFogyasztasTetel::TfrmUjFogyasztasTetel(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmUjFogyasztasTetel"));
     SetFormTag(this, 1);
@@ -81,7 +80,7 @@ void TfrmUjFogyasztasTetel::saveWith(int result)
 {
     std::optional<QString> fault;
     if (RunGuarded([&] {
-        fault = charges::CheckChargeItem(EstateConnection(), txtNev->text(), FormTag(this) == 1, m_shownName);
+        fault = charges::CheckChargeItem(m_context.estate(), txtNev->text(), FormTag(this) == 1, m_shownName);
     })) {
         if (!fault) {
             done(result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/ConsumptionCharges.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ public:
     static constexpr int kResultSaveNext = 4;
     static constexpr int kResultCancel = 2;
 
-    explicit TfrmUjFogyasztasTetel(QWidget *parent = nullptr);
+    explicit TfrmUjFogyasztasTetel(const WindowContext &context, QWidget *parent = nullptr);
 
     QLineEdit *txtNev;
     QPlainTextEdit *txtMemo;
@@ -33,6 +34,7 @@ public:
     void reject() override;
 
 private:
+    const WindowContext m_context;
     void saveWith(int result);
 
     qint64 m_id = -1;

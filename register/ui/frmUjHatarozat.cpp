@@ -1,6 +1,6 @@
 #include "register/ui/frmUjHatarozat.h"
 
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/ReportPrinter.h"
@@ -63,8 +63,8 @@ bool LeftByUser(Qt::FocusReason reason)
 
 } // namespace
 
-TfrmUjHatarozat::TfrmUjHatarozat(QWidget *parent)
-    : QDialog(parent)
+TfrmUjHatarozat::TfrmUjHatarozat(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmUjHatarozat"));
     auto edit = [this](const char *name, int maxLength) {
@@ -175,7 +175,7 @@ ResolutionInput TfrmUjHatarozat::input() const
 report::Document TfrmUjHatarozat::sheetReport() const
 {
     return BuildResolutionSheet(input(), m_shareUnit,
-                                {dmPartner->currentEstate.name, dmPartner->estateSettings.estateAgent});
+                                {m_context.estateValues().name, m_context.settings().estateAgent});
 }
 
 void TfrmUjHatarozat::btnAlbetetListClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/ReportModel.h"
+#include "core/ui/WindowContext.h"
 #include "register/Resolutions.h"
 
 #include <QDateEdit>
@@ -18,7 +19,7 @@
 class TfrmUjHatarozat : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmUjHatarozat(QWidget *parent = nullptr);
+    explicit TfrmUjHatarozat(const WindowContext &context, QWidget *parent = nullptr);
 
     // 1 new, 0 change, 3 view (nothing can be changed or saved).
     void setMode(int tag);
@@ -45,6 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    const WindowContext m_context;
     void save(int result);
     QString m_shareUnit = kDefaultShareUnit;
 };

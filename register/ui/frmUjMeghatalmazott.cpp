@@ -4,8 +4,8 @@
 #include "register/Ownership.h"
 #include "register/Proxies.h"
 
-TfrmUjMeghatalmazott::TfrmUjMeghatalmazott(QWidget *parent)
-    : TfrmUnitLinkDialog(parent, "frmUjMeghatalmazott", proxies::kDialogCaption, QStringLiteral("Meghatalmazott:"))
+TfrmUjMeghatalmazott::TfrmUjMeghatalmazott(const WindowContext &context, QWidget *parent)
+    : TfrmUnitLinkDialog(context, parent, "frmUjMeghatalmazott", proxies::kDialogCaption, QStringLiteral("Meghatalmazott:"))
 {
     FitWindow(this, sizeHint());
 }

@@ -6,7 +6,7 @@
 class TfrmUjMeghatalmazott : public TfrmUnitLinkDialog {
     Q_OBJECT
 public:
-    explicit TfrmUjMeghatalmazott(QWidget *parent = nullptr);
+    explicit TfrmUjMeghatalmazott(const WindowContext &context, QWidget *parent = nullptr);
 
     void setEntry(qint64 partnerId, const QString &partnerName, const QDate &start);
 

@@ -23,8 +23,8 @@ Decimal ShareOf(const QLineEdit *field)
 
 } // namespace
 
-TfrmUjTulaj::TfrmUjTulaj(QWidget *parent)
-    : TfrmUnitLinkDialog(parent, "frmUjTulaj", kDialogCaption, QStringLiteral("Tulajdonos:"))
+TfrmUjTulaj::TfrmUjTulaj(const WindowContext &context, QWidget *parent)
+    : TfrmUnitLinkDialog(context, parent, "frmUjTulaj", kDialogCaption, QStringLiteral("Tulajdonos:"))
 {
     txtTulHanyad = MakeEdit(this, "txtTulHanyad");
     txtKktgFizhanyad = MakeEdit(this, "txtKktgFizhanyad");

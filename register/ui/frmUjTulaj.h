@@ -10,7 +10,7 @@
 class TfrmUjTulaj : public TfrmUnitLinkDialog {
     Q_OBJECT
 public:
-    explicit TfrmUjTulaj(QWidget *parent = nullptr);
+    explicit TfrmUjTulaj(const WindowContext &context, QWidget *parent = nullptr);
 
     QLineEdit *txtTulHanyad, *txtKktgFizhanyad;
     QLabel *lblTulHanyad, *lblKktgFizhanyad;

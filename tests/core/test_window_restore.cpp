@@ -103,8 +103,8 @@ TEST(WindowRestore, EveryWindowKeepsItsStateWhenMinimisedAndRestored)
     windows.emplace_back("TfrmHazak", [&main] { return new TfrmHazak(&main); });
     windows.emplace_back("TfrmHazValt", [&main] { return new TfrmHazValt(&main); });
     windows.emplace_back("TfrmBrowse", [&main] { return new TfrmBrowse(&main); });
-    windows.emplace_back("TfrmPartnerDetails", [&main] { return new TfrmPartnerDetails(&main); });
-    windows.emplace_back("TfrmUjHatarozat", [&main] { return new TfrmUjHatarozat(&main); });
+    windows.emplace_back("TfrmPartnerDetails", [&main] { return new TfrmPartnerDetails(ProgramContext(), &main); });
+    windows.emplace_back("TfrmUjHatarozat", [&main] { return new TfrmUjHatarozat(ProgramContext(), &main); });
     windows.emplace_back("TfrmUjJogcim", [&main] { return new TfrmUjJogcim(&main); });
     windows.emplace_back("TfrmPtBszkeres", [&main] { return new TfrmPtBszkeres(ProgramContext(), &main); });
     ASSERT_GT(windows.size(), 30u);

@@ -203,7 +203,7 @@ TEST(frmEgyediKotTorles, PeriodModeDeletesFromTheCallersDateAndCloses)
         c.boxes.answer(DlgButton::OK);
         window.btnTorles->click();
     });
-    ShowPeriodDeletion(nullptr, QDate(2025, 7, 1));
+    ShowPeriodDeletion(ProgramContext(), nullptr, QDate(2025, 7, 1));
     DeleteClosedWindows();
     EXPECT_FALSE(TfrmMain::IsFormOpen("frmEgyediKotTorles"));
     EXPECT_EQ(c.boxes.texts(), QStringList({charges::kAskPeriods, "A közös költség előírások törlődtek (1 tétel)"}));
@@ -214,7 +214,7 @@ TEST(frmEgyediKotTorles, PeriodModeDeletesFromTheCallersDateAndCloses)
         c.boxes.answer(DlgButton::Cancel);
         window.btnTorles->click();
     });
-    ShowPeriodDeletion(nullptr, QDate(2025, 1, 1));
+    ShowPeriodDeletion(ProgramContext(), nullptr, QDate(2025, 1, 1));
     DeleteClosedWindows();
     EXPECT_FALSE(TfrmMain::IsFormOpen("frmEgyediKotTorles"));
     EXPECT_EQ(Rows(c, "SELECT id FROM tulajkktg ORDER BY id"), QStringList({"1", "3"}));

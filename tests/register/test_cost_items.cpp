@@ -29,7 +29,7 @@ TEST(frmKktgTetelek, AddRenameDeleteThroughTheWindow)
     TestWorkDir work(estate.scratch());
     auto dm = work.dataModuleOn(estate.name());
 
-    auto *window = new TfrmKktgTetelek;
+    auto *window = new TfrmKktgTetelek(ProgramContext());
     window->show();
     EXPECT_EQ(window->lblOsszesen->text(), " Összesen: 2 tétel");
 

@@ -43,7 +43,7 @@ TEST(frmAlbetetTulaj, NewOwnersEndingAndTheClosingCheck)
     OpenCondominium c;
     Seed(c);
     proxies::AddProxy(c.estate.db(), 1, 12, QDate(2020, 1, 1));
-    TfrmAlbetetTulaj window;
+    TfrmAlbetetTulaj window(ProgramContext());
     window.setProperty(TfrmAlbetetek::kUnitIdProperty, 1);
     window.show();
     EXPECT_FALSE(window.btnTulajMod->isEnabled());
@@ -118,7 +118,7 @@ TEST(frmAlbetetTulaj, DeletingAndAStartNotBeforeItsEnd)
     c.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
                   "partner_albetet_ervkezd, partner_albetet_ervvege) VALUES (10, 1, 100, '2024-05-01', '2024-05-01'), "
                   "(11, 1, 100, '2024-01-01', NULL)");
-    TfrmAlbetetTulaj window;
+    TfrmAlbetetTulaj window(ProgramContext());
     window.setProperty(TfrmAlbetetek::kUnitIdProperty, 1);
     window.show();
     window.btnClose->click();
@@ -141,7 +141,7 @@ TEST(frmAlbetetMeghatalmazott, NewProxiesEndThePreviousOne)
 {
     OpenCondominium c;
     Seed(c);
-    TfrmAlbetetMeghatalmazott window;
+    TfrmAlbetetMeghatalmazott window(ProgramContext());
     window.setProperty(TfrmAlbetetek::kUnitIdProperty, 1);
     window.show();
     for (const qint64 partner : {10, 11}) {

@@ -306,7 +306,7 @@ TEST(frmAlbetetek, PicksAUnitForACaller)
     EXPECT_FALSE(TfrmMain::IsFormOpen("frmAlbetetek"));
 
     // With the list on screen the picker is a window of its own; "Mégse" picks nothing.
-    auto *list = new TfrmAlbetetek;
+    auto *list = new TfrmAlbetetek(ProgramContext());
     list->show();
     WhenModal<TfrmAlbetetek>([list](TfrmAlbetetek &picker) {
         EXPECT_NE(&picker, list);
@@ -329,7 +329,7 @@ TEST(frmAlbetetek, OwnersWindowGetsTheCurrentUnit)
     AddUnit(c, "A1");
     const qint64 a2 = AddUnit(c, "A2");
     FormRegistry::Register("TfrmAlbetetTulaj", [](QWidget *parent) { return new QDialog(parent); });
-    auto *window = new TfrmAlbetetek;
+    auto *window = new TfrmAlbetetek(ProgramContext());
     window->show();
     window->selectRow(1);
     qint64 passed = -1;

@@ -32,7 +32,7 @@ TEST(frmHatarozat, NewChangeShowPrintAndDelete)
     dm->estateSettings.estateAgent = "Kovács Éva";
     const QString text = QString("Határozat ").repeated(15); // 150 characters
 
-    auto *window = new TfrmHatarozat;
+    auto *window = new TfrmHatarozat(ProgramContext());
     window->show();
     EXPECT_EQ(window->windowTitle(), "Közgyűlési határozatok");
     EXPECT_EQ(window->Panel2->text(), " Összesen: 0 határozat");

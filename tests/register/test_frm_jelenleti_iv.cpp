@@ -20,7 +20,7 @@ TEST(frmJelenletiIv, PreviewsTheSheetAndKeepsTheMessage)
     c.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad) "
                   "VALUES (10, 1, 100)");
 
-    QPointer<TfrmJelenletiIv> window = new TfrmJelenletiIv;
+    QPointer<TfrmJelenletiIv> window = new TfrmJelenletiIv(ProgramContext());
     window->show();
     EXPECT_EQ(window->datTol->date(), QDate(2026, 1, 15));
     EXPECT_EQ(window->txtKozl->toPlainText(), "");
@@ -48,7 +48,7 @@ TEST(frmJelenletiIv, PreviewsTheSheetAndKeepsTheMessage)
     EXPECT_TRUE(window.isNull());
 
     // The next window of this run offers the message again.
-    window = new TfrmJelenletiIv;
+    window = new TfrmJelenletiIv(ProgramContext());
     window->show();
     EXPECT_EQ(window->txtKozl->toPlainText(), "Rendes közgyűlés");
     window->close();

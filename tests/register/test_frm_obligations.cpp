@@ -47,7 +47,7 @@ QStringList Column(const QStandardItemModel *model, int column)
 TEST(frmKktgKotFelv, WithoutUnitsNothingCanBeRecorded)
 {
     OpenCondominium c;
-    TfrmKktgKotFelv window;
+    TfrmKktgKotFelv window(ProgramContext());
     window.show();
     EXPECT_EQ(c.boxes.texts(), QStringList({obligations::kNoUnits}));
     EXPECT_FALSE(window.btnUjFelvitel->isEnabled());

@@ -168,7 +168,7 @@ TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
     PartnerWindows f;
     MessageRecorder boxes;
     f.dm->estateSettings.basicPartnerHandling = true;
-    auto *window = new TfrmPartner;
+    auto *window = new TfrmPartner(ProgramContext());
     window->show();
     // The basic handling hides the e-mail and the phone.
     EXPECT_EQ(Captions(*window), QStringList({"Név", "Típus", "Hozzárendelt karaktersor", "Hozzárendelt Jogcím"}));
@@ -232,7 +232,7 @@ TEST(frmPartner, PickerReturnsThePickedPartner)
     PartnerWindows f;
     MessageRecorder boxes;
     // An open list window gives way to the picker.
-    QPointer<TfrmPartner> list = new TfrmPartner;
+    QPointer<TfrmPartner> list = new TfrmPartner(ProgramContext());
     list->show();
 
     // The caller holds no use of the shared query: the picker takes and gives back its own.
@@ -279,7 +279,7 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
     f.estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus) "
                   "VALUES (?, 'LAKAS 12', 'M')",
                   {f.anna});
-    auto *window = new TfrmPartner;
+    auto *window = new TfrmPartner(ProgramContext());
     window->show();
     window->txtKeres->setText("Kiss");
     window->btnPartnerDetailsClick();
