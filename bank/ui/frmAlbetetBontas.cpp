@@ -7,8 +7,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TfrmAlbetetBontas::TfrmAlbetetBontas(QWidget *parent)
-    : QDialog(parent)
+TfrmAlbetetBontas::TfrmAlbetetBontas(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmAlbetetBontas"));
     setWindowTitle(QStringLiteral("Bontás módosítása"));
@@ -65,7 +65,7 @@ TfrmAlbetetBontas::TfrmAlbetetBontas(QWidget *parent)
 
 void TfrmAlbetetBontas::pickUnit()
 {
-    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(m_context, this)) {
         txtAlbetetNev->setText(unit->name);
         txtAlbetetid->setText(QString::number(unit->id));
     }

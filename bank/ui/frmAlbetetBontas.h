@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +11,7 @@
 class TfrmAlbetetBontas : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmAlbetetBontas(QWidget *parent = nullptr);
+    TfrmAlbetetBontas(const WindowContext &context, QWidget *parent = nullptr);
 
     QLabel *lblTulajdonos, *lblDatum, *lblJogcim, *lblTranzakcio, *lblMegjegyzes;
     QLineEdit *txtAlbetetNev, *txtAlbetetid, *txtOsszeg;
@@ -17,4 +19,6 @@ public:
 
 private:
     void pickUnit();
+
+    const WindowContext m_context;
 };

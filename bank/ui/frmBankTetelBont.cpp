@@ -320,7 +320,7 @@ void TfrmBankTetelBont::btnRogzitClick()
 
 void TfrmBankTetelBont::pickPartner()
 {
-    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this)) {
         txtBontSorPartnernev->setText(partner->name);
         txtBontSorPartnerid->setText(QString::number(partner->id));
         const int index = cbxBontSorJogcim->findData(partner->jogcimId.value_or(-1));
@@ -330,7 +330,7 @@ void TfrmBankTetelBont::pickPartner()
 
 void TfrmBankTetelBont::pickUnit()
 {
-    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(m_context, this)) {
         txtBontSorAlbetetNev->setText(unit->name);
         txtBontSorAlbetetid->setText(QString::number(unit->id));
     }

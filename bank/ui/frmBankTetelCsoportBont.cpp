@@ -237,7 +237,7 @@ void TfrmBankTetelCsoportBont::suiButton2Click()
     if (index < 0)
         return;
     SplitRow &row = m_rows[index];
-    TfrmAlbetetBontas dialog(this);
+    TfrmAlbetetBontas dialog(m_context, this);
     dialog.lblTulajdonos->setText(row.partnernev);
     dialog.lblDatum->setText(DateText(datBontSorDatum->date()));
     dialog.lblJogcim->setText(cbxBontSorJogcim->currentText());

@@ -855,7 +855,7 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
 
 void TfrmBankrogzit::pickPartner()
 {
-    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this)) {
         txtPartnernev->setText(partner->name);
         txtPartnerid->setText(QString::number(partner->id));
         const int index = cbxJogcim->findData(partner->jogcimId.value_or(-1));
@@ -897,7 +897,7 @@ void TfrmBankrogzit::btnJogcimAddClick()
     for (QWidget *open : QApplication::topLevelWidgets())
         if (open->objectName() == QLatin1String("frmJogcim"))
             open->deleteLater();
-    TfrmJogcim titles(ProgramContext(), this);
+    TfrmJogcim titles(m_context, this);
     titles.setAttribute(Qt::WA_DeleteOnClose, false); // it lives on the stack here
     titles.exec();
     const QVariant chosen = cbxJogcim->currentData();
@@ -908,7 +908,7 @@ void TfrmBankrogzit::btnJogcimAddClick()
 
 void TfrmBankrogzit::pickUnit()
 {
-    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(m_context, this)) {
         txtAlbetetNev->setText(unit->name);
         txtAlbetetid->setText(QString::number(unit->id));
     }

@@ -411,7 +411,7 @@ void TfrmPtBizonylat::applyLineDefaults(qint64 partnerId, qint64 jogcimId, int p
 
 void TfrmPtBizonylat::txtPtPartnerButtonClick(bool cashierBox)
 {
-    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this)) {
         if (cashierBox) {
             txtPtPartner->setText(partner->name);
             txtPtPartnerid->setText(QString::number(partner->id));
@@ -426,7 +426,7 @@ void TfrmPtBizonylat::txtPtPartnerButtonClick(bool cashierBox)
 
 void TfrmPtBizonylat::txtAlbetetNevButtonClick()
 {
-    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(m_context, this)) {
         txtAlbetetid->setText(QString::number(unit->id));
         txtAlbetetNev->setText(unit->name);
     }

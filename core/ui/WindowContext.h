@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -21,8 +22,12 @@ struct WebExportSwitches;
 // another condominium is opened.
 class WindowContext {
 public:
-    // Without a data module (before the program has one) every accessor throws.
+    // Without a data module (before the program has one, or after it has gone) every
+    // accessor throws.
     explicit WindowContext(TdmPartner *dataModule);
+
+    // False once the data module has gone (a window closed late at the end of the program).
+    bool hasDataModule() const { return !m_dataModule.isNull(); }
 
     // The open condominium's connection.
     QSqlDatabase estate() const;
@@ -47,7 +52,7 @@ public:
     const QDateTime &startTime() const;
 
 private:
-    TdmPartner *m_dataModule;
+    QPointer<TdmPartner> m_dataModule;
 };
 
 // The context of the running program's data module.

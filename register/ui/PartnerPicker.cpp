@@ -27,8 +27,3 @@ std::optional<PickedPartner> ShowPartnerPicker(const WindowContext &context, QWi
     const int result = picker->exec();
     return result == 1 ? choice : std::nullopt;
 }
-
-std::optional<PickedPartner> ShowPartnerPicker(QWidget *owner, PartnerPickerFilter filter)
-{
-    return ShowPartnerPicker(ProgramContext(), owner, filter);
-}

@@ -47,17 +47,17 @@ void UnitField::pick()
     emit picked();
 }
 
-void UnitsDatasetUse::acquire(SharedDatasets &datasets)
+void UnitsDatasetUse::acquire(const WindowContext &context)
 {
     if (m_held)
         return;
-    datasets.OpenTables(kUnits);
-    m_held = &datasets;
+    context.datasets().OpenTables(kUnits);
+    m_held = context;
 }
 
 void UnitsDatasetUse::release()
 {
-    if (m_held)
-        m_held->CloseTables(kUnits);
-    m_held = nullptr;
+    if (m_held && m_held->hasDataModule())
+        m_held->datasets().CloseTables(kUnits);
+    m_held.reset();
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLineEdit;
 class QToolButton;
 class SharedDatasets;
@@ -39,9 +41,9 @@ private:
 class UnitsDatasetUse {
 public:
     ~UnitsDatasetUse() { release(); }
-    void acquire(SharedDatasets &datasets);
+    void acquire(const WindowContext &context);
     void release();
 
 private:
-    SharedDatasets *m_held = nullptr; // the datasets while the use is held
+    std::optional<WindowContext> m_held; // while the use is held
 };

@@ -23,8 +23,3 @@ std::optional<PickedUnit> ShowUnitPicker(const WindowContext &context, QWidget *
         QObject::disconnect(report);
     return result == TfrmAlbetetek::kResultOK ? choice : std::nullopt;
 }
-
-std::optional<PickedUnit> ShowUnitPicker(QWidget *caller)
-{
-    return ShowUnitPicker(ProgramContext(), caller);
-}

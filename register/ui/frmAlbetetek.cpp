@@ -335,7 +335,7 @@ void TfrmAlbetetek::hideEvent(QHideEvent *event)
 
 void TfrmAlbetetek::leave(bool quiet)
 {
-    if (!m_shown)
+    if (!m_shown || !m_context.hasDataModule())
         return;
     m_shown = false;
     try {

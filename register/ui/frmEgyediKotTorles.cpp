@@ -81,7 +81,7 @@ void TfrmEgyediKotTorles::showEvent(QShowEvent *event)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     RunGuarded([&] {
-        m_units.acquire(m_context.datasets());
+        m_units.acquire(m_context);
     });
 }
 

@@ -70,7 +70,7 @@ void TfrmEgyediKotelez::showEvent(QShowEvent *event)
         return;
     datTol->setDate(Now().date());
     RunGuarded([&] {
-        m_units.acquire(m_context.datasets());
+        m_units.acquire(m_context);
     });
 }
 

@@ -164,7 +164,7 @@ TfrmPartner::TfrmPartner(const WindowContext &context, QWidget *parent)
 TfrmPartner::~TfrmPartner()
 {
     m_live = false;
-    if (m_holdsUse)
+    if (m_holdsUse && m_context.hasDataModule())
         m_context.datasets().CloseTables(kQuery);
 }
 

@@ -441,7 +441,7 @@ void TfrmBejovoSzla::partnerEntered()
 
 void TfrmBejovoSzla::pickPartner()
 {
-    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this)) {
         txtCustID->setText(QString::number(partner->id));
         partnerEntered();
     }

@@ -170,7 +170,7 @@ void TfrmEgyszSzamla::selectVatCode(std::optional<qint64> id)
 
 void TfrmEgyszSzamla::txtPartnernevButtonClick()
 {
-    const std::optional<PickedPartner> partner = ShowPartnerPicker(this);
+    const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this);
     if (!partner)
         return;
     txtPartnernev->setText(partner->name);

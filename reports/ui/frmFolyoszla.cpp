@@ -86,7 +86,7 @@ void TfrmFolyoszla::FormShow()
 
 void TfrmFolyoszla::txtPartnerNevButtonClick()
 {
-    const std::optional<PickedPartner> partner = ShowPartnerPicker(this, PartnerPickerFilter::NotOwners);
+    const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this, PartnerPickerFilter::NotOwners);
     if (!partner)
         return;
     txtPartnerNev->setText(partner->name);

@@ -364,7 +364,7 @@ void TfrmKozosKtgStat::SetUpForSumWebExport(int firstYearOffset)
 
 void TfrmKozosKtgStat::txtAlbetetButtonClick()
 {
-    if (const std::optional<PickedUnit> unit = ShowUnitPicker(this)) {
+    if (const std::optional<PickedUnit> unit = ShowUnitPicker(m_context, this)) {
         txtAlbetet->setText(unit->name);
         txtAlbetetid->setText(QString::number(unit->id));
     }
@@ -372,7 +372,7 @@ void TfrmKozosKtgStat::txtAlbetetButtonClick()
 
 void TfrmKozosKtgStat::txtTulajButtonClick()
 {
-    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(this)) {
+    if (const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this)) {
         txtTulaj->setText(partner->name);
         txtAlbetetid->setText(QString::number(partner->id));
     }

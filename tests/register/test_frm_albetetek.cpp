@@ -296,7 +296,7 @@ TEST(frmAlbetetek, PicksAUnitForACaller)
         picker.selectRow(1);
         picker.btnKeresOK->click();
     });
-    const std::optional<PickedUnit> picked = ShowUnitPicker(nullptr);
+    const std::optional<PickedUnit> picked = ShowUnitPicker(ProgramContext(), nullptr);
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->id, a2);
     EXPECT_EQ(picked->name, "A2");
@@ -313,7 +313,7 @@ TEST(frmAlbetetek, PicksAUnitForACaller)
         picker.selectRow(0);
         picker.btnKeresCancel->click();
     });
-    EXPECT_FALSE(ShowUnitPicker(nullptr));
+    EXPECT_FALSE(ShowUnitPicker(ProgramContext(), nullptr));
     EXPECT_TRUE(list->isVisible());
     EXPECT_TRUE(list->btnKeresOK->isHidden());
     EXPECT_EQ(c.dm->tagOf("qryAlbetetek"), 1);

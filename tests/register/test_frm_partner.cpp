@@ -245,7 +245,7 @@ TEST(frmPartner, PickerReturnsThePickedPartner)
         picker.txtKeres->setText("Nagy");
         picker.btnKeresOK->click();
     });
-    const std::optional<PickedPartner> picked = ShowPartnerPicker(nullptr, PartnerPickerFilter::Owners);
+    const std::optional<PickedPartner> picked = ShowPartnerPicker(ProgramContext(), nullptr, PartnerPickerFilter::Owners);
     QApplication::processEvents();
     EXPECT_FALSE(list);
     EXPECT_EQ(f.dm->tagOf(kQuery), 0);
@@ -261,14 +261,14 @@ TEST(frmPartner, PickerReturnsThePickedPartner)
         picker.txtKeres->setText("Lift");
         picker.btnKeresOK->click();
     });
-    const std::optional<PickedPartner> supplier = ShowPartnerPicker(nullptr, PartnerPickerFilter::NotOwners);
+    const std::optional<PickedPartner> supplier = ShowPartnerPicker(ProgramContext(), nullptr, PartnerPickerFilter::NotOwners);
     ASSERT_TRUE(supplier);
     EXPECT_EQ(supplier->id, f.kft);
     EXPECT_EQ(supplier->name, "Lift Kft");
     EXPECT_EQ(supplier->jogcimId, std::optional<qint64>(108));
     EXPECT_EQ(supplier->typeId, 3);
     WhenModal<TfrmPartner>([](TfrmPartner &picker) { picker.btnKeresCancel->click(); });
-    EXPECT_FALSE(ShowPartnerPicker(nullptr, PartnerPickerFilter::NotOwners));
+    EXPECT_FALSE(ShowPartnerPicker(ProgramContext(), nullptr, PartnerPickerFilter::NotOwners));
     EXPECT_EQ(f.dm->tagOf(kQuery), 0);
 }
 
