@@ -10,7 +10,9 @@
 void RegisterBankForms()
 {
     FormRegistry::Register(QStringLiteral("TfrmBankrogzit"), [](QWidget *parent) { return new TfrmBankrogzit(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmFizmod"), [](QWidget *parent) { return new TfrmFizmod(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmFizmod"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmFizmod(context, parent);
+    });
     FormRegistry::Register(QStringLiteral("TfrmPtBizonylat"), [](QWidget *parent) { return new TfrmPtBizonylat(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPenzeszkozok"), [](QWidget *parent) { return new TfrmPenzeszkozok(parent); });
     FormRegistry::Register(QStringLiteral("TfrmPenztarnaplo"), [](QWidget *parent, const WindowContext &context) {

@@ -33,9 +33,13 @@ void RegisterRegisterForms()
     FormRegistry::Register(QStringLiteral("TfrmJogcim"), [](QWidget *parent) -> QWidget * { return new TfrmJogcim(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKKtgLeosztas"), [](QWidget *parent) -> QWidget * { return new TfrmKKtgLeosztas(parent); });
     FormRegistry::Register(QStringLiteral("TfrmAktKktgLista"), [](QWidget *parent) -> QWidget * { return new TfrmAktKktgLista(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent) -> QWidget * { return new TfrmKamat(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmKamat(context, parent);
+    });
     FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent) -> QWidget * { return new TfrmKktgTetelek(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmLeosztArany"), [](QWidget *parent) -> QWidget * { return new TfrmLeosztArany(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmLeosztArany"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmLeosztArany(context, parent);
+    });
     FormRegistry::Register(QStringLiteral("TfrmPartner"), [](QWidget *parent) -> QWidget * { return new TfrmPartner(parent); });
     FormRegistry::Register(QStringLiteral("TfrmKktgKotFelv"), [](QWidget *parent) -> QWidget * { return new TfrmKktgKotFelv(parent); });
     FormRegistry::Register(QStringLiteral("TfrmTomKarb"), [](QWidget *parent) -> QWidget * { return new TfrmTomKarb(parent); });
