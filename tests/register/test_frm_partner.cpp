@@ -272,25 +272,65 @@ TEST(frmPartner, PickerReturnsThePickedPartner)
     EXPECT_EQ(f.dm->tagOf(kQuery), 0);
 }
 
-TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
-{
+// The detail pages of Kiss Anna, who has one remark, opened from the list searched for her.
+class frmPartnerDetailPages : public ::testing::Test {
+protected:
     PartnerWindows f;
     MessageRecorder boxes;
-    f.estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus) "
-                  "VALUES (?, 'LAKAS 12', 'M')",
-                  {f.anna});
-    auto *window = new TfrmPartner;
-    window->show();
-    window->txtKeres->setText("Kiss");
-    window->btnPartnerDetailsClick();
-    QPointer<TfrmPartnerDetails> details = window->frmPartnerDetails;
-    ASSERT_TRUE(details);
+    QPointer<TfrmPartner> window;
+    QPointer<TfrmPartnerDetails> details;
+
+    void SetUp() override
+    {
+        f.estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus) "
+                      "VALUES (?, 'LAKAS 12', 'M')",
+                      {f.anna});
+        window = new TfrmPartner;
+        window->show();
+        window->txtKeres->setText("Kiss");
+        window->btnPartnerDetailsClick();
+        details = window->frmPartnerDetails;
+        ASSERT_TRUE(details);
+    }
+
+    void TearDown() override { delete window.data(); }
+
+    // The remark made outgoing, for water.
+    void directTheRemark()
+    {
+        details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Remarks);
+        WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
+            const auto fields = edit.ruleFields(RuleKind::Remark);
+            fields.direction->button(1)->setChecked(true);
+            fields.jogcim->setCurrentIndex(fields.jogcim->findText("Vízdíj"));
+            edit.btnDetailDataPost->click();
+        });
+        details->btnAdatModClick();
+    }
+
+    // An account of either direction and no title.
+    void addAccount(const QString &number)
+    {
+        details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Accounts);
+        WhenModal<TfrmPartnerDetailsEdit>([&](TfrmPartnerDetailsEdit &edit) {
+            edit.ruleFields(RuleKind::BankAccount).text->setText(number);
+            edit.btnDetailDataPost->click();
+        });
+        details->btnUjAdatClick();
+    }
+};
+
+TEST_F(frmPartnerDetailPages, OpenOnTheFirstPageOfTheSearchedPartner)
+{
     EXPECT_TRUE(details->isVisible());
     EXPECT_EQ(details->partnerId(), f.anna);
     EXPECT_EQ(details->pgDetails->currentIndex(), 0);
     EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Remarks), 1);
+}
 
-    // A unit link: the unit's free shares are offered, and no more can be taken.
+// A unit link: the unit's free shares are offered, and no more can be taken.
+TEST_F(frmPartnerDetailPages, UnitLinkOffersOnlyTheFreeShares)
+{
     f.estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_cim) VALUES (1, 'A/1', 'Fő u. 1.')");
     f.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
                   "partner_albetet_kktgfizhanyad) VALUES (?, 1, 40, 100)",
@@ -314,8 +354,10 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
     details->btnUjAdatClick();
     EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Units), 1);
     EXPECT_EQ(details->rows[TfrmPartnerDetails::Units]->item(0, 5)->text(), "50.50");
+}
 
-    // One mailing address.
+TEST_F(frmPartnerDetailPages, OneMailingAddressOnly)
+{
     details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Addresses);
     WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
         EXPECT_EQ(edit.page(), TfrmPartnerDetailsEdit::AddressPage);
@@ -329,8 +371,11 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
     EXPECT_EQ(details->mmoCimMegjegyzes->toPlainText(), "kapucsengő 12");
     details->btnUjAdatClick();
     EXPECT_EQ(boxes.texts().last(), "Csak egy levelezési cím engedélyezett!");
+}
 
-    // A rule of either direction opens so and is saved only with a direction.
+// A rule of either direction opens so and is saved only with a direction.
+TEST_F(frmPartnerDetailPages, RuleIsSavedOnlyWithADirection)
+{
     details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Remarks);
     WhenModal<TfrmPartnerDetailsEdit>([&](TfrmPartnerDetailsEdit &edit) {
         const auto fields = edit.ruleFields(RuleKind::Remark);
@@ -346,8 +391,11 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
     details->btnAdatModClick();
     EXPECT_EQ(details->rows[TfrmPartnerDetails::Remarks]->item(0, 1)->text(), "Elutalt");
     EXPECT_EQ(details->rows[TfrmPartnerDetails::Remarks]->item(0, 2)->text(), "Vízdíj");
+}
 
-    // An account typed in groups is stored as digits and shown in groups.
+// An account typed in groups is stored as digits and shown in groups.
+TEST_F(frmPartnerDetailPages, AccountIsStoredAsDigitsAndShownInGroups)
+{
     details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Accounts);
     WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
         const auto fields = edit.ruleFields(RuleKind::BankAccount);
@@ -361,8 +409,11 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
                          {f.anna}).toString(),
               "1177301611111111");
     EXPECT_EQ(details->rows[TfrmPartnerDetails::Accounts]->item(0, 0)->text(), "11773016-11111111");
+}
 
-    // Deleting asks first; the deleted phone disappears from its page.
+// Deleting asks first; the deleted phone disappears from its page.
+TEST_F(frmPartnerDetailPages, DeletingAPhoneAsksFirst)
+{
     details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Phones);
     WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
         EXPECT_EQ(edit.cbxTelTipus->currentText(), "Mobil");
@@ -375,8 +426,14 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
     details->btnTorolClick();
     EXPECT_EQ(boxes.texts().last(), "Biztosan törli a telefonszám hozzárendelést?");
     EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Phones), 0);
+}
 
-    // Closing the details brings the list's assigned texts up to date.
+// Closing the details brings the list's assigned texts up to date; the details are freed
+// with the list.
+TEST_F(frmPartnerDetailPages, ClosingBringsTheListsAssignedTextsUpToDate)
+{
+    directTheRemark();
+    addAccount("1177301611111111");
     details->close();
     EXPECT_EQ(window->currentPartnerId(), f.anna);
     EXPECT_EQ(window->Memo1->toPlainText(),
