@@ -160,9 +160,10 @@ TEST_F(frmKKtgLeosztas, ViewListsTheUnitsRoundedAmounts)
     EXPECT_EQ(browse->Utils->ExcelHeaderText, "Közös költségek leosztása\nÉrvényesség kezdete: 2026.01.01.");
     EXPECT_EQ(ListRows(*browse), QStringList({"A|A utca 1.|1052|331|1383", "B|B utca 1.|4524|-2166|2358",
                                               "C|C utca 1.|0|0|0", "Összesen||5576|-1835|3741"}));
+    EXPECT_TRUE(Periods(c.estate.db()).isEmpty()); // viewing records nothing
 }
 
-// Today as the start asks first; "Nem" records nothing.
+// Today as the start asks first; "Nem" records nothing and tells no window.
 TEST_F(frmKKtgLeosztas, TodayAsTheStartAsksFirst)
 {
     open();
@@ -172,6 +173,7 @@ TEST_F(frmKKtgLeosztas, TodayAsTheStartAsksFirst)
     window->btnRogzit->click();
     EXPECT_EQ(c.boxes.texts(), QStringList({allocation::kTodayQuestion}));
     EXPECT_TRUE(Periods(c.estate.db()).isEmpty());
+    EXPECT_EQ(notices, 0);
 }
 
 // Recording stores each unit's obligations from the start and tells the windows once.
