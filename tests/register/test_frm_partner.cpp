@@ -90,17 +90,37 @@ void Press(QWidget *widget, int key)
 
 } // namespace
 
-TEST(frmPartner, ListSearchFilterSortAndPrint)
-{
+// The partner list as the main menu's "Partnerek" opens it: reused, counted, without "OK".
+class frmPartnerList : public ::testing::Test {
+protected:
     PartnerWindows f;
     MessageRecorder boxes;
-    // As the main menu's "Partnerek" opens it: reused, counted, without "OK".
     FormOpening menu;
-    menu.formClass = "TfrmPartner";
-    menu.counted = true;
-    menu.beforeShow = [](QWidget *form) { form->findChild<QWidget *>("btnKeresOK")->hide(); };
-    QPointer<TfrmPartner> window = qobject_cast<TfrmPartner *>(OpenMenuForm(menu, nullptr));
-    ASSERT_TRUE(window);
+    QPointer<TfrmPartner> window;
+
+    void SetUp() override
+    {
+        menu.formClass = "TfrmPartner";
+        menu.counted = true;
+        menu.beforeShow = [](QWidget *form) { form->findChild<QWidget *>("btnKeresOK")->hide(); };
+        window = qobject_cast<TfrmPartner *>(OpenMenuForm(menu, nullptr));
+        ASSERT_TRUE(window);
+    }
+
+    void TearDown() override { delete window.data(); }
+
+    // Owners only, sorted on the name downward.
+    void ownersSortedDown()
+    {
+        window->clbTipus->item(0)->setCheckState(Qt::Checked);
+        window->btnPartnerSzurClick();
+        window->dbgPartnerTitleClick(Field("partner_nev"));
+        window->dbgPartnerTitleClick(Field("partner_nev"));
+    }
+};
+
+TEST_F(frmPartnerList, OpensFromTheMenuOnEveryPartnerByName)
+{
     EXPECT_EQ(window->objectName(), "frmPartner");
     EXPECT_EQ(FormTag(window), 1);
     EXPECT_EQ(window->windowTitle(), "Partnerek kezelése");
@@ -111,12 +131,19 @@ TEST(frmPartner, ListSearchFilterSortAndPrint)
     EXPECT_EQ(Captions(*window), QStringList({"Név", "Típus", "Email", "Telefonszám", "Hozzárendelt karaktersor", "Hozzárendelt Jogcím"}));
     EXPECT_EQ(Names(*window), QStringList({"Ismeretlen banki befizetések", "Kiss Anna", "Lift Kft", "Nagy Béla", "Postai csekkbefizetések"}));
     EXPECT_EQ(f.current("partner_nev"), "Ismeretlen banki befizetések");
-    // A second click brings the same window forward; its tag of 2 filters only at a new show.
+}
+
+// A second click brings the same window forward; its tag of 2 filters only at a new show.
+TEST_F(frmPartnerList, SecondMenuClickBringsTheSameWindowForward)
+{
     EXPECT_EQ(OpenMenuForm(menu, nullptr), window.data());
     EXPECT_EQ(FormTag(window), 2);
     EXPECT_EQ(Names(*window).size(), 5);
+}
 
-    // The search finds the first name that begins so; the arrow and page keys move on.
+// The search finds the first name that begins so; the arrow and page keys move on.
+TEST_F(frmPartnerList, SearchFindsTheFirstNameAndTheKeysMoveOn)
+{
     window->txtKeres->setText("NAGY");
     EXPECT_EQ(f.current("partner_nev"), "Nagy Béla");
     Press(window->txtKeres, Qt::Key_Up);
@@ -127,16 +154,25 @@ TEST(frmPartner, ListSearchFilterSortAndPrint)
     EXPECT_EQ(window->currentRow(), 0);
     window->txtKeres->setText("kiss");
     EXPECT_EQ(window->currentPartnerId(), f.anna);
+}
 
-    // The memo shows the current partner's assigned texts and titles.
+// The memo shows the current partner's assigned texts and titles.
+TEST_F(frmPartnerList, MemoShowsTheCurrentPartnersAssignedTextsAndTitles)
+{
+    window->txtKeres->setText("kiss");
     f.estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus, partner_megj_jogcim_id) "
                   "VALUES (?, 'LAKAS 12', 'B', 4)",
                   {f.anna});
     window->btnPartnerSzurClick();
     EXPECT_EQ(window->currentPartnerId(), f.anna);
     EXPECT_EQ(window->Memo1->toPlainText(), "Hozzárendelt karaktersor: LAKAS 12\nHozzárendelt jogcímek: Közös költség banki utalás");
+}
 
-    // Owners only, then sorted on the name downward; the current partner stays current.
+// Owners only, then sorted on the name downward; the current partner stays current and the
+// search box is emptied.
+TEST_F(frmPartnerList, FilterAndSortKeepTheCurrentPartner)
+{
+    window->txtKeres->setText("kiss");
     window->clbTipus->item(0)->setCheckState(Qt::Checked);
     window->btnPartnerSzurClick();
     EXPECT_EQ(Names(*window), QStringList({"Kiss Anna", "Nagy Béla"}));
@@ -146,8 +182,12 @@ TEST(frmPartner, ListSearchFilterSortAndPrint)
     EXPECT_EQ(Names(*window), QStringList({"Nagy Béla", "Kiss Anna"}));
     EXPECT_EQ(window->currentPartnerId(), f.anna);
     EXPECT_TRUE(window->txtKeres->text().isEmpty());
+}
 
-    // The print lists the rows in the window's order, with the type filter in its heading.
+// The print lists the rows in the window's order, with the type filter in its heading.
+TEST_F(frmPartnerList, PrintFollowsTheWindowsOrderAndNamesTheFilter)
+{
+    ownersSortedDown();
     window->btnPartnerListClick();
     ASSERT_TRUE(window->list);
     TfrmFrmUtils *utils = window->list->Utils;
@@ -156,7 +196,10 @@ TEST(frmPartner, ListSearchFilterSortAndPrint)
     EXPECT_EQ(utils->ExcelHeaderText, "Partnerek\nPartner típus:Tulajdonos");
     ASSERT_EQ(utils->mtTemp.rowCount(), 2);
     EXPECT_EQ(utils->mtTemp.text(0, 0), "Nagy Béla");
+}
 
+TEST_F(frmPartnerList, ClosingFreesTheWindowAndItsDataset)
+{
     window->close();
     QApplication::processEvents();
     EXPECT_FALSE(window); // closing frees the window
