@@ -345,7 +345,9 @@ TEST(frmBankrogzit, PickersHandTheChosenPartnerAndUnitToTheEditor)
     window->close();
 }
 
-TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
+// Amounts no statement holds (beyond ten whole digits) are bad amounts read as 0, whether the
+// reader itself adds them up (an account report) or only the window's totals would.
+TEST(frmBankrogzit, AmountsNoStatementHoldsAreBadAmountsReadAsZero)
 {
     BankDesk c;
     TfrmBankrogzit *window = c.open();
@@ -359,8 +361,6 @@ TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
         return items.last().constData();
     };
 
-    // Amounts no statement holds (beyond ten whole digits) are bad amounts read as 0, whether
-    // the reader itself adds them up (an account report) or only the window's totals would.
     const struct {
         const char *name;
         QByteArray bytes;
@@ -397,8 +397,15 @@ TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
             EXPECT_EQ(box.style, MessageRequest::Style::Plain);
     }
     EXPECT_EQ(window->txtUtal->text(), "9999999999.99");
+    window->close();
+}
 
-    // A header naming no money account: its error box, then the file is tried as text.
+// A header naming no money account: its error box, then the file is tried as text.
+TEST(frmBankrogzit, StatementOfAnUnknownAccountIsTriedAsText)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
     c.estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '' WHERE penzeszkoz_id = 3");
     c.boxes.clear();
     window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
@@ -406,9 +413,16 @@ TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
                                             UnrecognisedStatementFileMessage()}));
     for (const MessageRequest &box : c.boxes.shown())
         EXPECT_EQ(box.kind, mkError);
+    window->close();
+}
 
-    // An account that cannot be looked up: the server's own text in a plain box, then the
-    // file is tried as text and is not recognised.
+// An account that cannot be looked up: the server's own text in a plain box, then the file is
+// tried as text and is not recognised.
+TEST(frmBankrogzit, FailedAccountLookUpShowsTheServersText)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
     c.estate.exec("RENAME TABLE penzeszkozok TO penzeszkozok_el");
     c.boxes.clear();
     window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
