@@ -116,36 +116,62 @@ TEST(frmKktgKotFelv, NewPeriodRefusalAndDeleteThroughTheWindow)
     bulk->close();
 }
 
-TEST(frmTomKarb, EditPasteSaveCopyAndExport)
-{
+// The bulk maintenance of two units with running obligations, opened from the menu, its
+// spreadsheets kept in a folder of the test.
+class frmTomKarb : public ::testing::Test {
+protected:
     OpenCondominium c;
-    const qint64 a = AddUnit(c.estate, "A/1");
-    const qint64 b = AddUnit(c.estate, "A/2");
-    AddPeriod(c.estate, a, QDate(2024, 1, 1), QDate(), {{1, "10000"}});
-    AddPeriod(c.estate, b, QDate(2024, 1, 1), QDate(), {{1, "8000"}, {2, "1000"}});
-    RegisterRegisterForms();
+    qint64 a = 0, b = 0;
     TfrmMain main;
-    BuildMainMenu(main);
-    auto *window = OpenFromMenu<TfrmTomKarb>(main, "megeskarbantarts1", "frmTomKarb");
-    ASSERT_NE(window, nullptr);
+    TfrmTomKarb *window = nullptr;
+    BulkGridModel *model = nullptr;
     QTemporaryDir dir;
-    window->exportFolder = dir.path();
     QString opened;
-    window->openDocument = [&](const QString &file) {
-        opened = file;
-        return true;
-    };
+
+    void SetUp() override
+    {
+        a = AddUnit(c.estate, "A/1");
+        b = AddUnit(c.estate, "A/2");
+        AddPeriod(c.estate, a, QDate(2024, 1, 1), QDate(), {{1, "10000"}});
+        AddPeriod(c.estate, b, QDate(2024, 1, 1), QDate(), {{1, "8000"}, {2, "1000"}});
+        RegisterRegisterForms();
+        BuildMainMenu(main);
+        window = OpenFromMenu<TfrmTomKarb>(main, "megeskarbantarts1", "frmTomKarb");
+        ASSERT_NE(window, nullptr);
+        window->exportFolder = dir.path();
+        window->openDocument = [this](const QString &file) {
+            opened = file;
+            return true;
+        };
+        model = window->model;
+    }
+
+    // 11 000 typed into the last month of A/1, two renovation-fund amounts pasted into December.
+    void typeAndPaste()
+    {
+        model->setData(model->index(0, BulkGridModel::LastMonth), "11 000");
+        window->cbxTetel->setCurrentIndex(1);
+        QApplication::clipboard()->setText("1 500 Ft\r\n2 000 Ft\r\n");
+        window->dbgFogy->setCurrentIndex(model->index(0, BulkGridModel::LastMonth - 1));
+        PressCtrl(window->dbgFogy, Qt::Key_V);
+    }
+};
+
+TEST_F(frmTomKarb, OpensOnTheMonthsOfTheLastYear)
+{
     EXPECT_EQ(window->windowTitle(), "Tömeges karbantartás");
     ASSERT_EQ(window->cbxTetel->count(), 3);
     EXPECT_EQ(window->cbxTetel->itemText(2), "Összesen");
     EXPECT_FALSE(window->btnListazas->isEnabled());
-    BulkGridModel *model = window->model;
     EXPECT_EQ(model->headerData(BulkGridModel::FirstMonth, Qt::Horizontal).toString(), "2025.01.10.");
     EXPECT_EQ(model->headerData(BulkGridModel::LastMonth, Qt::Horizontal).toString(), "2026.01.10.");
     EXPECT_TRUE(window->dbgFogy->isColumnHidden(BulkGridModel::Address));
     EXPECT_EQ(model->index(1, BulkGridModel::LastMonth).data().toString(), "8 000 Ft");
+}
 
-    // Type the last month of A/1, paste two renovation-fund amounts into December.
+// Type the last month of A/1, paste two renovation-fund amounts into December.
+TEST_F(frmTomKarb, AmountsAreTypedOrPastedIntoTheMonths)
+{
     EXPECT_TRUE(model->setData(model->index(0, BulkGridModel::LastMonth), "11 000"));
     EXPECT_FALSE(model->setData(model->index(0, BulkGridModel::LastMonth), "11,5"));
     window->cbxTetel->setCurrentIndex(1);
@@ -153,34 +179,52 @@ TEST(frmTomKarb, EditPasteSaveCopyAndExport)
     window->dbgFogy->setCurrentIndex(model->index(0, BulkGridModel::LastMonth - 1));
     PressCtrl(window->dbgFogy, Qt::Key_V);
     EXPECT_EQ(model->index(1, BulkGridModel::LastMonth - 1).data().toString(), "2 000 Ft");
+}
 
-    // With "Összesen" the months are sums, read-only, and pasting does nothing.
+// With "Összesen" the months are sums, read-only, and pasting does nothing.
+TEST_F(frmTomKarb, TotalsAreReadOnlySums)
+{
+    typeAndPaste();
     window->cbxTetel->setCurrentIndex(2);
     EXPECT_EQ(model->index(0, BulkGridModel::LastMonth).data().toString(), "11 000 Ft");
     EXPECT_FALSE(model->flags(model->index(0, BulkGridModel::LastMonth)) & Qt::ItemIsEditable);
     PressCtrl(window->dbgFogy, Qt::Key_V);
     EXPECT_EQ(model->index(1, BulkGridModel::LastMonth - 1).data().toString(), "10 000 Ft");
+}
 
-    // The note is stored when the memo is left.
+// The note is stored when the memo is left.
+TEST_F(frmTomKarb, NoteIsStoredWhenTheMemoIsLeft)
+{
     window->dbgFogy->setCurrentIndex(model->index(1, BulkGridModel::FirstMonth));
     window->mmoMegjegyzes->setPlainText("Új tulajdonos márciustól");
     window->saveNote();
     EXPECT_EQ(db::Scalar(c.estate.db(), "SELECT albetet_megjegyzes FROM albetetek WHERE albetet_id = ?", {b}).toString(),
               "Új tulajdonos márciustól");
+}
 
-    c.boxes.clear();
+// Saving cuts each unit's periods around the changed months.
+TEST_F(frmTomKarb, SavingCutsThePeriodsAroundTheChangedMonths)
+{
+    typeAndPaste();
     window->btnRogzitClick();
     EXPECT_EQ(c.boxes.texts(), QStringList({bulk::kSaved}));
     EXPECT_EQ(Periods(c.estate, a), QStringList({"2024-01-01-2025-11-30 1:10000", "2025-12-01-2025-12-31 1:10000 2:1500",
                                                  "2026-01-01-open 1:11000"}));
     EXPECT_EQ(Periods(c.estate, b), QStringList({"2024-01-01-2025-11-30 1:8000 2:1000", "2025-12-01-2025-12-31 1:8000 2:2000",
                                                  "2026-01-01-open 1:8000 2:1000"}));
+}
 
-    c.boxes.clear();
+TEST_F(frmTomKarb, CopyPutsTheGridOnTheClipboard)
+{
+    typeAndPaste();
+    window->cbxTetel->setCurrentIndex(2);
     PressCtrl(window->dbgFogy, Qt::Key_C);
     EXPECT_EQ(c.boxes.texts(), QStringList({bulk::kCopied}));
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Kktg tételek\r\nAlbetét\tTulajdonos\t2025.01.10.\t"));
+}
 
+TEST_F(frmTomKarb, SpreadsheetIsWrittenInTheFolderAndOpened)
+{
     const QString file = window->btnExcelClick();
     EXPECT_EQ(opened, file);
     EXPECT_TRUE(QFileInfo(file).isFile());
