@@ -206,16 +206,37 @@ TEST_F(frmPartnerList, ClosingFreesTheWindowAndItsDataset)
     EXPECT_EQ(f.dm->tagOf(kQuery), 0);
 }
 
-TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
-{
+// The partner list in the basic handling, opened as a window of its own.
+class frmPartnerDialog : public ::testing::Test {
+protected:
     PartnerWindows f;
     MessageRecorder boxes;
-    f.dm->estateSettings.basicPartnerHandling = true;
-    auto *window = new TfrmPartner;
-    window->show();
-    // The basic handling hides the e-mail and the phone.
-    EXPECT_EQ(Captions(*window), QStringList({"Név", "Típus", "Hozzárendelt karaktersor", "Hozzárendelt Jogcím"}));
+    QPointer<TfrmPartner> window;
 
+    void SetUp() override { f.dm->estateSettings.basicPartnerHandling = true; }
+    void TearDown() override { delete window.data(); }
+
+    void open()
+    {
+        window = new TfrmPartner;
+        window->show();
+    }
+
+    // A water supplier, billed under "Vízdíj".
+    qint64 seedSupplier(const QString &name) { return AddPartner(f.estate.db(), {name, "", "", "", 17, 2}); }
+};
+
+// The basic handling hides the e-mail and the phone.
+TEST_F(frmPartnerDialog, BasicHandlingHidesTheEmailAndThePhone)
+{
+    open();
+    EXPECT_EQ(Captions(*window), QStringList({"Név", "Típus", "Hozzárendelt karaktersor", "Hozzárendelt Jogcím"}));
+}
+
+// A new partner needs a name; it is stored with its kind and ledger title and becomes current.
+TEST_F(frmPartnerDialog, NewPartnerNeedsAName)
+{
+    open();
     WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
         EXPECT_EQ(FormTag(&dialog), 0);
         EXPECT_TRUE(dialog.txtPartnerNev->text().isEmpty());
@@ -233,7 +254,13 @@ TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
     const qint64 added = window->currentPartnerId();
     EXPECT_EQ(LoadPartner(f.estate.db(), added)->jogcimId, 17);
     EXPECT_EQ(LoadPartner(f.estate.db(), added)->typeId, 2);
+}
 
+TEST_F(frmPartnerDialog, ChangeRenamesThePartner)
+{
+    seedSupplier("Víz Zrt");
+    open();
+    window->txtKeres->setText("Víz");
     WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
         EXPECT_EQ(dialog.txtPartnerNev->text(), "Víz Zrt");
         EXPECT_EQ(dialog.cbxPartnerJogcim->currentText(), "Vízdíj");
@@ -242,10 +269,13 @@ TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
     });
     window->btnModPartnerClick();
     EXPECT_EQ(f.current("partner_nev"), "Vízművek Zrt");
+}
 
-    // A built-in partner is shown but neither saved nor deleted.
+// A built-in partner is shown but neither saved nor deleted.
+TEST_F(frmPartnerDialog, BuiltInPartnerIsNeitherSavedNorDeleted)
+{
+    open();
     window->txtKeres->setText("Postai");
-    boxes.clear();
     WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
         EXPECT_EQ(FormTag(&dialog), 1);
         EXPECT_EQ(dialog.cbxPartnerJogcim->currentText(), "Közös költség postai befiz.");
@@ -256,8 +286,13 @@ TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
     window->btnModPartnerClick();
     window->btnTorolClick();
     EXPECT_EQ(boxes.texts().last(), "Ez egy beépített partner, nem törölhető!");
+}
 
-    // Deleting asks first; "Nem" keeps the partner.
+// Deleting asks first; "Nem" keeps the partner, "Igen" marks it deleted.
+TEST_F(frmPartnerDialog, DeletingAsksFirst)
+{
+    const qint64 added = seedSupplier("Vízművek Zrt");
+    open();
     window->txtKeres->setText("Vízm");
     boxes.answer(DlgButton::No);
     window->btnTorolClick();
