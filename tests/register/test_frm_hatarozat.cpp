@@ -147,7 +147,9 @@ TEST_F(frmHatarozat, ShowChangesNothingButPrints)
     InsertResolution(estate.db(), numbered);
     open();
     window->suiDBGrid1->selectRow(0);
-    WhenModal<TfrmUjHatarozat>([](TfrmUjHatarozat &dialog) {
+    bool shown = false;
+    WhenModal<TfrmUjHatarozat>([&shown](TfrmUjHatarozat &dialog) {
+        shown = true;
         EXPECT_EQ(dialog.windowTitle(), "Közgyűlési határozat megtekintése");
         EXPECT_FALSE(dialog.btnOK->isEnabled());
         EXPECT_FALSE(dialog.txtNev->isEnabled());
@@ -155,6 +157,7 @@ TEST_F(frmHatarozat, ShowChangesNothingButPrints)
         dialog.btnCancel->click();
     });
     window->suiButton2Click();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(frmHatarozat, BookGoesToThePreview)

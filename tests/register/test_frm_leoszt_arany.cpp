@@ -129,20 +129,24 @@ TEST_F(frmLeosztArany, OnlyOwnRatiosAreRenamedAndTheLastRowHasNoNext)
 {
     seedBalcony();
     open();
+    int shown = 0;
     window->selectRow(5);
-    WhenModal<TfrmUjLeosztArany>([](TfrmUjLeosztArany &dialog) {
+    WhenModal<TfrmUjLeosztArany>([&shown](TfrmUjLeosztArany &dialog) {
+        ++shown;
         EXPECT_TRUE(dialog.txtNev->isEnabled());
         EXPECT_FALSE(dialog.btnRogzitNext->isEnabled());
         dialog.btnMegse->click();
     });
     window->btnModositasClick();
     window->selectRow(0);
-    WhenModal<TfrmUjLeosztArany>([](TfrmUjLeosztArany &dialog) {
+    WhenModal<TfrmUjLeosztArany>([&shown](TfrmUjLeosztArany &dialog) {
+        ++shown;
         EXPECT_FALSE(dialog.txtNev->isEnabled());
         EXPECT_FALSE(dialog.txtMe->isEnabled());
         dialog.btnMegse->click();
     });
     window->btnModositasClick();
+    EXPECT_EQ(shown, 2);
 }
 
 // Deleting: a built-in ratio is refused; another one goes after "Igen".
