@@ -202,12 +202,22 @@ TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
     window->close();
 }
 
-// The item being split is only shown; its copy button still works.
-TEST(frmBankrogzit, SingleSplitShowsTheItemBeingSplitOnly)
-{
+// The statement window of the bank desk, where each case splits the second of two items.
+class frmBankrogzitSingleSplit : public ::testing::Test {
+protected:
     BankDesk c;
-    TfrmBankrogzit *window = c.open();
-    ASSERT_NE(window, nullptr);
+    TfrmBankrogzit *window = nullptr;
+
+    void SetUp() override
+    {
+        window = c.open();
+        ASSERT_NE(window, nullptr);
+    }
+};
+
+// The item being split is only shown; its copy button still works.
+TEST_F(frmBankrogzitSingleSplit, ShowsTheItemBeingSplitOnly)
+{
     EXPECT_TRUE(SplitTheSecondOfTwoItems(*window, [](TfrmBankTetelBont &split) {
         EXPECT_EQ(split.windowTitle(), kSingleCaption);
         EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
@@ -229,12 +239,9 @@ TEST(frmBankrogzit, SingleSplitShowsTheItemBeingSplitOnly)
 
 // "Rögzítés partnerhez" teaches the account once and the title and amount every time; it
 // needs a partner.
-TEST(frmBankrogzit, SplitRowTeachesThePartnerItsAccountOnce)
+TEST_F(frmBankrogzitSingleSplit, SplitRowTeachesThePartnerItsAccountOnce)
 {
-    BankDesk c;
-    TfrmBankrogzit *window = c.open();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(SplitTheSecondOfTwoItems(*window, [&c](TfrmBankTetelBont &split) {
+    EXPECT_TRUE(SplitTheSecondOfTwoItems(*window, [this](TfrmBankTetelBont &split) {
         FillSplitRow(split, "6000", -1, "", "");
         split.btnSablonRogzit->click();
         FillSplitRow(split, "6000", 3, "Kiss Anna", "117730160000000100000000");
@@ -256,12 +263,9 @@ TEST(frmBankrogzit, SplitRowTeachesThePartnerItsAccountOnce)
 }
 
 // The split must cover the whole item; its rows then replace the item.
-TEST(frmBankrogzit, SingleSplitMustBeWholeAndReplacesTheItem)
+TEST_F(frmBankrogzitSingleSplit, SplitMustBeWholeAndReplacesTheItem)
 {
-    BankDesk c;
-    TfrmBankrogzit *window = c.open();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(SplitTheSecondOfTwoItems(*window, [&c](TfrmBankTetelBont &split) {
+    EXPECT_TRUE(SplitTheSecondOfTwoItems(*window, [this](TfrmBankTetelBont &split) {
         FillSplitRow(split, "6000", 3, "Kiss Anna", "117730160000000100000000");
         split.btnUjSor->click();
         FillSplitRow(split, "3000", 5, "Bodnár Béla", "");
