@@ -1,12 +1,12 @@
 #include "register/ui/frmLeosztArany.h"
 
 #include "core/db/SharedDatasets.h"
+#include "core/lists/GridShading.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
-#include "core/ui/ShadingDelegate.h"
+#include "core/ui/WindowParts.h"
 #include "register/AllocationRatios.h"
 #include "register/ui/frmUjLeosztArany.h"
-#include "core/ui/WindowParts.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
