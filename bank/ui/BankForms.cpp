@@ -12,7 +12,9 @@ void RegisterBankForms()
     FormRegistry::Register(QStringLiteral("TfrmBankrogzit"), [](QWidget *parent, const WindowContext &context) {
         return new TfrmBankrogzit(context, parent);
     });
-    FormRegistry::Register(QStringLiteral("TfrmFizmod"), [](QWidget *parent) { return new TfrmFizmod(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmFizmod"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmFizmod(context, parent);
+    });
     FormRegistry::Register(QStringLiteral("TfrmPtBizonylat"), [](QWidget *parent, const WindowContext &context) {
         return new TfrmPtBizonylat(context, parent);
     });

@@ -1,6 +1,5 @@
 #include "bank/ui/frmFizmod.h"
 
-#include "core/db/DataModule.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
@@ -11,8 +10,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmFizmod::TfrmFizmod(QWidget *parent)
-    : QDialog(parent)
+TfrmFizmod::TfrmFizmod(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmFizmod"));
     setWindowTitle(QStringLiteral("Fizetési módok"));
@@ -92,7 +91,7 @@ void TfrmFizmod::showEvent(QShowEvent *event)
 void TfrmFizmod::reload(qint64 select)
 {
     if (!RunGuarded([&] {
-        m_methods = LivePaymentMethods(EstateConnection());
+        m_methods = LivePaymentMethods(m_context.estate());
     }))
         m_methods.clear();
     rows->clear();
@@ -153,7 +152,7 @@ void TfrmFizmod::btnEditClick()
 
 void TfrmFizmod::btnOKClick()
 {
-    const QSqlDatabase estate = EstateConnection();
+    const QSqlDatabase estate = m_context.estate();
     qint64 select = -1;
     if (!RunGuarded([&] {
         if (m_adding) {
@@ -184,7 +183,7 @@ void TfrmFizmod::btnDelClick()
     if (m_row < 0 || !AskYesNo(QStringLiteral("Biztosan töröljem?")))
         return;
     RunGuarded([&] {
-        DeletePaymentMethod(EstateConnection(), m_methods[m_row].id);
+        DeletePaymentMethod(m_context.estate(), m_methods[m_row].id);
     });
     reload(-1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/PaymentMethods.h"
+#include "core/ui/WindowContext.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -13,7 +14,7 @@
 class TfrmFizmod : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmFizmod(QWidget *parent = nullptr);
+    TfrmFizmod(const WindowContext &context, QWidget *parent = nullptr);
 
     QTabWidget *pages;
     QLineEdit *suiDBEdit1, *suiDBEdit2;
@@ -38,6 +39,8 @@ protected:
 
 private:
     void reload(qint64 select);
+
+    const WindowContext m_context;
     QList<PaymentMethod> m_methods;
     int m_row = -1;
     bool m_edit = false;

@@ -51,11 +51,15 @@ void RegisterRegisterForms()
     FormRegistry::Register(QStringLiteral("TfrmAktKktgLista"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
         return new TfrmAktKktgLista(context, parent);
     });
-    FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent) -> QWidget * { return new TfrmKamat(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmKamat"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmKamat(context, parent);
+    });
     FormRegistry::Register(QStringLiteral("TfrmKktgTetelek"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
         return new TfrmKktgTetelek(context, parent);
     });
-    FormRegistry::Register(QStringLiteral("TfrmLeosztArany"), [](QWidget *parent) -> QWidget * { return new TfrmLeosztArany(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmLeosztArany"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
+        return new TfrmLeosztArany(context, parent);
+    });
     FormRegistry::Register(QStringLiteral("TfrmPartner"), [](QWidget *parent, const WindowContext &context) -> QWidget * {
         return new TfrmPartner(context, parent);
     });

@@ -1,7 +1,7 @@
 #include "register/ui/frmKamat.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/text/DateText.h"
 #include "core/books/DueDateSettings.h"
 #include "core/platform/MessageBoxes.h"
@@ -31,8 +31,8 @@ QDate ParseDate(const QString &text)
 
 } // namespace
 
-TfrmKamat::TfrmKamat(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmKamat::TfrmKamat(const WindowContext &context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("frmKamat"));
     setWindowTitle(QStringLiteral("Határidők és késedelmi kamatok"));
@@ -107,7 +107,7 @@ void TfrmKamat::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    const EstateSettings &s = dmPartner->estateSettings;
+    const EstateSettings &s = m_context.settings();
     editCEDay->setValue(s.commonExpenseDay);
     cbxLastDay->setChecked(s.commonExpenseOnLastDay);
     editCEDay->setEnabled(!s.commonExpenseOnLastDay);
@@ -121,7 +121,7 @@ void TfrmKamat::showEvent(QShowEvent *event)
 void TfrmKamat::reloadRates()
 {
     if (!RunGuarded([&] {
-        m_periods = ListRatePeriods(EstateConnection());
+        m_periods = ListRatePeriods(m_context.estate());
     }))
         m_periods.clear();
     m_loading = true;
@@ -157,7 +157,7 @@ void TfrmKamat::rateEdited(QStandardItem *item)
         if (!valid)
             ShowError(QStringLiteral("Hibás érték: %1").arg(text));
         else
-            UpdateRatePeriod(EstateConnection(), period);
+            UpdateRatePeriod(m_context.estate(), period);
     });
     QMetaObject::invokeMethod(this, &TfrmKamat::reloadRates, Qt::QueuedConnection);
 }
@@ -172,7 +172,7 @@ void TfrmKamat::btnUjClick()
 void TfrmKamat::btnOKClick()
 {
     std::optional<QString> refused;
-    if (!RunGuarded([&] { refused = AddRatePeriod(EstateConnection(), DateEdit1->date(), CurrencyEdit1->text()); }))
+    if (!RunGuarded([&] { refused = AddRatePeriod(m_context.estate(), DateEdit1->date(), CurrencyEdit1->text()); }))
         return;
     if (refused) {
         ShowPlainMessage(*refused);
@@ -189,7 +189,7 @@ void TfrmKamat::btnTorolClick()
     if (row < 0 || row >= m_periods.size())
         return;
     RunGuarded([&] {
-        DeleteRatePeriod(EstateConnection(), m_periods[row].id);
+        DeleteRatePeriod(m_context.estate(), m_periods[row].id);
     });
     reloadRates();
 }
@@ -209,15 +209,15 @@ void TfrmKamat::closeEvent(QCloseEvent *event)
 void TfrmKamat::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous() || !dmPartner)
+    if (event->spontaneous())
         return;
-    EstateSettings &s = dmPartner->estateSettings;
+    EstateSettings &s = m_context.settings();
     s.commonExpenseDay = editCEDay->value();
     s.commonExpenseOnLastDay = cbxLastDay->isChecked();
     s.fitToWorkdays = cbxFitToWorkdays->isChecked();
     s.commonExpenseMoratorium = editCEMoratorium->value();
     s.calculateLateInterest = cbxLateInterest->isChecked();
     RunGuarded([&] {
-        SaveDueDateSettings(EstateConnection(), s);
+        SaveDueDateSettings(m_context.estate(), s);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/LateInterest.h"
 
 #include <QCheckBox>
@@ -15,7 +16,7 @@
 class TfrmKamat : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmKamat(QWidget *parent = nullptr);
+    TfrmKamat(const WindowContext &context, QWidget *parent = nullptr);
 
     QSpinBox *editCEDay, *editCEMoratorium;
     QCheckBox *cbxLastDay, *cbxFitToWorkdays, *cbxLateInterest;
@@ -39,6 +40,8 @@ protected:
 
 private:
     void rateEdited(QStandardItem *item);
+
+    const WindowContext m_context;
     QList<RatePeriod> m_periods;
     bool m_loading = false;
 };

@@ -1,28 +1,24 @@
 #include "register/ui/frmLeosztArany.h"
 
-#include "core/db/DataModule.h"
+#include "core/db/SharedDatasets.h"
+#include "core/lists/GridShading.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
-#include "core/ui/ShadingDelegate.h"
+#include "core/ui/WindowParts.h"
 #include "register/AllocationRatios.h"
 #include "register/ui/frmUjLeosztArany.h"
-#include "core/ui/WindowParts.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QStandardItemModel>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kTable = QStringLiteral("tblKktgLeosztArany");
+const QSize kWindowSize(680, 420);
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kNoteRole = Qt::UserRole + 1;
 
@@ -41,62 +37,39 @@ const Column kColumns[] = {
     {"kktg_leoszt_arany_albetet", "Albetétenként", 102, false},
 };
 
-void ShowFailure(const std::exception &e)
-{
-    ShowError(QString::fromUtf8(e.what()));
-}
-
 } // namespace
 
-TfrmLeosztArany::TfrmLeosztArany(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TfrmLeosztArany::TfrmLeosztArany(const WindowContext &context, QWidget *parent)
+    : ListMaintenanceWindow({.objectName = "frmLeosztArany",
+                             .title = QStringLiteral("Közös költség leosztási arányok"),
+                             .size = kWindowSize,
+                             .shadingStep = GridShading::kListStep,
+                             .countName = "lblOsszesen",
+                             .change = {"btnModositas", "Módosítás"},
+                             .remove = {"btnTorles", "Törlés"},
+                             .exit = {"btnKilep", "Kilép"}},
+                            parent),
+      m_context(context)
 {
-    setObjectName(QStringLiteral("frmLeosztArany"));
-    setWindowTitle(QStringLiteral("Közös költség leosztási arányok"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    rows = new QStandardItemModel(this);
-    suiDBGrid1 = new QTableView(this);
-    suiDBGrid1->setObjectName(QStringLiteral("suiDBGrid1"));
-    suiDBGrid1->setModel(rows);
-    suiDBGrid1->setItemDelegate(new ShadingDelegate(GridShading::kListStep, suiDBGrid1));
-    suiDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    suiDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    suiDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    suiDBGrid1->verticalHeader()->hide();
+    suiDBGrid1 = grid();
+    lblOsszesen = countLine();
+    btnUjTetel = addButton();
+    btnModositas = changeButton();
+    btnTorles = removeButton();
+    btnKilep = exitButton();
     suiDBGrid1->installEventFilter(this);
 
-    lblOsszesen = new QLabel(this);
-    lblOsszesen->setObjectName(QStringLiteral("lblOsszesen"));
     suiDBMemo1 = new QPlainTextEdit(this);
     suiDBMemo1->setObjectName(QStringLiteral("suiDBMemo1"));
     suiDBMemo1->setMaximumHeight(70);
     suiDBMemo1->installEventFilter(this);
-
-    btnUjTetel = MakeButton(this, "btnUjTetel", "Új tétel");
-    btnModositas = MakeButton(this, "btnModositas", "Módosítás");
-    btnTorles = MakeButton(this, "btnTorles", "Törlés");
-    btnKilep = MakeButton(this, "btnKilep", "Kilép");
+    auto *column = qobject_cast<QBoxLayout *>(layout());
+    column->setStretchFactor(suiDBGrid1, 1);
+    column->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this));
+    column->addWidget(suiDBMemo1);
+    // Measured again with the note under the list.
+    FitWindow(this, kWindowSize);
     frmUjLeosztArany = new TfrmUjLeosztArany(this);
-
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnUjTetel, btnModositas, btnTorles})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnKilep);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(suiDBGrid1, 1);
-    layout->addWidget(lblOsszesen);
-    layout->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), this));
-    layout->addWidget(suiDBMemo1);
-    FitWindow(this, QSize(680, 420));
-
-    connect(btnUjTetel, &QPushButton::clicked, this, &TfrmLeosztArany::btnUjTetelClick);
-    connect(btnModositas, &QPushButton::clicked, this, &TfrmLeosztArany::btnModositasClick);
-    connect(btnTorles, &QPushButton::clicked, this, &TfrmLeosztArany::btnTorlesClick);
-    connect(btnKilep, &QPushButton::clicked, this, &QWidget::close);
-    connect(suiDBGrid1, &QTableView::doubleClicked, this, &TfrmLeosztArany::btnModositasClick);
 }
 
 TfrmLeosztArany::~TfrmLeosztArany()
@@ -106,15 +79,9 @@ TfrmLeosztArany::~TfrmLeosztArany()
 
 void TfrmLeosztArany::release()
 {
-    if (m_holdsTable && dmPartner)
-        dmPartner->CloseTables(kTable);
+    if (m_holdsTable)
+        m_context.datasets().CloseTables(kTable);
     m_holdsTable = false;
-}
-
-int TfrmLeosztArany::currentRow() const
-{
-    const int row = suiDBGrid1->currentIndex().row();
-    return row >= 0 && row < rows->rowCount() ? row : -1;
 }
 
 qint64 TfrmLeosztArany::currentId() const
@@ -136,9 +103,9 @@ void TfrmLeosztArany::refresh(qint64 select)
     if (select < 0)
         select = currentId();
     RunGuarded([&] {
-        dmPartner->datasets().refresh(kTable);
+        m_context.datasets().refresh(kTable);
     });
-    const QSqlQueryModel *model = dmPartner->datasets().dataset(kTable).model.get();
+    const QSqlQueryModel *model = m_context.datasets().dataset(kTable).model.get();
     rows->clear();
     QStringList captions;
     for (const Column &c : kColumns)
@@ -165,11 +132,8 @@ void TfrmLeosztArany::refresh(qint64 select)
         suiDBGrid1->setColumnWidth(c, kColumns[c].width);
     if (selectRowIndex < 0)
         selectRowIndex = std::min(std::max(previousRow, 0), rows->rowCount() - 1);
-    selectRow(selectRowIndex);
-    lblOsszesen->setText(QStringLiteral(" Összesen: %1 tétel").arg(rows->rowCount()));
-    const bool any = rows->rowCount() > 0;
-    btnModositas->setEnabled(any);
-    btnTorles->setEnabled(any);
+    listShown(selectRowIndex, QStringLiteral(" Összesen: %1 tétel").arg(rows->rowCount()));
+    showNote();
 }
 
 void TfrmLeosztArany::showNote()
@@ -190,21 +154,18 @@ void TfrmLeosztArany::saveNote()
         if (item->data(kNoteRole).toString() == suiDBMemo1->toPlainText())
             return;
         RunGuarded([&] {
-            ratios::SaveRatioNote(EstateConnection(), m_noteRatio, suiDBMemo1->toPlainText());
+            ratios::SaveRatioNote(m_context.estate(), m_noteRatio, suiDBMemo1->toPlainText());
         });
         refresh();
         return;
     }
 }
 
-void TfrmLeosztArany::showEvent(QShowEvent *event)
+void TfrmLeosztArany::opened()
 {
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
     RunGuarded([&] {
         if (!m_holdsTable) {
-            dmPartner->OpenTables(kTable);
+            m_context.datasets().OpenTables(kTable);
             m_holdsTable = true;
         }
         refresh();
@@ -243,7 +204,7 @@ void TfrmLeosztArany::btnUjTetelClick()
         if (result != TfrmUjLeosztArany::kResultSave && result != TfrmUjLeosztArany::kResultSaveNext)
             return;
         if (!RunGuarded([&] {
-            refresh(ratios::InsertRatio(EstateConnection(), frmUjLeosztArany->ratio()));
+            refresh(ratios::InsertRatio(m_context.estate(), frmUjLeosztArany->ratio()));
         }))
             return;
         if (result != TfrmUjLeosztArany::kResultSaveNext)
@@ -254,28 +215,29 @@ void TfrmLeosztArany::btnUjTetelClick()
 void TfrmLeosztArany::btnModositasClick()
 {
     for (int row = currentRow(); row >= 0;) {
-        try {
-            const std::optional<AllocationRatio> stored = ratios::LoadRatio(EstateConnection(), currentId());
-            if (!stored)
-                return;
-            frmUjLeosztArany->prepareChange(*stored);
-            frmUjLeosztArany->btnRogzitNext->setEnabled(row < rows->rowCount() - 1);
-            const int result = frmUjLeosztArany->exec();
-            if (result != TfrmUjLeosztArany::kResultSave && result != TfrmUjLeosztArany::kResultSaveNext)
-                return;
-            ratios::UpdateRatio(EstateConnection(), frmUjLeosztArany->ratio());
-            refresh(stored->id);
-            if (result != TfrmUjLeosztArany::kResultSaveNext)
-                return;
-        } catch (const std::exception &e) {
-            ShowFailure(e);
+        bool next = false;
+        if (!RunGuarded([&] { next = changeCurrent(row); }) || !next)
             return;
-        }
         row = currentRow() + 1;
         if (row <= 0 || row >= rows->rowCount())
             return;
         selectRow(row);
     }
+}
+
+bool TfrmLeosztArany::changeCurrent(int row)
+{
+    const std::optional<AllocationRatio> stored = ratios::LoadRatio(m_context.estate(), currentId());
+    if (!stored)
+        return false;
+    frmUjLeosztArany->prepareChange(*stored);
+    frmUjLeosztArany->btnRogzitNext->setEnabled(row < rows->rowCount() - 1);
+    const int result = frmUjLeosztArany->exec();
+    if (result != TfrmUjLeosztArany::kResultSave && result != TfrmUjLeosztArany::kResultSaveNext)
+        return false;
+    ratios::UpdateRatio(m_context.estate(), frmUjLeosztArany->ratio());
+    refresh(stored->id);
+    return result == TfrmUjLeosztArany::kResultSaveNext;
 }
 
 void TfrmLeosztArany::btnTorlesClick()
@@ -290,7 +252,7 @@ void TfrmLeosztArany::btnTorlesClick()
     if (!AskYesNo(ratios::kDeleteQuestion))
         return;
     RunGuarded([&] {
-        ratios::DeleteRatio(EstateConnection(), id);
+        ratios::DeleteRatio(m_context.estate(), id);
     });
     refresh();
 }

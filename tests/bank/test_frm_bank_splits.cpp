@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace itemsplit;
 
 namespace {
@@ -102,6 +104,33 @@ void TypeItem(TfrmBankrogzit &window, const char *amount, qint64 title = kIncome
     window.btnUjSor->click();
 }
 
+// Fills the split dialog's row editor: amount, partner (none when not positive), income title
+// and account.
+void FillSplitRow(TfrmBankTetelBont &split, const char *amount, qint64 partner, const char *name, const char *account)
+{
+    split.txtBontSorPartnerid->setText(partner > 0 ? QString::number(partner) : QString());
+    split.txtBontSorPartnernev->setText(QString::fromUtf8(name));
+    split.cbxBontSorJogcim->setCurrentIndex(split.cbxBontSorJogcim->findData(kIncomeTitle));
+    split.txtBontSorOsszeg->setText(QString::fromLatin1(amount));
+    split.txtBontSorBankszlsz->setText(QString::fromLatin1(account));
+}
+
+// Items of 1000 and 10000 typed in; the second is split alone, `inSplit` working the dialog.
+// True when the dialog was there to work.
+bool SplitTheSecondOfTwoItems(TfrmBankrogzit &window, const std::function<void(TfrmBankTetelBont &)> &inSplit)
+{
+    TypeItem(window, "1000");
+    TypeItem(window, "10000");
+    window.dbgTetelek->selectRow(1);
+    bool worked = false;
+    WhenModal<TfrmBankTetelBont>([&](TfrmBankTetelBont &split) {
+        worked = true;
+        inSplit(split);
+    });
+    window.ppmnuBontas->findChild<QAction *>("MenuItem1")->trigger();
+    return worked;
+}
+
 void PressKeys(QWidget *target, const QKeySequence &keys)
 {
     QKeyEvent press(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers());
@@ -173,21 +202,27 @@ TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
     window->close();
 }
 
-TEST(frmBankrogzit, SingleSplitReplacesTheItemAndTeachesThePartner)
-{
+// The statement window of the bank desk, where each case splits the second of two items.
+class frmBankrogzitSingleSplit : public ::testing::Test {
+protected:
     BankDesk c;
-    TfrmBankrogzit *window = c.open();
-    ASSERT_NE(window, nullptr);
-    TypeItem(*window, "1000");
-    TypeItem(*window, "10000");
-    window->dbgTetelek->selectRow(1);
+    TfrmBankrogzit *window = nullptr;
 
-    WhenModal<TfrmBankTetelBont>([&c](TfrmBankTetelBont &split) {
+    void SetUp() override
+    {
+        window = c.open();
+        ASSERT_NE(window, nullptr);
+    }
+};
+
+// The item being split is only shown; its copy button still works.
+TEST_F(frmBankrogzitSingleSplit, ShowsTheItemBeingSplitOnly)
+{
+    EXPECT_TRUE(SplitTheSecondOfTwoItems(*window, [](TfrmBankTetelBont &split) {
         EXPECT_EQ(split.windowTitle(), kSingleCaption);
         EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
         EXPECT_EQ(split.original->txtBontOsszeg->text(), "10000.00");
         EXPECT_EQ(split.rgBontSorTipus->checkedId(), 0);
-        // The item being split is only shown; its copy button still works.
         for (const QLineEdit *box : split.original->findChildren<QLineEdit *>()) {
             SCOPED_TRACE(box->objectName().toStdString());
             EXPECT_TRUE(box->isReadOnly());
@@ -196,17 +231,20 @@ TEST(frmBankrogzit, SingleSplitReplacesTheItemAndTeachesThePartner)
         for (const QAbstractButton *direction : split.original->rgBontUtalTipus->buttons())
             EXPECT_FALSE(direction->isEnabled());
         EXPECT_TRUE(split.original->btnSorMasol->isEnabled());
-        const auto row = [&split](const char *amount, qint64 partner, const char *name, const char *account) {
-            split.txtBontSorPartnerid->setText(partner > 0 ? QString::number(partner) : QString());
-            split.txtBontSorPartnernev->setText(QString::fromUtf8(name));
-            split.cbxBontSorJogcim->setCurrentIndex(split.cbxBontSorJogcim->findData(kIncomeTitle));
-            split.txtBontSorOsszeg->setText(QString::fromLatin1(amount));
-            split.txtBontSorBankszlsz->setText(QString::fromLatin1(account));
-        };
-        // "Rögzítés partnerhez" teaches the account once and the title and amount every time.
-        row("6000", -1, "", "");
+        split.btnMegse->click();
+    }));
+    EXPECT_EQ(window->items().size(), 2);
+    window->close();
+}
+
+// "Rögzítés partnerhez" teaches the account once and the title and amount every time; it
+// needs a partner.
+TEST_F(frmBankrogzitSingleSplit, SplitRowTeachesThePartnerItsAccountOnce)
+{
+    EXPECT_TRUE(SplitTheSecondOfTwoItems(*window, [this](TfrmBankTetelBont &split) {
+        FillSplitRow(split, "6000", -1, "", "");
         split.btnSablonRogzit->click();
-        row("6000", 3, "Kiss Anna", "117730160000000100000000");
+        FillSplitRow(split, "6000", 3, "Kiss Anna", "117730160000000100000000");
         split.btnSablonRogzit->click();
         split.btnSablonRogzit->click();
         EXPECT_EQ(c.boxes.texts(), QStringList({kNoPartner, kAccountOfThisPartner}));
@@ -219,21 +257,28 @@ TEST(frmBankrogzit, SingleSplitReplacesTheItemAndTeachesThePartner)
                       .toString()
                       .left(6),
                   "6/6000");
+        split.btnMegse->click();
+    }));
+    window->close();
+}
 
+// The split must cover the whole item; its rows then replace the item.
+TEST_F(frmBankrogzitSingleSplit, SplitMustBeWholeAndReplacesTheItem)
+{
+    EXPECT_TRUE(SplitTheSecondOfTwoItems(*window, [this](TfrmBankTetelBont &split) {
+        FillSplitRow(split, "6000", 3, "Kiss Anna", "117730160000000100000000");
         split.btnUjSor->click();
-        row("3000", 5, "Bodnár Béla", "");
+        FillSplitRow(split, "3000", 5, "Bodnár Béla", "");
         split.btnUjSor->click();
         EXPECT_EQ(split.txtKulonbseg->text(), "1000.00");
         c.boxes.clear();
         split.btnRogzit->click();
         EXPECT_EQ(c.boxes.texts(), QStringList{kNotFullySplit + "1000.00"});
         EXPECT_TRUE(split.isVisible());
-        row("1000", -1, "", "");
+        FillSplitRow(split, "1000", -1, "", "");
         split.btnUjSor->click();
         split.btnRogzit->click();
-    });
-    window->ppmnuBontas->findChild<QAction *>("MenuItem1")->trigger();
-
+    }));
     ASSERT_EQ(window->items().size(), 4);
     EXPECT_EQ(window->items()[0].osszeg, D("1000"));
     EXPECT_EQ(window->items()[1].osszeg, D("6000"));
@@ -345,7 +390,9 @@ TEST(frmBankrogzit, PickersHandTheChosenPartnerAndUnitToTheEditor)
     window->close();
 }
 
-TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
+// Amounts no statement holds (beyond ten whole digits) are bad amounts read as 0, whether the
+// reader itself adds them up (an account report) or only the window's totals would.
+TEST(frmBankrogzit, AmountsNoStatementHoldsAreBadAmountsReadAsZero)
 {
     BankDesk c;
     TfrmBankrogzit *window = c.open();
@@ -359,8 +406,6 @@ TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
         return items.last().constData();
     };
 
-    // Amounts no statement holds (beyond ten whole digits) are bad amounts read as 0, whether
-    // the reader itself adds them up (an account report) or only the window's totals would.
     const struct {
         const char *name;
         QByteArray bytes;
@@ -397,8 +442,15 @@ TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
             EXPECT_EQ(box.style, MessageRequest::Style::Plain);
     }
     EXPECT_EQ(window->txtUtal->text(), "9999999999.99");
+    window->close();
+}
 
-    // A header naming no money account: its error box, then the file is tried as text.
+// A header naming no money account: its error box, then the file is tried as text.
+TEST(frmBankrogzit, StatementOfAnUnknownAccountIsTriedAsText)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
     c.estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '' WHERE penzeszkoz_id = 3");
     c.boxes.clear();
     window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
@@ -406,9 +458,16 @@ TEST(frmBankrogzit, BrokenStatementFilesEndInTheReadersBoxes)
                                             UnrecognisedStatementFileMessage()}));
     for (const MessageRequest &box : c.boxes.shown())
         EXPECT_EQ(box.kind, mkError);
+    window->close();
+}
 
-    // An account that cannot be looked up: the server's own text in a plain box, then the
-    // file is tried as text and is not recognised.
+// An account that cannot be looked up: the server's own text in a plain box, then the file is
+// tried as text and is not recognised.
+TEST(frmBankrogzit, FailedAccountLookUpShowsTheServersText)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
     c.estate.exec("RENAME TABLE penzeszkozok TO penzeszkozok_el");
     c.boxes.clear();
     window->ImportStatementFile(c.file("kivonat.xml", Camt053()));

@@ -41,7 +41,7 @@ TEST(frmFizmod, AddEditAndDeleteThroughTheWindow)
     MessageRecorder boxes;
     auto dm = work.dataModuleOn(estate.name());
 
-    auto *window = new TfrmFizmod;
+    auto *window = new TfrmFizmod(ProgramContext());
     window->show();
     EXPECT_EQ(window->rows->rowCount(), 3);
     EXPECT_FALSE(window->btnOK->isEnabled());

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 namespace {
 
 QStringList Names(const TfrmHazak &window)
@@ -35,25 +37,55 @@ void FillAndSave(TfrmHazAdatok &dialog, const QString &name, bool cooperative = 
 
 } // namespace
 
-TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
-{
+// The condominiums of an installation with its common database and no condominium yet.
+class frmHazak : public ::testing::Test {
+protected:
     ScratchDatabases scratch;
-    TestWorkDir work(scratch);
-    CreateCommonDatabase(scratch.server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
+    TestWorkDir work{scratch};
     FakeClock clock;
     MessageRecorder boxes;
-    auto dm = work.dataModule();
-    dm->ConnectToCommonDatabaseOrExit();
+    std::unique_ptr<TdmPartner> dm;
+    QPointer<TfrmHazak> window;
 
-    auto *window = new TfrmHazak;
-    window->show();
+    void SetUp() override
+    {
+        CreateCommonDatabase(scratch.server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
+        dm = work.dataModule();
+        dm->ConnectToCommonDatabaseOrExit();
+    }
+
+    void TearDown() override { delete window.data(); }
+
+    void open()
+    {
+        window = new TfrmHazak;
+        window->show();
+    }
+
+    // A condominium made through the dialog; the name of its database.
+    QString create(const QString &name, bool cooperative = false)
+    {
+        WhenModal<TfrmHazAdatok>([&](TfrmHazAdatok &dialog) { FillAndSave(dialog, name, cooperative); });
+        window->btnNewClick();
+        return window->selectedSection();
+    }
+};
+
+TEST_F(frmHazak, OpensWithNothingToChangeOrDelete)
+{
+    open();
     EXPECT_EQ(window->btnKeresCancel->text(), "Bezár");
     EXPECT_FALSE(window->btnKeresOK->isVisible());
     EXPECT_FALSE(window->btnEdit->isEnabled());
     EXPECT_FALSE(window->btnTetelTorol->isEnabled());
     EXPECT_GE(window->width(), 910);
+}
 
-    // A name with a parenthesis is refused and the dialog stays; then a good one is saved.
+// A name with a parenthesis is refused and the dialog stays; then a good one is saved with a
+// database of its own.
+TEST_F(frmHazak, NewRefusesANameWithAParenthesisThenCreatesTheDatabase)
+{
+    open();
     WhenModal<TfrmHazAdatok>([](TfrmHazAdatok &dialog) {
         FillAndSave(dialog, "Rossz (név)");
         EXPECT_TRUE(dialog.isVisible());
@@ -65,7 +97,12 @@ TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
     const QString section = window->selectedSection();
     EXPECT_TRUE(db::DatabaseExists(scratch.server(), section));
     EXPECT_TRUE(window->btnEdit->isEnabled());
+}
 
+TEST_F(frmHazak, ChangeShowsAndStoresTheData)
+{
+    open();
+    create("Tisza utca 5.", true);
     WhenModal<TfrmHazAdatok>([](TfrmHazAdatok &dialog) {
         EXPECT_EQ(dialog.txtNev->text(), "Tisza utca 5.");
         EXPECT_TRUE(dialog.rbLakasszovetkezet->isChecked());
@@ -73,9 +110,14 @@ TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
     });
     window->btnEditClick();
     EXPECT_EQ(Names(*window), QStringList({"Tisza utca 5/B"}));
+}
 
-    // The list shows the visible columns; the address boxes off hide three columns. It is
-    // about every condominium: its print has no heading of the open one.
+// The list shows the visible columns; the address boxes off hide three columns. It is about
+// every condominium: its print has no heading of the open one.
+TEST_F(frmHazak, ListShowsTheVisibleColumnsAndNoHeadingOfTheOpenOne)
+{
+    open();
+    create("Tisza utca 5/B");
     dm->currentEstate.name = "Nyitott ház";
     dm->currentEstate.city = "Makó";
     window->cbxCim->setChecked(false);
@@ -98,8 +140,13 @@ TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
     EXPECT_FALSE(printed.contains("Nyitott ház")) << printed.join('|').toStdString();
     EXPECT_FALSE(printed.join('|').contains("Makó"));
     window->lastList()->close();
+}
 
-    boxes.clear();
+// Deleting asks first, then drops the condominium's database.
+TEST_F(frmHazak, DeleteAsksAndDropsTheDatabase)
+{
+    open();
+    const QString section = create("Tisza utca 5/B");
     boxes.answer(DlgButton::Yes);
     window->btnTetelTorolClick();
     EXPECT_EQ(boxes.texts(), QStringList({"A ház összes adata visszavonhatatlanul törlődni fog, folytatja?"}));
@@ -108,15 +155,8 @@ TEST(frmHazak, CreateEditListAndDeleteThroughTheWindow)
     window->close();
 }
 
-TEST(frmHazak, TheChoosersHousesButtonCreatesAndPreselects)
+TEST_F(frmHazak, TheChoosersHousesButtonCreatesAndPreselects)
 {
-    ScratchDatabases scratch;
-    TestWorkDir work(scratch);
-    CreateCommonDatabase(scratch.server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
-    FakeClock clock;
-    MessageRecorder boxes;
-    auto dm = work.dataModule();
-    dm->ConnectToCommonDatabaseOrExit();
     RegisterCoreMenuActions();
 
     TfrmHazValt chooser;

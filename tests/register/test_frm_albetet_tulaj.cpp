@@ -13,6 +13,8 @@
 
 #include <QLocale>
 
+#include <memory>
+
 namespace {
 
 // Unit 1 with ownership value 250, two owners to be and a standing proxy since 2020.
@@ -38,17 +40,46 @@ QStringList GridRows(const QStandardItemModel *rows)
 
 } // namespace
 
-TEST(frmAlbetetTulaj, NewOwnersEndingAndTheClosingCheck)
-{
+// The owners' window of unit 1 of the seeded condominium.
+class frmAlbetetTulaj : public ::testing::Test {
+protected:
     OpenCondominium c;
-    Seed(c);
-    proxies::AddProxy(c.estate.db(), 1, 12, QDate(2020, 1, 1));
-    TfrmAlbetetTulaj window(ProgramContext());
-    window.setProperty(TfrmAlbetetek::kUnitIdProperty, 1);
-    window.show();
-    EXPECT_FALSE(window.btnTulajMod->isEnabled());
+    std::unique_ptr<TfrmAlbetetTulaj> window;
 
-    // The first owner starts on 1 January of the previous year; the dialog insists on a partner.
+    void SetUp() override { Seed(c); }
+
+    void open()
+    {
+        window = std::make_unique<TfrmAlbetetTulaj>(ProgramContext());
+        window->setProperty(TfrmAlbetetek::kUnitIdProperty, 1);
+        window->show();
+    }
+
+    // Tóth Ede the unit's proxy since 2020.
+    void seedProxy() { proxies::AddProxy(c.estate.db(), 1, 12, QDate(2020, 1, 1)); }
+
+    // Kiss Anna owner and payer from 1 January of the previous year.
+    void seedFirstOwner()
+    {
+        ownership::AddOwner(c.estate.db(), 1, {10, ownership::OwnerStatus::OwnerAndPayer, Decimal(100), Decimal(100), QDate(2025, 1, 1)},
+                            false);
+    }
+
+    // Then Nagy Béla only an owner from today, ending Kiss Anna's link yesterday.
+    void seedBothOwners()
+    {
+        seedFirstOwner();
+        ownership::AddOwner(c.estate.db(), 1, {11, ownership::OwnerStatus::OwnerOnly, Decimal(100), Decimal(0), QDate(2026, 1, 15)},
+                            true);
+    }
+};
+
+// The first owner starts on 1 January of the previous year; the dialog insists on a partner.
+TEST_F(frmAlbetetTulaj, FirstOwnerStartsOnThePreviousNewYearAndNeedsAPartner)
+{
+    seedProxy();
+    open();
+    EXPECT_FALSE(window->btnTulajMod->isEnabled());
     WhenModal<TfrmUjTulaj>([](TfrmUjTulaj &dialog) {
         EXPECT_EQ(dialog.datErvKezd->date(), QDate(2025, 1, 1));
         dialog.btnKivalaszt->click();
@@ -56,11 +87,17 @@ TEST(frmAlbetetTulaj, NewOwnersEndingAndTheClosingCheck)
         dialog.setPartner(10, "Kiss Anna");
         dialog.btnKivalaszt->click();
     });
-    window.btnUjTulajClick();
+    window->btnUjTulajClick();
     EXPECT_EQ(c.boxes.texts(), QStringList({ownership::kChoosePartner}));
+    EXPECT_EQ(GridRows(window->rows), QStringList({"Kiss Anna | 100.00 | 100.00 | 2025.01.01. | "}));
+}
 
-    // The next one, only an owner from today, ends the first link when the user agrees.
-    c.boxes.clear();
+// The next one, only an owner from today, ends the first link when the user agrees.
+TEST_F(frmAlbetetTulaj, NextOwnerEndsThePreviousLinkWhenAgreed)
+{
+    seedProxy();
+    seedFirstOwner();
+    open();
     c.boxes.answer(DlgButton::Yes);
     WhenModal<TfrmUjTulaj>([](TfrmUjTulaj &dialog) {
         EXPECT_EQ(dialog.datErvKezd->date(), QDate(2026, 1, 15));
@@ -69,28 +106,40 @@ TEST(frmAlbetetTulaj, NewOwnersEndingAndTheClosingCheck)
         EXPECT_FALSE(dialog.txtKktgFizhanyad->isVisible());
         dialog.btnKivalaszt->click();
     });
-    window.btnUjTulajClick();
+    window->btnUjTulajClick();
     EXPECT_EQ(c.boxes.texts(), QStringList({ownership::kClosePreviousQuestion}));
-    EXPECT_EQ(GridRows(window.rows), QStringList({"Kiss Anna | 100.00 | 100.00 | 2025.01.01. | 2026.01.14.",
-                                                  "Nagy Béla | 100.00 | 0.00 | 2026.01.15. | "}));
+    EXPECT_EQ(GridRows(window->rows), QStringList({"Kiss Anna | 100.00 | 100.00 | 2025.01.01. | 2026.01.14.",
+                                                   "Nagy Béla | 100.00 | 0.00 | 2026.01.15. | "}));
+}
 
-    // Ending Nagy Béla's link ends the unit's proxy on the same day.
-    c.boxes.clear();
-    window.dbgAlbetetTulaj->selectRow(1);
-    EXPECT_EQ(window.btnErvvege->text(), "Érvényesség lejár");
-    window.btnErvvegeClick();
-    EXPECT_TRUE(window.pnlErv->isVisibleTo(&window));
-    window.dateRogzit->setDate(QDate(2026, 6, 30));
-    window.btnErvOK->click();
-    EXPECT_FALSE(window.pnlErv->isVisibleTo(&window));
+// Ending Nagy Béla's link ends the unit's proxy on the same day; "Érvényesít" opens it again.
+TEST_F(frmAlbetetTulaj, EndingALinkEndsTheUnitsProxyAndCanBeUndone)
+{
+    seedProxy();
+    seedBothOwners();
+    open();
+    window->dbgAlbetetTulaj->selectRow(1);
+    EXPECT_EQ(window->btnErvvege->text(), "Érvényesség lejár");
+    window->btnErvvegeClick();
+    EXPECT_TRUE(window->pnlErv->isVisibleTo(window.get()));
+    window->dateRogzit->setDate(QDate(2026, 6, 30));
+    window->btnErvOK->click();
+    EXPECT_FALSE(window->pnlErv->isVisibleTo(window.get()));
     EXPECT_EQ(c.boxes.texts(), QStringList({ownership::ProxyEndedInfo("Tóth Ede")}));
     EXPECT_EQ(proxies::ListProxies(c.estate.db(), 1).at(0).end, QDate(2026, 6, 30));
-    window.dbgAlbetetTulaj->selectRow(1);
-    EXPECT_EQ(window.btnErvvege->text(), "Érvényesít");
-    window.btnErvvegeClick();
+    window->dbgAlbetetTulaj->selectRow(1);
+    EXPECT_EQ(window->btnErvvege->text(), "Érvényesít");
+    window->btnErvvegeClick();
     EXPECT_TRUE(ownership::ListOwners(c.estate.db(), 1).at(1).end.isNull());
+}
 
-    // Halving Kiss Anna's share: the partner cannot be changed, and the check fails on her first day.
+// Halving Kiss Anna's share: the partner cannot be changed, and the closing check fails on
+// her first day until the user lets the window close.
+TEST_F(frmAlbetetTulaj, ChangedShareIsCheckedOnClosing)
+{
+    seedProxy();
+    seedBothOwners();
+    open();
     WhenModal<TfrmUjTulaj>([](TfrmUjTulaj &dialog) {
         EXPECT_FALSE(dialog.btnPartner->isEnabled());
         EXPECT_EQ(dialog.rgTulajStatusz->checkedId(), 0);
@@ -98,43 +147,38 @@ TEST(frmAlbetetTulaj, NewOwnersEndingAndTheClosingCheck)
         dialog.txtTulHanyad->setText("50,00");
         dialog.btnKivalaszt->click();
     });
-    window.dbgAlbetetTulaj->selectRow(0);
-    window.btnTulajModClick();
-    EXPECT_EQ(GridRows(window.rows).at(0), "Kiss Anna | 50.00 | 100.00 | 2025.01.01. | 2026.01.14.");
-    c.boxes.clear();
+    window->dbgAlbetetTulaj->selectRow(0);
+    window->btnTulajModClick();
+    EXPECT_EQ(GridRows(window->rows).at(0), "Kiss Anna | 50.00 | 100.00 | 2025.01.01. | 2026.01.14.");
     c.boxes.answer(DlgButton::No);
     c.boxes.answer(DlgButton::Yes);
-    window.btnClose->click();
-    EXPECT_TRUE(window.isVisible());
-    window.btnClose->click();
+    window->btnClose->click();
+    EXPECT_TRUE(window->isVisible());
+    window->btnClose->click();
     EXPECT_EQ(c.boxes.texts(), QStringList(2, ownership::OwnersInconsistentQuestion(QDate(2025, 1, 1))));
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window->isVisible());
 }
 
-TEST(frmAlbetetTulaj, DeletingAndAStartNotBeforeItsEnd)
+TEST_F(frmAlbetetTulaj, DeletingAndAStartNotBeforeItsEnd)
 {
-    OpenCondominium c;
-    Seed(c);
     c.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
                   "partner_albetet_ervkezd, partner_albetet_ervvege) VALUES (10, 1, 100, '2024-05-01', '2024-05-01'), "
                   "(11, 1, 100, '2024-01-01', NULL)");
-    TfrmAlbetetTulaj window(ProgramContext());
-    window.setProperty(TfrmAlbetetek::kUnitIdProperty, 1);
-    window.show();
-    window.btnClose->click();
+    open();
+    window->btnClose->click();
     EXPECT_EQ(c.boxes.texts(), QStringList({ownership::kStartAfterEnd}));
-    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window->isVisible());
 
     c.boxes.clear();
     c.boxes.answer(DlgButton::No);
     c.boxes.answer(DlgButton::Yes);
-    window.dbgAlbetetTulaj->selectRow(1);
-    window.btnTetelTorolClick();
-    window.btnTetelTorolClick();
+    window->dbgAlbetetTulaj->selectRow(1);
+    window->btnTetelTorolClick();
+    window->btnTetelTorolClick();
     EXPECT_EQ(c.boxes.texts(), QStringList(2, ownership::kDeleteQuestion));
-    EXPECT_EQ(GridRows(window.rows), QStringList({"Nagy Béla | 100.00 | 0.00 | 2024.01.01. | "}));
-    window.btnClose->click();
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(GridRows(window->rows), QStringList({"Nagy Béla | 100.00 | 0.00 | 2024.01.01. | "}));
+    window->btnClose->click();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(frmAlbetetMeghatalmazott, NewProxiesEndThePreviousOne)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QPrintPreviewDialog>
 
 namespace {
@@ -22,23 +23,60 @@ void FillShares(TfrmUjHatarozat &dialog, const QStringList &shares)
 
 } // namespace
 
-TEST(frmHatarozat, NewChangeShowPrintAndDelete)
-{
+// The book of resolutions of a condominium with a name and an agent, its window opened.
+class frmHatarozat : public ::testing::Test {
+protected:
     ScratchEstate estate;
     MessageRecorder boxes;
-    TestWorkDir work(estate.scratch());
-    auto dm = work.dataModuleOn(estate.name());
-    dm->currentEstate.name = "Napsugár Társasház";
-    dm->estateSettings.estateAgent = "Kovács Éva";
+    TestWorkDir work{estate.scratch()};
+    std::unique_ptr<TdmPartner> dm = work.dataModuleOn(estate.name());
     const QString text = QString("Határozat ").repeated(15); // 150 characters
+    QPointer<TfrmHatarozat> window;
 
-    auto *window = new TfrmHatarozat(ProgramContext());
-    window->show();
+    void SetUp() override
+    {
+        dm->currentEstate.name = "Napsugár Társasház";
+        dm->estateSettings.estateAgent = "Kovács Éva";
+    }
+
+    void TearDown() override { delete window.data(); }
+
+    // The two resolutions the new-resolution case saves: the roof of today's meeting with
+    // the long text, then "Egyebek" of a later meeting.
+    void seedTwo()
+    {
+        ResolutionInput roof;
+        roof.title = "Tetőfelújítás";
+        roof.meetingDate = estate.clock().now().date();
+        roof.shares = {"6000", "4000", "1500", "500"};
+        roof.text = text;
+        InsertResolution(estate.db(), roof);
+        ResolutionInput other;
+        other.title = "Egyebek";
+        other.meetingDate = QDate(2026, 2, 1);
+        InsertResolution(estate.db(), other);
+    }
+
+    void open()
+    {
+        window = new TfrmHatarozat(ProgramContext());
+        window->show();
+    }
+};
+
+TEST_F(frmHatarozat, OpensOnAnEmptyBook)
+{
+    open();
     EXPECT_EQ(window->windowTitle(), "Közgyűlési határozatok");
     EXPECT_EQ(window->Panel2->text(), " Összesen: 0 határozat");
     EXPECT_FALSE(window->btnModTetel->isEnabled());
+}
 
-    // New: an empty title, a share left with a letter, shares that do not add up, then saved.
+// New: an empty title, a share left with a letter, shares that do not add up, then saved and
+// on with a second one, of a later meeting.
+TEST_F(frmHatarozat, NewRefusesEachFaultThenSavesAndGoesOn)
+{
+    open();
     WhenModal<TfrmUjHatarozat>([&](TfrmUjHatarozat &dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Közgyűlési határozat hozzáadása");
         EXPECT_EQ(dialog.dateKozgy->date(), estate.clock().now().date());
@@ -57,7 +95,6 @@ TEST(frmHatarozat, NewChangeShowPrintAndDelete)
         dialog.txtSzoveg->setPlainText(QString(900, QLatin1Char('a'))); // the column holds 800
         EXPECT_EQ(dialog.txtSzoveg->toPlainText().size(), 800);
         dialog.txtSzoveg->setPlainText(text);
-        // Save and go on with a second one, of a later meeting.
         WhenModal<TfrmUjHatarozat>([](TfrmUjHatarozat &next) {
             EXPECT_EQ(next.txtNev->text(), "");
             next.txtNev->setText("Egyebek");
@@ -73,8 +110,13 @@ TEST(frmHatarozat, NewChangeShowPrintAndDelete)
     EXPECT_EQ(window->rows->item(0, 1)->text(), "Tetőfelújítás");
     EXPECT_EQ(window->rows->item(0, 4)->text(), text.left(100));
     EXPECT_EQ(window->rows->item(0, 0)->text(), "2026.01.15.");
+}
 
-    // Change the first, moving it after the second, and go on with the row that was next.
+// Change the first, moving it after the second, and go on with the row that was next.
+TEST_F(frmHatarozat, ChangeMovesTheRowAndGoesOnWithTheNext)
+{
+    seedTwo();
+    open();
     window->suiDBGrid1->selectRow(0);
     WhenModal<TfrmUjHatarozat>([](TfrmUjHatarozat &dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Közgyűlési határozat módosítása");
@@ -93,10 +135,21 @@ TEST(frmHatarozat, NewChangeShowPrintAndDelete)
     window->btnModTetelClick();
     EXPECT_EQ(window->rows->item(1, 2)->text(), "3/2026");
     EXPECT_TRUE(db::Scalar(estate.db(), "SELECT jelenlevok FROM hatarozat WHERE hatarozat_nev = 'Tetőfelújítás'").isNull());
-    window->suiDBGrid1->selectRow(1);
+}
 
-    // Show: nothing can be changed, but the resolution prints.
-    WhenModal<TfrmUjHatarozat>([](TfrmUjHatarozat &dialog) {
+// Show: nothing can be changed, but the resolution prints.
+TEST_F(frmHatarozat, ShowChangesNothingButPrints)
+{
+    ResolutionInput numbered;
+    numbered.title = "Tetőfelújítás";
+    numbered.number = "3/2026";
+    numbered.meetingDate = QDate(2026, 3, 1);
+    InsertResolution(estate.db(), numbered);
+    open();
+    window->suiDBGrid1->selectRow(0);
+    bool shown = false;
+    WhenModal<TfrmUjHatarozat>([&shown](TfrmUjHatarozat &dialog) {
+        shown = true;
         EXPECT_EQ(dialog.windowTitle(), "Közgyűlési határozat megtekintése");
         EXPECT_FALSE(dialog.btnOK->isEnabled());
         EXPECT_FALSE(dialog.txtNev->isEnabled());
@@ -104,13 +157,24 @@ TEST(frmHatarozat, NewChangeShowPrintAndDelete)
         dialog.btnCancel->click();
     });
     window->suiButton2Click();
+    EXPECT_TRUE(shown);
+}
 
-    // The book goes to the preview.
+TEST_F(frmHatarozat, BookGoesToThePreview)
+{
+    seedTwo();
+    open();
     EXPECT_TRUE(window->bookReport().pages[0].texts().contains(text));
     WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog &preview) { preview.reject(); });
     window->btnAlbetetListClick();
+}
 
-    boxes.clear();
+// Each deletion asks first; "Nem" keeps the resolution, and the empty book has nothing to
+// change or delete.
+TEST_F(frmHatarozat, DeleteAsksEachTimeAndEmptiesTheBook)
+{
+    seedTwo();
+    open();
     boxes.answer(DlgButton::No);
     boxes.answer(DlgButton::Yes);
     boxes.answer(DlgButton::Yes);

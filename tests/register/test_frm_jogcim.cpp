@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -84,36 +85,63 @@ TEST(frmJogcim, TreeOpensAndClosesWithTheMouseAtEveryLevel)
     window->close();
 }
 
-TEST(frmJogcim, AddRenameMoveDeleteAndCopyThroughTheWindow)
-{
+// The title tree of a condominium beside another one of the same installation, opened
+// through the registry.
+class frmJogcimMaintenance : public ::testing::Test {
+protected:
     ScratchEstate estate;
-    SecondEstate other(estate);
-    other.exec("INSERT INTO jogcim (jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) "
-               "VALUES (250, 1, 2, 'Másik ház csoportja', 20)");
-    TestWorkDir work(estate.scratch());
-    CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
+    SecondEstate other{estate};
+    TestWorkDir work{estate.scratch()};
     MessageRecorder boxes;
-    auto dm = work.dataModuleOn(estate.name());
-    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));
-    db::Exec(dm->connection(TdmPartner::dbCommon),
-             "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (1, 'Mostani', ?), (2, 'Másik', ?)",
-             {estate.name(), other.name()});
+    std::unique_ptr<TdmPartner> dm;
+    QPointer<TfrmJogcim> window;
 
-    RegisterRegisterForms();
-    QWidget *created = FormRegistry::Create("TfrmJogcim", nullptr);
-    auto *window = qobject_cast<TfrmJogcim *>(created);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->objectName(), "frmJogcim");
-    window->show();
+    void SetUp() override
+    {
+        other.exec("INSERT INTO jogcim (jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) "
+                   "VALUES (250, 1, 2, 'Másik ház csoportja', 20)");
+        CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 5);
+        dm = work.dataModuleOn(estate.name());
+        ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));
+        db::Exec(dm->connection(TdmPartner::dbCommon),
+                 "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (1, 'Mostani', ?), (2, 'Másik', ?)",
+                 {estate.name(), other.name()});
+        RegisterRegisterForms();
+        QWidget *created = FormRegistry::Create("TfrmJogcim", nullptr);
+        window = qobject_cast<TfrmJogcim *>(created);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->objectName(), "frmJogcim");
+        window->show();
+    }
+
+    void TearDown() override { delete window.data(); }
+
+    // Adds a title to the common-cost income group (3) through the dialog; its id.
+    qint64 addToGroup3(const QString &name)
+    {
+        window->selectTitle(3);
+        WhenModal<TfrmUjJogcim>([&](TfrmUjJogcim &dialog) {
+            dialog.txtUjJogcimNev->setText(name);
+            dialog.btnRogzit->click();
+        });
+        window->btnHozzaadClick();
+        QTreeWidgetItem *group = window->itemOf(3);
+        return group->child(group->childCount() - 1)->data(0, Qt::UserRole).toLongLong();
+    }
+};
+
+// With nothing chosen yet, storing does nothing.
+TEST_F(frmJogcimMaintenance, OpensOnTheTreeWithNothingChosen)
+{
     EXPECT_EQ(window->windowTitle(), "Jogcímek karbantartása");
     ASSERT_EQ(window->AcsopTree->topLevelItemCount(), 2);
     EXPECT_EQ(window->AcsopTree->topLevelItem(1)->text(0), "Kiadások");
-
-    // Nothing chosen yet: storing does nothing.
     window->btnModositClick();
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
 
-    // The fees are open only on the three payment titles.
+TEST_F(frmJogcimMaintenance, FeesAreOpenOnlyOnThePaymentTitles)
+{
     window->selectTitle(11);
     EXPECT_EQ(window->txtAcsopNev->text(), "Közös költség befiz. bankban");
     EXPECT_EQ(window->txtCsekkdijNev->text(), "Banki befiz. díja");
@@ -121,16 +149,22 @@ TEST(frmJogcim, AddRenameMoveDeleteAndCopyThroughTheWindow)
     window->selectTitle(3);
     EXPECT_EQ(window->txtAcsid->text(), "3");
     EXPECT_FALSE(window->txtCsekkdij_1->isEnabled());
+}
 
-    // Minimised and restored, the panel keeps what was typed.
-    const QString name = window->txtAcsopNev->text();
+TEST_F(frmJogcimMaintenance, MinimisedAndRestoredThePanelKeepsWhatWasTyped)
+{
+    window->selectTitle(3);
     window->txtAcsopNev->setText("Félig beírt név");
     window->setWindowState(Qt::WindowMinimized);
     window->setWindowState(Qt::WindowNoState);
     EXPECT_EQ(window->txtAcsid->text(), "3");
     EXPECT_EQ(window->txtAcsopNev->text(), "Félig beírt név");
-    window->txtAcsopNev->setText(name);
+}
 
+// A new title joins the end of the chosen group, which opens.
+TEST_F(frmJogcimMaintenance, NewTitleJoinsTheEndOfItsGroup)
+{
+    window->selectTitle(3);
     WhenModal<TfrmUjJogcim>([](TfrmUjJogcim &dialog) {
         EXPECT_TRUE(dialog.txtUjJogcimNev->text().isEmpty());
         dialog.txtUjJogcimNev->setText("Parkolási díj");
@@ -140,8 +174,13 @@ TEST(frmJogcim, AddRenameMoveDeleteAndCopyThroughTheWindow)
     QTreeWidgetItem *group = window->itemOf(3);
     EXPECT_EQ(ChildNames(group).last(), "Parkolási díj");
     EXPECT_TRUE(group->isExpanded());
-    const qint64 added = group->child(4)->data(0, Qt::UserRole).toLongLong();
+    EXPECT_EQ(group->childCount(), 5);
+}
 
+// A title is renamed, moved up and deleted, each after a question.
+TEST_F(frmJogcimMaintenance, TitleIsRenamedMovedAndDeletedAfterAQuestionEach)
+{
+    const qint64 added = addToGroup3("Parkolási díj");
     window->selectTitle(added);
     window->txtAcsopNev->setText("Parkolás");
     window->btnModositClick();
@@ -158,9 +197,11 @@ TEST(frmJogcim, AddRenameMoveDeleteAndCopyThroughTheWindow)
     EXPECT_FALSE(LoadJogcim(estate.db(), added).has_value());
     EXPECT_EQ(Boxes(boxes), QStringList({"question: Biztosan módosítani szeretné a kiválasztott jogcímet?",
                                          "question: Biztosan töröljük a jogcimet?"}));
+}
 
-    // Copy the other condominium's tree, chosen in the picker.
-    boxes.clear();
+// The other condominium's tree, chosen in the picker, replaces this one's.
+TEST_F(frmJogcimMaintenance, CopiesTheTreeOfTheChosenCondominium)
+{
     WhenModal<TfrmHazKivalaszt>([&](TfrmHazKivalaszt &picker) {
         EXPECT_EQ(picker.chosenSection(), estate.name());
         picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(other.name()));

@@ -58,21 +58,51 @@ QAction *MenuItem(TfrmMain &main, const char *name)
 
 } // namespace
 
-TEST(frmKKtgLeosztas, PricesViewAndRecordThroughTheWindow)
-{
+// The common-cost allocation of a condominium with three units, opened from the menu.
+class frmKKtgLeosztas : public ::testing::Test {
+protected:
     OpenCondominium c;
-    AddUnits(c.estate.db());
-    RegisterRegisterForms();
     TfrmMain main;
-    BuildMainMenu(main);
-    int notices = 0;
+    int notices = 0; // the changes of obligation periods told to the windows
     QObject listener;
-    QObject::connect(&ObligationEvents::instance(), &ObligationEvents::periodsChanged, &listener, [&notices] { ++notices; });
+    QPointer<TfrmKKtgLeosztas> window;
 
-    MenuItem(main, "MNU505")->trigger();
-    auto *window = qobject_cast<TfrmKKtgLeosztas *>(TfrmMain::FindForm("frmKKtgLeosztas"));
-    ASSERT_NE(window, nullptr);
-    QPointer<TfrmKKtgLeosztas> guard(window);
+    void SetUp() override
+    {
+        AddUnits(c.estate.db());
+        RegisterRegisterForms();
+        BuildMainMenu(main);
+        QObject::connect(&ObligationEvents::instance(), &ObligationEvents::periodsChanged, &listener, [this] { ++notices; });
+    }
+
+    void open()
+    {
+        MenuItem(main, "MNU505")->trigger();
+        window = qobject_cast<TfrmKKtgLeosztas *>(TfrmMain::FindForm("frmKKtgLeosztas"));
+        ASSERT_TRUE(window);
+    }
+
+    // Item 1: 100 a m2 and 2 500 on the shares.
+    void priceTheFirstItem()
+    {
+        Type(window->edtEgysegar[2], "100");
+        Type(window->edtOsszeg[1], "2 500");
+    }
+
+    // The first item priced, the second at 333,33 a unit and -0,5 a share; back on the first.
+    void priceBothItems()
+    {
+        priceTheFirstItem();
+        window->tetelek[1]->click();
+        Type(window->edtEgysegar[0], "333,33");
+        Type(window->edtEgysegar[1], "-0,5");
+        window->tetelek[0]->click();
+    }
+};
+
+TEST_F(frmKKtgLeosztas, OpensOnTheFirstItemWithTheRatiosTotals)
+{
+    open();
     EXPECT_EQ(window->windowTitle(), "Közös költség leosztás");
     ASSERT_EQ(window->tetelek.size(), 2);
     EXPECT_TRUE(window->tetelek[0]->isChecked());
@@ -83,8 +113,12 @@ TEST(frmKKtgLeosztas, PricesViewAndRecordThroughTheWindow)
                                      "Nem vízórás alapterület (0 m2)"}));
     EXPECT_EQ(window->datErvKezd->date(), QDate(2026, 1, 1)); // no allocation yet: this month
     EXPECT_TRUE(window->edtEgysegar[2]->zeroHidden());
+}
 
-    // Item 1: a price per m2, and an amount on the shares that works back to its price.
+// Item 1: a price per m2, and an amount on the shares that works back to its price.
+TEST_F(frmKKtgLeosztas, PriceGivesTheAmountAndAnAmountWorksBackToItsPrice)
+{
+    open();
     Type(window->edtEgysegar[2], "100");
     EXPECT_EQ(window->edtEgysegar[2]->text(), "100 Ft / m2");
     EXPECT_EQ(window->edtOsszeg[2]->text(), "3 075 Ft");
@@ -93,8 +127,13 @@ TEST(frmKKtgLeosztas, PricesViewAndRecordThroughTheWindow)
     EXPECT_EQ(window->edtEgysegar[1]->text(), "0,50 Ft / 1 th.");
     EXPECT_EQ(window->lblTetelOsszesen->text(), "Közös költség összesen:");
     EXPECT_EQ(window->lblTetelOsszeg->text(), "5575 Ft");
+}
 
-    // Item 2 keeps its own prices; the overall total covers both.
+// Item 2 keeps its own prices; the overall total covers both.
+TEST_F(frmKKtgLeosztas, EachItemKeepsItsOwnPricesAndTheTotalCoversBoth)
+{
+    open();
+    priceTheFirstItem();
     window->tetelek[1]->click();
     EXPECT_EQ(window->edtEgysegar[2]->text(), "0 Ft / m2");
     EXPECT_TRUE(window->edtEgysegar[2]->zeroHidden());
@@ -105,8 +144,13 @@ TEST(frmKKtgLeosztas, PricesViewAndRecordThroughTheWindow)
     EXPECT_EQ(window->lblOsszesKktgOsszeg->text(), "3742 Ft");
     window->tetelek[0]->click();
     EXPECT_EQ(window->edtEgysegar[2]->text(), "100 Ft / m2");
+}
 
-    // "Leosztás megtekintése": the units' rounded amounts in the list window.
+// "Leosztás megtekintése": the units' rounded amounts in the list window.
+TEST_F(frmKKtgLeosztas, ViewListsTheUnitsRoundedAmounts)
+{
+    open();
+    priceBothItems();
     window->btnMegtekint->click();
     TfrmBrowse *browse = window->frmKktgLeosztBrowse->browse();
     ASSERT_NE(browse, nullptr);
@@ -116,30 +160,47 @@ TEST(frmKKtgLeosztas, PricesViewAndRecordThroughTheWindow)
     EXPECT_EQ(browse->Utils->ExcelHeaderText, "Közös költségek leosztása\nÉrvényesség kezdete: 2026.01.01.");
     EXPECT_EQ(ListRows(*browse), QStringList({"A|A utca 1.|1052|331|1383", "B|B utca 1.|4524|-2166|2358",
                                               "C|C utca 1.|0|0|0", "Összesen||5576|-1835|3741"}));
+    EXPECT_TRUE(Periods(c.estate.db()).isEmpty()); // viewing records nothing
+}
 
-    // Today as the start asks first; "Nem" records nothing.
+// Today as the start asks first; "Nem" records nothing and tells no window.
+TEST_F(frmKKtgLeosztas, TodayAsTheStartAsksFirst)
+{
+    open();
+    priceBothItems();
     window->datErvKezd->setDate(QDate(2026, 1, 15));
     c.boxes.answer(DlgButton::No);
     window->btnRogzit->click();
     EXPECT_EQ(c.boxes.texts(), QStringList({allocation::kTodayQuestion}));
     EXPECT_TRUE(Periods(c.estate.db()).isEmpty());
+    EXPECT_EQ(notices, 0);
+}
 
-    c.boxes.clear();
+// Recording stores each unit's obligations from the start and tells the windows once.
+TEST_F(frmKKtgLeosztas, RecordingStoresTheUnitsObligations)
+{
+    open();
+    priceBothItems();
     window->datErvKezd->setDate(QDate(2026, 2, 1));
     window->btnRogzit->click();
     EXPECT_EQ(c.boxes.texts(), QStringList({allocation::DoneMessage(QDate(2026, 2, 1), QDate(2026, 2, 10))}));
     EXPECT_EQ(Periods(c.estate.db()), QStringList({"A 2026-02-01..open 1=1052 2=331", "B 2026-02-01..open 1=4524 2=-2166",
                                                    "C 2026-02-01..open"}));
     EXPECT_EQ(notices, 1);
+}
 
+// "Bezár" frees the window; the next opening starts from the recorded allocation.
+TEST_F(frmKKtgLeosztas, NextOpeningStartsFromTheRecordedAllocation)
+{
+    open();
+    priceBothItems();
+    window->datErvKezd->setDate(QDate(2026, 2, 1));
+    window->btnRogzit->click();
     window->btnBezar->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(window.isNull());
 
-    // The next opening starts from the recorded allocation.
-    MenuItem(main, "MNU505")->trigger();
-    window = qobject_cast<TfrmKKtgLeosztas *>(TfrmMain::FindForm("frmKKtgLeosztas"));
-    ASSERT_NE(window, nullptr);
+    open();
     EXPECT_EQ(window->datErvKezd->date(), QDate(2026, 2, 1));
     EXPECT_EQ(window->edtEgysegar[1]->text(), "0,50 Ft / 1 th.");
     EXPECT_EQ(window->lblOsszesKktgOsszeg->text(), "3742 Ft");
@@ -147,14 +208,8 @@ TEST(frmKKtgLeosztas, PricesViewAndRecordThroughTheWindow)
 }
 
 // A units list that is open while an allocation is recorded shows the new common cost at once.
-TEST(frmKKtgLeosztas, AnOpenUnitsListShowsTheRecordedCommonCost)
+TEST_F(frmKKtgLeosztas, AnOpenUnitsListShowsTheRecordedCommonCost)
 {
-    OpenCondominium c;
-    AddUnits(c.estate.db());
-    RegisterRegisterForms();
-    TfrmMain main;
-    BuildMainMenu(main);
-
     MenuItem(main, "MNU101")->trigger();
     auto *units = qobject_cast<TfrmAlbetetek *>(TfrmMain::FindForm("frmAlbetetek"));
     ASSERT_NE(units, nullptr);
@@ -166,9 +221,7 @@ TEST(frmKKtgLeosztas, AnOpenUnitsListShowsTheRecordedCommonCost)
     };
     EXPECT_EQ(sums(), QStringList({"0 Ft", "0 Ft", "0 Ft"}));
 
-    MenuItem(main, "MNU505")->trigger();
-    auto *window = qobject_cast<TfrmKKtgLeosztas *>(TfrmMain::FindForm("frmKKtgLeosztas"));
-    ASSERT_NE(window, nullptr);
+    open();
     Type(window->edtEgysegar[2], "100");
     window->datErvKezd->setDate(QDate(2026, 1, 15)); // today
     c.boxes.answer(DlgButton::Yes);

@@ -90,17 +90,37 @@ void Press(QWidget *widget, int key)
 
 } // namespace
 
-TEST(frmPartner, ListSearchFilterSortAndPrint)
-{
+// The partner list as the main menu's "Partnerek" opens it: reused, counted, without "OK".
+class frmPartnerList : public ::testing::Test {
+protected:
     PartnerWindows f;
     MessageRecorder boxes;
-    // As the main menu's "Partnerek" opens it: reused, counted, without "OK".
     FormOpening menu;
-    menu.formClass = "TfrmPartner";
-    menu.counted = true;
-    menu.beforeShow = [](QWidget *form) { form->findChild<QWidget *>("btnKeresOK")->hide(); };
-    QPointer<TfrmPartner> window = qobject_cast<TfrmPartner *>(OpenMenuForm(menu, nullptr));
-    ASSERT_TRUE(window);
+    QPointer<TfrmPartner> window;
+
+    void SetUp() override
+    {
+        menu.formClass = "TfrmPartner";
+        menu.counted = true;
+        menu.beforeShow = [](QWidget *form) { form->findChild<QWidget *>("btnKeresOK")->hide(); };
+        window = qobject_cast<TfrmPartner *>(OpenMenuForm(menu, nullptr));
+        ASSERT_TRUE(window);
+    }
+
+    void TearDown() override { delete window.data(); }
+
+    // Owners only, sorted on the name downward.
+    void ownersSortedDown()
+    {
+        window->clbTipus->item(0)->setCheckState(Qt::Checked);
+        window->btnPartnerSzurClick();
+        window->dbgPartnerTitleClick(Field("partner_nev"));
+        window->dbgPartnerTitleClick(Field("partner_nev"));
+    }
+};
+
+TEST_F(frmPartnerList, OpensFromTheMenuOnEveryPartnerByName)
+{
     EXPECT_EQ(window->objectName(), "frmPartner");
     EXPECT_EQ(FormTag(window), 1);
     EXPECT_EQ(window->windowTitle(), "Partnerek kezelése");
@@ -111,12 +131,19 @@ TEST(frmPartner, ListSearchFilterSortAndPrint)
     EXPECT_EQ(Captions(*window), QStringList({"Név", "Típus", "Email", "Telefonszám", "Hozzárendelt karaktersor", "Hozzárendelt Jogcím"}));
     EXPECT_EQ(Names(*window), QStringList({"Ismeretlen banki befizetések", "Kiss Anna", "Lift Kft", "Nagy Béla", "Postai csekkbefizetések"}));
     EXPECT_EQ(f.current("partner_nev"), "Ismeretlen banki befizetések");
-    // A second click brings the same window forward; its tag of 2 filters only at a new show.
+}
+
+// A second click brings the same window forward; its tag of 2 filters only at a new show.
+TEST_F(frmPartnerList, SecondMenuClickBringsTheSameWindowForward)
+{
     EXPECT_EQ(OpenMenuForm(menu, nullptr), window.data());
     EXPECT_EQ(FormTag(window), 2);
     EXPECT_EQ(Names(*window).size(), 5);
+}
 
-    // The search finds the first name that begins so; the arrow and page keys move on.
+// The search finds the first name that begins so; the arrow and page keys move on.
+TEST_F(frmPartnerList, SearchFindsTheFirstNameAndTheKeysMoveOn)
+{
     window->txtKeres->setText("NAGY");
     EXPECT_EQ(f.current("partner_nev"), "Nagy Béla");
     Press(window->txtKeres, Qt::Key_Up);
@@ -127,16 +154,25 @@ TEST(frmPartner, ListSearchFilterSortAndPrint)
     EXPECT_EQ(window->currentRow(), 0);
     window->txtKeres->setText("kiss");
     EXPECT_EQ(window->currentPartnerId(), f.anna);
+}
 
-    // The memo shows the current partner's assigned texts and titles.
+// The memo shows the current partner's assigned texts and titles.
+TEST_F(frmPartnerList, MemoShowsTheCurrentPartnersAssignedTextsAndTitles)
+{
+    window->txtKeres->setText("kiss");
     f.estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus, partner_megj_jogcim_id) "
                   "VALUES (?, 'LAKAS 12', 'B', 4)",
                   {f.anna});
     window->btnPartnerSzurClick();
     EXPECT_EQ(window->currentPartnerId(), f.anna);
     EXPECT_EQ(window->Memo1->toPlainText(), "Hozzárendelt karaktersor: LAKAS 12\nHozzárendelt jogcímek: Közös költség banki utalás");
+}
 
-    // Owners only, then sorted on the name downward; the current partner stays current.
+// Owners only, then sorted on the name downward; the current partner stays current and the
+// search box is emptied.
+TEST_F(frmPartnerList, FilterAndSortKeepTheCurrentPartner)
+{
+    window->txtKeres->setText("kiss");
     window->clbTipus->item(0)->setCheckState(Qt::Checked);
     window->btnPartnerSzurClick();
     EXPECT_EQ(Names(*window), QStringList({"Kiss Anna", "Nagy Béla"}));
@@ -146,8 +182,12 @@ TEST(frmPartner, ListSearchFilterSortAndPrint)
     EXPECT_EQ(Names(*window), QStringList({"Nagy Béla", "Kiss Anna"}));
     EXPECT_EQ(window->currentPartnerId(), f.anna);
     EXPECT_TRUE(window->txtKeres->text().isEmpty());
+}
 
-    // The print lists the rows in the window's order, with the type filter in its heading.
+// The print lists the rows in the window's order, with the type filter in its heading.
+TEST_F(frmPartnerList, PrintFollowsTheWindowsOrderAndNamesTheFilter)
+{
+    ownersSortedDown();
     window->btnPartnerListClick();
     ASSERT_TRUE(window->list);
     TfrmFrmUtils *utils = window->list->Utils;
@@ -156,23 +196,47 @@ TEST(frmPartner, ListSearchFilterSortAndPrint)
     EXPECT_EQ(utils->ExcelHeaderText, "Partnerek\nPartner típus:Tulajdonos");
     ASSERT_EQ(utils->mtTemp.rowCount(), 2);
     EXPECT_EQ(utils->mtTemp.text(0, 0), "Nagy Béla");
+}
 
+TEST_F(frmPartnerList, ClosingFreesTheWindowAndItsDataset)
+{
     window->close();
     QApplication::processEvents();
     EXPECT_FALSE(window); // closing frees the window
     EXPECT_EQ(f.dm->tagOf(kQuery), 0);
 }
 
-TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
-{
+// The partner list in the basic handling, opened as a window of its own.
+class frmPartnerDialog : public ::testing::Test {
+protected:
     PartnerWindows f;
     MessageRecorder boxes;
-    f.dm->estateSettings.basicPartnerHandling = true;
-    auto *window = new TfrmPartner(ProgramContext());
-    window->show();
-    // The basic handling hides the e-mail and the phone.
-    EXPECT_EQ(Captions(*window), QStringList({"Név", "Típus", "Hozzárendelt karaktersor", "Hozzárendelt Jogcím"}));
+    QPointer<TfrmPartner> window;
 
+    void SetUp() override { f.dm->estateSettings.basicPartnerHandling = true; }
+    void TearDown() override { delete window.data(); }
+
+    void open()
+    {
+        window = new TfrmPartner(ProgramContext());
+        window->show();
+    }
+
+    // A water supplier, billed under "Vízdíj".
+    qint64 seedSupplier(const QString &name) { return AddPartner(f.estate.db(), {name, "", "", "", 17, 2}); }
+};
+
+// The basic handling hides the e-mail and the phone.
+TEST_F(frmPartnerDialog, BasicHandlingHidesTheEmailAndThePhone)
+{
+    open();
+    EXPECT_EQ(Captions(*window), QStringList({"Név", "Típus", "Hozzárendelt karaktersor", "Hozzárendelt Jogcím"}));
+}
+
+// A new partner needs a name; it is stored with its kind and ledger title and becomes current.
+TEST_F(frmPartnerDialog, NewPartnerNeedsAName)
+{
+    open();
     WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
         EXPECT_EQ(FormTag(&dialog), 0);
         EXPECT_TRUE(dialog.txtPartnerNev->text().isEmpty());
@@ -190,7 +254,13 @@ TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
     const qint64 added = window->currentPartnerId();
     EXPECT_EQ(LoadPartner(f.estate.db(), added)->jogcimId, 17);
     EXPECT_EQ(LoadPartner(f.estate.db(), added)->typeId, 2);
+}
 
+TEST_F(frmPartnerDialog, ChangeRenamesThePartner)
+{
+    seedSupplier("Víz Zrt");
+    open();
+    window->txtKeres->setText("Víz");
     WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
         EXPECT_EQ(dialog.txtPartnerNev->text(), "Víz Zrt");
         EXPECT_EQ(dialog.cbxPartnerJogcim->currentText(), "Vízdíj");
@@ -199,10 +269,13 @@ TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
     });
     window->btnModPartnerClick();
     EXPECT_EQ(f.current("partner_nev"), "Vízművek Zrt");
+}
 
-    // A built-in partner is shown but neither saved nor deleted.
+// A built-in partner is shown but neither saved nor deleted.
+TEST_F(frmPartnerDialog, BuiltInPartnerIsNeitherSavedNorDeleted)
+{
+    open();
     window->txtKeres->setText("Postai");
-    boxes.clear();
     WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
         EXPECT_EQ(FormTag(&dialog), 1);
         EXPECT_EQ(dialog.cbxPartnerJogcim->currentText(), "Közös költség postai befiz.");
@@ -213,8 +286,13 @@ TEST(frmPartner, NewChangeAndDeleteThroughTheDialog)
     window->btnModPartnerClick();
     window->btnTorolClick();
     EXPECT_EQ(boxes.texts().last(), "Ez egy beépített partner, nem törölhető!");
+}
 
-    // Deleting asks first; "Nem" keeps the partner.
+// Deleting asks first; "Nem" keeps the partner, "Igen" marks it deleted.
+TEST_F(frmPartnerDialog, DeletingAsksFirst)
+{
+    const qint64 added = seedSupplier("Vízművek Zrt");
+    open();
     window->txtKeres->setText("Vízm");
     boxes.answer(DlgButton::No);
     window->btnTorolClick();
@@ -272,25 +350,65 @@ TEST(frmPartner, PickerReturnsThePickedPartner)
     EXPECT_EQ(f.dm->tagOf(kQuery), 0);
 }
 
-TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
-{
+// The detail pages of Kiss Anna, who has one remark, opened from the list searched for her.
+class frmPartnerDetailPages : public ::testing::Test {
+protected:
     PartnerWindows f;
     MessageRecorder boxes;
-    f.estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus) "
-                  "VALUES (?, 'LAKAS 12', 'M')",
-                  {f.anna});
-    auto *window = new TfrmPartner(ProgramContext());
-    window->show();
-    window->txtKeres->setText("Kiss");
-    window->btnPartnerDetailsClick();
-    QPointer<TfrmPartnerDetails> details = window->frmPartnerDetails;
-    ASSERT_TRUE(details);
+    QPointer<TfrmPartner> window;
+    QPointer<TfrmPartnerDetails> details;
+
+    void SetUp() override
+    {
+        f.estate.exec("INSERT INTO partner_megj (partner_megj_partner_id, partner_megj_megj, partner_megj_trtipus) "
+                      "VALUES (?, 'LAKAS 12', 'M')",
+                      {f.anna});
+        window = new TfrmPartner(ProgramContext());
+        window->show();
+        window->txtKeres->setText("Kiss");
+        window->btnPartnerDetailsClick();
+        details = window->frmPartnerDetails;
+        ASSERT_TRUE(details);
+    }
+
+    void TearDown() override { delete window.data(); }
+
+    // The remark made outgoing, for water.
+    void directTheRemark()
+    {
+        details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Remarks);
+        WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
+            const auto fields = edit.ruleFields(RuleKind::Remark);
+            fields.direction->button(1)->setChecked(true);
+            fields.jogcim->setCurrentIndex(fields.jogcim->findText("Vízdíj"));
+            edit.btnDetailDataPost->click();
+        });
+        details->btnAdatModClick();
+    }
+
+    // An account of either direction and no title.
+    void addAccount(const QString &number)
+    {
+        details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Accounts);
+        WhenModal<TfrmPartnerDetailsEdit>([&](TfrmPartnerDetailsEdit &edit) {
+            edit.ruleFields(RuleKind::BankAccount).text->setText(number);
+            edit.btnDetailDataPost->click();
+        });
+        details->btnUjAdatClick();
+    }
+};
+
+TEST_F(frmPartnerDetailPages, OpenOnTheFirstPageOfTheSearchedPartner)
+{
     EXPECT_TRUE(details->isVisible());
     EXPECT_EQ(details->partnerId(), f.anna);
     EXPECT_EQ(details->pgDetails->currentIndex(), 0);
     EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Remarks), 1);
+}
 
-    // A unit link: the unit's free shares are offered, and no more can be taken.
+// A unit link: the unit's free shares are offered, and no more can be taken.
+TEST_F(frmPartnerDetailPages, UnitLinkOffersOnlyTheFreeShares)
+{
     f.estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_cim) VALUES (1, 'A/1', 'Fő u. 1.')");
     f.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, partner_albetet_tulajhanyad, "
                   "partner_albetet_kktgfizhanyad) VALUES (?, 1, 40, 100)",
@@ -314,8 +432,10 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
     details->btnUjAdatClick();
     EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Units), 1);
     EXPECT_EQ(details->rows[TfrmPartnerDetails::Units]->item(0, 5)->text(), "50.50");
+}
 
-    // One mailing address.
+TEST_F(frmPartnerDetailPages, OneMailingAddressOnly)
+{
     details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Addresses);
     WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
         EXPECT_EQ(edit.page(), TfrmPartnerDetailsEdit::AddressPage);
@@ -329,8 +449,11 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
     EXPECT_EQ(details->mmoCimMegjegyzes->toPlainText(), "kapucsengő 12");
     details->btnUjAdatClick();
     EXPECT_EQ(boxes.texts().last(), "Csak egy levelezési cím engedélyezett!");
+}
 
-    // A rule of either direction opens so and is saved only with a direction.
+// A rule of either direction opens so and is saved only with a direction.
+TEST_F(frmPartnerDetailPages, RuleIsSavedOnlyWithADirection)
+{
     details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Remarks);
     WhenModal<TfrmPartnerDetailsEdit>([&](TfrmPartnerDetailsEdit &edit) {
         const auto fields = edit.ruleFields(RuleKind::Remark);
@@ -346,8 +469,11 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
     details->btnAdatModClick();
     EXPECT_EQ(details->rows[TfrmPartnerDetails::Remarks]->item(0, 1)->text(), "Elutalt");
     EXPECT_EQ(details->rows[TfrmPartnerDetails::Remarks]->item(0, 2)->text(), "Vízdíj");
+}
 
-    // An account typed in groups is stored as digits and shown in groups.
+// An account typed in groups is stored as digits and shown in groups.
+TEST_F(frmPartnerDetailPages, AccountIsStoredAsDigitsAndShownInGroups)
+{
     details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Accounts);
     WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
         const auto fields = edit.ruleFields(RuleKind::BankAccount);
@@ -361,8 +487,11 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
                          {f.anna}).toString(),
               "1177301611111111");
     EXPECT_EQ(details->rows[TfrmPartnerDetails::Accounts]->item(0, 0)->text(), "11773016-11111111");
+}
 
-    // Deleting asks first; the deleted phone disappears from its page.
+// Deleting asks first; the deleted phone disappears from its page.
+TEST_F(frmPartnerDetailPages, DeletingAPhoneAsksFirst)
+{
     details->pgDetails->setCurrentIndex(TfrmPartnerDetails::Phones);
     WhenModal<TfrmPartnerDetailsEdit>([](TfrmPartnerDetailsEdit &edit) {
         EXPECT_EQ(edit.cbxTelTipus->currentText(), "Mobil");
@@ -375,8 +504,14 @@ TEST(frmPartner, DetailPagesAddressRulesAndAccounts)
     details->btnTorolClick();
     EXPECT_EQ(boxes.texts().last(), "Biztosan törli a telefonszám hozzárendelést?");
     EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Phones), 0);
+}
 
-    // Closing the details brings the list's assigned texts up to date.
+// Closing the details brings the list's assigned texts up to date; the details are freed
+// with the list.
+TEST_F(frmPartnerDetailPages, ClosingBringsTheListsAssignedTextsUpToDate)
+{
+    directTheRemark();
+    addAccount("1177301611111111");
     details->close();
     EXPECT_EQ(window->currentPartnerId(), f.anna);
     EXPECT_EQ(window->Memo1->toPlainText(),

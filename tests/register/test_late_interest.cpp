@@ -64,7 +64,7 @@ TEST(frmKamat, ClosingChecksAndStoresTheSettings)
     dm->ConnectToCommonDatabaseOrExit();
     dm->StartCurrentEstateDatabase();
 
-    auto *window = new TfrmKamat;
+    auto *window = new TfrmKamat(ProgramContext());
     window->show();
     EXPECT_EQ(window->editCEDay->value(), 20);
     EXPECT_EQ(window->rates->rowCount(), 1);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace {
@@ -48,94 +50,152 @@ void Click(QWidget &window, const char *name) { Child<QPushButton>(window, name)
 
 } // namespace
 
-TEST(frmBejovoSzla, EnterPostLoadAndStornoAnIncomingInvoice)
-{
+// The incoming invoice window over a condominium with one partner.
+class frmBejovoSzla : public ::testing::Test {
+protected:
     MessageRecorder boxes;
     OpenEstate opened;
-    auto &[estate, work, dm] = opened;
-    estate.seedPartners({{77, "Kiss Anna"}});
+    ScratchEstate &estate = opened.estate;
+    std::unique_ptr<TfrmBejovoSzla> window;
 
-    TfrmBejovoSzla window(WindowContext(dm.get()));
-    Child(window, "txtSzlatip")->setText(QStringLiteral("B"));
-    window.show();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Bejövő számla"));
-    EXPECT_EQ(Child<QComboBox>(window, "cbxSzlatip")->count(), 3);
-    EXPECT_FALSE(Child<QPushButton>(window, "btnStorno")->isEnabled());
+    void SetUp() override { estate.seedPartners({{77, "Kiss Anna"}}); }
 
-    Type(window, "txtCustID", QStringLiteral("999"));
+    // The window of the invoice type `type`.
+    void open(const QString &type)
+    {
+        window = std::make_unique<TfrmBejovoSzla>(ProgramContext());
+        Child(*window, "txtSzlatip")->setText(type);
+        window->show();
+    }
+
+    // Two repairs at 27 % VAT from Kiss Anna, 1270 a piece gross.
+    void enterTwoRepairs()
+    {
+        Type(*window, "txtCustID", QStringLiteral("77"));
+        Choose(*window, "cbxAfa", QStringLiteral("27 % ÁFA"));
+        Child(*window, "txtNev")->setText(QStringLiteral("Javítás"));
+        Type(*window, "txtMenny", QStringLiteral("2"));
+        Type(*window, "txtBrutto", QStringLiteral("1270"));
+        Click(*window, "btnUjSor");
+    }
+
+    // The repairs posted as /B/000001, paid in cash.
+    void postTwoRepairs()
+    {
+        enterTwoRepairs();
+        Child(*window, "txtEszlsz")->setText(QStringLiteral("E-5"));
+        Choose(*window, "cbxFizmod", QStringLiteral("Készpénz"));
+        Click(*window, "btnSzlaPost");
+    }
+
+    QString scalar(const QString &sql) { return db::Scalar(estate.db(), sql).toString(); }
+};
+
+TEST_F(frmBejovoSzla, OpensForItsTypeWithNothingToCancel)
+{
+    open(QStringLiteral("B"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Bejövő számla"));
+    EXPECT_EQ(Child<QComboBox>(*window, "cbxSzlatip")->count(), 3);
+    EXPECT_FALSE(Child<QPushButton>(*window, "btnStorno")->isEnabled());
+}
+
+TEST_F(frmBejovoSzla, PartnerCodeIsLookedUp)
+{
+    open(QStringLiteral("B"));
+    Type(*window, "txtCustID", QStringLiteral("999"));
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Hibás partnerkód !")});
-    Type(window, "txtCustID", QStringLiteral("77"));
-    EXPECT_EQ(Child(window, "txtShortName")->text(), QStringLiteral("KISS ANNA"));
+    Type(*window, "txtCustID", QStringLiteral("77"));
+    EXPECT_EQ(Child(*window, "txtShortName")->text(), QStringLiteral("KISS ANNA"));
+}
 
-    Choose(window, "cbxAfa", QStringLiteral("27 % ÁFA"));
-    Child(window, "txtNev")->setText(QStringLiteral("Javítás"));
-    Type(window, "txtMenny", QStringLiteral("0"));
-    Click(window, "btnUjSor");
+// A line needs a quantity; its VAT and gross follow the net price, and a gross typed in works
+// the net value back.
+TEST_F(frmBejovoSzla, LineIsWorkedOutAndJoinsOnlyWithAQuantity)
+{
+    open(QStringLiteral("B"));
+    Type(*window, "txtCustID", QStringLiteral("77"));
+    Choose(*window, "cbxAfa", QStringLiteral("27 % ÁFA"));
+    Child(*window, "txtNev")->setText(QStringLiteral("Javítás"));
+    Type(*window, "txtMenny", QStringLiteral("0"));
+    Click(*window, "btnUjSor");
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("0 db-ot nem lehet felvenni !"));
-    Type(window, "txtMenny", QStringLiteral("2"));
-    Type(window, "txtNettoar", QStringLiteral("999"));
-    EXPECT_EQ(Child(window, "txtAfa")->text(), QStringLiteral("270.00"));
-    EXPECT_EQ(Child(window, "txtBrutto")->text(), QStringLiteral("1269.00"));
-    Type(window, "txtBrutto", QStringLiteral("1270"));
-    EXPECT_EQ(Child(window, "txtNettoErtek")->text(), QStringLiteral("2000.00"));
-    Click(window, "btnUjSor");
-    EXPECT_EQ(Child<QTableWidget>(window, "StringGrid1")->item(0, 8)->text(), QStringLiteral("1270"));
-    EXPECT_EQ(Child(window, "txtSzlaBrutto")->text(), QStringLiteral("2540.00"));
+    Type(*window, "txtMenny", QStringLiteral("2"));
+    Type(*window, "txtNettoar", QStringLiteral("999"));
+    EXPECT_EQ(Child(*window, "txtAfa")->text(), QStringLiteral("270.00"));
+    EXPECT_EQ(Child(*window, "txtBrutto")->text(), QStringLiteral("1269.00"));
+    Type(*window, "txtBrutto", QStringLiteral("1270"));
+    EXPECT_EQ(Child(*window, "txtNettoErtek")->text(), QStringLiteral("2000.00"));
+    Click(*window, "btnUjSor");
+    EXPECT_EQ(Child<QTableWidget>(*window, "StringGrid1")->item(0, 8)->text(), QStringLiteral("1270"));
+    EXPECT_EQ(Child(*window, "txtSzlaBrutto")->text(), QStringLiteral("2540.00"));
+}
 
-    Click(window, "btnSzlaPost");
+// Posting needs the original invoice's number; then it stores the invoice and empties the window.
+TEST_F(frmBejovoSzla, PostingNeedsTheOriginalNumberThenStoresAndResets)
+{
+    open(QStringLiteral("B"));
+    enterTwoRepairs();
+    Click(*window, "btnSzlaPost");
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("Kérem az eredeti számla számát kitölteni !"));
-    Child(window, "txtEszlsz")->setText(QStringLiteral("E-5"));
-    Choose(window, "cbxFizmod", QStringLiteral("Készpénz"));
-    Click(window, "btnSzlaPost");
-    EXPECT_EQ(db::Scalar(estate.db(), QStringLiteral("SELECT szamla_brutto_ertek FROM szamla WHERE szamla_szlsz='/B/000001'")).toString(),
-              QStringLiteral("2540.00"));
-    EXPECT_TRUE(Child(window, "txtSzlsz")->text().isEmpty()); // reset after posting
-    EXPECT_TRUE(window.lines().isEmpty());
+    Child(*window, "txtEszlsz")->setText(QStringLiteral("E-5"));
+    Choose(*window, "cbxFizmod", QStringLiteral("Készpénz"));
+    Click(*window, "btnSzlaPost");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT szamla_brutto_ertek FROM szamla WHERE szamla_szlsz='/B/000001'")), QStringLiteral("2540.00"));
+    EXPECT_TRUE(Child(*window, "txtSzlsz")->text().isEmpty()); // reset after posting
+    EXPECT_TRUE(window->lines().isEmpty());
+}
 
-    window.loadInvoice(QStringLiteral("/B/000001"));
-    EXPECT_EQ(window.lines().size(), 1);
-    EXPECT_EQ(Child(window, "txtShortName")->text(), QStringLiteral("KISS ANNA"));
-    EXPECT_TRUE(Child<QPushButton>(window, "btnStorno")->isEnabled());
-    Click(window, "btnStorno");
-    EXPECT_EQ(db::Scalar(estate.db(), QStringLiteral("SELECT szamla_brutto_ertek FROM szamla WHERE szamla_sztorno_szlsz='/B/000001'")).toString(),
+// A loaded invoice can be cancelled once; the invoice and its storno name the user who
+// recorded them.
+TEST_F(frmBejovoSzla, LoadedInvoiceIsCancelledOnce)
+{
+    open(QStringLiteral("B"));
+    postTwoRepairs();
+    window->loadInvoice(QStringLiteral("/B/000001"));
+    EXPECT_EQ(window->lines().size(), 1);
+    EXPECT_EQ(Child(*window, "txtShortName")->text(), QStringLiteral("KISS ANNA"));
+    EXPECT_TRUE(Child<QPushButton>(*window, "btnStorno")->isEnabled());
+    Click(*window, "btnStorno");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT szamla_brutto_ertek FROM szamla WHERE szamla_sztorno_szlsz='/B/000001'")),
               QStringLiteral("-2540.00"));
-    // The invoice and its storno name the user who recorded them.
-    EXPECT_EQ(db::Scalar(estate.db(), QStringLiteral("SELECT GROUP_CONCAT(DISTINCT IFNULL(szamla_user_id,'NULL')) FROM szamla")).toString(),
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT IFNULL(szamla_user_id,'NULL')) FROM szamla")),
               QString::number(getuid()));
-    window.loadInvoice(QStringLiteral("/B/000001"));
-    EXPECT_FALSE(Child<QPushButton>(window, "btnStorno")->isEnabled());
-    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("lblStSzoveg"))->text(),
+    window->loadInvoice(QStringLiteral("/B/000001"));
+    EXPECT_FALSE(Child<QPushButton>(*window, "btnStorno")->isEnabled());
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblStSzoveg"))->text(),
               QStringLiteral("A számla a /B/000002 számú számlán sztornózva lett !"));
+}
 
-    // The search: typing moves to the first number that begins with the text; "OK" loads it.
+// The search: typing moves to the first number that begins with the text; "OK" loads it.
+TEST_F(frmBejovoSzla, SearchLoadsTheChosenInvoice)
+{
+    open(QStringLiteral("B"));
+    postTwoRepairs();
+    window->loadInvoice(QStringLiteral("/B/000001"));
+    Click(*window, "btnStorno");
     WhenModal<QDialog>([](QDialog &search) {
         EXPECT_EQ(search.windowTitle(), QStringLiteral("Számlák keresése"));
         search.findChild<QLineEdit *>(QStringLiteral("txtKeres"))->setText(QStringLiteral("/B/000002"));
         search.accept();
     });
-    Click(window, "btnSzlszSearch");
-    EXPECT_EQ(Child(window, "txtSzlsz")->text(), QStringLiteral("/B/000002"));
-    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("lblStSzoveg"))->text(),
+    Click(*window, "btnSzlszSearch");
+    EXPECT_EQ(Child(*window, "txtSzlsz")->text(), QStringLiteral("/B/000002"));
+    EXPECT_EQ(window->findChild<QLabel *>(QStringLiteral("lblStSzoveg"))->text(),
               QStringLiteral("A számla a /B/000001 számú számla sztornója !"));
-    EXPECT_EQ(window.lines().value(0).gross, Decimal(-1270));
+    EXPECT_EQ(window->lines().value(0).gross, Decimal(-1270));
 }
 
-TEST(frmBejovoSzla, LineLimitOfTheType)
+TEST_F(frmBejovoSzla, LineLimitOfTheType)
 {
-    MessageRecorder boxes;
-    OpenEstate opened;
-
-    TfrmBejovoSzla window(WindowContext(opened.dm.get()));
-    Child(window, "txtSzlatip")->setText(QStringLiteral("C"));
-    window.show();
-    Choose(window, "cbxSzlatip", QStringLiteral("X - Díjbekérő"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Díjbekérő"));
-    Type(window, "txtBrutto", QStringLiteral("100"));
-    Click(window, "btnUjSor");
-    EXPECT_FALSE(Child<QPushButton>(window, "btnUjSor")->isEnabled());
-    Child<QTableWidget>(window, "StringGrid1")->setCurrentCell(0, 0);
+    open(QStringLiteral("C"));
+    Choose(*window, "cbxSzlatip", QStringLiteral("X - Díjbekérő"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Díjbekérő"));
+    Type(*window, "txtBrutto", QStringLiteral("100"));
+    Click(*window, "btnUjSor");
+    EXPECT_FALSE(Child<QPushButton>(*window, "btnUjSor")->isEnabled());
+    Child<QTableWidget>(*window, "StringGrid1")->setCurrentCell(0, 0);
     boxes.answer(DlgButton::Yes);
-    Click(window, "btnDelete");
-    EXPECT_TRUE(window.lines().isEmpty());
-    EXPECT_TRUE(Child<QPushButton>(window, "btnUjSor")->isEnabled());
+    Click(*window, "btnDelete");
+    EXPECT_TRUE(window->lines().isEmpty());
+    EXPECT_TRUE(Child<QPushButton>(*window, "btnUjSor")->isEnabled());
 }

@@ -71,22 +71,58 @@ QStringList Rows(const QSqlDatabase &db, const QString &sql)
 
 } // namespace
 
-TEST(frmEgyszSzamla, CollectCheckAndPostABatchFromTheMenu)
-{
+// The simplified invoice entry opened from the menu of a condominium with two suppliers.
+class frmEgyszSzamla : public ::testing::Test {
+protected:
     OpenCondominium c;
-    c.estate.seedPartners({{5, "Kovács Kft."}, {6, "Szabó Bt."}});
-    RegisterReportForms();
     TfrmMain main;
-    BuildMainMenu(main);
-    auto *w = OpenFromMenu<TfrmEgyszSzamla>(main, "MNU201", "frmEgyszSzamla");
-    ASSERT_NE(w, nullptr);
+    TfrmEgyszSzamla *w = nullptr;
+
+    void SetUp() override
+    {
+        c.estate.seedPartners({{5, "Kovács Kft."}, {6, "Szabó Bt."}});
+        RegisterReportForms();
+        BuildMainMenu(main);
+        w = OpenFromMenu<TfrmEgyszSzamla>(main, "MNU201", "frmEgyszSzamla");
+        ASSERT_NE(w, nullptr);
+    }
+
+    void addRow(const char *partner, qint64 id, const char *issuer, const char *gross, const char *vat)
+    {
+        w->txtPartnernev->setText(partner);
+        w->txtPartnerid->setText(QString::number(id));
+        w->txtEbsz->setText(issuer);
+        Type(w->txtOsszeg, gross);
+        w->cbxAfa->setCurrentIndex(w->cbxAfa->findText(vat));
+        w->txtSzoveg->setText(QStringLiteral("Szöveg ") + issuer);
+        w->btnUjSor->click();
+    }
+
+    // Two invoices by transfer to Kovács Kft. and one to Szabó Bt., due on 30 January.
+    void addThreeRows()
+    {
+        w->datFizhat->setDate(QDate(2026, 1, 30));
+        w->cbxFizmod->setCurrentIndex(w->cbxFizmod->findText("Utalás"));
+        addRow("Kovács Kft.", 5, "K-1", "1270", "27 % ÁFA");
+        addRow("Szabó Bt.", 6, "S-7", "1000", "27 % ÁFA");
+        addRow("Kovács Kft.", 5, "K-2", "500", "0 % ÁFA");
+    }
+
+    void selectRow(int row) { w->suiDBGrid1->setCurrentIndex(w->suiDBGrid1->model()->index(row, 0)); }
+};
+
+TEST_F(frmEgyszSzamla, OpensFromTheMenuWithItsDefaults)
+{
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Egyszerűsített számlafelvitel");
     EXPECT_EQ(w->cbxAfa->currentText(), "0 % ÁFA");
     EXPECT_EQ(w->cbxFizmod->currentText(), "Készpénz");
     EXPECT_EQ(w->cbxFizmod->count(), 4); // deleted methods are offered too
+}
 
-    // Each refusal, in order; nothing joins the list.
+// Each refusal, in order; nothing joins the list.
+TEST_F(frmEgyszSzamla, RefusesARowWithoutPartnerAmountOrNumber)
+{
     Type(w->txtOsszeg, "0");
     w->btnUjSor->click();
     w->txtPartnernev->setText("Kovács Kft.");
@@ -98,26 +134,27 @@ TEST(frmEgyszSzamla, CollectCheckAndPostABatchFromTheMenu)
                                             "Kérem az eredeti számlaszámot megadni!"}));
     EXPECT_EQ(c.boxes.shown().last().style, MessageRequest::Style::Plain);
     EXPECT_TRUE(w->rows().isEmpty());
+}
 
-    // A name typed over the picked partner no longer carries its id.
+TEST_F(frmEgyszSzamla, NameTypedOverThePickedPartnerDropsItsId)
+{
+    w->txtPartnernev->setText("Kovács Kft.");
+    w->txtPartnerid->setText("5");
+    Type(w->txtOsszeg, "1270");
     Type(w->txtPartnernev, "Valaki más");
     w->txtEbsz->setText("K-1");
     w->btnUjSor->click();
     EXPECT_EQ(c.boxes.texts().last(), "Nincs partner kiválasztva!");
+    EXPECT_TRUE(w->rows().isEmpty());
+}
 
-    auto addRow = [&](const char *partner, qint64 id, const char *issuer, const char *gross, const char *vat) {
-        w->txtPartnernev->setText(partner);
-        w->txtPartnerid->setText(QString::number(id));
-        w->txtEbsz->setText(issuer);
-        Type(w->txtOsszeg, gross);
-        w->cbxAfa->setCurrentIndex(w->cbxAfa->findText(vat));
-        w->txtSzoveg->setText(QStringLiteral("Szöveg ") + issuer);
-        w->btnUjSor->click();
-    };
+// The fields are emptied, the default VAT code comes back, deadline and method stay; the
+// rows add up.
+TEST_F(frmEgyszSzamla, AddedRowEmptiesTheEditorAndTheRowsAddUp)
+{
     w->datFizhat->setDate(QDate(2026, 1, 30));
     w->cbxFizmod->setCurrentIndex(w->cbxFizmod->findText("Utalás"));
     addRow("Kovács Kft.", 5, "K-1", "1270", "27 % ÁFA");
-    // The fields are emptied, the default VAT code comes back, deadline and method stay.
     EXPECT_EQ(w->txtEbsz->text(), "");
     EXPECT_EQ(w->txtPartnerid->text(), "");
     EXPECT_EQ(w->cbxAfa->currentText(), "0 % ÁFA");
@@ -126,24 +163,31 @@ TEST(frmEgyszSzamla, CollectCheckAndPostABatchFromTheMenu)
     addRow("Kovács Kft.", 5, "K-2", "500", "0 % ÁFA");
     EXPECT_EQ(w->txtTetelszam->text(), "3");
     EXPECT_EQ(w->txtOsszesen->text(), "2770.00");
+}
 
-    // Selecting a row brings it into the editor; changing the method there does not change the row.
-    w->suiDBGrid1->setCurrentIndex(w->suiDBGrid1->model()->index(1, 0));
+// Selecting a row brings it into the editor; changing the method there does not change the
+// row until the row is overwritten.
+TEST_F(frmEgyszSzamla, SelectedRowComesIntoTheEditorAndIsOverwritten)
+{
+    addThreeRows();
+    selectRow(1);
     EXPECT_EQ(w->txtEbsz->text(), "S-7");
     EXPECT_EQ(w->txtPartnerid->text(), "6");
     EXPECT_EQ(w->cbxAfa->currentText(), "27 % ÁFA");
     w->cbxFizmod->setCurrentIndex(w->cbxFizmod->findText("Készpénz"));
     EXPECT_EQ(w->rows()[1].paymentMethodName, "Utalás");
-    // Overwriting the current row.
     Type(w->txtOsszeg, "1001");
     w->btnProdMod->click();
     EXPECT_EQ(w->rows().size(), 3);
     EXPECT_EQ(w->rows()[1].gross, Decimal(1001));
     EXPECT_EQ(w->rows()[1].paymentMethodName, "Készpénz");
     EXPECT_EQ(w->txtOsszesen->text(), "2771.00");
+}
 
-    // "Mégse" asks before dropping the rows; "Nem" keeps them.
-    c.boxes.clear();
+// "Mégse" and "Bezár" ask before dropping the rows; "Nem" keeps them.
+TEST_F(frmEgyszSzamla, CancelAndCloseAskBeforeDroppingTheRows)
+{
+    addThreeRows();
     c.boxes.answer(DlgButton::No);
     w->btnCancel->click();
     EXPECT_EQ(c.boxes.texts(), QStringList({"Rögzítetlen tételei vannak, biztosan törölni szeretné?"}));
@@ -152,9 +196,17 @@ TEST(frmEgyszSzamla, CollectCheckAndPostABatchFromTheMenu)
     w->btnClose->click();
     EXPECT_EQ(c.boxes.texts().last(), "Rögzítetlen tételei vannak, biztosan ki szeretne lépni?");
     EXPECT_TRUE(w->isVisible());
+}
 
-    // Posting stores the three rows, empties the list and asks nothing.
-    c.boxes.clear();
+// Posting stores the rows as they stand, empties the list and asks nothing; closing then asks
+// nothing either.
+TEST_F(frmEgyszSzamla, PostingStoresTheRowsAndEmptiesTheList)
+{
+    addThreeRows();
+    selectRow(1);
+    w->cbxFizmod->setCurrentIndex(w->cbxFizmod->findText("Készpénz"));
+    Type(w->txtOsszeg, "1001");
+    w->btnProdMod->click();
     w->btnRogzit->click();
     EXPECT_TRUE(c.boxes.texts().isEmpty());
     EXPECT_TRUE(w->rows().isEmpty());
@@ -165,7 +217,6 @@ TEST(frmEgyszSzamla, CollectCheckAndPostABatchFromTheMenu)
                            "/B/000002|S-7|1|1001.00|2026-01-15|" + QString::number(getuid()),
                            "/B/000003|K-2|2|500.00|2026-01-15|" + QString::number(getuid())}));
 
-    // With an empty list, closing asks nothing.
     QPointer<TfrmEgyszSzamla> window(w);
     w->btnClose->click();
     EXPECT_TRUE(c.boxes.texts().isEmpty());
