@@ -328,7 +328,7 @@ Notice WriteLearntRule(const QSqlDatabase &estate, const LearnRequest &request, 
         rule.partnerId = request.partnerId;
         rule.text = plan.text;
         rule.direction = plan.direction;
-        rule.jogcimId = plan.jogcimId;
+        rule.titleId = plan.jogcimId;
         AddRule(estate, rule);
     });
     return InfoNotice(QStringLiteral("A hozzárendelés megtörtént:\r\nHa a tranzakció típusa '") +

@@ -31,7 +31,7 @@ struct PartnerData {
     QString phone;     // partner_kod, "Telefonszám"
     QString email;
     QString taxNumber;
-    qint64 jogcimId = 0; // the partner's default ledger title, "Banki jogcíme"
+    qint64 titleId = 0; // the partner's default ledger title, "Banki jogcíme"
     int typeId = 0;
 };
 

@@ -122,11 +122,11 @@ int UnitList::find(int field, const QString &text) const
     return -1;
 }
 
-QString PaymentModeText(const QVariant &jogcimId)
+QString PaymentModeText(const QVariant &titleId)
 {
-    if (jogcimId.isNull() || !jogcimId.isValid())
+    if (titleId.isNull() || !titleId.isValid())
         return QStringLiteral("?");
-    switch (jogcimId.toInt()) {
+    switch (titleId.toInt()) {
     case 4: return QStringLiteral("Utalás");
     case 11: return QStringLiteral("Bank");
     case 12: return QStringLiteral("Csekk");

@@ -425,7 +425,7 @@ bool TfrmPartner::editPartner(bool isNew)
             if (!stored)
                 return false;
             SetFormTag(dialog, IsBuiltInPartnerName(stored->name) ? 1 : 0);
-            dialog->Fill(*stored, stored->jogcimId > 0 ? JogcimName(EstateConnection(), stored->jogcimId) : QString());
+            dialog->Fill(*stored, stored->titleId > 0 ? JogcimName(EstateConnection(), stored->titleId) : QString());
         }
         if (dialog->exec() != 1)
             return false;

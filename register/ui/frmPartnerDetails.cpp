@@ -206,7 +206,7 @@ void TfrmPartnerDetails::loadPage(int page)
             rules = ListRules(EstateConnection(), KindOf(page), m_partnerId);
             for (const IdentificationRule &r : rules)
                 AppendRow(model, {page == Accounts ? FormatAccountNumber(r.text) : r.text, DirectionText(r.direction),
-                                  r.jogcimName});
+                                  r.titleName});
         }
         }
     });

@@ -361,7 +361,7 @@ void TfrmPartnerDetailsEdit::setRule(const IdentificationRule &rule)
         f.text->setText(rule.text);
     }
     f.direction->button(DirectionIndex(rule.direction))->setChecked(true);
-    FillTitles(f.jogcim, m_titles, rule.jogcimId, rule.jogcimName);
+    FillTitles(f.jogcim, m_titles, rule.titleId, rule.titleName);
 }
 
 IdentificationRule TfrmPartnerDetailsEdit::rule(RuleKind kind) const
@@ -371,7 +371,7 @@ IdentificationRule TfrmPartnerDetailsEdit::rule(RuleKind kind) const
     r.kind = kind;
     r.text = kind == RuleKind::BankAccount ? AccountOf(f.text) : f.text->text();
     r.direction = DirectionOfIndex(f.direction->checkedId());
-    r.jogcimId = f.jogcim->currentData().toLongLong();
+    r.titleId = f.jogcim->currentData().toLongLong();
     return r;
 }
 
@@ -394,7 +394,7 @@ void TfrmPartnerDetailsEdit::btnDetailDataPostClick()
         const RuleFields &f = m_rules[int(kind)];
         const IdentificationRule r = rule(kind);
         if (const std::optional<Notice> fault = IdentificationRuleFault(LoadJogcimSets(EstateConnection()), kind,
-                                                                        f.direction->checkedId(), r.jogcimId, r.text)) {
+                                                                        f.direction->checkedId(), r.titleId, r.text)) {
             ShowNotice(*fault);
             return;
         }

@@ -19,7 +19,7 @@ QStringList Texts(const QList<IdentificationRule> &rules)
 {
     QStringList texts;
     for (const IdentificationRule &r : rules)
-        texts << r.text + '/' + r.direction + '/' + r.jogcimName;
+        texts << r.text + '/' + r.direction + '/' + r.titleName;
     return texts;
 }
 
@@ -122,7 +122,7 @@ TEST(IdentificationRules, AccountAndTransactionRulesRepeatAndAreDeletedSoftly)
         IdentificationRule again = Rule(kind, anna, "11773016", "E");
         again.id = AddRule(estate.db(), again);
         again.direction = "B";
-        again.jogcimId = 11;
+        again.titleId = 11;
         EXPECT_TRUE(UpdateRule(estate.db(), again));
         EXPECT_EQ(Texts(ListRules(estate.db(), kind, anna)), QStringList({"11773016/B/Közös költség befiz. bankban"}));
     }

@@ -64,7 +64,7 @@ TEST(Partners, AddAndChangeStoreTheValuesAsTyped)
     ScratchEstate estate;
     // Quotes, backslashes and line ends are values, not SQL.
     PartnerData data = Supplier(R"(Ó'Brien "Kft" \ Társa)");
-    data.jogcimId = 0; // no title: NULL
+    data.titleId = 0; // no title: NULL
     const qint64 id = AddPartner(estate.db(), data);
     EXPECT_EQ(LoadPartner(estate.db(), id)->name, data.name);
     EXPECT_EQ(Count(estate, "SELECT COUNT(*) FROM partner WHERE partner_id = ? AND partner_jogcim_id IS NULL "
@@ -73,11 +73,11 @@ TEST(Partners, AddAndChangeStoreTheValuesAsTyped)
               1);
 
     data.name = "O'Brien Kft";
-    data.jogcimId = 17;
+    data.titleId = 17;
     EXPECT_TRUE(UpdatePartner(estate.db(), id, data));
     const PartnerData stored = *LoadPartner(estate.db(), id);
     EXPECT_EQ(stored.name, "O'Brien Kft");
-    EXPECT_EQ(stored.jogcimId, 17);
+    EXPECT_EQ(stored.titleId, 17);
     EXPECT_EQ(stored.email, "iroda@example.hu");
 
     // The built-in partners are never changed.
