@@ -71,7 +71,7 @@ CashVoucherResult Refused(const QString &error, CashVoucherResult::Focus focus)
 
 CashVoucherFacts LoadCashVoucherFacts(const QSqlDatabase &estate, const QDateTime &now)
 {
-    return {LoadJogcimSets(estate), LoadCheckFees(estate, now)};
+    return {LoadTitleSets(estate), LoadCheckFees(estate, now)};
 }
 
 bool CashVoucherCheck::refusedAsAWhole() const

@@ -275,7 +275,7 @@ LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request,
     if (const std::optional<Notice> fault = LearntTextFault(request.kind, text))
         return refuse(*fault);
     if (const std::optional<Notice> fault =
-            JogcimDirectionFault(request.directionIndex, static_cast<int>(plan.titleId), LoadJogcimSets(estate)))
+            TitleDirectionFault(request.directionIndex, static_cast<int>(plan.titleId), LoadTitleSets(estate)))
         return refuse(*fault);
     plan.direction = request.directionIndex == 0 ? QStringLiteral("B") : QStringLiteral("E");
 
@@ -293,11 +293,11 @@ LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request,
         return plan;
     const qint64 oldId = existing.integer("id");
     const qint64 oldPartner = existing.integer("partner_id");
-    const qint64 oldJogcim = existing.isNull("jogcim_id") ? -1 : existing.integer("jogcim_id");
+    const qint64 oldTitleId = existing.isNull("jogcim_id") ? -1 : existing.integer("jogcim_id");
     const QString oldDirection = existing.text("trtipus");
     existing.query().finish();
     plan.replaced = oldId;
-    if (oldPartner == request.partnerId && (oldJogcim > 0 ? oldJogcim : -1) == plan.titleId) {
+    if (oldPartner == request.partnerId && (oldTitleId > 0 ? oldTitleId : -1) == plan.titleId) {
         plan.notices << InfoNotice(U(oldDirection == plan.direction ? texts.same : texts.otherDirection));
         if (oldDirection == plan.direction)
             plan.stop = LearnResult::AlreadyStored;

@@ -109,7 +109,7 @@ StatementPostingFacts LoadStatementPostingFacts(const QSqlDatabase &estate, cons
     facts.unknownPartner = PartnerIdByName(estate, kUnknownBankPartner);
     facts.chequePartner = PartnerIdByName(estate, kPostalChequePartner);
     facts.cash = FindCashAccount(estate);
-    facts.titles = LoadJogcimSets(estate);
+    facts.titles = LoadTitleSets(estate);
     facts.fees = LoadCheckFees(estate, now);
     return facts;
 }

@@ -110,10 +110,10 @@ bool RuleDeletedSoftly(RuleKind kind)
     return kind == RuleKind::BankAccount || kind == RuleKind::Transaction;
 }
 
-std::optional<Notice> IdentificationRuleFault(const JogcimSets &titles, RuleKind kind, int directionIndex, qint64 titleId,
+std::optional<Notice> IdentificationRuleFault(const TitleSets &titles, RuleKind kind, int directionIndex, qint64 titleId,
                                               const QString &text)
 {
-    if (std::optional<Notice> fault = JogcimDirectionFault(directionIndex, titleId > 0 ? int(titleId) : -1, titles))
+    if (std::optional<Notice> fault = TitleDirectionFault(directionIndex, titleId > 0 ? int(titleId) : -1, titles))
         return fault;
     return TextLengthFault(text, RuleTextWidth(kind));
 }

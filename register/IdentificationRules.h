@@ -51,7 +51,7 @@ bool RuleDeletedSoftly(RuleKind kind);
 
 // The dialog's checks of a rule: the direction item (0, 1; 2 is refused) against the title
 // (below 1: none), then the text's length. Nothing when it passes, else the error to show.
-std::optional<Notice> IdentificationRuleFault(const JogcimSets &titles, RuleKind kind, int directionIndex, qint64 titleId,
+std::optional<Notice> IdentificationRuleFault(const TitleSets &titles, RuleKind kind, int directionIndex, qint64 titleId,
                                               const QString &text);
 
 // A stored account shown as groups of eight digits joined by "-"; other texts unchanged.

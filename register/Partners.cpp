@@ -54,7 +54,7 @@ std::optional<PartnerCheckFailure> CheckPartner(const PartnerData &data)
     if (data.typeId <= 0)
         return PartnerCheckFailure{F::Type, QStringLiteral("A partner típusát kötelező megadni!")};
     if (data.titleId <= 0)
-        return PartnerCheckFailure{F::Jogcim, QStringLiteral("A partnerhez tartozó jogcímet kötelező megadni!")};
+        return PartnerCheckFailure{F::Title, QStringLiteral("A partnerhez tartozó jogcímet kötelező megadni!")};
     return std::nullopt;
 }
 

@@ -36,7 +36,7 @@ struct PartnerData {
 };
 
 // The dialog's fields, for focusing the one a check refuses.
-enum class PartnerField { Name, Phone, Email, TaxNumber, Type, Jogcim };
+enum class PartnerField { Name, Phone, Email, TaxNumber, Type, Title };
 
 struct PartnerCheckFailure {
     PartnerField field;

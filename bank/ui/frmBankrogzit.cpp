@@ -474,7 +474,7 @@ void TfrmBankrogzit::loadTitles()
 {
     cbxJogcim->clear();
     cbxJogcim->addItem(QString(), -1);
-    for (const JogcimChoice &title : RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel))
+    for (const TitleChoice &title : RuleTitleChoices(EstateConnection(), dmPartner->estateSettings.claimLevel))
         cbxJogcim->addItem(title.name, title.id);
 }
 

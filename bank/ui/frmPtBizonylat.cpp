@@ -240,7 +240,7 @@ void TfrmPtBizonylat::showEvent(QShowEvent *event)
     const QSignalBlocker blocker(cbxPenztar);
     for (const MoneyAccount &account : ListCashAccounts(EstateConnection()))
         cbxPenztar->addItem(account.name, account.id);
-    for (const JogcimChoice &title : RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel))
+    for (const TitleChoice &title : RuleTitleChoices(EstateConnection(), dmPartner->estateSettings.claimLevel))
         cbxJogcim->addItem(title.name, title.id);
     setWindowTitle(KindTitle(kind()) + QStringLiteral(" - ") + dmPartner->currentEstate.name);
     btnSzlaCancelClick();

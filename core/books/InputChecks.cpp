@@ -16,7 +16,7 @@ std::optional<Notice> TextLengthFault(const QString &text, int maxLength)
     return std::nullopt;
 }
 
-std::optional<Notice> JogcimDirectionFault(int direction, int titleId, const JogcimSets &titles)
+std::optional<Notice> TitleDirectionFault(int direction, int titleId, const TitleSets &titles)
 {
     if (direction == jdAny)
         return ErrorNotice(QStringLiteral("A tranzakció típusa nem lehet mindegy!"));

@@ -415,7 +415,7 @@ bool TfrmPartner::editPartner(bool isNew)
         frmPartnerAdatok = new TfrmPartnerAdatok(this);
     TfrmPartnerAdatok *dialog = frmPartnerAdatok;
     try {
-        dialog->Prepare(PartnerJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel),
+        dialog->Prepare(PartnerTitleChoices(EstateConnection(), dmPartner->estateSettings.claimLevel),
                         LoadPartnerTypes(dmPartner->connection(TdmPartner::dbCommon)), BasicPartnerHandling());
         dialog->Clear();
         if (isNew) {
@@ -425,7 +425,7 @@ bool TfrmPartner::editPartner(bool isNew)
             if (!stored)
                 return false;
             SetFormTag(dialog, IsBuiltInPartnerName(stored->name) ? 1 : 0);
-            dialog->Fill(*stored, stored->titleId > 0 ? JogcimName(EstateConnection(), stored->titleId) : QString());
+            dialog->Fill(*stored, stored->titleId > 0 ? TitleName(EstateConnection(), stored->titleId) : QString());
         }
         if (dialog->exec() != 1)
             return false;

@@ -70,11 +70,11 @@ TfrmPartnerAdatok::TfrmPartnerAdatok(QWidget *parent)
     connect(btnMegse, &QPushButton::clicked, this, [this] { done(2); });
 }
 
-void TfrmPartnerAdatok::Prepare(const QList<JogcimChoice> &titles, const QList<PartnerType> &types, bool basicPartnerHandling)
+void TfrmPartnerAdatok::Prepare(const QList<TitleChoice> &titles, const QList<PartnerType> &types, bool basicPartnerHandling)
 {
     cbxPartnerJogcim->clear();
     cbxPartnerJogcim->addItem(QString(), qint64(0));
-    for (const JogcimChoice &title : titles)
+    for (const TitleChoice &title : titles)
         cbxPartnerJogcim->addItem(title.name, title.id);
     cbxPartnerTip->clear();
     cbxPartnerTip->addItem(QString(), qint64(0));

@@ -144,7 +144,7 @@ void TfrmPartnerDetails::showEvent(QShowEvent *event)
         return;
     RunGuarded([&] {
         TfrmPartnerDetailsEdit *edit = editor();
-        edit->SetTitleChoices(RuleJogcimChoices(EstateConnection(), dmPartner->estateSettings.claimLevel));
+        edit->SetTitleChoices(RuleTitleChoices(EstateConnection(), dmPartner->estateSettings.claimLevel));
         edit->SetPhoneTypes(LoadPhoneTypes(dmPartner->connection(TdmPartner::dbCommon)));
     });
     reload();

@@ -47,11 +47,11 @@ QLineEdit *ShareEdit(QWidget *parent, const char *name, bool readOnly = false)
 }
 
 // A lookup box's items: none (0), then the choices, and a stored choice the list lacks.
-void FillTitles(QComboBox *box, const QList<JogcimChoice> &titles, qint64 keepId = 0, const QString &keepName = {})
+void FillTitles(QComboBox *box, const QList<TitleChoice> &titles, qint64 keepId = 0, const QString &keepName = {})
 {
     box->clear();
     box->addItem(QString(), qint64(0));
-    for (const JogcimChoice &title : titles)
+    for (const TitleChoice &title : titles)
         box->addItem(title.name, title.id);
     if (keepId > 0 && box->findData(keepId) < 0)
         box->addItem(keepName.isEmpty() ? QStringLiteral("#%1").arg(keepId) : keepName, keepId);
@@ -252,7 +252,7 @@ void TfrmPartnerDetailsEdit::ShowPage(int page)
     pages->setCurrentIndex(page);
 }
 
-void TfrmPartnerDetailsEdit::SetTitleChoices(const QList<JogcimChoice> &titles)
+void TfrmPartnerDetailsEdit::SetTitleChoices(const QList<TitleChoice> &titles)
 {
     m_titles = titles;
     for (const RuleFields &f : m_rules)
@@ -393,7 +393,7 @@ void TfrmPartnerDetailsEdit::btnDetailDataPostClick()
         const RuleKind kind = KindOfPage(page());
         const RuleFields &f = m_rules[int(kind)];
         const IdentificationRule r = rule(kind);
-        if (const std::optional<Notice> fault = IdentificationRuleFault(LoadJogcimSets(EstateConnection()), kind,
+        if (const std::optional<Notice> fault = IdentificationRuleFault(LoadTitleSets(EstateConnection()), kind,
                                                                         f.direction->checkedId(), r.titleId, r.text)) {
             ShowNotice(*fault);
             return;

@@ -40,7 +40,7 @@ TEST(Partners, DialogChecksInOrderWithTheirMessages)
         {{"Kiss Anna", "", tooLong64, "", 4, 1}, PartnerField::Email, "Az email maximum 64 karakterből állhat!"},
         {{"Kiss Anna", "", "", tooLong16, 4, 1}, PartnerField::TaxNumber, "Az adószám maximum 16 karakterből állhat!"},
         {{"Kiss Anna", "", "", "", 4, 0}, PartnerField::Type, "A partner típusát kötelező megadni!"},
-        {{"Kiss Anna", "", "", "", 0, 1}, PartnerField::Jogcim, "A partnerhez tartozó jogcímet kötelező megadni!"},
+        {{"Kiss Anna", "", "", "", 0, 1}, PartnerField::Title, "A partnerhez tartozó jogcímet kötelező megadni!"},
         // A built-in partner's name may be given to another partner.
         {{"Postai csekkbefizetések", "", "", "", 4, 2}, PartnerField::Name, ""},
         // Limits are characters, not bytes; names need not be unique.
