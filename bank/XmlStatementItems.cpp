@@ -27,7 +27,7 @@ QString ExtractNarrText(const QString &text)
     return text.mid(start + open.size(), end - start - open.size());
 }
 
-bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages)
+bool ReadBankStatementItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages)
 {
     bool complete = true;
     if (const auto date = ElementText(item, QStringLiteral("besorszam"))) {
