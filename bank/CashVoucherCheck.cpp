@@ -15,7 +15,7 @@ void CheckLine(const CashVoucherFacts &facts, const CashVoucherLine &line, int m
                            CashVoucherResult::Focus focus = CashVoucherResult::None) {
         check.faults.append({kind, text, focus, index});
     };
-    switch (line.jogcimId) {
+    switch (line.titleId) {
     case ledger_titles::kCommonCostTransfer: case ledger_titles::kCommonCostBankDeposit: case ledger_titles::kCommonCostPostalPayment:
         fault(CashVoucherFault::Refusal, cashtexts::kBankPayment, CashVoucherResult::Title);
         break;
@@ -38,23 +38,23 @@ void CheckLine(const CashVoucherFacts &facts, const CashVoucherLine &line, int m
     (multiplier == -1 ? check.expenseSide : check.incomeSide) += line.amount;
     const QString tail = QStringLiteral(", ") + line.amount.toString() + QStringLiteral(" Ft");
     const QString signError =
-        kBreak + QStringLiteral("Előjel hiba: ") + DateText(line.date) + ' ' + line.jogcimName + ' ' + line.text + tail;
+        kBreak + QStringLiteral("Előjel hiba: ") + DateText(line.date) + ' ' + line.titleName + ' ' + line.text + tail;
     QString note;
-    if (ByteSetContains(facts.titles.expense, line.jogcimId)) {
+    if (ByteSetContains(facts.titles.expense, line.titleId)) {
         check.expenseTitles += line.amount;
         if (multiplier != -1)
             note = signError;
-    } else if (ByteSetContains(facts.titles.income, line.jogcimId)) {
+    } else if (ByteSetContains(facts.titles.income, line.titleId)) {
         check.incomeTitles += line.amount;
         if (multiplier != 1)
             note = signError;
     }
-    if (line.jogcimId == 0)
+    if (line.titleId == 0)
         note = kBreak + QStringLiteral("Nincs jogcím: ") + DateText(line.date) + ' ' + line.text + tail;
     if (!note.isEmpty())
         fault(CashVoucherFault::BalanceNote, note);
 
-    const CheckFeeDue due = CheckFeeOf(facts.fees, line.jogcimId, feeMoment);
+    const CheckFeeDue due = CheckFeeOf(facts.fees, line.titleId, feeMoment);
     if (due.fee != 0 && line.unitId >= 1)
         check.charges.append({line.unitId, due.fee, due.name});
 }
@@ -71,7 +71,7 @@ CashVoucherResult Refused(const QString &error, CashVoucherResult::Focus focus)
 
 CashVoucherFacts LoadCashVoucherFacts(const QSqlDatabase &estate, const QDateTime &now)
 {
-    return {LoadJogcimSets(estate), LoadCheckFees(estate, now)};
+    return {LoadTitleSets(estate), LoadCheckFees(estate, now)};
 }
 
 bool CashVoucherCheck::refusedAsAWhole() const

@@ -16,7 +16,7 @@
 
 // What the rules of a voucher need from the condominium.
 struct CashVoucherFacts {
-    JogcimSets titles;
+    TitleSets titles;
     CheckFeeTable fees;
 };
 

@@ -338,7 +338,7 @@ report::Document BuildCashVoucherPrint(const StoredCashVoucher &voucher, const C
     flow.captionBand();
     Decimal total;
     for (const CashVoucherLine &line : voucher.lines) {
-        flow.itemRow({DateText(line.date), line.partnerName, line.jogcimName, line.text,
+        flow.itemRow({DateText(line.date), line.partnerName, line.titleName, line.text,
                       WholeAmountText(line.amount) + QStringLiteral(" Ft")});
         total += line.amount;
     }

@@ -50,7 +50,7 @@ CashVoucherResult WriteCheckedVoucher(const QSqlDatabase &estate, const CashVouc
                      QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
                                     "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_megjegyzes) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {result.id, IdOrNull(line.jogcimId), IdOrNull(line.partnerId), IdOrNull(line.unitId), line.date,
+                     {result.id, IdOrNull(line.titleId), IdOrNull(line.partnerId), IdOrNull(line.unitId), line.date,
                       line.amount.toString(), VoucherMultiplier(input.kind), line.text});
         db::Exec(estate, QStringLiteral("DELETE FROM kozoskoltseg WHERE kozoskoltseg_ref=?"), {result.id});
         for (const CashVoucherFee &charge : check.charges)
@@ -201,8 +201,8 @@ std::optional<StoredCashVoucher> LoadCashVoucher(const QSqlDatabase &estate, qin
         {id}));
     while (items.next()) {
         CashVoucherLine line;
-        line.jogcimId = items.isNull("pforgtet_jogcim_id") ? 0 : items.integer("pforgtet_jogcim_id");
-        line.jogcimName = items.text("jogcim_nev");
+        line.titleId = items.isNull("pforgtet_jogcim_id") ? 0 : items.integer("pforgtet_jogcim_id");
+        line.titleName = items.text("jogcim_nev");
         line.partnerId = items.isNull("pforgtet_partner_id") ? -1 : items.integer("pforgtet_partner_id");
         line.partnerName = line.partnerId < 0 ? QString() : items.text("partner_nev");
         line.amount = items.decimal("pforgtet_osszeg");

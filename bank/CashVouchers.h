@@ -16,8 +16,8 @@
 
 // One line of a voucher as the window edits it.
 struct CashVoucherLine {
-    qint64 jogcimId = 0; // 0: no title
-    QString jogcimName;
+    qint64 titleId = 0; // 0: no title
+    QString titleName;
     qint64 partnerId = -1; // -1: none
     QString partnerName;
     Decimal amount;

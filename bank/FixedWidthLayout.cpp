@@ -32,15 +32,15 @@ RecordResult text_layouts::FixedWidthLayout(const QString &record, RecordParse &
     QString amount = (debit ? QStringLiteral("-") : QString()) + whole;
     if (decimals != QLatin1String("00"))
         amount += QLatin1Char(',') + decimals;
-    line.utalertek = p.amount(amount);
+    line.signedAmount = p.amount(amount);
     if (!p.isForint(Chars(record, 40, 42)))
         return RecordResult::Dropped;
 
     // A debit carries its date and the payee's account in other positions than a credit.
-    line.datum = p.date(ReadCompactDate(debit ? Chars(record, 919, 926) : Chars(record, 868, 875)));
-    line.tranzakcio = Chars(record, 9, 23).trimmed();
-    line.bankpartner = (Chars(record, 183, 217) + Chars(record, 218, 252)).trimmed();
-    line.ellenszla = AccountDroppingCountryCode((debit ? Chars(record, 777, 810) : Chars(record, 323, 356)).trimmed());
-    line.kozlemeny = (Chars(record, 357, 391) + Chars(record, 392, 426)).trimmed();
+    line.date = p.date(ReadCompactDate(debit ? Chars(record, 919, 926) : Chars(record, 868, 875)));
+    line.transactionText = Chars(record, 9, 23).trimmed();
+    line.bankPartner = (Chars(record, 183, 217) + Chars(record, 218, 252)).trimmed();
+    line.counterAccount = AccountDroppingCountryCode((debit ? Chars(record, 777, 810) : Chars(record, 323, 356)).trimmed());
+    line.remark = (Chars(record, 357, 391) + Chars(record, 392, 426)).trimmed();
     return p.result();
 }

@@ -17,18 +17,18 @@ namespace itemsplit {
 StatementItem ItemOfRow(const SplitRow &row)
 {
     StatementItem item;
-    item.datum = row.datum;
-    item.partnerid = row.partnerid;
-    item.partnernev = row.partnernev;
-    item.albetetid = row.albetetid;
-    item.albetetnev = row.albetetnev;
-    item.jogcimid = row.jogcimid;
-    item.jogcimnev = row.jogcimnev;
-    item.osszeg = row.osszeg;
-    item.elojel = row.elojel;
-    item.ertek = row.ertek;
-    item.szoveg = row.szoveg;
-    item.megjegyzes = row.megjegyzes;
+    item.date = row.date;
+    item.partnerId = row.partnerId;
+    item.partnerName = row.partnerName;
+    item.unitId = row.unitId;
+    item.unitName = row.unitName;
+    item.titleId = row.titleId;
+    item.titleName = row.titleName;
+    item.amount = row.amount;
+    item.sign = row.sign;
+    item.signedAmount = row.signedAmount;
+    item.text = row.text;
+    item.remark = row.remark;
     return item;
 }
 
@@ -36,7 +36,7 @@ Totals SingleTotals(const Decimal &itemAmount, const QList<SplitRow> &rows)
 {
     Totals totals;
     for (const SplitRow &row : rows)
-        totals.split += row.ertek;
+        totals.split += row.signedAmount;
     totals.difference = itemAmount - totals.split.abs();
     return totals;
 }
@@ -51,36 +51,36 @@ QString SingleAcceptMessage(const Decimal &itemAmount, const QList<SplitRow> &ro
 
 void ApplySingleSplit(QList<StatementItem> &items, qsizetype index, const QList<SplitRow> &rows)
 {
-    const std::optional<int> line = items[index].kivonatid;
+    const std::optional<int> line = items[index].lineId;
     items.removeAt(index);
     for (const SplitRow &row : rows) {
         items.append(ItemOfRow(row));
-        items.last().kivonatid = line; // the rows stay tied to the raw line of the split item
+        items.last().lineId = line; // the rows stay tied to the raw line of the split item
     }
 }
 
 QString TeachPartner(const QSqlDatabase &estate, const SplitRow &row, const QString &amountText)
 {
-    if (row.partnerid <= 0)
+    if (row.partnerId <= 0)
         return kNoPartner;
     return db::RunTransaction(estate, [&] {
         QString message;
         db::RowReader known(db::Exec(estate,
                                      QStringLiteral("SELECT partner_bankszla_partner_id FROM partner_bankszla "
                                                     "WHERE partner_bankszla_bankszlsz = ? AND partner_bankszla_torolve IS NULL"),
-                                     {row.bankszlsz}));
+                                     {row.counterAccount}));
         if (!known.next()) {
             db::Exec(estate,
                      QStringLiteral("INSERT INTO partner_bankszla (partner_bankszla_partner_id, partner_bankszla_bankszlsz) VALUES (?, ?)"),
-                     {row.partnerid, row.bankszlsz});
-        } else if (known.integer("partner_bankszla_partner_id") == row.partnerid) {
+                     {row.partnerId, row.counterAccount});
+        } else if (known.integer("partner_bankszla_partner_id") == row.partnerId) {
             message = kAccountOfThisPartner;
         } else {
             message = kAccountOfOtherPartner;
         }
         db::Exec(estate, QStringLiteral("UPDATE partner SET partner_jogcim_id = ?, partner_utolso_utal = ? WHERE partner_id = ?"),
-                 {row.jogcimid > 0 ? QVariant(row.jogcimid) : QVariant(QMetaType(QMetaType::LongLong)),
-                  CleanNumberText(amountText), row.partnerid});
+                 {row.titleId > 0 ? QVariant(row.titleId) : QVariant(QMetaType(QMetaType::LongLong)),
+                  CleanNumberText(amountText), row.partnerId});
         return message;
     });
 }
@@ -104,8 +104,8 @@ Decimal ReadWholeAmount(const QString &text)
 namespace {
 
 struct UnitOfOwner {
-    qint64 albetetid = -1;
-    QString albetetnev;
+    qint64 unitId = -1;
+    QString unitName;
 };
 
 // The first link of each owner valid on `day`; deleted links never count, whether their
@@ -127,8 +127,8 @@ std::map<qint64, UnitOfOwner> UnitsOn(const QSqlDatabase &estate, const QDate &d
         auto found = units.find(partner);
         if (found == units.end()) {
             units[partner] = UnitOfOwner{links.integer("partner_albetet_albetet_id"), links.text("albetet_nev")};
-        } else if (!found->second.albetetnev.endsWith(QStringLiteral(" ..."))) {
-            found->second.albetetnev += QStringLiteral(" ...");
+        } else if (!found->second.unitName.endsWith(QStringLiteral(" ..."))) {
+            found->second.unitName += QStringLiteral(" ...");
         }
     }
     return units;
@@ -137,16 +137,16 @@ std::map<qint64, UnitOfOwner> UnitsOn(const QSqlDatabase &estate, const QDate &d
 void SetUnits(const std::map<qint64, UnitOfOwner> &units, const QDate &day, QList<SplitRow> &rows)
 {
     for (SplitRow &row : rows) {
-        row.datum = day;
-        const auto found = units.find(row.partnerid);
-        row.albetetid = found == units.end() ? -1 : found->second.albetetid;
-        row.albetetnev = found == units.end() ? QString() : found->second.albetetnev;
+        row.date = day;
+        const auto found = units.find(row.partnerId);
+        row.unitId = found == units.end() ? -1 : found->second.unitId;
+        row.unitName = found == units.end() ? QString() : found->second.unitName;
     }
 }
 
 } // namespace
 
-QList<SplitRow> LoadOwnerRows(const QSqlDatabase &estate, const QDate &day, int elojel)
+QList<SplitRow> LoadOwnerRows(const QSqlDatabase &estate, const QDate &day, int sign)
 {
     QList<SplitRow> rows;
     db::RowReader owners(db::Exec(estate,
@@ -155,10 +155,10 @@ QList<SplitRow> LoadOwnerRows(const QSqlDatabase &estate, const QDate &day, int 
                                   {partner_kinds::kOwner}));
     while (owners.next()) {
         SplitRow row;
-        row.sorszam = int(rows.size()) + 1;
-        row.partnerid = owners.integer("partner_id");
-        row.partnernev = owners.text("partner_nev");
-        row.elojel = elojel < 0 ? -1 : 1;
+        row.number = int(rows.size()) + 1;
+        row.partnerId = owners.integer("partner_id");
+        row.partnerName = owners.text("partner_nev");
+        row.sign = sign < 0 ? -1 : 1;
         rows.append(row);
     }
     SetUnits(UnitsOn(estate, day), day, rows);
@@ -174,7 +174,7 @@ Totals GroupTotals(const Decimal &itemAmount, const QList<SplitRow> &rows)
 {
     Totals totals;
     for (const SplitRow &row : rows)
-        totals.split += row.osszeg;
+        totals.split += row.amount;
     totals.difference = itemAmount - totals.split;
     return totals;
 }
@@ -182,16 +182,16 @@ Totals GroupTotals(const Decimal &itemAmount, const QList<SplitRow> &rows)
 void ApplyEditor(const GroupEditor &editor, QList<SplitRow> &rows)
 {
     for (SplitRow &row : rows) {
-        row.datum = editor.datum;
-        row.jogcimid = editor.jogcimid;
-        row.jogcimnev = editor.jogcimid > 0 ? editor.jogcimnev : QString();
-        if (editor.jogcimid <= 0)
-            row.jogcimid = -1;
-        row.szoveg = editor.szoveg;
-        row.megjegyzes = editor.megjegyzes;
-        row.bankszlsz.clear();
-        row.elojel = editor.elojel < 0 ? -1 : 1;
-        row.ertek = row.osszeg * Decimal(row.elojel);
+        row.date = editor.date;
+        row.titleId = editor.titleId;
+        row.titleName = editor.titleId > 0 ? editor.titleName : QString();
+        if (editor.titleId <= 0)
+            row.titleId = -1;
+        row.text = editor.text;
+        row.remark = editor.remark;
+        row.counterAccount.clear();
+        row.sign = editor.sign < 0 ? -1 : 1;
+        row.signedAmount = row.amount * Decimal(row.sign);
     }
 }
 
@@ -210,23 +210,23 @@ GroupCheck CheckGroupSplit(const Decimal &itemAmount, const QList<SplitRow> &row
 
 void ApplyGroupSplit(QList<StatementItem> &items, qsizetype index, const QList<SplitRow> &rows)
 {
-    const Decimal itemAmount = items[index].osszeg;
+    const Decimal itemAmount = items[index].amount;
     const Totals totals = GroupTotals(itemAmount, rows);
-    const int elojel = rows.isEmpty() ? items[index].elojel : rows.first().elojel;
-    const std::optional<int> line = items[index].kivonatid;
+    const int sign = rows.isEmpty() ? items[index].sign : rows.first().sign;
+    const std::optional<int> line = items[index].lineId;
     if (totals.difference.isZero()) {
         items.removeAt(index);
     } else {
         StatementItem &item = items[index];
-        item.osszeg = totals.difference.abs();
-        item.elojel = elojel; // the direction the split was made in, which the value follows
-        item.ertek = item.osszeg * Decimal(elojel);
-        item.megjegyzes += kSplitRemark;
+        item.amount = totals.difference.abs();
+        item.sign = sign; // the direction the split was made in, which the value follows
+        item.signedAmount = item.amount * Decimal(sign);
+        item.remark += kSplitRemark;
     }
     for (const SplitRow &row : rows)
-        if (!row.osszeg.isZero()) {
+        if (!row.amount.isZero()) {
             items.append(ItemOfRow(row));
-            items.last().kivonatid = line;
+            items.last().lineId = line;
         }
 }
 
@@ -241,8 +241,8 @@ int PasteAmounts(QList<SplitRow> &rows, int firstRow, const QString &clipboardTe
     int written = 0;
     for (int row = firstRow; row >= 0 && row < rows.size() && written < lines.size(); ++row, ++written) {
         const QStringList cells = lines[written].split(QLatin1Char('\t'));
-        rows[row].osszeg = ReadWholeAmount(cells.value(0));
-        rows[row].ertek = rows[row].osszeg * Decimal(rows[row].elojel);
+        rows[row].amount = ReadWholeAmount(cells.value(0));
+        rows[row].signedAmount = rows[row].amount * Decimal(rows[row].sign);
     }
     return written;
 }
@@ -255,7 +255,7 @@ QString GroupListText(const QDate &day, const QList<SplitRow> &rows)
     lines << QStringLiteral("Dátum: ") + DateText(day);
     lines << QStringLiteral("Sorszám\tPartner név\tAlbetét\tÉrték\t");
     for (const SplitRow &row : rows)
-        lines << QString::number(row.sorszam) + tab + row.partnernev + tab + row.albetetnev + tab + row.osszeg.toString() + tab;
+        lines << QString::number(row.number) + tab + row.partnerName + tab + row.unitName + tab + row.amount.toString() + tab;
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
@@ -268,7 +268,7 @@ bool WriteGroupListXlsx(const QString &path, const QDate &day, const QList<Split
     sheet.rows.append({QStringLiteral("Dátum: ") + DateText(day)});
     sheet.rows.append({QStringLiteral("Sorszám"), QStringLiteral("Partner név"), QStringLiteral("Albetét"), QStringLiteral("Érték")});
     for (const SplitRow &row : rows)
-        sheet.rows.append({QString::number(row.sorszam), row.partnernev, row.albetetnev, QVariant::fromValue(row.osszeg)});
+        sheet.rows.append({QString::number(row.number), row.partnerName, row.unitName, QVariant::fromValue(row.amount)});
     for (int r = 0; r < 3; ++r)
         sheet.rowHeights[r] = 15;
     sheet.columnWidths[0] = 10;

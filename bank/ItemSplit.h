@@ -29,20 +29,20 @@ inline const QString kSplitRemark = QStringLiteral(" (Megbontott tétel)");
 
 // One row of a split (mtBanktetbont).
 struct SplitRow {
-    int sorszam = 0;          // group split: running number of the owner row, from 1
-    QDate datum;
-    qint64 partnerid = -1;
-    QString partnernev;
-    qint64 albetetid = -1;
-    QString albetetnev;
-    qint64 jogcimid = -1;
-    QString jogcimnev;
-    Decimal osszeg;           // as entered, positive
-    int elojel = 1;           // 1 "Beérkezett", -1 "Elutalt"
-    Decimal ertek;            // osszeg × elojel
-    QString megjegyzes;
-    QString szoveg;
-    QString bankszlsz;
+    int number = 0;           // group split: running number of the owner row, from 1
+    QDate date;
+    qint64 partnerId = -1;
+    QString partnerName;
+    qint64 unitId = -1;
+    QString unitName;
+    qint64 titleId = -1;
+    QString titleName;
+    Decimal amount;           // as entered, positive
+    int sign = 1;             // 1 "Beérkezett", -1 "Elutalt"
+    Decimal signedAmount;     // amount × sign
+    QString remark;
+    QString text;
+    QString counterAccount;
 };
 
 // The item as a new statement item (the counter account is not taken over).
@@ -78,8 +78,8 @@ QString TeachPartner(const QSqlDatabase &estate, const SplitRow &row, const QStr
 Decimal ReadWholeAmount(const QString &text);
 
 // The owners (partner_kinds::kOwner, not deleted) in name order, each with the unit of their first
-// link valid on `day` (" ..." after its name when they own more), direction `elojel`, no amount.
-QList<SplitRow> LoadOwnerRows(const QSqlDatabase &estate, const QDate &day, int elojel);
+// link valid on `day` (" ..." after its name when they own more), direction `sign`, no amount.
+QList<SplitRow> LoadOwnerRows(const QSqlDatabase &estate, const QDate &day, int sign);
 // A new split date: every row's date and unit derived again; amounts stay.
 void RederiveUnits(const QSqlDatabase &estate, const QDate &day, QList<SplitRow> &rows);
 
@@ -88,12 +88,12 @@ Totals GroupTotals(const Decimal &itemAmount, const QList<SplitRow> &rows);
 
 // The values of the row editor that every row takes when the group split is accepted.
 struct GroupEditor {
-    QDate datum;
-    qint64 jogcimid = -1;     // -1 when no title is shown
-    QString jogcimnev;
-    QString szoveg;
-    QString megjegyzes;
-    int elojel = 1;           // the item's direction
+    QDate date;
+    qint64 titleId = -1;      // -1 when no title is shown
+    QString titleName;
+    QString text;
+    QString remark;
+    int sign = 1;             // the item's direction
 };
 void ApplyEditor(const GroupEditor &editor, QList<SplitRow> &rows);
 

@@ -22,7 +22,7 @@ RuleMatch FirstMatch(const QSqlDatabase &estate, const QString &sql, const QVari
         if (rows.next()) {
             match.partnerId = rows.isNull("partner_id") ? 0 : rows.integer("partner_id");
             if (!rows.isNull("jogcim_id") && !rows.text("jogcim_id").isEmpty())
-                match.jogcimId = rows.integer("jogcim_id");
+                match.titleId = rows.integer("jogcim_id");
         }
     } catch (const db::DbError &) {
         return {};
@@ -97,24 +97,24 @@ RuleMatch MatchByTransactionText(const QSqlDatabase &estate, const QString &text
 StatementItem MatchedItemOf(const QSqlDatabase &estate, const StatementLine &line)
 {
     StatementItem item = UnmatchedItemOf(line);
-    item.jogcimid = -1;
-    item.albetetid = -1;
+    item.titleId = -1;
+    item.unitId = -1;
     const QChar direction = DirectionLetter(line);
 
-    RuleMatch match = MatchByAccountNumber(estate, item.bankszla, direction);
+    RuleMatch match = MatchByAccountNumber(estate, item.counterAccount, direction);
     if (match.partnerId < 0)
-        match = MatchByRemark(estate, line.kozlemeny, direction);
+        match = MatchByRemark(estate, line.remark, direction);
     if (match.partnerId < 0)
-        match = MatchByBankPartner(estate, line.bankpartner, direction);
+        match = MatchByBankPartner(estate, line.bankPartner, direction);
     if (match.partnerId < 0)
-        match = MatchByTransactionText(estate, line.tranzakcio);
+        match = MatchByTransactionText(estate, line.transactionText);
     if (match.partnerId < 0)
         return item;
 
-    item.partnerid = match.partnerId;
+    item.partnerId = match.partnerId;
     try {
         db::RowReader partner(
-            match.jogcimId < 0
+            match.titleId < 0
                 ? db::Exec(estate,
                            QStringLiteral("SELECT partner_id, partner_nev, partner_tip_id, partner_jogcim_id AS jogcim_id, "
                                           "jogcim_nev FROM partner "
@@ -123,13 +123,13 @@ StatementItem MatchedItemOf(const QSqlDatabase &estate, const StatementLine &lin
                 : db::Exec(estate,
                            QStringLiteral("SELECT partner_id, partner_nev, partner_tip_id, jogcim.jogcim_id, jogcim.jogcim_nev "
                                           "FROM partner, jogcim WHERE partner_id = ? AND jogcim.jogcim_id = ?"),
-                           {match.partnerId, match.jogcimId}));
+                           {match.partnerId, match.titleId}));
         if (!partner.next())
             return item;
-        item.partnernev = partner.text("partner_nev");
-        item.jogcimid = partner.isNull("jogcim_id") ? 0 : partner.integer("jogcim_id");
-        item.jogcimnev = partner.text("jogcim_nev");
-        if (partner.int32("partner_tip_id") == partner_kinds::kOwner && item.datum.isValid()) {
+        item.partnerName = partner.text("partner_nev");
+        item.titleId = partner.isNull("jogcim_id") ? 0 : partner.integer("jogcim_id");
+        item.titleName = partner.text("jogcim_nev");
+        if (partner.int32("partner_tip_id") == partner_kinds::kOwner && item.date.isValid()) {
             db::RowReader unit(db::Exec(estate,
                                       QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
                                                      "LEFT JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
@@ -137,10 +137,10 @@ StatementItem MatchedItemOf(const QSqlDatabase &estate, const StatementLine &lin
                                                      "AND partner_albetet_ervkezd <= ? "
                                                      "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
                                                      "ORDER BY albetet_id"),
-                                      {match.partnerId, item.datum, item.datum}));
+                                      {match.partnerId, item.date, item.date}));
             if (unit.next()) {
-                item.albetetid = unit.integer("albetet_id");
-                item.albetetnev = unit.text("albetet_nev");
+                item.unitId = unit.integer("albetet_id");
+                item.unitName = unit.text("albetet_nev");
             }
         }
     } catch (const db::DbError &) {
@@ -164,8 +164,8 @@ QList<StatementItem> BuildItems(const QSqlDatabase &estate, const QList<Statemen
             items << rules->itemOf(line);
         } else {
             StatementItem item = UnmatchedItemOf(line);
-            item.jogcimid = -1;
-            item.albetetid = -1;
+            item.titleId = -1;
+            item.unitId = -1;
             items << item;
         }
     }
@@ -266,7 +266,7 @@ LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request,
     const LearnTexts &texts = TextsOf(request.kind);
     LearnPlan plan;
     plan.text = text;
-    plan.jogcimId = request.jogcimId > 0 ? request.jogcimId : -1;
+    plan.titleId = request.titleId > 0 ? request.titleId : -1;
     const auto refuse = [&plan](const Notice &fault) {
         plan.notices << fault;
         plan.stop = LearnResult::Refused;
@@ -275,7 +275,7 @@ LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request,
     if (const std::optional<Notice> fault = LearntTextFault(request.kind, text))
         return refuse(*fault);
     if (const std::optional<Notice> fault =
-            JogcimDirectionFault(request.directionIndex, static_cast<int>(plan.jogcimId), LoadJogcimSets(estate)))
+            TitleDirectionFault(request.directionIndex, static_cast<int>(plan.titleId), LoadTitleSets(estate)))
         return refuse(*fault);
     plan.direction = request.directionIndex == 0 ? QStringLiteral("B") : QStringLiteral("E");
 
@@ -293,11 +293,11 @@ LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request,
         return plan;
     const qint64 oldId = existing.integer("id");
     const qint64 oldPartner = existing.integer("partner_id");
-    const qint64 oldJogcim = existing.isNull("jogcim_id") ? -1 : existing.integer("jogcim_id");
+    const qint64 oldTitleId = existing.isNull("jogcim_id") ? -1 : existing.integer("jogcim_id");
     const QString oldDirection = existing.text("trtipus");
     existing.query().finish();
     plan.replaced = oldId;
-    if (oldPartner == request.partnerId && (oldJogcim > 0 ? oldJogcim : -1) == plan.jogcimId) {
+    if (oldPartner == request.partnerId && (oldTitleId > 0 ? oldTitleId : -1) == plan.titleId) {
         plan.notices << InfoNotice(U(oldDirection == plan.direction ? texts.same : texts.otherDirection));
         if (oldDirection == plan.direction)
             plan.stop = LearnResult::AlreadyStored;
@@ -328,12 +328,12 @@ Notice WriteLearntRule(const QSqlDatabase &estate, const LearnRequest &request, 
         rule.partnerId = request.partnerId;
         rule.text = plan.text;
         rule.direction = plan.direction;
-        rule.jogcimId = plan.jogcimId;
+        rule.titleId = plan.titleId;
         AddRule(estate, rule);
     });
     return InfoNotice(QStringLiteral("A hozzárendelés megtörtént:\r\nHa a tranzakció típusa '") +
                       (plan.direction == QLatin1String("B") ? QStringLiteral("Jóváírás") : QStringLiteral("Terhelés")) +
                       U(texts.piece) + UpperAsciiLetters(plan.text) +
                       QStringLiteral("',\r\nakkor a tranzakcióhoz az aktuális partner (") + request.partnerName +
-                      QStringLiteral(") és jogcím (") + request.jogcimText + QStringLiteral(") rendelődik."));
+                      QStringLiteral(") és jogcím (") + request.titleText + QStringLiteral(") rendelődik."));
 }

@@ -17,7 +17,7 @@
 // and the rule's title (-1 when it gives none, so the partner's default title applies).
 struct RuleMatch {
     qint64 partnerId = -1;
-    qint64 jogcimId = -1;
+    qint64 titleId = -1;
 };
 
 // The four lookups. Texts are compared after upper-casing the letters a to z; a rule's text
@@ -47,8 +47,8 @@ struct LearnRequest {
     RuleKind kind = RuleKind::BankAccount;
     qint64 partnerId = -1;     // -1 when no partner is chosen
     QString partnerName;
-    qint64 jogcimId = -1;      // -1 when no title is chosen
-    QString jogcimText;        // the title box's text
+    qint64 titleId = -1;       // -1 when no title is chosen
+    QString titleText;         // the title box's text
     int directionIndex = -1;   // 0 "Beérkezett", 1 "Elutalt", -1 none
     QString defaultText;       // the proposal of the input box (cut to the kind's width)
 };
@@ -78,7 +78,7 @@ struct LearnPlan {
     QString question;                // when not empty, asked next ("Igen", "Nem", "Mégsem"): only "Igen" goes on
     QString text;
     QString direction;               // "B" or "E"
-    qint64 jogcimId = -1;            // -1: none
+    qint64 titleId = -1;             // -1: none
     std::optional<qint64> replaced;  // the stored rule the new one replaces
 };
 LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request, const QString &text);

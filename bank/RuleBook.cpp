@@ -94,7 +94,7 @@ RuleBook RuleBook::Load(const QSqlDatabase &estate)
             rule.direction = rows.isNull("direction") ? std::string("\xff\xff", 2) // matches no direction
                                                       : Latin2Weights(rows.text("direction")).value_or(std::string());
             rule.partnerId = rows.isNull("rule_partner") ? 0 : rows.integer("rule_partner");
-            rule.jogcimId = rows.isNull("rule_title") ? -1 : rows.integer("rule_title");
+            rule.titleId = rows.isNull("rule_title") ? -1 : rows.integer("rule_title");
             add(rule);
         }
     };
@@ -158,7 +158,7 @@ std::optional<RuleBook::Found> RuleBook::FirstContained(const QList<Rule> &rules
         if (direction && !EqualWeights(rule.direction, both) && !EqualWeights(rule.direction, *direction))
             continue;
         if (weights->find(rule.text) != std::string::npos)
-            return Found{rule.partnerId, rule.jogcimId};
+            return Found{rule.partnerId, rule.titleId};
     }
     return std::nullopt;
 }
@@ -166,52 +166,52 @@ std::optional<RuleBook::Found> RuleBook::FirstContained(const QList<Rule> &rules
 StatementItem RuleBook::itemOf(const StatementLine &line) const
 {
     StatementItem item = UnmatchedItemOf(line);
-    item.jogcimid = -1;
-    item.albetetid = -1;
+    item.titleId = -1;
+    item.unitId = -1;
     const std::string direction = *Latin2Weights(QString(DirectionLetter(line)));
     static const std::string both = *Latin2Weights(QStringLiteral("M"));
 
     std::optional<Found> found;
-    if (!item.bankszla.isEmpty()) {
-        if (const std::optional<std::string> account = Latin2Weights(item.bankszla)) {
+    if (!item.counterAccount.isEmpty()) {
+        if (const std::optional<std::string> account = Latin2Weights(item.counterAccount)) {
             const auto rules = m_accounts.constFind(WithoutTrailingBlanks(*account));
             if (rules != m_accounts.constEnd())
                 for (const Rule &rule : *rules)
                     if (EqualWeights(rule.direction, both) || EqualWeights(rule.direction, direction)) {
-                        found = Found{rule.partnerId, rule.jogcimId};
+                        found = Found{rule.partnerId, rule.titleId};
                         break;
                     }
         }
     }
     if (!found)
-        found = FirstContained(m_remarks, UpperAsciiLetters(line.kozlemeny), &direction);
+        found = FirstContained(m_remarks, UpperAsciiLetters(line.remark), &direction);
     if (!found)
-        found = FirstContained(m_bankPartners, UpperAsciiLetters(line.bankpartner), &direction);
+        found = FirstContained(m_bankPartners, UpperAsciiLetters(line.bankPartner), &direction);
     if (!found)
-        found = FirstContained(m_transactions, UpperAsciiLetters(line.tranzakcio), nullptr);
+        found = FirstContained(m_transactions, UpperAsciiLetters(line.transactionText), nullptr);
     if (!found)
         return item;
 
-    item.partnerid = found->partnerId;
+    item.partnerId = found->partnerId;
     const auto partner = m_partners.constFind(found->partnerId);
     if (partner == m_partners.constEnd())
         return item;
-    if (found->jogcimId < 0) {
-        item.jogcimid = partner->jogcimId.value_or(0);
-        item.jogcimnev = partner->jogcimId ? m_titles.value(*partner->jogcimId) : QString();
+    if (found->titleId < 0) {
+        item.titleId = partner->titleId.value_or(0);
+        item.titleName = partner->titleId ? m_titles.value(*partner->titleId) : QString();
     } else {
-        const auto title = m_titles.constFind(found->jogcimId);
+        const auto title = m_titles.constFind(found->titleId);
         if (title == m_titles.constEnd())
             return item;
-        item.jogcimid = found->jogcimId;
-        item.jogcimnev = *title;
+        item.titleId = found->titleId;
+        item.titleName = *title;
     }
-    item.partnernev = partner->name;
-    if (partner->type == partner_kinds::kOwner && item.datum.isValid()) {
+    item.partnerName = partner->name;
+    if (partner->type == partner_kinds::kOwner && item.date.isValid()) {
         for (const Ownership &ownership : m_ownerships.value(found->partnerId)) {
-            if (ownership.from <= item.datum && (!ownership.to.isValid() || ownership.to >= item.datum)) {
-                item.albetetid = ownership.unitId;
-                item.albetetnev = ownership.unitName;
+            if (ownership.from <= item.date && (!ownership.to.isValid() || ownership.to >= item.date)) {
+                item.unitId = ownership.unitId;
+                item.unitName = ownership.unitName;
                 break;
             }
         }

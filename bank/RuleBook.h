@@ -34,12 +34,12 @@ private:
         std::string text;      // weights of the rule's text
         std::string direction; // weights of its direction ("B", "E", "M")
         qint64 partnerId = 0;  // 0 when the rule's partner is not stored
-        qint64 jogcimId = -1;  // -1 when the rule gives no title
+        qint64 titleId = -1;   // -1 when the rule gives no title
     };
     struct Partner {
         QString name;
         int type = 0;
-        std::optional<qint64> jogcimId; // default title
+        std::optional<qint64> titleId; // default title
     };
     struct Ownership {
         qint64 unitId = 0;
@@ -49,7 +49,7 @@ private:
     };
     struct Found {
         qint64 partnerId = -1;
-        qint64 jogcimId = -1;
+        qint64 titleId = -1;
     };
 
     static std::optional<Found> FirstContained(const QList<Rule> &rules, const QString &text,

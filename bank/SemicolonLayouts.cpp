@@ -26,13 +26,13 @@ RecordResult BookingAndValueDateLayout(const QString &record, RecordParse &p)
     if (f.count() <= 7)
         return p.wrongFieldCount();
     StatementLine &line = p.line;
-    line.datum = p.date(ReadShortDate(f[1]));
-    line.tranzakcio = f[7];
-    line.bankpartner = f[3];
-    line.ellenszla = AccountDroppingIbanPrefix(f[4]);
-    line.kozlemeny = f[8];
+    line.date = p.date(ReadShortDate(f[1]));
+    line.transactionText = f[7];
+    line.bankPartner = f[3];
+    line.counterAccount = AccountDroppingIbanPrefix(f[4]);
+    line.remark = f[8];
     // The debit or credit mark of field 6 is not read: the amount carries its own sign.
-    line.utalertek = p.amount(DotsToCommas(f[5]));
+    line.signedAmount = p.amount(DotsToCommas(f[5]));
     return p.result();
 }
 
@@ -42,12 +42,12 @@ RecordResult Quoted117Layout(const QString &record, RecordParse &p)
     if (f.count() <= 12)
         return p.wrongFieldCount();
     StatementLine &line = p.line;
-    line.datum = p.date(ReadCompactDate(f[5]));
-    line.tranzakcio = RemoveDoubleQuotes(f[12]);
-    line.bankpartner = RemoveDoubleQuotes(f[8]);
-    line.ellenszla = f[7];
-    line.kozlemeny = RemoveDoubleQuotes(f[9]);
-    line.utalertek = p.amount(DotsToCommas(f[2]));
+    line.date = p.date(ReadCompactDate(f[5]));
+    line.transactionText = RemoveDoubleQuotes(f[12]);
+    line.bankPartner = RemoveDoubleQuotes(f[8]);
+    line.counterAccount = f[7];
+    line.remark = RemoveDoubleQuotes(f[9]);
+    line.signedAmount = p.amount(DotsToCommas(f[2]));
     return p.result();
 }
 
@@ -59,17 +59,17 @@ RecordResult BookedItemsLayout(const QString &record, RecordParse &p)
     if (f[4].isEmpty())
         return RecordResult::Skipped;
     StatementLine &line = p.line;
-    line.utalertek = p.amount(WithoutNoBreakSpaces(WithoutBlanks(WithoutHufSuffix(DotsToCommas(f[4])))));
-    line.datum = p.date(ReadPunctuatedDate(f[2]));
-    line.tranzakcio = f[0];
-    line.bankpartner = f[6];
+    line.signedAmount = p.amount(WithoutNoBreakSpaces(WithoutBlanks(WithoutHufSuffix(DotsToCommas(f[4])))));
+    line.date = p.date(ReadPunctuatedDate(f[2]));
+    line.transactionText = f[0];
+    line.bankPartner = f[6];
     // Field 5 holds the counter-account (empty, or starting with 1-8), or else the remark.
     const QString account = f[5];
     if (account.isEmpty() || (account[0] >= QLatin1Char('1') && account[0] <= QLatin1Char('8'))) {
-        line.ellenszla = account;
-        line.kozlemeny = f[7];
+        line.counterAccount = account;
+        line.remark = f[7];
     } else {
-        line.kozlemeny = account;
+        line.remark = account;
     }
     return p.result();
 }
@@ -80,12 +80,12 @@ RecordResult AccountCurrencyLayout(const QString &record, RecordParse &p)
     if (f.count() <= 5)
         return p.wrongFieldCount();
     StatementLine &line = p.line;
-    line.datum = p.date(ReadCompactDate(f[2]));
-    line.tranzakcio = f[3];
-    line.bankpartner = f[4];
-    line.ellenszla = f[5];
-    line.kozlemeny = f[7];
-    line.utalertek = p.amount(DotsToCommas(f[6]));
+    line.date = p.date(ReadCompactDate(f[2]));
+    line.transactionText = f[3];
+    line.bankPartner = f[4];
+    line.counterAccount = f[5];
+    line.remark = f[7];
+    line.signedAmount = p.amount(DotsToCommas(f[6]));
     return p.result();
 }
 
@@ -97,17 +97,17 @@ RecordResult DataSheetLayout(const QString &record, RecordParse &p)
     if (f[4].isEmpty())
         return RecordResult::Skipped;
     StatementLine &line = p.line;
-    line.utalertek = p.amount(f[4]);
-    line.datum = p.date(ReadPunctuatedDate(f[2]));
-    line.tranzakcio = f[1];
-    line.bankpartner = f[9];
+    line.signedAmount = p.amount(f[4]);
+    line.date = p.date(ReadPunctuatedDate(f[2]));
+    line.transactionText = f[1];
+    line.bankPartner = f[9];
     // The remark may go on in fields 7 and 8; a repeated piece is taken once.
     QString remark = f[6];
     if (!f[7].isEmpty() && f[7] != f[6])
         remark += QStringLiteral("\r\n") + f[7];
     if (!f[8].isEmpty() && f[8] != f[7])
         remark += QStringLiteral("\r\n") + f[8];
-    line.kozlemeny = remark;
+    line.remark = remark;
     return p.result();
 }
 
@@ -117,10 +117,10 @@ RecordResult DescriptionBalanceLayout(const QString &record, RecordParse &p)
     if (f.count() <= 3)
         return p.wrongFieldCount();
     StatementLine &line = p.line;
-    line.datum = p.date(ReadPunctuatedDate(f[0]));
-    line.tranzakcio = f[1];
-    line.kozlemeny = f[1];
-    line.utalertek = p.amount(WithoutBlanks(DotsToCommas(f[2])));
+    line.date = p.date(ReadPunctuatedDate(f[0]));
+    line.transactionText = f[1];
+    line.remark = f[1];
+    line.signedAmount = p.amount(WithoutBlanks(DotsToCommas(f[2])));
     return p.result();
 }
 
@@ -132,14 +132,14 @@ RecordResult AccountStartDateLayout(const QString &record, RecordParse &p)
     if (f[9].isEmpty())
         return RecordResult::Skipped;
     StatementLine &line = p.line;
-    line.utalertek = p.amount(WithoutBlanks(DotsToCommas(f[9])));
+    line.signedAmount = p.amount(WithoutBlanks(DotsToCommas(f[9])));
     if (!p.isForint(f[10]))
         return RecordResult::Dropped;
-    line.datum = p.date(ReadCompactDate(f[1]));
-    line.tranzakcio = f[2];
-    line.bankpartner = NotAvailableAsEmpty(f[4]);
-    line.ellenszla = AccountDroppingIbanGroup(f[5]);
-    line.kozlemeny = f[11] + f[12] + f[13] + f[14];
+    line.date = p.date(ReadCompactDate(f[1]));
+    line.transactionText = f[2];
+    line.bankPartner = NotAvailableAsEmpty(f[4]);
+    line.counterAccount = AccountDroppingIbanGroup(f[5]);
+    line.remark = f[11] + f[12] + f[13] + f[14];
     return p.result();
 }
 
@@ -151,14 +151,14 @@ RecordResult DateAmountCurrencyLayout(const QString &record, RecordParse &p)
     if (f[1].isEmpty())
         return RecordResult::Skipped;
     StatementLine &line = p.line;
-    line.utalertek = p.amount(WithoutBlanks(DotsToCommas(f[1])));
+    line.signedAmount = p.amount(WithoutBlanks(DotsToCommas(f[1])));
     if (!p.isForint(f[2]))
         return RecordResult::Dropped;
-    line.datum = p.date(ReadPunctuatedDate(f[0]));
-    line.tranzakcio = f[5].trimmed();
-    line.bankpartner = PartnerText(f[3]);
-    line.ellenszla = CounterAccount(f[6]);
-    line.kozlemeny = f[4].trimmed();
+    line.date = p.date(ReadPunctuatedDate(f[0]));
+    line.transactionText = f[5].trimmed();
+    line.bankPartner = PartnerText(f[3]);
+    line.counterAccount = CounterAccount(f[6]);
+    line.remark = f[4].trimmed();
     return p.result();
 }
 
@@ -170,16 +170,16 @@ RecordResult PayerPayeeLayout(const QString &record, RecordParse &p)
     if (f[5].isEmpty())
         return RecordResult::Skipped;
     StatementLine &line = p.line;
-    line.utalertek = p.amount(WithoutBlanks(DotsToCommas(f[5].trimmed())));
+    line.signedAmount = p.amount(WithoutBlanks(DotsToCommas(f[5].trimmed())));
     if (!p.isForint(f[6]))
         return RecordResult::Dropped;
-    line.datum = p.date(ReadCompactDate(f[0]));
-    line.tranzakcio = f[7].trimmed();
+    line.date = p.date(ReadCompactDate(f[0]));
+    line.transactionText = f[7].trimmed();
     // A credit names the payer (fields 1, 2), a debit the payee (fields 3, 4).
-    const bool credit = line.utalertek.signum() > 0;
-    line.bankpartner = PartnerText(credit ? f[2] : f[4]);
-    line.ellenszla = CounterAccount(credit ? f[1] : f[3]);
-    line.kozlemeny = f[7].trimmed();
+    const bool credit = line.signedAmount.signum() > 0;
+    line.bankPartner = PartnerText(credit ? f[2] : f[4]);
+    line.counterAccount = CounterAccount(credit ? f[1] : f[3]);
+    line.remark = f[7].trimmed();
     return p.result();
 }
 
@@ -191,13 +191,13 @@ RecordResult AccountHistoryLayout(int layout, const QString &record, RecordParse
     if (f[2].isEmpty())
         return RecordResult::Skipped;
     StatementLine &line = p.line;
-    line.utalertek = p.amount(WithoutBlanks(f[2]));
+    line.signedAmount = p.amount(WithoutBlanks(f[2]));
     const QString date = f[layout == 15 ? 11 : 9];
-    line.datum = date.size() < 10 ? p.shortDateText(date) : p.date(ReadPunctuatedDate(date));
-    line.tranzakcio = f[1];
-    line.bankpartner = f[5];
-    line.ellenszla = AccountDroppingIbanGroup(f[6]);
-    line.kozlemeny = f[layout == 15 ? 10 : 8];
+    line.date = date.size() < 10 ? p.shortDateText(date) : p.date(ReadPunctuatedDate(date));
+    line.transactionText = f[1];
+    line.bankPartner = f[5];
+    line.counterAccount = AccountDroppingIbanGroup(f[6]);
+    line.remark = f[layout == 15 ? 10 : 8];
     return p.result();
 }
 
@@ -207,21 +207,21 @@ RecordResult DetailsFieldLayout(const QString &record, RecordParse &p)
     if (f.count() <= 3)
         return p.wrongFieldCount();
     StatementLine &line = p.line;
-    line.datum = p.date(ReadPunctuatedDate(f[0]));
-    line.tranzakcio = f[1];
+    line.date = p.date(ReadPunctuatedDate(f[0]));
+    line.transactionText = f[1];
     // Field 2 may open with the counter-account, followed by the partner and "Közlemény: ".
     const QString details = f[2];
-    line.ellenszla = ExtractBankAccountNumber(details);
+    line.counterAccount = ExtractBankAccountNumber(details);
     const QString marker = QStringLiteral("Közlemény:");
     const QString rest = details.mid(27);
     const qsizetype at = rest.indexOf(marker);
-    if (!line.ellenszla.isEmpty() && at >= 0) {
-        line.bankpartner = rest.left(at);
-        line.kozlemeny = rest.mid(at + marker.size() + 1);
+    if (!line.counterAccount.isEmpty() && at >= 0) {
+        line.bankPartner = rest.left(at);
+        line.remark = rest.mid(at + marker.size() + 1);
     } else {
-        line.kozlemeny = details;
+        line.remark = details;
     }
-    line.utalertek = p.amount(WithoutBlanks(DotsToCommas(f[3])));
+    line.signedAmount = p.amount(WithoutBlanks(DotsToCommas(f[3])));
     return p.result();
 }
 
@@ -234,14 +234,14 @@ RecordResult OwnAccountLayout(const QString &record, QChar separator, RecordPars
     if (f[6].isEmpty())
         return RecordResult::Skipped;
     StatementLine &line = p.line;
-    line.utalertek = p.amount(WithoutBlanks(DotsToCommas(f[6])));
+    line.signedAmount = p.amount(WithoutBlanks(DotsToCommas(f[6])));
     if (!p.isForint(f[7]))
         return RecordResult::Dropped;
-    line.datum = p.date(ReadPunctuatedDate(f[8]));
-    line.tranzakcio = f[3].trimmed();
-    line.bankpartner = PartnerText(f[4]);
-    line.ellenszla = CounterAccount(f[5]);
-    line.kozlemeny = f[9].trimmed();
+    line.date = p.date(ReadPunctuatedDate(f[8]));
+    line.transactionText = f[3].trimmed();
+    line.bankPartner = PartnerText(f[4]);
+    line.counterAccount = CounterAccount(f[5]);
+    line.remark = f[9].trimmed();
     return p.result();
 }
 

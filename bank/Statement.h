@@ -28,12 +28,12 @@ struct StatementHeader {
 // One line of a statement file as the bank wrote it.
 struct StatementLine {
     int id = 0;              // running number within one import, from 1
-    QDate datum;             // booking or value date; null when the file gave none that could be read
-    QString tranzakcio;      // the bank's transaction text or kind
-    QString bankpartner;     // the counterparty's name as the bank gives it
-    QString ellenszla;       // the counterparty's account number
-    Decimal utalertek;       // the signed amount, negative for a debit
-    QString kozlemeny;       // the remark (payment reference)
+    QDate date;              // booking or value date; null when the file gave none that could be read
+    QString transactionText; // the bank's transaction text or kind
+    QString bankPartner;     // the counterparty's name as the bank gives it
+    QString counterAccount;  // the counterparty's account number
+    Decimal signedAmount;    // negative for a debit
+    QString remark;          // the payment reference
 
     // The texts cut to their widths, as the line is kept.
     void cutToWidths();
@@ -61,20 +61,20 @@ QChar DirectionLetter(const StatementLine &line);
 
 // One item of the statement: an amount with a direction, partner, title and unit.
 struct StatementItem {
-    QDate datum;
-    qint64 partnerid = -1;   // -1 (or 0 for a stored item without partner) when none
-    QString partnernev;      // "???" when not recognised
-    qint64 albetetid = -1;
-    QString albetetnev;
-    qint64 jogcimid = -1;
-    QString jogcimnev;
-    Decimal osszeg;          // never negative
-    int elojel = 1;          // 1 income ("Beérkezett"), -1 expense ("Elutalt")
-    Decimal ertek;           // osszeg × elojel
-    QString szoveg;          // the transaction text
-    QString bankszla;        // the counter-account
-    std::optional<int> kivonatid; // the raw line the item came from
-    QString megjegyzes;      // the remark
+    QDate date;
+    qint64 partnerId = -1;     // -1 (or 0 for a stored item without partner) when none
+    QString partnerName;       // "???" when not recognised
+    qint64 unitId = -1;
+    QString unitName;
+    qint64 titleId = -1;
+    QString titleName;
+    Decimal amount;            // never negative
+    int sign = 1;              // 1 income ("Beérkezett"), -1 expense ("Elutalt")
+    Decimal signedAmount;      // amount × sign
+    QString text;              // the transaction text
+    QString counterAccount;
+    std::optional<int> lineId; // the id of the raw line the item came from
+    QString remark;
 };
 
 // The item of a raw line before its partner, title and unit are recognised: the line's

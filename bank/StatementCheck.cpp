@@ -39,65 +39,65 @@ void CheckItem(const StatementPostingFacts &facts, const StatementHeader &header
                            StatementPostingResult::Focus focus = StatementPostingResult::None) {
         check.faults.append({kind, text, focus, index});
     };
-    if (item.datum > header.statementDate)
+    if (item.date > header.statementDate)
         fault(StatementFault::Refusal, pt::kDateAfterStatement, StatementPostingResult::ItemDate);
-    if (item.datum.year() < header.statementDate.year())
+    if (item.date.year() < header.statementDate.year())
         fault(StatementFault::Refusal,
               pt::kYearBeforeStatement + QString::number(header.statementDate.year()) + QStringLiteral(")!"),
               StatementPostingResult::ItemDate);
 
-    (item.elojel == -1 ? check.debitSide : check.creditSide) += item.osszeg;
-    const QString tail = ' ' + item.szoveg + QStringLiteral(", ") + item.osszeg.toString() + QStringLiteral(" Ft");
-    if (ByteSetContains(facts.titles.expense, item.jogcimid)) {
-        check.expenseTitles += item.osszeg;
-        if (item.elojel != -1)
+    (item.sign == -1 ? check.debitSide : check.creditSide) += item.amount;
+    const QString tail = ' ' + item.text + QStringLiteral(", ") + item.amount.toString() + QStringLiteral(" Ft");
+    if (ByteSetContains(facts.titles.expense, item.titleId)) {
+        check.expenseTitles += item.amount;
+        if (item.sign != -1)
             fault(StatementFault::BalanceNote,
-                  kBreak + QStringLiteral("Előjel hiba: ") + DateText(item.datum) + ' ' + item.jogcimnev + tail);
-    } else if (ByteSetContains(facts.titles.income, item.jogcimid)) {
-        check.incomeTitles += item.osszeg;
-        if (item.elojel != 1)
+                  kBreak + QStringLiteral("Előjel hiba: ") + DateText(item.date) + ' ' + item.titleName + tail);
+    } else if (ByteSetContains(facts.titles.income, item.titleId)) {
+        check.incomeTitles += item.amount;
+        if (item.sign != 1)
             fault(StatementFault::BalanceNote,
-                  kBreak + QStringLiteral("Előjel hiba: ") + DateText(item.datum) + ' ' + item.jogcimnev + tail);
+                  kBreak + QStringLiteral("Előjel hiba: ") + DateText(item.date) + ' ' + item.titleName + tail);
     }
-    if (item.jogcimid < 1)
-        fault(StatementFault::BalanceNote, kBreak + QStringLiteral("Nincs jogcím: ") + DateText(item.datum) + tail);
+    if (item.titleId < 1)
+        fault(StatementFault::BalanceNote, kBreak + QStringLiteral("Nincs jogcím: ") + DateText(item.date) + tail);
 
     // A payment of common cost names its unit, except from the built-in partner of unknown payers.
     const auto checkPartner = [&](const std::optional<qint64> &builtIn, const QString &withUnit, const QString &missing) {
         if (!builtIn)
             return; // the statement is refused for the missing partner already
         QString error;
-        if (item.partnerid == *builtIn)
-            error = item.albetetid >= 1 ? withUnit : QString();
+        if (item.partnerId == *builtIn)
+            error = item.unitId >= 1 ? withUnit : QString();
         else
-            error = item.partnerid < 1 || item.albetetid < 1 ? missing : QString();
+            error = item.partnerId < 1 || item.unitId < 1 ? missing : QString();
         if (!error.isEmpty())
             fault(StatementFault::Refusal, error, StatementPostingResult::Unit);
     };
-    if (item.jogcimid == ledger_titles::kCommonCostTransfer || item.jogcimid == ledger_titles::kCommonCostBankDeposit)
+    if (item.titleId == ledger_titles::kCommonCostTransfer || item.titleId == ledger_titles::kCommonCostBankDeposit)
         checkPartner(facts.unknownPartner, pt::kUnknownPartnerWithUnit, pt::kUnknownPartnerMissing);
-    if (item.jogcimid == ledger_titles::kCommonCostPostalPayment)
+    if (item.titleId == ledger_titles::kCommonCostPostalPayment)
         checkPartner(facts.chequePartner, pt::kChequePartnerWithUnit, pt::kChequePartnerMissing);
-    if (item.jogcimid == ledger_titles::kCommonCostRefund && item.albetetid < 1)
+    if (item.titleId == ledger_titles::kCommonCostRefund && item.unitId < 1)
         fault(StatementFault::BalanceNote,
               kBreak + QStringLiteral("A közös költség visszafizetése jogcímhez nincs albetét hozzárendelve: ") +
-                  DateText(item.datum) + tail);
+                  DateText(item.date) + tail);
 
-    const CheckFeeDue due = CheckFeeOf(facts.fees, item.jogcimid, QDateTime(item.datum, QTime(0, 0)));
-    if (due.fee != 0 && item.albetetid >= 1)
-        check.charges.append({item.albetetid, item.datum.addDays(1), due.fee, due.name});
+    const CheckFeeDue due = CheckFeeOf(facts.fees, item.titleId, QDateTime(item.date, QTime(0, 0)));
+    if (due.fee != 0 && item.unitId >= 1)
+        check.charges.append({item.unitId, item.date.addDays(1), due.fee, due.name});
 
-    if (item.jogcimid == ledger_titles::kCashWithdrawal || item.jogcimid == ledger_titles::kCashDeposit) {
+    if (item.titleId == ledger_titles::kCashWithdrawal || item.titleId == ledger_titles::kCashDeposit) {
         if (!facts.cash.exists())
             fault(StatementFault::Warning, pt::kNoCashDesk);
-        else if (item.jogcimid == ledger_titles::kCashWithdrawal)
+        else if (item.titleId == ledger_titles::kCashWithdrawal)
             check.mirrors.append({QStringLiteral("L"), ledger_titles::kCashDeskIncomeFromBank, index});
         else
             check.mirrors.append({QStringLiteral("K"), ledger_titles::kCashDeskExpenseToBank, index});
     }
-    if (item.jogcimid == ledger_titles::kCommonCostCashPayment)
+    if (item.titleId == ledger_titles::kCommonCostCashPayment)
         fault(StatementFault::Refusal, pt::kCashPayment, StatementPostingResult::Title);
-    if (item.jogcimid == ledger_titles::kCashDeskIncomeFromBank || item.jogcimid == ledger_titles::kCashDeskExpenseToBank)
+    if (item.titleId == ledger_titles::kCashDeskIncomeFromBank || item.titleId == ledger_titles::kCashDeskExpenseToBank)
         fault(StatementFault::Refusal, pt::kCashTransfer, StatementPostingResult::Title);
 }
 
@@ -109,7 +109,7 @@ StatementPostingFacts LoadStatementPostingFacts(const QSqlDatabase &estate, cons
     facts.unknownPartner = PartnerIdByName(estate, kUnknownBankPartner);
     facts.chequePartner = PartnerIdByName(estate, kPostalChequePartner);
     facts.cash = FindCashAccount(estate);
-    facts.titles = LoadJogcimSets(estate);
+    facts.titles = LoadTitleSets(estate);
     facts.fees = LoadCheckFees(estate, now);
     return facts;
 }

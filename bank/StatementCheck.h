@@ -37,7 +37,7 @@ struct StatementPostingFacts {
     std::optional<qint64> unknownPartner; // the partner "Ismeretlen banki befizetések"
     std::optional<qint64> chequePartner;  // the partner "Postai csekkbefizetések"
     CashAccount cash;
-    JogcimSets titles;
+    TitleSets titles;
     CheckFeeTable fees;
 };
 

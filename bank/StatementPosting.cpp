@@ -83,9 +83,9 @@ StatementPostingResult WriteCheckedStatement(const QSqlDatabase &estate, const S
                      QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg, pforgtet_szoveg, pforgtet_datum, "
                                     "pforgtet_partner_id, pforgtet_albetet_id, pforgtet_jogcim_id, pforgtet_szorzo, "
                                     "pforgtet_megjegyzes, pforgtet_bankszla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {result.statementId, item.osszeg.toString(), SingleDashes(item.szoveg), item.datum,
-                      IdOrNull(item.partnerid), IdOrNull(item.albetetid), IdOrNull(item.jogcimid),
-                      item.elojel == -1 ? -1 : 1, SingleDashes(item.megjegyzes), item.bankszla});
+                     {result.statementId, item.amount.toString(), SingleDashes(item.text), item.date,
+                      IdOrNull(item.partnerId), IdOrNull(item.unitId), IdOrNull(item.titleId),
+                      item.sign == -1 ? -1 : 1, SingleDashes(item.remark), item.counterAccount});
 
         if (!mirrors.isEmpty()) {
             QString income = NextVoucherNumber(estate, cash.shortId, QStringLiteral("L"));
@@ -98,15 +98,15 @@ StatementPostingResult WriteCheckedStatement(const QSqlDatabase &estate, const S
                     QStringLiteral("INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_bsz, "
                                    "pforgfej_partner_id, pforgfej_rdatum, pforgfej_tdatum, pforgfej_ref, pforgfej_megjegyzes, "
                                    "pforgfej_ruser_id) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, '1')"),
-                    {cash.id, mirror.kind, number, IdOrNull(item.partnerid), header.recordedOn, header.statementDate,
+                    {cash.id, mirror.kind, number, IdOrNull(item.partnerId), header.recordedOn, header.statementDate,
                      result.statementId});
                 const qint64 voucherId = voucher.lastInsertId().toLongLong();
                 db::Exec(estate,
                          QStringLiteral("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, "
                                         "pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, "
                                         "pforgtet_megjegyzes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {voucherId, mirror.title, IdOrNull(item.partnerid), IdOrNull(item.albetetid), item.datum,
-                          item.osszeg.toString(), item.elojel == 1 ? -1 : 1, SingleDashes(item.megjegyzes)});
+                         {voucherId, mirror.title, IdOrNull(item.partnerId), IdOrNull(item.unitId), item.date,
+                          item.amount.toString(), item.sign == 1 ? -1 : 1, SingleDashes(item.remark)});
                 IncVoucherNumber(number);
             }
         }

@@ -34,24 +34,24 @@ StoredStatement ReadStoredStatement(const QSqlDatabase &estate, qint64 id)
                                 {id}));
     while (rows.next()) {
         StatementItem item;
-        item.osszeg = rows.decimal("pforgtet_osszeg");
-        item.datum = rows.date("pforgtet_datum");
-        item.elojel = rows.int32("pforgtet_szorzo");
-        item.ertek = item.osszeg * Decimal::fromInt(item.elojel);
-        item.szoveg = rows.text("pforgtet_szoveg");
-        item.megjegyzes = rows.text("pforgtet_megjegyzes");
-        item.partnerid = rows.isNull("pforgtet_partner_id") ? 0 : rows.integer("pforgtet_partner_id");
-        item.jogcimid = rows.isNull("pforgtet_jogcim_id") ? 0 : rows.integer("pforgtet_jogcim_id");
-        item.bankszla = rows.text("pforgtet_bankszla");
-        item.albetetid = rows.isNull("pforgtet_albetet_id") ? 0 : rows.integer("pforgtet_albetet_id");
+        item.amount = rows.decimal("pforgtet_osszeg");
+        item.date = rows.date("pforgtet_datum");
+        item.sign = rows.int32("pforgtet_szorzo");
+        item.signedAmount = item.amount * Decimal::fromInt(item.sign);
+        item.text = rows.text("pforgtet_szoveg");
+        item.remark = rows.text("pforgtet_megjegyzes");
+        item.partnerId = rows.isNull("pforgtet_partner_id") ? 0 : rows.integer("pforgtet_partner_id");
+        item.titleId = rows.isNull("pforgtet_jogcim_id") ? 0 : rows.integer("pforgtet_jogcim_id");
+        item.counterAccount = rows.text("pforgtet_bankszla");
+        item.unitId = rows.isNull("pforgtet_albetet_id") ? 0 : rows.integer("pforgtet_albetet_id");
         statement.items << item;
     }
     for (StatementItem &item : statement.items) {
-        item.partnernev = NameOr(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id = ?"), item.partnerid,
+        item.partnerName = NameOr(estate, QStringLiteral("SELECT partner_nev FROM partner WHERE partner_id = ?"), item.partnerId,
                                  QStringLiteral("???"));
-        item.jogcimnev = NameOr(estate, QStringLiteral("SELECT jogcim_nev FROM jogcim WHERE jogcim_id = ?"), item.jogcimid,
+        item.titleName = NameOr(estate, QStringLiteral("SELECT jogcim_nev FROM jogcim WHERE jogcim_id = ?"), item.titleId,
                                 QStringLiteral("???"));
-        item.albetetnev = NameOr(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), item.albetetid, {});
+        item.unitName = NameOr(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), item.unitId, {});
     }
     statement.stamp = StoredStatementStamp(estate, id);
     return statement;
@@ -174,7 +174,7 @@ Decimal StatementTotal(const QList<StatementItem> &items)
 {
     Decimal total;
     for (const StatementItem &item : items)
-        total = total + item.ertek;
+        total = total + item.signedAmount;
     return total;
 }
 

@@ -11,12 +11,12 @@ RecordResult TabBookingDateLayout(const QString &record, RecordParse &p)
     if (f.count() <= 12)
         return p.wrongFieldCount();
     StatementLine &line = p.line;
-    line.datum = p.date(ReadShortDate(f[0]));
-    line.tranzakcio = RemoveDoubleQuotes(f[2]);
-    line.bankpartner = RemoveDoubleQuotes(f[6]);
-    line.ellenszla = AccountDroppingIbanPrefix(f[5]);
-    line.kozlemeny = RemoveDoubleQuotes(f[9]);
-    line.utalertek = p.amount(DotsToCommas(f[7]));
+    line.date = p.date(ReadShortDate(f[0]));
+    line.transactionText = RemoveDoubleQuotes(f[2]);
+    line.bankPartner = RemoveDoubleQuotes(f[6]);
+    line.counterAccount = AccountDroppingIbanPrefix(f[5]);
+    line.remark = RemoveDoubleQuotes(f[9]);
+    line.signedAmount = p.amount(DotsToCommas(f[7]));
     return p.result();
 }
 

@@ -27,14 +27,14 @@ QString ExtractNarrText(const QString &text)
     return text.mid(start + open.size(), end - start - open.size());
 }
 
-bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages)
+bool ReadBankStatementItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages)
 {
     bool complete = true;
     if (const auto date = ElementText(item, QStringLiteral("besorszam"))) {
-        line.datum = ReadShortDate(*date);
-        if (!line.datum.isValid()) {
+        line.date = ReadShortDate(*date);
+        if (!line.date.isValid()) {
             messages.append(statement_messages::BadDate());
-            line.datum = statementDate;
+            line.date = statementDate;
             complete = false;
         }
     } else {
@@ -44,10 +44,10 @@ bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, Stat
     // The product name holds the transaction, the partner and the account in fixed widths,
     // then the remark.
     if (const auto name = ElementText(item, QStringLiteral("termeknev"))) {
-        line.tranzakcio = name->mid(0, 33);
-        line.bankpartner = name->mid(33, 32);
-        line.ellenszla = name->mid(65, 32);
-        line.kozlemeny = name->mid(97).trimmed();
+        line.transactionText = name->mid(0, 33);
+        line.bankPartner = name->mid(33, 32);
+        line.counterAccount = name->mid(65, 32);
+        line.remark = name->mid(97).trimmed();
     } else {
         complete = false;
     }
@@ -59,7 +59,7 @@ bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, Stat
         const std::optional<Decimal> value = ReadCommaDecimal(QString(*amount).remove(QLatin1Char('.')));
         if (value) {
             // A charge for business forms is a debit written without its sign.
-            line.utalertek = line.tranzakcio.startsWith(QStringLiteral("ÜGYVITELI NYOMTATVÁNY")) ? -*value : *value;
+            line.signedAmount = line.transactionText.startsWith(QStringLiteral("ÜGYVITELI NYOMTATVÁNY")) ? -*value : *value;
         } else {
             messages.append(statement_messages::BadAmount());
             complete = false;
@@ -74,8 +74,8 @@ bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line, Q
 {
     bool complete = true;
     if (const auto date = ElementText(entry, QStringLiteral("ValDt"))) {
-        line.datum = ReadShortDate(QString(*date).replace(QLatin1Char('-'), QLatin1Char('.')));
-        if (!line.datum.isValid()) {
+        line.date = ReadShortDate(QString(*date).replace(QLatin1Char('-'), QLatin1Char('.')));
+        if (!line.date.isValid()) {
             messages.append(QStringLiteral("Hibás dátum a kivonatban !"));
             complete = false;
         }
@@ -87,25 +87,25 @@ bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line, Q
     if (!mark)
         complete = false;
     const bool debit = mark == QStringLiteral("DBIT");
-    line.tranzakcio = debit ? QStringLiteral("KIADÁS") : QStringLiteral("BEVÉTEL");
+    line.transactionText = debit ? QStringLiteral("KIADÁS") : QStringLiteral("BEVÉTEL");
 
     if (auto info = ElementText(entry, QStringLiteral("NtryDtls/TxDtls/AddtlTxInf"))) {
         info->replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (info->startsWith(QLatin1String("+IZV")))
-            line.tranzakcio = QStringLiteral("FORINT ÁTUTALÁS");
+            line.transactionText = QStringLiteral("FORINT ÁTUTALÁS");
         else
-            line.tranzakcio = kind == xml_statement_kinds::kCamt052 ? ExtractNarrText(*info) : *info;
+            line.transactionText = kind == xml_statement_kinds::kCamt052 ? ExtractNarrText(*info) : *info;
     }
 
     // The counterparty: the debtor of a credit, the creditor of a debit.
     const QString party = debit ? QStringLiteral("Cdtr") : QStringLiteral("Dbtr");
-    line.bankpartner = ElementText(entry, QStringLiteral("NtryDtls/TxDtls/RltdPties/%1/Nm").arg(party)).value_or(QString());
+    line.bankPartner = ElementText(entry, QStringLiteral("NtryDtls/TxDtls/RltdPties/%1/Nm").arg(party)).value_or(QString());
     const QString account = ElementText(entry, QStringLiteral("NtryDtls/TxDtls/RltdPties/%1Acct/Id").arg(party)).value_or(QString());
     // A Hungarian IBAN loses its country code and check digits.
-    line.ellenszla = account.size() >= 7 && account.startsWith(QLatin1String("HU")) ? account.mid(4) : account;
+    line.counterAccount = account.size() >= 7 && account.startsWith(QLatin1String("HU")) ? account.mid(4) : account;
 
     if (auto remark = ElementText(entry, QStringLiteral("NtryDtls/TxDtls/RmtInf/Ustrd")))
-        line.kozlemeny = remark->replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        line.remark = remark->replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 
     if (const auto amount = ElementText(entry, QStringLiteral("Amt"))) {
         const QString text = QString(*amount).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -114,7 +114,7 @@ bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line, Q
         // could be trusted, so the whole reading stops.
         if (!value)
             throw StatementReadingStopped(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-        line.utalertek = debit ? -*value : *value;
+        line.signedAmount = debit ? -*value : *value;
     } else {
         complete = false;
     }
@@ -140,12 +140,12 @@ void ReadReportLines(const QString &text, StatementLine &line)
     const qsizetype comma = text.indexOf(QLatin1Char(','));
     const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
     if (colon >= 0 && comma > colon)
-        line.bankpartner = text.mid(colon + 1, comma - colon - 1).trimmed();
+        line.bankPartner = text.mid(colon + 1, comma - colon - 1).trimmed();
     if (comma >= 0 && semicolon > comma)
-        line.ellenszla = text.mid(comma + 1, semicolon - comma - 1).trimmed().remove(QLatin1Char('-'));
+        line.counterAccount = text.mid(comma + 1, semicolon - comma - 1).trimmed().remove(QLatin1Char('-'));
     if (semicolon >= 0) {
         const QString rest = text.mid(semicolon + 1);
-        line.kozlemeny = rest.mid(rest.indexOf(QLatin1Char(';')) + 1).trimmed();
+        line.remark = rest.mid(rest.indexOf(QLatin1Char(';')) + 1).trimmed();
     }
 }
 
@@ -155,10 +155,10 @@ bool ReadReportItem(const pugi::xml_node &item, const QDate &statementDate, Stat
 {
     bool complete = true;
     if (const pugi::xml_node dateElement = FindElement(item, QStringLiteral("F_DAT1"))) {
-        line.datum = ReadShortDate(AttributeText(dateElement, 1).value_or(QString()));
-        if (!line.datum.isValid()) {
+        line.date = ReadShortDate(AttributeText(dateElement, 1).value_or(QString()));
+        if (!line.date.isValid()) {
             messages.append(statement_messages::BadDate());
-            line.datum = statementDate;
+            line.date = statementDate;
             complete = false;
         }
     } else {
@@ -166,7 +166,7 @@ bool ReadReportItem(const pugi::xml_node &item, const QDate &statementDate, Stat
     }
 
     if (const auto name = ElementText(item, QStringLiteral("F_NAME")))
-        line.tranzakcio = *name;
+        line.transactionText = *name;
 
     // Debits are written with their minus sign, so the two add up to the signed amount.
     for (const QString &name : {QStringLiteral("F_CREDITDEC"), QStringLiteral("F_DEBITDEC")}) {
@@ -176,7 +176,7 @@ bool ReadReportItem(const pugi::xml_node &item, const QDate &statementDate, Stat
             complete = false;
             break;
         }
-        line.utalertek += *value;
+        line.signedAmount += *value;
     }
 
     const QString lines = ElementText(item, QStringLiteral("F_LINES")).value_or(QString());

@@ -11,7 +11,7 @@
 #include <QDate>
 #include <QStringList>
 
-bool ReadSzamlaItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages);
+bool ReadBankStatementItem(const pugi::xml_node &item, const QDate &statementDate, StatementLine &line, QStringList &messages);
 // kind xml_statement_kinds::kCamt053 (statement) or kCamt052 (account report); an amount that cannot be read throws
 // StatementReadingStopped.
 bool ReadCamtEntry(const pugi::xml_node &entry, int kind, StatementLine &line, QStringList &messages);

@@ -19,7 +19,7 @@ struct HeaderLayout {
 
 const HeaderLayout &LayoutOf(int kind)
 {
-    static const HeaderLayout szamla{
+    static const HeaderLayout bankStatement{
         QStringLiteral("szamlatipusa"), QStringLiteral("sorszam"), QStringLiteral("teljdatum"),
         QStringLiteral("A számlaszámhoz ("), QStringLiteral(") tartozó OTP bank nincs a pénzeszközök között."),
         QStringLiteral("Hiba az OTP XML fejléc beolvasása során: hiányzó mező.")};
@@ -31,7 +31,7 @@ const HeaderLayout &LayoutOf(int kind)
         statement.accountPath, statement.numberPath, statement.datePath,
         statement.unknownAccountMessage, statement.unknownAccountEnd,
         QStringLiteral("Hiba az OTP számlatörténet XML fejléc beolvasása során: hiányzó mező.")};
-    return kind == kBankStatement ? szamla : kind == kCamt053 ? statement : report;
+    return kind == kBankStatement ? bankStatement : kind == kCamt053 ? statement : report;
 }
 
 pugi::xml_node HeaderElement(const XmlStatementDocument &document, int kind)
@@ -128,7 +128,7 @@ StatementReading ReadXmlItems(const XmlStatementDocument &document, int kind, co
         bool complete = false;
         try {
             if (kind == kBankStatement)
-                complete = ReadSzamlaItem(node.node(), statementDate, line, reading.messages);
+                complete = ReadBankStatementItem(node.node(), statementDate, line, reading.messages);
             else if (kind == kBankReport)
                 complete = ReadReportItem(node.node(), statementDate, line, reading.messages);
             else

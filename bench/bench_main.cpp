@@ -301,14 +301,14 @@ void CheckImportEquivalence(const BenchContext &context)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const StatementItem one = MatchedItemOf(context.estate(), lines[i]);
         const StatementItem &b = bulk[i];
-        if (one.partnerid != b.partnerid || one.partnernev != b.partnernev || one.jogcimid != b.jogcimid
-            || one.jogcimnev != b.jogcimnev || one.albetetid != b.albetetid || one.albetetnev != b.albetetnev)
+        if (one.partnerId != b.partnerId || one.partnerName != b.partnerName || one.titleId != b.titleId
+            || one.titleName != b.titleName || one.unitId != b.unitId || one.unitName != b.unitName)
             throw std::runtime_error(QStringLiteral("statement line %1: matched in bulk as %2/%3/%4, line by line as %5/%6/%7")
                                          .arg(lines[i].id)
-                                         .arg(b.partnerid).arg(b.jogcimid).arg(b.albetetid)
-                                         .arg(one.partnerid).arg(one.jogcimid).arg(one.albetetid)
+                                         .arg(b.partnerId).arg(b.titleId).arg(b.unitId)
+                                         .arg(one.partnerId).arg(one.titleId).arg(one.unitId)
                                          .toStdString());
-        recognised += one.partnerid >= 0;
+        recognised += one.partnerId >= 0;
     }
     std::printf("Statement of %lld lines: %d recognised, the same in bulk and line by line.\n",
                 static_cast<long long>(lines.size()), recognised);

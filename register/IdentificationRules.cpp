@@ -110,10 +110,10 @@ bool RuleDeletedSoftly(RuleKind kind)
     return kind == RuleKind::BankAccount || kind == RuleKind::Transaction;
 }
 
-std::optional<Notice> IdentificationRuleFault(const JogcimSets &titles, RuleKind kind, int directionIndex, qint64 jogcimId,
+std::optional<Notice> IdentificationRuleFault(const TitleSets &titles, RuleKind kind, int directionIndex, qint64 titleId,
                                               const QString &text)
 {
-    if (std::optional<Notice> fault = JogcimDirectionFault(directionIndex, jogcimId > 0 ? int(jogcimId) : -1, titles))
+    if (std::optional<Notice> fault = TitleDirectionFault(directionIndex, titleId > 0 ? int(titleId) : -1, titles))
         return fault;
     return TextLengthFault(text, RuleTextWidth(kind));
 }
@@ -144,8 +144,8 @@ QList<IdentificationRule> ListRules(const QSqlDatabase &estate, RuleKind kind, q
         rule.partnerId = partnerId;
         rule.text = rows.text("rule_text");
         rule.direction = rows.text("direction");
-        rule.jogcimId = rows.isNull("title_id") ? 0 : rows.integer("title_id");
-        rule.jogcimName = rows.text("jogcim_nev");
+        rule.titleId = rows.isNull("title_id") ? 0 : rows.integer("title_id");
+        rule.titleName = rows.text("jogcim_nev");
         rules.append(rule);
     }
     return rules;
@@ -155,7 +155,7 @@ qint64 AddRule(const QSqlDatabase &estate, const IdentificationRule &rule)
 {
     return db::Exec(estate,
                     Sql(rule.kind, "REPLACE INTO {t} ({x}partner_id, {text}, {x}trtipus, {x}jogcim_id) VALUES (?, ?, ?, ?)"),
-                    {rule.partnerId, rule.text, rule.direction, IdOrNull(rule.jogcimId)})
+                    {rule.partnerId, rule.text, rule.direction, IdOrNull(rule.titleId)})
         .lastInsertId()
         .toLongLong();
 }
@@ -163,7 +163,7 @@ qint64 AddRule(const QSqlDatabase &estate, const IdentificationRule &rule)
 bool UpdateRule(const QSqlDatabase &estate, const IdentificationRule &rule)
 {
     QString sql = Sql(rule.kind, "UPDATE {t} SET {text} = ?, {x}trtipus = ?, {x}jogcim_id = ?");
-    QVariantList values{rule.text, rule.direction, IdOrNull(rule.jogcimId)};
+    QVariantList values{rule.text, rule.direction, IdOrNull(rule.titleId)};
     if (rule.kind == RuleKind::Remark) {
         sql += QStringLiteral(", partner_megj_partner_id = ?");
         values << rule.partnerId;

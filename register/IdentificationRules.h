@@ -40,8 +40,8 @@ struct IdentificationRule {
     qint64 partnerId = 0;
     QString text;            // for accounts the digits, without dashes
     QString direction = QStringLiteral("B");
-    qint64 jogcimId = 0;     // below 1: no title
-    QString jogcimName;      // when read
+    qint64 titleId = 0;     // below 1: no title
+    QString titleName;      // when read
 };
 
 // Text column width of a kind: 64 for transaction texts, 32 for the rest.
@@ -51,7 +51,7 @@ bool RuleDeletedSoftly(RuleKind kind);
 
 // The dialog's checks of a rule: the direction item (0, 1; 2 is refused) against the title
 // (below 1: none), then the text's length. Nothing when it passes, else the error to show.
-std::optional<Notice> IdentificationRuleFault(const JogcimSets &titles, RuleKind kind, int directionIndex, qint64 jogcimId,
+std::optional<Notice> IdentificationRuleFault(const TitleSets &titles, RuleKind kind, int directionIndex, qint64 titleId,
                                               const QString &text);
 
 // A stored account shown as groups of eight digits joined by "-"; other texts unchanged.

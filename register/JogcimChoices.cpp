@@ -8,10 +8,10 @@
 
 namespace {
 
-QList<JogcimChoice> Choices(const QSqlDatabase &estate, const QString &sql, const QVariantList &values)
+QList<TitleChoice> Choices(const QSqlDatabase &estate, const QString &sql, const QVariantList &values)
 {
     db::RowReader rows(db::Exec(estate, sql, values));
-    QList<JogcimChoice> choices;
+    QList<TitleChoice> choices;
     while (rows.next())
         choices.append({rows.integer("jogcim_id"), rows.text("jogcim_nev")});
     return choices;
@@ -19,7 +19,7 @@ QList<JogcimChoice> Choices(const QSqlDatabase &estate, const QString &sql, cons
 
 } // namespace
 
-QList<JogcimChoice> PartnerJogcimChoices(const QSqlDatabase &estate, int claimLevel)
+QList<TitleChoice> PartnerTitleChoices(const QSqlDatabase &estate, int claimLevel)
 {
     return Choices(estate,
                    QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_szint = ? "
@@ -27,7 +27,7 @@ QList<JogcimChoice> PartnerJogcimChoices(const QSqlDatabase &estate, int claimLe
                    {claimLevel});
 }
 
-QList<JogcimChoice> RuleJogcimChoices(const QSqlDatabase &estate, int claimLevel)
+QList<TitleChoice> RuleTitleChoices(const QSqlDatabase &estate, int claimLevel)
 {
     return Choices(estate,
                    QStringLiteral("SELECT jogcim_id, jogcim_nev FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_szint = ? "
@@ -35,7 +35,7 @@ QList<JogcimChoice> RuleJogcimChoices(const QSqlDatabase &estate, int claimLevel
                    {claimLevel, ledger_titles::kRemovedBranchParents[0], ledger_titles::kRemovedBranchParents[1]});
 }
 
-QString JogcimName(const QSqlDatabase &estate, qint64 id)
+QString TitleName(const QSqlDatabase &estate, qint64 id)
 {
     return db::Scalar(estate, QStringLiteral("SELECT jogcim_nev FROM jogcim WHERE jogcim_id = ?"), {id}).toString();
 }

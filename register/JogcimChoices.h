@@ -7,17 +7,17 @@
 // The ledger titles the partner windows' lookup boxes offer. Database errors are thrown
 // as db::DbError.
 
-struct JogcimChoice {
+struct TitleChoice {
     qint64 id = 0;
     QString name;
 };
 
 // A partner's default title: the live titles at the tree's depth claimLevel, by name.
-QList<JogcimChoice> PartnerJogcimChoices(const QSqlDatabase &estate, int claimLevel);
+QList<TitleChoice> PartnerTitleChoices(const QSqlDatabase &estate, int claimLevel);
 
 // An identification rule's or a cash voucher line's title: as for partners, without the children of
 // titles 25 and 97.
-QList<JogcimChoice> RuleJogcimChoices(const QSqlDatabase &estate, int claimLevel);
+QList<TitleChoice> RuleTitleChoices(const QSqlDatabase &estate, int claimLevel);
 
 // The name of any title, deleted ones too; "" when there is none.
-QString JogcimName(const QSqlDatabase &estate, qint64 id);
+QString TitleName(const QSqlDatabase &estate, qint64 id);

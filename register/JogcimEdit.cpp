@@ -11,7 +11,7 @@
 namespace {
 
 // Titles tied to the cash desk: the bank's cash withdrawal and deposit and their mirrors.
-bool IsCashDeskJogcim(qint64 id)
+bool IsCashDeskTitle(qint64 id)
 {
     using namespace ledger_titles;
     return id == kCashWithdrawal || id == kCashDeposit || id == kCashDeskIncomeFromBank || id == kCashDeskExpenseToBank;
@@ -19,9 +19,9 @@ bool IsCashDeskJogcim(qint64 id)
 
 } // namespace
 
-Verdict CheckAddJogcimChild(const QSqlDatabase &estate, qint64 parentId, int claimLevel)
+Verdict CheckAddTitleChild(const QSqlDatabase &estate, qint64 parentId, int claimLevel)
 {
-    const std::optional<Jogcim> parent = LoadJogcim(estate, parentId);
+    const std::optional<LedgerTitle> parent = LoadTitle(estate, parentId);
     if (!parent)
         return Verdict::Refuse();
     if (parent->level + 1 > claimLevel)
@@ -30,9 +30,9 @@ Verdict CheckAddJogcimChild(const QSqlDatabase &estate, qint64 parentId, int cla
     return Verdict::Pass();
 }
 
-std::optional<qint64> AddJogcimChild(const QSqlDatabase &estate, qint64 parentId, const QString &name)
+std::optional<qint64> AddTitleChild(const QSqlDatabase &estate, qint64 parentId, const QString &name)
 {
-    const std::optional<Jogcim> parent = LoadJogcim(estate, parentId);
+    const std::optional<LedgerTitle> parent = LoadTitle(estate, parentId);
     if (!parent)
         return std::nullopt;
     const qint64 order =
@@ -43,18 +43,18 @@ std::optional<qint64> AddJogcimChild(const QSqlDatabase &estate, qint64 parentId
     QSqlQuery insert = db::Exec(estate,
                                 QStringLiteral("INSERT INTO jogcim (jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) "
                                                "VALUES (?, ?, ?, ?)"),
-                                {parent->level + 1, parentId, name.left(kJogcimNameLength), order});
+                                {parent->level + 1, parentId, name.left(kTitleNameLength), order});
     return insert.lastInsertId().toLongLong();
 }
 
-Verdict CheckDeleteJogcim(const QSqlDatabase &estate, qint64 id)
+Verdict CheckDeleteTitle(const QSqlDatabase &estate, qint64 id)
 {
-    if (IsCashDeskJogcim(id))
+    if (IsCashDeskTitle(id))
         return Verdict::Refuse(
             {WarningNotice(QStringLiteral("Ez a tétel nem törölhető, mert automatikus összeköttetésben áll a házipénztárral!"))});
-    if (IsBuiltInJogcim(id))
+    if (IsBuiltInTitle(id))
         return Verdict::Refuse({WarningNotice(QStringLiteral("Ez egy beépített jogcím és nem törölhető!"))});
-    const std::optional<Jogcim> title = LoadJogcim(estate, id);
+    const std::optional<LedgerTitle> title = LoadTitle(estate, id);
     if (!title)
         return Verdict::Refuse();
     if (title->level == 0)
@@ -69,23 +69,23 @@ Verdict CheckDeleteJogcim(const QSqlDatabase &estate, qint64 id)
     return Verdict::Pass();
 }
 
-void SoftDeleteJogcim(const QSqlDatabase &estate, qint64 id)
+void SoftDeleteTitle(const QSqlDatabase &estate, qint64 id)
 {
     db::Exec(estate, QStringLiteral("UPDATE jogcim SET jogcim_torolve = ? WHERE jogcim_id = ?"), {Now(), id});
 }
 
-void WriteJogcimChanges(const QSqlDatabase &estate, qint64 id, const JogcimChanges &changes)
+void WriteTitleChanges(const QSqlDatabase &estate, qint64 id, const TitleChanges &changes)
 {
     const QVariant feeDate = changes.feeDate.isValid() ? QVariant(QDateTime(changes.feeDate, QTime(0, 0)))
                                                        : QVariant(QMetaType::fromType<QDateTime>());
     QString sql = QStringLiteral("UPDATE jogcim SET ");
     QVariantList values;
-    if (!IsBuiltInJogcim(id)) {
+    if (!IsBuiltInTitle(id)) {
         sql += QStringLiteral("jogcim_nev = ?, ");
-        values << changes.name.left(kJogcimNameLength);
+        values << changes.name.left(kTitleNameLength);
     }
     sql += QStringLiteral("jogcim_csekkdij_datum = ?, jogcim_csekkdij_1 = ?, jogcim_csekkdij_2 = ?, jogcim_csekkdij_nev = ? "
                           "WHERE jogcim_id = ?");
-    values << feeDate << changes.fee1 << changes.fee2 << changes.feeName.left(kJogcimFeeNameLength) << id;
+    values << feeDate << changes.fee1 << changes.fee2 << changes.feeName.left(kTitleFeeNameLength) << id;
     db::Exec(estate, sql, values);
 }

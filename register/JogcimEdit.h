@@ -13,7 +13,7 @@
 // Database errors are thrown as db::DbError.
 
 // What "Változást rögzít" stores: the name (ignored for a built-in title) and the fees.
-struct JogcimChanges {
+struct TitleChanges {
     QString name;
     QDate feeDate; // null: no date
     int fee1 = 0;
@@ -24,26 +24,26 @@ struct JogcimChanges {
 // Whether the live title parentId may get a child within the tree's depth claimLevel;
 // a title at that depth is refused in a plain box. A title that is not live is refused
 // silently.
-Verdict CheckAddJogcimChild(const QSqlDatabase &estate, qint64 parentId, int claimLevel);
+Verdict CheckAddTitleChild(const QSqlDatabase &estate, qint64 parentId, int claimLevel);
 
 // Stores a new child of the live title parentId, after every sibling ever made (deleted
 // ones too), and returns its identifier; nothing when the parent is not live. The name
 // is kept to the column's 64 characters.
-std::optional<qint64> AddJogcimChild(const QSqlDatabase &estate, qint64 parentId, const QString &name);
+std::optional<qint64> AddTitleChild(const QSqlDatabase &estate, qint64 parentId, const QString &name);
 
 // Whether a title may be deleted: refused for the cash desk's titles and other built-in titles
 // (a warning), roots, titles with a live child and titles that money items (cancelled ones
 // too) carry (a plain box); a title that does not exist silently.
-Verdict CheckDeleteJogcim(const QSqlDatabase &estate, qint64 id);
+Verdict CheckDeleteTitle(const QSqlDatabase &estate, qint64 id);
 
 // Deletes a title softly, stamped with the current time.
-void SoftDeleteJogcim(const QSqlDatabase &estate, qint64 id);
+void SoftDeleteTitle(const QSqlDatabase &estate, qint64 id);
 
 // Stores the name and fees of a title; a built-in title keeps its name.
-void WriteJogcimChanges(const QSqlDatabase &estate, qint64 id, const JogcimChanges &changes);
+void WriteTitleChanges(const QSqlDatabase &estate, qint64 id, const TitleChanges &changes);
 
 // The questions the window asks before deleting and before storing.
-namespace jogcimtexts {
+namespace titletexts {
 inline const QString kDeleteQuestion = QStringLiteral("Biztosan töröljük a jogcimet?");
 inline const QString kStoreQuestion = QStringLiteral("Biztosan módosítani szeretné a kiválasztott jogcímet?");
-} // namespace jogcimtexts
+} // namespace titletexts

@@ -43,14 +43,14 @@ private:
 
 } // namespace
 
-Verdict CheckJogcimImport(const QSqlDatabase &estate)
+Verdict CheckTitleImport(const QSqlDatabase &estate)
 {
     if (HasMoneyItems(estate))
         return Verdict::Refuse({ErrorNotice(QString::fromUtf8(kHasItemsText))});
     return Verdict::Pass();
 }
 
-void CopyJogcimRows(const QSqlDatabase &source, const QSqlDatabase &target)
+void CopyTitleRows(const QSqlDatabase &source, const QSqlDatabase &target)
 {
     // The source is read completely before the current titles are touched.
     QSqlQuery rows = db::Exec(source, QStringLiteral("SELECT * FROM jogcim ORDER BY jogcim_id"));
@@ -77,7 +77,7 @@ void CopyJogcimRows(const QSqlDatabase &source, const QSqlDatabase &target)
     });
 }
 
-Verdict ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate, const db::ConnectionSettings &estateServer,
+Verdict ImportTitleTree(const QSqlDatabase &common, const QSqlDatabase &estate, const db::ConnectionSettings &estateServer,
                       const QString &chosenDb, const std::function<void()> &afterCopy)
 {
     const bool listed =
@@ -88,7 +88,7 @@ Verdict ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate,
             > 0;
     if (!listed || chosenDb.compare(estateServer.database, Qt::CaseInsensitive) == 0)
         return Verdict::Refuse({ErrorNotice(QStringLiteral("Kérem válasszon egy másik házat!"))});
-    if (const Verdict allowed = CheckJogcimImport(estate); !allowed)
+    if (const Verdict allowed = CheckTitleImport(estate); !allowed)
         return allowed;
 
     db::ConnectionSettings settings = estateServer;
@@ -97,7 +97,7 @@ Verdict ImportJogcimTree(const QSqlDatabase &common, const QSqlDatabase &estate,
     settings.connectTimeoutSeconds = 30;
     {
         SourceConnection source(settings);
-        CopyJogcimRows(source.database(), estate);
+        CopyTitleRows(source.database(), estate);
     }
     if (afterCopy)
         afterCopy();

@@ -21,9 +21,9 @@ Verdict Refused(const QString &text)
 
 } // namespace
 
-Verdict MoveJogcimAmongSiblings(const QSqlDatabase &estate, qint64 id, SiblingDirection direction)
+Verdict MoveTitleAmongSiblings(const QSqlDatabase &estate, qint64 id, SiblingDirection direction)
 {
-    const std::optional<Jogcim> title = LoadJogcim(estate, id);
+    const std::optional<LedgerTitle> title = LoadTitle(estate, id);
     if (!title)
         return Verdict::Refuse();
     if (title->level == 0)
@@ -48,15 +48,15 @@ Verdict MoveJogcimAmongSiblings(const QSqlDatabase &estate, qint64 id, SiblingDi
     return Verdict::Pass();
 }
 
-Verdict LiftJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
+Verdict LiftTitle(const QSqlDatabase &estate, qint64 id, int claimLevel)
 {
-    if (IsBuiltInJogcim(id))
+    if (IsBuiltInTitle(id))
         return RefusedBuiltIn();
-    const std::optional<Jogcim> title = LoadJogcim(estate, id);
+    const std::optional<LedgerTitle> title = LoadTitle(estate, id);
     if (!title)
         return Verdict::Refuse();
-    const std::optional<Jogcim> parent =
-        title->level == claimLevel ? LoadJogcim(estate, title->parentId) : std::optional<Jogcim>();
+    const std::optional<LedgerTitle> parent =
+        title->level == claimLevel ? LoadTitle(estate, title->parentId) : std::optional<LedgerTitle>();
     // The roots are the only titles of level 0; nothing is lifted beside them.
     if (!parent || parent->level == 0)
         return Refused(QString::fromUtf8(kCannotMoveText));
@@ -72,11 +72,11 @@ Verdict LiftJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
     return Verdict::Pass();
 }
 
-Verdict LowerJogcim(const QSqlDatabase &estate, qint64 id, int claimLevel)
+Verdict LowerTitle(const QSqlDatabase &estate, qint64 id, int claimLevel)
 {
-    if (IsBuiltInJogcim(id))
+    if (IsBuiltInTitle(id))
         return RefusedBuiltIn();
-    const std::optional<Jogcim> title = LoadJogcim(estate, id);
+    const std::optional<LedgerTitle> title = LoadTitle(estate, id);
     if (!title)
         return Verdict::Refuse();
     if (title->level != claimLevel - 1)

@@ -9,9 +9,9 @@
 namespace {
 
 // The title in the current row of a query over every column of jogcim.
-Jogcim JogcimFromRow(const db::RowReader &row)
+LedgerTitle TitleFromRow(const db::RowReader &row)
 {
-    Jogcim title;
+    LedgerTitle title;
     title.id = row.integer("jogcim_id");
     title.level = row.int32("jogcim_szint");
     title.parentId = row.integer("jogcim_eszintid");
@@ -32,10 +32,10 @@ struct Row {
 
 // Below a node go the titles that name it as parent. Only roots stand at level 0, so a
 // chain of parents that loops never hangs below a root.
-void AddChildren(JogcimNode &node, const QHash<qint64, QList<Row>> &children)
+void AddChildren(TitleNode &node, const QHash<qint64, QList<Row>> &children)
 {
     for (const Row &row : children.value(node.id)) {
-        JogcimNode child{row.id, row.name, {}};
+        TitleNode child{row.id, row.name, {}};
         AddChildren(child, children);
         node.children.append(std::move(child));
     }
@@ -43,7 +43,7 @@ void AddChildren(JogcimNode &node, const QHash<qint64, QList<Row>> &children)
 
 } // namespace
 
-QList<JogcimNode> LoadJogcimTree(const QSqlDatabase &estate)
+QList<TitleNode> LoadTitleTree(const QSqlDatabase &estate)
 {
     // One read of every live title; the tree is put together here.
     db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev "
@@ -58,20 +58,20 @@ QList<JogcimNode> LoadJogcimTree(const QSqlDatabase &estate)
         else
             children[rows.integer("jogcim_eszintid")].append(row);
     }
-    QList<JogcimNode> tree;
+    QList<TitleNode> tree;
     for (const Row &root : roots) {
-        JogcimNode node{root.id, root.name, {}};
+        TitleNode node{root.id, root.name, {}};
         AddChildren(node, children);
         tree.append(std::move(node));
     }
     return tree;
 }
 
-std::optional<Jogcim> LoadJogcim(const QSqlDatabase &estate, qint64 id)
+std::optional<LedgerTitle> LoadTitle(const QSqlDatabase &estate, qint64 id)
 {
     db::RowReader row(db::Exec(estate, QStringLiteral("SELECT * FROM jogcim WHERE jogcim_torolve IS NULL AND jogcim_id = ?"),
                                {id}));
     if (!row.next())
         return std::nullopt;
-    return JogcimFromRow(row);
+    return TitleFromRow(row);
 }

@@ -13,7 +13,7 @@
 // children ordered by jogcim_sorrend, deleted titles (jogcim_torolve set) hidden with
 // their subtrees.
 
-inline bool IsBuiltInJogcim(qint64 id)
+inline bool IsBuiltInTitle(qint64 id)
 {
     return id < ledger_titles::kFirstOrdinary;
 }
@@ -27,11 +27,11 @@ inline bool HasEditableFees(qint64 id)
 }
 
 // Column sizes of the texts.
-constexpr int kJogcimNameLength = 64;
-constexpr int kJogcimFeeNameLength = 60;
+constexpr int kTitleNameLength = 64;
+constexpr int kTitleFeeNameLength = 60;
 
 // One title as stored.
-struct Jogcim {
+struct LedgerTitle {
     qint64 id = 0;
     int level = 0;
     qint64 parentId = 0;
@@ -44,15 +44,15 @@ struct Jogcim {
 };
 
 // A live title with its live children in order.
-struct JogcimNode {
+struct TitleNode {
     qint64 id = 0;
     QString name;
-    QList<JogcimNode> children;
+    QList<TitleNode> children;
 };
 
 // The live tree: the live titles of level 0 in order, each with its live descendants.
 // Titles whose parent is not shown are left out. Throws db::DbError.
-QList<JogcimNode> LoadJogcimTree(const QSqlDatabase &estate);
+QList<TitleNode> LoadTitleTree(const QSqlDatabase &estate);
 
 // A live title, or nothing when there is no live title of that identifier.
-std::optional<Jogcim> LoadJogcim(const QSqlDatabase &estate, qint64 id);
+std::optional<LedgerTitle> LoadTitle(const QSqlDatabase &estate, qint64 id);

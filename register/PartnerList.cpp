@@ -122,9 +122,9 @@ int SteppedRow(int current, int step, int count)
     return std::clamp(current + step, 0, count - 1);
 }
 
-QString AssignmentMemo(const QString &chr, const QString &jog)
+QString AssignmentMemo(const QString &texts, const QString &titles)
 {
-    return QStringLiteral("Hozzárendelt karaktersor: ") + chr + QStringLiteral("\r\nHozzárendelt jogcímek: ") + jog;
+    return QStringLiteral("Hozzárendelt karaktersor: ") + texts + QStringLiteral("\r\nHozzárendelt jogcímek: ") + titles;
 }
 
 QList<TsGridColProp> PartnerPrintColumns()

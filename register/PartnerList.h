@@ -49,7 +49,7 @@ int FindRowByPrefix(QSqlQueryModel &model, const QString &field, const QString &
 int SteppedRow(int current, int step, int count);
 
 // The memo under the grid for a row's assigned texts and titles.
-QString AssignmentMemo(const QString &chr, const QString &jog);
+QString AssignmentMemo(const QString &texts, const QString &titles);
 
 // "Listázás": the print's columns, and the list's rows copied from the query in its order.
 QList<TsGridColProp> PartnerPrintColumns();

@@ -53,8 +53,8 @@ std::optional<PartnerCheckFailure> CheckPartner(const PartnerData &data)
         return PartnerCheckFailure{F::TaxNumber, QStringLiteral("Az adószám maximum 16 karakterből állhat!")};
     if (data.typeId <= 0)
         return PartnerCheckFailure{F::Type, QStringLiteral("A partner típusát kötelező megadni!")};
-    if (data.jogcimId <= 0)
-        return PartnerCheckFailure{F::Jogcim, QStringLiteral("A partnerhez tartozó jogcímet kötelező megadni!")};
+    if (data.titleId <= 0)
+        return PartnerCheckFailure{F::Title, QStringLiteral("A partnerhez tartozó jogcímet kötelező megadni!")};
     return std::nullopt;
 }
 
@@ -70,7 +70,7 @@ qint64 AddPartner(const QSqlDatabase &estate, const PartnerData &data, const Par
                                    QStringLiteral("INSERT INTO partner (partner_kod, partner_nev, partner_email, partner_adoszam, "
                                                   "partner_username, partner_password, partner_jogcim_id, partner_tip_id) "
                                                   "VALUES (?, ?, ?, ?, NULL, NULL, ?, ?)"),
-                                   {data.phone, data.name, data.email, data.taxNumber, IdOrNull(data.jogcimId), IdOrNull(data.typeId)})
+                                   {data.phone, data.name, data.email, data.taxNumber, IdOrNull(data.titleId), IdOrNull(data.typeId)})
                               .lastInsertId()
                               .toLongLong();
         if (details.address) {
@@ -96,7 +96,7 @@ bool UpdatePartner(const QSqlDatabase &estate, qint64 id, const PartnerData &dat
              QStringLiteral("UPDATE partner SET partner_kod = ?, partner_nev = ?, partner_email = ?, partner_adoszam = ?, "
                             "partner_username = NULL, partner_password = NULL, partner_jogcim_id = ?, partner_tip_id = ? "
                             "WHERE partner_id = ?"),
-             {data.phone, data.name, data.email, data.taxNumber, IdOrNull(data.jogcimId), IdOrNull(data.typeId), id});
+             {data.phone, data.name, data.email, data.taxNumber, IdOrNull(data.titleId), IdOrNull(data.typeId), id});
     return true;
 }
 

@@ -31,12 +31,12 @@ struct PartnerData {
     QString phone;     // partner_kod, "Telefonszám"
     QString email;
     QString taxNumber;
-    qint64 jogcimId = 0; // the partner's default ledger title, "Banki jogcíme"
+    qint64 titleId = 0; // the partner's default ledger title, "Banki jogcíme"
     int typeId = 0;
 };
 
 // The dialog's fields, for focusing the one a check refuses.
-enum class PartnerField { Name, Phone, Email, TaxNumber, Type, Jogcim };
+enum class PartnerField { Name, Phone, Email, TaxNumber, Type, Title };
 
 struct PartnerCheckFailure {
     PartnerField field;

@@ -33,7 +33,7 @@ const FixedField kFixed[kUnitFixedFields] = {
     {"befiz", "Fizetési mód", G::Payment},
 };
 
-enum FixedIndex { fId, fNev, fIrsz, fVaros, fCim, fMegjegyzes, fHrsz, fTulajok, fMeghatalmazott, fBefiz };
+enum FixedIndex { fId, fName, fZip, fCity, fAddress, fNote, fParcel, fOwners, fProxy, fPayment };
 
 QString Key(qint64 a, qint64 b)
 {
@@ -122,11 +122,11 @@ int UnitList::find(int field, const QString &text) const
     return -1;
 }
 
-QString PaymentModeText(const QVariant &jogcimId)
+QString PaymentModeText(const QVariant &titleId)
 {
-    if (jogcimId.isNull() || !jogcimId.isValid())
+    if (titleId.isNull() || !titleId.isValid())
         return QStringLiteral("?");
-    switch (jogcimId.toInt()) {
+    switch (titleId.toInt()) {
     case 4: return QStringLiteral("Utalás");
     case 11: return QStringLiteral("Bank");
     case 12: return QStringLiteral("Csekk");
@@ -194,7 +194,7 @@ UnitListSource ReadUnitListSource(const QSqlDatabase &estate, const QDateTime &n
                                                       "WHERE albetet_torolve IS NULL ORDER BY albetet_id")));
     while (units.next()) {
         UnitListSource::Unit unit{units.integer(kFixed[fId].name), {}};
-        for (int i = fNev; i <= fHrsz; ++i)
+        for (int i = fName; i <= fParcel; ++i)
             unit.texts << units.text(kFixed[i].name);
         source.units << unit;
     }
@@ -243,10 +243,10 @@ UnitList BuildUnitList(const UnitListSource &source)
         row.texts.resize(list.fields.size());
         row.numbers.resize(list.fields.size());
         row.texts[fId] = QString::number(row.id);
-        for (int i = fNev; i <= fHrsz; ++i)
-            row.texts[i] = unit.texts.value(i - fNev);
-        row.texts[fTulajok] = ownerNames.value(row.id).join(QLatin1Char(','));
-        row.texts[fBefiz] = PaymentModeText(firstTitle.value(row.id));
+        for (int i = fName; i <= fParcel; ++i)
+            row.texts[i] = unit.texts.value(i - fName);
+        row.texts[fOwners] = ownerNames.value(row.id).join(QLatin1Char(','));
+        row.texts[fPayment] = PaymentModeText(firstTitle.value(row.id));
         Decimal sum;
         for (int f = kUnitFixedFields; f < list.fields.size(); ++f) {
             const UnitListField &field = list.fields[f];
@@ -275,7 +275,7 @@ UnitList BuildUnitList(const UnitListSource &source)
             continue;
         }
         for (const QString &proxy : proxiesOfUnit) {
-            row.texts[fMeghatalmazott] = proxy;
+            row.texts[fProxy] = proxy;
             list.rows << row;
         }
     }

@@ -75,7 +75,7 @@ public:
 inline constexpr int kUnitFixedFields = 10;
 
 // Payment mode shown for the default ledger title of the unit's first owner.
-QString PaymentModeText(const QVariant &jogcimId);
+QString PaymentModeText(const QVariant &titleId);
 
 // What the units list is made of, read in one go: the rows of each query in its order.
 struct UnitListSource {

@@ -62,16 +62,16 @@ SplitItemPanel::SplitItemPanel(QWidget *parent)
 
 void SplitItemPanel::showItem(const StatementItem &item)
 {
-    dateBontUtal->setDate(item.datum);
-    txtBontPartnerid->setText(QString::number(item.partnerid));
-    txtBontPartnerNev->setText(item.partnernev);
-    txtBontAlbetetid->setText(QString::number(item.albetetid));
-    txtBontAlbetetnev->setText(item.albetetnev);
-    txtBontOsszeg->setText(item.osszeg.toString(2));
-    rgBontUtalTipus->button(item.elojel == 1 ? 0 : 1)->setChecked(true);
-    txtBontJogcimNev->setText(item.jogcimnev);
-    txtBontJogcimID->setText(QString::number(item.jogcimid));
-    txtBontTetelSzoveg->setText(item.szoveg);
-    txtBontMegjegyzes->setText(item.megjegyzes);
-    ShowAccount(txtBontEllenBankszla, item.bankszla);
+    dateBontUtal->setDate(item.date);
+    txtBontPartnerid->setText(QString::number(item.partnerId));
+    txtBontPartnerNev->setText(item.partnerName);
+    txtBontAlbetetid->setText(QString::number(item.unitId));
+    txtBontAlbetetnev->setText(item.unitName);
+    txtBontOsszeg->setText(item.amount.toString(2));
+    rgBontUtalTipus->button(item.sign == 1 ? 0 : 1)->setChecked(true);
+    txtBontJogcimNev->setText(item.titleName);
+    txtBontJogcimID->setText(QString::number(item.titleId));
+    txtBontTetelSzoveg->setText(item.text);
+    txtBontMegjegyzes->setText(item.remark);
+    ShowAccount(txtBontEllenBankszla, item.counterAccount);
 }

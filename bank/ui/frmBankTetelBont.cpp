@@ -168,13 +168,13 @@ void TfrmBankTetelBont::setItem(const StatementItem &item, const QList<SplitTitl
 {
     m_item = item;
     original->showItem(item);
-    const int direction = item.elojel == 1 ? 0 : 1;
+    const int direction = item.sign == 1 ? 0 : 1;
     rgBontSorTipus->button(direction)->setChecked(true);
     cbxBontSorJogcim->clear();
     cbxBontSorJogcim->addItem(QString(), -1);
     for (const SplitTitle &title : titles)
         cbxBontSorJogcim->addItem(title.second, title.first);
-    datBontSorDatum->setDate(item.datum);
+    datBontSorDatum->setDate(item.date);
     m_rows.clear();
     refreshRows(-1);
     btnUritClick();
@@ -189,19 +189,19 @@ int TfrmBankTetelBont::currentRow() const
 SplitRow TfrmBankTetelBont::rowOfEditor() const
 {
     SplitRow row;
-    row.datum = datBontSorDatum->date();
-    row.partnerid = IdOf(txtBontSorPartnerid);
-    row.partnernev = txtBontSorPartnernev->text();
-    row.albetetid = IdOf(txtBontSorAlbetetid);
-    row.albetetnev = txtBontSorAlbetetNev->text();
-    row.jogcimid = cbxBontSorJogcim->currentIndex() >= 0 ? cbxBontSorJogcim->currentData().toLongLong() : -1;
-    row.jogcimnev = row.jogcimid > 0 ? cbxBontSorJogcim->currentText() : QString();
-    row.szoveg = txtBontSorSzoveg->text();
-    row.megjegyzes = txtBontSorMegjegyzes->text();
-    row.osszeg = NumberBoxValue(txtBontSorOsszeg).value_or(Decimal());
-    row.bankszlsz = AccountOf(txtBontSorBankszlsz);
-    row.elojel = rgBontSorTipus->checkedId() == 1 ? -1 : 1;
-    row.ertek = row.osszeg * Decimal(row.elojel);
+    row.date = datBontSorDatum->date();
+    row.partnerId = IdOf(txtBontSorPartnerid);
+    row.partnerName = txtBontSorPartnernev->text();
+    row.unitId = IdOf(txtBontSorAlbetetid);
+    row.unitName = txtBontSorAlbetetNev->text();
+    row.titleId = cbxBontSorJogcim->currentIndex() >= 0 ? cbxBontSorJogcim->currentData().toLongLong() : -1;
+    row.titleName = row.titleId > 0 ? cbxBontSorJogcim->currentText() : QString();
+    row.text = txtBontSorSzoveg->text();
+    row.remark = txtBontSorMegjegyzes->text();
+    row.amount = NumberBoxValue(txtBontSorOsszeg).value_or(Decimal());
+    row.counterAccount = AccountOf(txtBontSorBankszlsz);
+    row.sign = rgBontSorTipus->checkedId() == 1 ? -1 : 1;
+    row.signedAmount = row.amount * Decimal(row.sign);
     return row;
 }
 
@@ -210,18 +210,18 @@ void TfrmBankTetelBont::rowToEditor(int index)
     if (index < 0 || index >= m_rows.size())
         return;
     const SplitRow &row = m_rows[index];
-    datBontSorDatum->setDate(row.datum);
-    txtBontSorPartnerid->setText(QString::number(row.partnerid));
-    txtBontSorPartnernev->setText(row.partnernev);
-    const int title = cbxBontSorJogcim->findData(row.jogcimid);
+    datBontSorDatum->setDate(row.date);
+    txtBontSorPartnerid->setText(QString::number(row.partnerId));
+    txtBontSorPartnernev->setText(row.partnerName);
+    const int title = cbxBontSorJogcim->findData(row.titleId);
     cbxBontSorJogcim->setCurrentIndex(title >= 0 ? title : 0);
-    txtBontSorSzoveg->setText(row.szoveg);
-    txtBontSorMegjegyzes->setText(row.megjegyzes);
-    txtBontSorOsszeg->setText(row.osszeg.toString(2));
-    ShowAccount(txtBontSorBankszlsz, row.bankszlsz);
-    txtBontSorAlbetetid->setText(QString::number(row.albetetid));
-    txtBontSorAlbetetNev->setText(row.albetetnev);
-    rgBontSorTipus->button(row.elojel < 1 ? 1 : 0)->setChecked(true);
+    txtBontSorSzoveg->setText(row.text);
+    txtBontSorMegjegyzes->setText(row.remark);
+    txtBontSorOsszeg->setText(row.amount.toString(2));
+    ShowAccount(txtBontSorBankszlsz, row.counterAccount);
+    txtBontSorAlbetetid->setText(QString::number(row.unitId));
+    txtBontSorAlbetetNev->setText(row.unitName);
+    rgBontSorTipus->button(row.sign < 1 ? 1 : 0)->setChecked(true);
 }
 
 void TfrmBankTetelBont::refreshRows(int current)
@@ -231,9 +231,9 @@ void TfrmBankTetelBont::refreshRows(int current)
     for (const SplitRow &row : m_rows) {
         QList<QStandardItem *> cells;
         for (const QString &text :
-             {DateText(row.datum), QString::number(row.partnerid), row.partnernev, QString::number(row.albetetid), row.albetetnev,
-              QString::number(row.jogcimid), row.jogcimnev, row.osszeg.toString(2), QString::number(row.elojel),
-              row.ertek.toString(2), row.megjegyzes, row.szoveg, row.bankszlsz})
+             {DateText(row.date), QString::number(row.partnerId), row.partnerName, QString::number(row.unitId), row.unitName,
+              QString::number(row.titleId), row.titleName, row.amount.toString(2), QString::number(row.sign),
+              row.signedAmount.toString(2), row.remark, row.text, row.counterAccount})
             cells << new QStandardItem(text);
         mtBanktetbont->appendRow(cells);
     }
@@ -244,7 +244,7 @@ void TfrmBankTetelBont::refreshRows(int current)
 
 void TfrmBankTetelBont::updateTotals()
 {
-    const Totals totals = SingleTotals(m_item.osszeg, m_rows);
+    const Totals totals = SingleTotals(m_item.amount, m_rows);
     txtRogzitOsszesen->setText(totals.split.toString(2));
     txtKulonbseg->setText(totals.difference.toString(2));
 }
@@ -286,17 +286,17 @@ void TfrmBankTetelBont::btnDeleteClick()
 
 void TfrmBankTetelBont::btnSorMasolClick()
 {
-    datBontSorDatum->setDate(m_item.datum);
-    txtBontSorPartnernev->setText(m_item.partnernev);
-    txtBontSorPartnerid->setText(QString::number(m_item.partnerid));
-    const int title = cbxBontSorJogcim->findData(m_item.jogcimid);
+    datBontSorDatum->setDate(m_item.date);
+    txtBontSorPartnernev->setText(m_item.partnerName);
+    txtBontSorPartnerid->setText(QString::number(m_item.partnerId));
+    const int title = cbxBontSorJogcim->findData(m_item.titleId);
     cbxBontSorJogcim->setCurrentIndex(title >= 0 ? title : 0);
-    ShowAccount(txtBontSorBankszlsz, m_item.bankszla);
-    txtBontSorMegjegyzes->setText(m_item.megjegyzes);
-    txtBontSorSzoveg->setText(m_item.szoveg);
-    txtBontSorAlbetetNev->setText(m_item.albetetnev);
-    txtBontSorAlbetetid->setText(QString::number(m_item.albetetid));
-    rgBontSorTipus->button(m_item.elojel == 1 ? 0 : 1)->setChecked(true);
+    ShowAccount(txtBontSorBankszlsz, m_item.counterAccount);
+    txtBontSorMegjegyzes->setText(m_item.remark);
+    txtBontSorSzoveg->setText(m_item.text);
+    txtBontSorAlbetetNev->setText(m_item.unitName);
+    txtBontSorAlbetetid->setText(QString::number(m_item.unitId));
+    rgBontSorTipus->button(m_item.sign == 1 ? 0 : 1)->setChecked(true);
 }
 
 void TfrmBankTetelBont::btnSablonRogzitClick()
@@ -310,7 +310,7 @@ void TfrmBankTetelBont::btnSablonRogzitClick()
 
 void TfrmBankTetelBont::btnRogzitClick()
 {
-    const QString message = SingleAcceptMessage(m_item.osszeg, m_rows);
+    const QString message = SingleAcceptMessage(m_item.amount, m_rows);
     if (!message.isEmpty()) {
         ShowPlainMessage(message);
         return;

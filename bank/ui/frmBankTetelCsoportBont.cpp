@@ -118,17 +118,17 @@ void TfrmBankTetelCsoportBont::setItem(const StatementItem &item, const QList<Sp
     cbxBontSorJogcim->addItem(QString(), -1);
     for (const SplitTitle &title : titles)
         cbxBontSorJogcim->addItem(title.second, title.first);
-    const int title = cbxBontSorJogcim->findData(item.jogcimid);
+    const int title = cbxBontSorJogcim->findData(item.titleId);
     cbxBontSorJogcim->setCurrentIndex(title >= 0 ? title : 0);
     txtBontSorMegjegyzes->clear();
-    txtBontSorSzoveg->setText(item.szoveg);
+    txtBontSorSzoveg->setText(item.text);
     {
         const QSignalBlocker blocker(datBontSorDatum);
-        datBontSorDatum->setDate(item.datum);
+        datBontSorDatum->setDate(item.date);
     }
     m_rows.clear();
     RunGuarded([&] {
-        m_rows = LoadOwnerRows(m_context.estate(), item.datum, item.elojel == 1 ? 1 : -1);
+        m_rows = LoadOwnerRows(m_context.estate(), item.date, item.sign == 1 ? 1 : -1);
     });
     refreshRows();
     if (!m_rows.isEmpty())
@@ -147,8 +147,8 @@ void TfrmBankTetelCsoportBont::refreshRows()
     const QModelIndex current = dbgBontas->currentIndex();
     mtBanktetbont->setRowCount(0);
     for (const SplitRow &row : m_rows) {
-        QList<QStandardItem *> cells = {new QStandardItem(QString::number(row.sorszam)), new QStandardItem(row.partnernev),
-                                        new QStandardItem(row.albetetnev), new QStandardItem(AmountCell(row.osszeg))};
+        QList<QStandardItem *> cells = {new QStandardItem(QString::number(row.number)), new QStandardItem(row.partnerName),
+                                        new QStandardItem(row.unitName), new QStandardItem(AmountCell(row.amount))};
         for (int c = kNumber; c < kAmount; ++c)
             cells[c]->setFlags(cells[c]->flags() & ~Qt::ItemIsEditable);
         cells[kAmount]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -163,8 +163,8 @@ void TfrmBankTetelCsoportBont::refreshRows()
 void TfrmBankTetelCsoportBont::showRow(int index)
 {
     m_refreshing = true;
-    mtBanktetbont->item(index, kUnit)->setText(m_rows[index].albetetnev);
-    mtBanktetbont->item(index, kAmount)->setText(AmountCell(m_rows[index].osszeg));
+    mtBanktetbont->item(index, kUnit)->setText(m_rows[index].unitName);
+    mtBanktetbont->item(index, kAmount)->setText(AmountCell(m_rows[index].amount));
     m_refreshing = false;
 }
 
@@ -174,15 +174,15 @@ void TfrmBankTetelCsoportBont::amountEdited(QStandardItem *cell)
     if (m_refreshing || cell->column() != kAmount || cell->row() >= m_rows.size())
         return;
     SplitRow &row = m_rows[cell->row()];
-    row.osszeg = ReadWholeAmount(cell->text());
-    row.ertek = row.osszeg * Decimal(row.elojel);
+    row.amount = ReadWholeAmount(cell->text());
+    row.signedAmount = row.amount * Decimal(row.sign);
     showRow(cell->row());
     updateTotals();
 }
 
 Totals TfrmBankTetelCsoportBont::totals() const
 {
-    return GroupTotals(m_item.osszeg, m_rows);
+    return GroupTotals(m_item.amount, m_rows);
 }
 
 void TfrmBankTetelCsoportBont::updateTotals()
@@ -194,11 +194,11 @@ void TfrmBankTetelCsoportBont::updateTotals()
 
 void TfrmBankTetelCsoportBont::btnSorMasolClick()
 {
-    datBontSorDatum->setDate(m_item.datum);
-    const int title = cbxBontSorJogcim->findData(m_item.jogcimid);
+    datBontSorDatum->setDate(m_item.date);
+    const int title = cbxBontSorJogcim->findData(m_item.titleId);
     cbxBontSorJogcim->setCurrentIndex(title >= 0 ? title : 0);
-    txtBontSorMegjegyzes->setText(m_item.megjegyzes);
-    txtBontSorSzoveg->setText(m_item.szoveg);
+    txtBontSorMegjegyzes->setText(m_item.remark);
+    txtBontSorSzoveg->setText(m_item.text);
 }
 
 void TfrmBankTetelCsoportBont::Paste()
@@ -238,20 +238,20 @@ void TfrmBankTetelCsoportBont::suiButton2Click()
         return;
     SplitRow &row = m_rows[index];
     TfrmAlbetetBontas dialog(m_context, this);
-    dialog.lblTulajdonos->setText(row.partnernev);
+    dialog.lblTulajdonos->setText(row.partnerName);
     dialog.lblDatum->setText(DateText(datBontSorDatum->date()));
     dialog.lblJogcim->setText(cbxBontSorJogcim->currentText());
     dialog.lblTranzakcio->setText(txtBontSorSzoveg->text());
     dialog.lblMegjegyzes->setText(txtBontSorMegjegyzes->text());
-    dialog.txtAlbetetNev->setText(row.albetetnev);
-    dialog.txtAlbetetid->setText(QString::number(row.albetetid));
-    dialog.txtOsszeg->setText(row.osszeg.isZero() ? QString() : WholeAmountText(row.osszeg));
+    dialog.txtAlbetetNev->setText(row.unitName);
+    dialog.txtAlbetetid->setText(QString::number(row.unitId));
+    dialog.txtOsszeg->setText(row.amount.isZero() ? QString() : WholeAmountText(row.amount));
     if (dialog.exec() != 1)
         return;
-    row.albetetid = dialog.txtAlbetetid->text().isEmpty() ? -1 : dialog.txtAlbetetid->text().toLongLong();
-    row.albetetnev = dialog.txtAlbetetNev->text();
-    row.osszeg = ReadWholeAmount(dialog.txtOsszeg->text());
-    row.ertek = row.osszeg * Decimal(row.elojel);
+    row.unitId = dialog.txtAlbetetid->text().isEmpty() ? -1 : dialog.txtAlbetetid->text().toLongLong();
+    row.unitName = dialog.txtAlbetetNev->text();
+    row.amount = ReadWholeAmount(dialog.txtOsszeg->text());
+    row.signedAmount = row.amount * Decimal(row.sign);
     showRow(index);
     updateTotals();
 }
@@ -259,14 +259,14 @@ void TfrmBankTetelCsoportBont::suiButton2Click()
 void TfrmBankTetelCsoportBont::btnLeosztasClick()
 {
     GroupEditor editor;
-    editor.datum = datBontSorDatum->date();
-    editor.jogcimid = cbxBontSorJogcim->currentIndex() > 0 ? cbxBontSorJogcim->currentData().toLongLong() : -1;
-    editor.jogcimnev = cbxBontSorJogcim->currentText();
-    editor.szoveg = txtBontSorSzoveg->text();
-    editor.megjegyzes = txtBontSorMegjegyzes->text();
-    editor.elojel = m_item.elojel == 1 ? 1 : -1;
+    editor.date = datBontSorDatum->date();
+    editor.titleId = cbxBontSorJogcim->currentIndex() > 0 ? cbxBontSorJogcim->currentData().toLongLong() : -1;
+    editor.titleName = cbxBontSorJogcim->currentText();
+    editor.text = txtBontSorSzoveg->text();
+    editor.remark = txtBontSorMegjegyzes->text();
+    editor.sign = m_item.sign == 1 ? 1 : -1;
     ApplyEditor(editor, m_rows);
-    switch (CheckGroupSplit(m_item.osszeg, m_rows).outcome) {
+    switch (CheckGroupSplit(m_item.amount, m_rows).outcome) {
     case GroupCheck::ZeroItem: ShowWarning(kZeroItem); return;
     case GroupCheck::OverDistributed: ShowError(kOverDistributed); return;
     case GroupCheck::AskFar:

@@ -404,7 +404,7 @@ void TfrmBankrogzit::connectGrids()
     const auto itemChosen = [this](const QModelIndex &index) {
         if (index.row() < 0 || index.row() >= m_items.size())
             return;
-        if (const auto line = m_items[index.row()].kivonatid) {
+        if (const auto line = m_items[index.row()].lineId) {
             for (int i = 0; i < m_lines.size(); ++i)
                 if (m_lines[i].id == *line)
                     dbgKivonatTetelek->selectRow(i);
@@ -414,12 +414,12 @@ void TfrmBankrogzit::connectGrids()
     connect(dbgTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, itemChosen);
     connect(dbgTetelek, &QTableView::clicked, this, itemChosen);
     connect(dbgKivonatTetelek->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &index) {
-        DBMemo1->setPlainText(index.row() >= 0 && index.row() < m_lines.size() ? m_lines[index.row()].kozlemeny : QString());
+        DBMemo1->setPlainText(index.row() >= 0 && index.row() < m_lines.size() ? m_lines[index.row()].remark : QString());
         updateLabel19();
     });
     connect(dbgKivonatTetelek, &QTableView::clicked, this, [this](const QModelIndex &index) {
         for (int i = 0; i < m_items.size(); ++i)
-            if (m_items[i].kivonatid == m_lines.value(index.row()).id)
+            if (m_items[i].lineId == m_lines.value(index.row()).id)
                 dbgTetelek->selectRow(i);
     });
 }
@@ -475,7 +475,7 @@ void TfrmBankrogzit::loadTitles()
 {
     cbxJogcim->clear();
     cbxJogcim->addItem(QString(), -1);
-    for (const JogcimChoice &title : RuleJogcimChoices(m_context.estate(), m_context.settings().claimLevel))
+    for (const TitleChoice &title : RuleTitleChoices(m_context.estate(), m_context.settings().claimLevel))
         cbxJogcim->addItem(title.name, title.id);
 }
 
@@ -484,8 +484,8 @@ void TfrmBankrogzit::refreshItems(int current)
     itemRows->setRowCount(0);
     for (const StatementItem &item : m_items) {
         QList<QStandardItem *> cells;
-        for (const QString &text : {DateText(item.datum), item.partnernev, Money(item.osszeg), item.jogcimnev,
-                                    item.albetetnev, item.szoveg, item.bankszla})
+        for (const QString &text : {DateText(item.date), item.partnerName, Money(item.amount), item.titleName,
+                                    item.unitName, item.text, item.counterAccount})
             cells << new QStandardItem(text);
         itemRows->appendRow(cells);
     }
@@ -498,8 +498,8 @@ void TfrmBankrogzit::refreshLines()
     lineRows->setRowCount(0);
     for (const StatementLine &line : m_lines) {
         QList<QStandardItem *> cells;
-        for (const QString &text : {DateText(line.datum), Money(line.utalertek), line.tranzakcio,
-                                    line.bankpartner, line.ellenszla})
+        for (const QString &text : {DateText(line.date), Money(line.signedAmount), line.transactionText,
+                                    line.bankPartner, line.counterAccount})
             cells << new QStandardItem(text);
         lineRows->appendRow(cells);
     }
@@ -540,7 +540,7 @@ void TfrmBankrogzit::loadStored(bool withItems)
         UpdateBalances();
         m_items = withItems ? stored->items : QList<StatementItem>();
         if (!m_items.isEmpty())
-            (m_items.last().elojel <= 0 ? rbElutalt : rbBeerkezett)->setChecked(true);
+            (m_items.last().sign <= 0 ? rbElutalt : rbBeerkezett)->setChecked(true);
         refreshItems(0);
         UpdateStatementTotal();
     }
@@ -571,46 +571,46 @@ void TfrmBankrogzit::ShowItemInEditor()
     if (row < 0)
         return;
     const StatementItem &item = m_items[row];
-    dateUtal->setDate(item.datum);
-    txtPartnerid->setText(QString::number(item.partnerid));
-    txtPartnernev->setText(item.partnernev);
-    txtOsszeg->setText(Money(item.osszeg));
-    const int title = cbxJogcim->findData(item.jogcimid);
+    dateUtal->setDate(item.date);
+    txtPartnerid->setText(QString::number(item.partnerId));
+    txtPartnernev->setText(item.partnerName);
+    txtOsszeg->setText(Money(item.amount));
+    const int title = cbxJogcim->findData(item.titleId);
     cbxJogcim->setCurrentIndex(title >= 0 ? title : 0);
-    (item.elojel == 1 ? rbBeerkezett : rbElutalt)->setChecked(true);
-    mmoTetelMegjegyzes->setPlainText(item.megjegyzes);
-    txtTetelSzoveg->setText(item.szoveg);
-    ShowAccount(txtEllenBankszla, item.bankszla);
-    txtAlbetetid->setText(QString::number(item.albetetid));
-    txtAlbetetNev->setText(item.albetetnev);
+    (item.sign == 1 ? rbBeerkezett : rbElutalt)->setChecked(true);
+    mmoTetelMegjegyzes->setPlainText(item.remark);
+    txtTetelSzoveg->setText(item.text);
+    ShowAccount(txtEllenBankszla, item.counterAccount);
+    txtAlbetetid->setText(QString::number(item.unitId));
+    txtAlbetetNev->setText(item.unitName);
     const int line = currentLine();
-    txtBankiPartner->setText(line >= 0 ? m_lines[line].bankpartner : QString());
+    txtBankiPartner->setText(line >= 0 ? m_lines[line].bankPartner : QString());
 }
 
 void TfrmBankrogzit::updateLabel19()
 {
     const int line = currentLine();
-    Label19->setVisible(line >= 0 && txtBankiPartner->text() == m_lines[line].bankpartner);
+    Label19->setVisible(line >= 0 && txtBankiPartner->text() == m_lines[line].bankPartner);
 }
 
 StatementItem TfrmBankrogzit::itemOfEditor() const
 {
     StatementItem item;
-    item.datum = dateUtal->date();
-    item.partnerid = txtPartnerid->text().isEmpty() ? -1 : txtPartnerid->text().toLongLong();
-    item.partnernev = txtPartnernev->text();
-    item.osszeg = Decimal::parse(txtOsszeg->text().remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')))
+    item.date = dateUtal->date();
+    item.partnerId = txtPartnerid->text().isEmpty() ? -1 : txtPartnerid->text().toLongLong();
+    item.partnerName = txtPartnernev->text();
+    item.amount = Decimal::parse(txtOsszeg->text().remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')))
                       .value_or(Decimal())
                       .abs();
-    item.jogcimid = cbxJogcim->currentData().toLongLong();
-    item.jogcimnev = cbxJogcim->currentText();
-    item.elojel = rgUtalTipus->checkedId() == 0 ? 1 : -1;
-    item.ertek = item.osszeg * Decimal::fromInt(item.elojel);
-    item.megjegyzes = mmoTetelMegjegyzes->toPlainText();
-    item.szoveg = txtTetelSzoveg->text();
-    item.albetetid = txtAlbetetid->text().isEmpty() ? -1 : txtAlbetetid->text().toLongLong();
-    item.albetetnev = txtAlbetetNev->text();
-    item.bankszla = AccountOf(txtEllenBankszla);
+    item.titleId = cbxJogcim->currentData().toLongLong();
+    item.titleName = cbxJogcim->currentText();
+    item.sign = rgUtalTipus->checkedId() == 0 ? 1 : -1;
+    item.signedAmount = item.amount * Decimal::fromInt(item.sign);
+    item.remark = mmoTetelMegjegyzes->toPlainText();
+    item.text = txtTetelSzoveg->text();
+    item.unitId = txtAlbetetid->text().isEmpty() ? -1 : txtAlbetetid->text().toLongLong();
+    item.unitName = txtAlbetetNev->text();
+    item.counterAccount = AccountOf(txtEllenBankszla);
     return item;
 }
 
@@ -628,7 +628,7 @@ void TfrmBankrogzit::btnUjsorClick(bool append)
         m_items << item;
         row = m_items.size() - 1;
     } else {
-        item.kivonatid = m_items[row].kivonatid;
+        item.lineId = m_items[row].lineId;
         m_items[row] = item;
     }
     refreshItems(row);
@@ -671,7 +671,7 @@ void TfrmBankrogzit::mnuCsoportosBontasClick()
     if (frmBankTetelCsoportBont->exec() != 1)
         return;
     // The remainder is measured against the amount the split window was given.
-    m_items[row].osszeg = handed.osszeg;
+    m_items[row].amount = handed.amount;
     itemsplit::ApplyGroupSplit(m_items, row, frmBankTetelCsoportBont->rows());
     refreshItems(int(m_items.size()) - 1);
     UpdateStatementTotal();
@@ -921,12 +921,12 @@ void TfrmBankrogzit::LearnRule(int kind)
     request.kind = ruleKind;
     request.partnerId = txtPartnerid->text().isEmpty() ? -1 : txtPartnerid->text().toLongLong();
     request.partnerName = txtPartnernev->text();
-    request.jogcimId = cbxJogcim->currentData().toLongLong() > 0 ? cbxJogcim->currentData().toLongLong() : -1;
-    request.jogcimText = cbxJogcim->currentText();
+    request.titleId = cbxJogcim->currentData().toLongLong() > 0 ? cbxJogcim->currentData().toLongLong() : -1;
+    request.titleText = cbxJogcim->currentText();
     request.directionIndex = rgUtalTipus->checkedId();
     switch (ruleKind) {
     case RuleKind::BankAccount: request.defaultText = AccountOf(txtEllenBankszla); break;
-    case RuleKind::Remark: request.defaultText = currentLine() >= 0 ? m_lines[currentLine()].kozlemeny : QString(); break;
+    case RuleKind::Remark: request.defaultText = currentLine() >= 0 ? m_lines[currentLine()].remark : QString(); break;
     case RuleKind::PartnerText: request.defaultText = txtBankiPartner->text(); break;
     case RuleKind::Transaction: request.defaultText = txtTetelSzoveg->text(); break;
     }

@@ -240,7 +240,7 @@ void TfrmPtBizonylat::showEvent(QShowEvent *event)
     const QSignalBlocker blocker(cbxPenztar);
     for (const MoneyAccount &account : ListCashAccounts(m_context.estate()))
         cbxPenztar->addItem(account.name, account.id);
-    for (const JogcimChoice &title : RuleJogcimChoices(m_context.estate(), m_context.settings().claimLevel))
+    for (const TitleChoice &title : RuleTitleChoices(m_context.estate(), m_context.settings().claimLevel))
         cbxJogcim->addItem(title.name, title.id);
     setWindowTitle(KindTitle(kind()) + QStringLiteral(" - ") + m_context.estateValues().name);
     btnSzlaCancelClick();
@@ -305,7 +305,7 @@ void TfrmPtBizonylat::fillGrid()
     for (const CashVoucherLine &line : m_lines) {
         QList<QStandardItem *> row;
         for (const QString &text : {DateText(line.date), line.partnerName, line.unitName,
-                                    line.jogcimName, line.amount.toString(2), line.text})
+                                    line.titleName, line.amount.toString(2), line.text})
             row << new QStandardItem(text);
         mtPenzTet->appendRow(row);
     }
@@ -340,7 +340,7 @@ void TfrmPtBizonylat::lineToEditor(int row)
     if (row < 0 || row >= m_lines.size())
         return;
     const CashVoucherLine &line = m_lines[row];
-    cbxJogcim->setCurrentIndex(cbxJogcim->findData(line.jogcimId));
+    cbxJogcim->setCurrentIndex(cbxJogcim->findData(line.titleId));
     txtOsszeg->setText(line.amount.toString());
     mmoTetelMegjegyzes->setPlainText(line.text);
     txtPartnerid->setText(line.partnerId > 0 ? QString::number(line.partnerId) : QString());
@@ -356,8 +356,8 @@ void TfrmPtBizonylat::btnUjsorClick(bool overwrite)
     if (overwrite && (current < 0 || current >= m_lines.size()))
         return;
     CashVoucherLine line = overwrite ? m_lines[current] : CashVoucherLine();
-    line.jogcimId = cbxJogcim->currentData().isValid() ? cbxJogcim->currentData().toLongLong() : 0;
-    line.jogcimName = cbxJogcim->currentIndex() >= 0 ? cbxJogcim->currentText() : QString();
+    line.titleId = cbxJogcim->currentData().isValid() ? cbxJogcim->currentData().toLongLong() : 0;
+    line.titleName = cbxJogcim->currentIndex() >= 0 ? cbxJogcim->currentText() : QString();
     line.amount = ParseVoucherAmount(txtOsszeg->text()).value_or(Decimal());
     if (!txtPartnernev->text().isEmpty()) {
         line.partnerId = txtPartnerid->text().toLongLong();

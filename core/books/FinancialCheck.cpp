@@ -36,7 +36,7 @@ QString RemoveOrphanItems(const QSqlDatabase &estate)
 
 QString CheckItemsSince(const QSqlDatabase &estate, const QDate &from, const QString &fromText)
 {
-    const JogcimSets sets = LoadJogcimSets(estate);
+    const TitleSets sets = LoadTitleSets(estate);
     db::RowReader query(db::Exec(estate,
                                  QStringLiteral("SELECT pforgtet_jogcim_id, pforgtet_osszeg, pforgtet_szorzo, pforgfej_biztip "
                                                 "FROM pforgtet LEFT JOIN pforgfej ON pforgtet_pforgfej_id=pforgfej_id "

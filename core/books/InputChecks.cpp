@@ -16,15 +16,15 @@ std::optional<Notice> TextLengthFault(const QString &text, int maxLength)
     return std::nullopt;
 }
 
-std::optional<Notice> JogcimDirectionFault(int direction, int jogcimId, const JogcimSets &titles)
+std::optional<Notice> TitleDirectionFault(int direction, int titleId, const TitleSets &titles)
 {
     if (direction == jdAny)
         return ErrorNotice(QStringLiteral("A tranzakció típusa nem lehet mindegy!"));
-    if (jogcimId < 0)
+    if (titleId < 0)
         return std::nullopt;
-    if (direction == jdIncome && !ByteSetContains(titles.income, jogcimId))
+    if (direction == jdIncome && !ByteSetContains(titles.income, titleId))
         return ErrorNotice(QStringLiteral("Ez a jogcím csak kiadási tranzakcióhoz társítható!"));
-    if (direction == jdExpense && !ByteSetContains(titles.expense, jogcimId))
+    if (direction == jdExpense && !ByteSetContains(titles.expense, titleId))
         return ErrorNotice(QStringLiteral("Ez a jogcím csak bevételi tranzakcióhoz társítható!"));
     return std::nullopt;
 }

@@ -15,9 +15,9 @@
 std::optional<Notice> TextLengthFault(const QString &text, int maxLength);
 
 // Directions of a money movement as the windows' radio groups give them.
-enum JogcimDirection : int { jdIncome = 0, jdExpense = 1, jdAny = 2 };
+enum TitleDirection : int { jdIncome = 0, jdExpense = 1, jdAny = 2 };
 
-// Whether ledger title jogcimId fits direction: "any" is refused, no title (below 0)
+// Whether ledger title titleId fits direction: "any" is refused, no title (below 0)
 // passes, an income needs a title of the income tree and an expense one of the
 // expense tree; other direction values pass.
-std::optional<Notice> JogcimDirectionFault(int direction, int jogcimId, const JogcimSets &titles);
+std::optional<Notice> TitleDirectionFault(int direction, int titleId, const TitleSets &titles);

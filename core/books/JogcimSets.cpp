@@ -44,9 +44,9 @@ ByteSet LoadTree(const QSqlDatabase &estate, int root)
 
 } // namespace
 
-JogcimSets LoadJogcimSets(const QSqlDatabase &estate)
+TitleSets LoadTitleSets(const QSqlDatabase &estate)
 {
-    JogcimSets sets;
+    TitleSets sets;
     sets.income = LoadTree(estate, ledger_titles::kIncomeRoot);
     sets.expense = LoadTree(estate, ledger_titles::kExpenseRoot);
     return sets;

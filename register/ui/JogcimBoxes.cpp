@@ -4,26 +4,26 @@
 
 bool CanAddJogcimChild(const QSqlDatabase &estate, qint64 parentId, int claimLevel)
 {
-    return ShowVerdict(CheckAddJogcimChild(estate, parentId, claimLevel));
+    return ShowVerdict(CheckAddTitleChild(estate, parentId, claimLevel));
 }
 
 bool DeleteJogcim(const QSqlDatabase &estate, qint64 id)
 {
-    if (!ShowVerdict(CheckDeleteJogcim(estate, id)) || !AskYesNo(jogcimtexts::kDeleteQuestion))
+    if (!ShowVerdict(CheckDeleteTitle(estate, id)) || !AskYesNo(titletexts::kDeleteQuestion))
         return false;
-    SoftDeleteJogcim(estate, id);
+    SoftDeleteTitle(estate, id);
     return true;
 }
 
-bool StoreJogcim(const QSqlDatabase &estate, qint64 id, const JogcimChanges &changes)
+bool StoreJogcim(const QSqlDatabase &estate, qint64 id, const TitleChanges &changes)
 {
-    if (!AskYesNo(jogcimtexts::kStoreQuestion))
+    if (!AskYesNo(titletexts::kStoreQuestion))
         return false;
-    WriteJogcimChanges(estate, id, changes);
+    WriteTitleChanges(estate, id, changes);
     return true;
 }
 
 bool ConfirmJogcimImport(const QSqlDatabase &estate)
 {
-    return AskYesNo(jogcimimporttexts::kOverwriteQuestion) && ShowVerdict(CheckJogcimImport(estate));
+    return AskYesNo(titleimporttexts::kOverwriteQuestion) && ShowVerdict(CheckTitleImport(estate));
 }

@@ -25,11 +25,11 @@ namespace {
 constexpr int kIdRole = Qt::UserRole;
 const QDate kNoDate(1900, 1, 1); // the date edit's "empty" value
 
-QTreeWidgetItem *NewItem(const JogcimNode &node)
+QTreeWidgetItem *NewItem(const TitleNode &node)
 {
     auto *item = new QTreeWidgetItem(QStringList{node.name});
     item->setData(0, kIdRole, node.id);
-    for (const JogcimNode &child : node.children)
+    for (const TitleNode &child : node.children)
         item->addChild(NewItem(child));
     return item;
 }
@@ -79,11 +79,11 @@ TfrmJogcim::TfrmJogcim(const WindowContext &context, QWidget *parent)
 
     // The name edit holds a whole stored name, so storing never cuts one short.
     txtAcsopNev = MakeEdit(this, "txtAcsopNev");
-    txtAcsopNev->setMaxLength(kJogcimNameLength);
+    txtAcsopNev->setMaxLength(kTitleNameLength);
     txtAcsid = MakeEdit(this, "txtAcsid");
     txtAcsid->hide();
     txtCsekkdijNev = MakeEdit(this, "txtCsekkdijNev");
-    txtCsekkdijNev->setMaxLength(kJogcimFeeNameLength);
+    txtCsekkdijNev->setMaxLength(kTitleFeeNameLength);
     dateCsekkdij_datum = MakeDateBox(this, "dateCsekkdij_datum");
     dateCsekkdij_datum->setMinimumDate(kNoDate);
     dateCsekkdij_datum->setSpecialValueText(QStringLiteral(" "));
@@ -198,10 +198,10 @@ void TfrmJogcim::reload(qint64 select)
     for (QTreeWidgetItem *item : AllItems(AcsopTree))
         if (item->isExpanded())
             open.insert(item->data(0, kIdRole).toLongLong());
-    const QList<JogcimNode> tree = LoadJogcimTree(estate());
+    const QList<TitleNode> tree = LoadTitleTree(estate());
     const QSignalBlocker quiet(AcsopTree);
     AcsopTree->clear();
-    for (const JogcimNode &root : tree)
+    for (const TitleNode &root : tree)
         AcsopTree->addTopLevelItem(NewItem(root));
     for (QTreeWidgetItem *item : AllItems(AcsopTree))
         item->setExpanded(open.contains(item->data(0, kIdRole).toLongLong()));
@@ -223,7 +223,7 @@ void TfrmJogcim::clearPanel()
 
 void TfrmJogcim::showTitle(qint64 id)
 {
-    const std::optional<Jogcim> title = LoadJogcim(estate(), id);
+    const std::optional<LedgerTitle> title = LoadTitle(estate(), id);
     if (!title)
         return;
     txtAcsopNev->setText(title->name);
@@ -257,11 +257,11 @@ void TfrmJogcim::btnHozzaadClick()
         if (frmUjJogcim->exec() != QDialog::Accepted)
             return;
         const QString name = frmUjJogcim->txtUjJogcimNev->text();
-        const std::optional<qint64> id = AddJogcimChild(estate(), parent, name);
+        const std::optional<qint64> id = AddTitleChild(estate(), parent, name);
         if (!id)
             return;
         if (QTreeWidgetItem *parentItem = itemOf(parent)) {
-            parentItem->addChild(NewItem({*id, name.left(kJogcimNameLength), {}}));
+            parentItem->addChild(NewItem({*id, name.left(kTitleNameLength), {}}));
             parentItem->setExpanded(true);
         }
         titlesChanged();
@@ -287,7 +287,7 @@ void TfrmJogcim::btnModositClick()
     if (id == 0)
         return; // no title chosen yet: nothing to store
     guarded([&] {
-        JogcimChanges changes;
+        TitleChanges changes;
         changes.name = txtAcsopNev->text();
         changes.feeName = txtCsekkdijNev->text();
         changes.fee1 = txtCsekkdij_1->text().toInt();
@@ -311,25 +311,25 @@ void TfrmJogcim::afterMove(qint64 id, bool moved)
 void TfrmJogcim::btnSorrendUpClick()
 {
     if (const qint64 id = selectedId())
-        guarded([&] { afterMove(id, ShowVerdict(MoveJogcimAmongSiblings(estate(), id, SiblingDirection::Up))); });
+        guarded([&] { afterMove(id, ShowVerdict(MoveTitleAmongSiblings(estate(), id, SiblingDirection::Up))); });
 }
 
 void TfrmJogcim::btnsorrendDownClick()
 {
     if (const qint64 id = selectedId())
-        guarded([&] { afterMove(id, ShowVerdict(MoveJogcimAmongSiblings(estate(), id, SiblingDirection::Down))); });
+        guarded([&] { afterMove(id, ShowVerdict(MoveTitleAmongSiblings(estate(), id, SiblingDirection::Down))); });
 }
 
 void TfrmJogcim::btnFelSzintClick()
 {
     if (const qint64 id = selectedId())
-        guarded([&] { afterMove(id, ShowVerdict(LiftJogcim(estate(), id, claimLevel()))); });
+        guarded([&] { afterMove(id, ShowVerdict(LiftTitle(estate(), id, claimLevel()))); });
 }
 
 void TfrmJogcim::btnLeSzintClick()
 {
     if (const qint64 id = selectedId())
-        guarded([&] { afterMove(id, ShowVerdict(LowerJogcim(estate(), id, claimLevel()))); });
+        guarded([&] { afterMove(id, ShowVerdict(LowerTitle(estate(), id, claimLevel()))); });
 }
 
 void TfrmJogcim::btnImportClick()
@@ -341,7 +341,7 @@ void TfrmJogcim::btnImportClick()
         picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(m_context.estateValues().db));
         if (picker.exec() != QDialog::Accepted)
             return;
-        if (ShowVerdict(ImportJogcimTree(m_context.common(), estate(),
+        if (ShowVerdict(ImportTitleTree(m_context.common(), estate(),
                                          m_context.estateConnectionSettings(), picker.chosenSection(),
                                          [this] { reload(0); })))
             titlesChanged();

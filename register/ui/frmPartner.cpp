@@ -417,7 +417,7 @@ bool TfrmPartner::editPartner(bool isNew)
         frmPartnerAdatok = new TfrmPartnerAdatok(this);
     TfrmPartnerAdatok *dialog = frmPartnerAdatok;
     try {
-        dialog->Prepare(PartnerJogcimChoices(m_context.estate(), m_context.settings().claimLevel),
+        dialog->Prepare(PartnerTitleChoices(m_context.estate(), m_context.settings().claimLevel),
                         LoadPartnerTypes(m_context.common()), basicPartnerHandling());
         dialog->Clear();
         if (isNew) {
@@ -427,7 +427,7 @@ bool TfrmPartner::editPartner(bool isNew)
             if (!stored)
                 return false;
             SetFormTag(dialog, IsBuiltInPartnerName(stored->name) ? 1 : 0);
-            dialog->Fill(*stored, stored->jogcimId > 0 ? JogcimName(m_context.estate(), stored->jogcimId) : QString());
+            dialog->Fill(*stored, stored->titleId > 0 ? TitleName(m_context.estate(), stored->titleId) : QString());
         }
         if (dialog->exec() != 1)
             return false;

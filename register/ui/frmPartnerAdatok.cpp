@@ -70,11 +70,11 @@ TfrmPartnerAdatok::TfrmPartnerAdatok(QWidget *parent)
     connect(btnMegse, &QPushButton::clicked, this, [this] { done(2); });
 }
 
-void TfrmPartnerAdatok::Prepare(const QList<JogcimChoice> &titles, const QList<PartnerType> &types, bool basicPartnerHandling)
+void TfrmPartnerAdatok::Prepare(const QList<TitleChoice> &titles, const QList<PartnerType> &types, bool basicPartnerHandling)
 {
     cbxPartnerJogcim->clear();
     cbxPartnerJogcim->addItem(QString(), qint64(0));
-    for (const JogcimChoice &title : titles)
+    for (const TitleChoice &title : titles)
         cbxPartnerJogcim->addItem(title.name, title.id);
     cbxPartnerTip->clear();
     cbxPartnerTip->addItem(QString(), qint64(0));
@@ -100,9 +100,9 @@ void TfrmPartnerAdatok::Fill(const PartnerData &data, const QString &titleName)
     txtPartnerKod->setText(data.phone);
     txtPartnerEmail->setText(data.email);
     txtPartnerAdoszam->setText(data.taxNumber);
-    if (data.jogcimId > 0 && cbxPartnerJogcim->findData(data.jogcimId) < 0)
-        cbxPartnerJogcim->addItem(titleName.isEmpty() ? QStringLiteral("#%1").arg(data.jogcimId) : titleName, data.jogcimId);
-    Select(cbxPartnerJogcim, data.jogcimId);
+    if (data.titleId > 0 && cbxPartnerJogcim->findData(data.titleId) < 0)
+        cbxPartnerJogcim->addItem(titleName.isEmpty() ? QStringLiteral("#%1").arg(data.titleId) : titleName, data.titleId);
+    Select(cbxPartnerJogcim, data.titleId);
     Select(cbxPartnerTip, data.typeId);
 }
 
@@ -113,7 +113,7 @@ PartnerData TfrmPartnerAdatok::data() const
     d.phone = txtPartnerKod->text();
     d.email = txtPartnerEmail->text();
     d.taxNumber = txtPartnerAdoszam->text();
-    d.jogcimId = Chosen(cbxPartnerJogcim);
+    d.titleId = Chosen(cbxPartnerJogcim);
     d.typeId = int(Chosen(cbxPartnerTip));
     return d;
 }

@@ -23,7 +23,7 @@ public:
 
     // Fills the lookup boxes and applies the basic partner handling (phone, e-mail and tax
     // number hidden).
-    void Prepare(const QList<JogcimChoice> &titles, const QList<PartnerType> &types, bool basicPartnerHandling);
+    void Prepare(const QList<TitleChoice> &titles, const QList<PartnerType> &types, bool basicPartnerHandling);
     // Shows a partner's values; a title that the list lacks is added so it is kept.
     void Fill(const PartnerData &data, const QString &titleName = {});
     void Clear();

@@ -140,7 +140,7 @@ void TfrmPartnerDetails::showEvent(QShowEvent *event)
         return;
     RunGuarded([&] {
         TfrmPartnerDetailsEdit *edit = editor();
-        edit->SetTitleChoices(RuleJogcimChoices(m_context.estate(), m_context.settings().claimLevel));
+        edit->SetTitleChoices(RuleTitleChoices(m_context.estate(), m_context.settings().claimLevel));
         edit->SetPhoneTypes(LoadPhoneTypes(m_context.common()));
     });
     reload();
@@ -202,7 +202,7 @@ void TfrmPartnerDetails::loadPage(int page)
             rules = ListRules(m_context.estate(), KindOf(page), m_partnerId);
             for (const IdentificationRule &r : rules)
                 AppendRow(model, {page == Accounts ? FormatAccountNumber(r.text) : r.text, DirectionText(r.direction),
-                                  r.jogcimName});
+                                  r.titleName});
         }
         }
     });

@@ -47,11 +47,11 @@ QLineEdit *ShareEdit(QWidget *parent, const char *name, bool readOnly = false)
 }
 
 // A lookup box's items: none (0), then the choices, and a stored choice the list lacks.
-void FillTitles(QComboBox *box, const QList<JogcimChoice> &titles, qint64 keepId = 0, const QString &keepName = {})
+void FillTitles(QComboBox *box, const QList<TitleChoice> &titles, qint64 keepId = 0, const QString &keepName = {})
 {
     box->clear();
     box->addItem(QString(), qint64(0));
-    for (const JogcimChoice &title : titles)
+    for (const TitleChoice &title : titles)
         box->addItem(title.name, title.id);
     if (keepId > 0 && box->findData(keepId) < 0)
         box->addItem(keepName.isEmpty() ? QStringLiteral("#%1").arg(keepId) : keepName, keepId);
@@ -252,7 +252,7 @@ void TfrmPartnerDetailsEdit::ShowPage(int page)
     pages->setCurrentIndex(page);
 }
 
-void TfrmPartnerDetailsEdit::SetTitleChoices(const QList<JogcimChoice> &titles)
+void TfrmPartnerDetailsEdit::SetTitleChoices(const QList<TitleChoice> &titles)
 {
     m_titles = titles;
     for (const RuleFields &f : m_rules)
@@ -361,7 +361,7 @@ void TfrmPartnerDetailsEdit::setRule(const IdentificationRule &rule)
         f.text->setText(rule.text);
     }
     f.direction->button(DirectionIndex(rule.direction))->setChecked(true);
-    FillTitles(f.jogcim, m_titles, rule.jogcimId, rule.jogcimName);
+    FillTitles(f.jogcim, m_titles, rule.titleId, rule.titleName);
 }
 
 IdentificationRule TfrmPartnerDetailsEdit::rule(RuleKind kind) const
@@ -371,7 +371,7 @@ IdentificationRule TfrmPartnerDetailsEdit::rule(RuleKind kind) const
     r.kind = kind;
     r.text = kind == RuleKind::BankAccount ? AccountOf(f.text) : f.text->text();
     r.direction = DirectionOfIndex(f.direction->checkedId());
-    r.jogcimId = f.jogcim->currentData().toLongLong();
+    r.titleId = f.jogcim->currentData().toLongLong();
     return r;
 }
 
@@ -393,8 +393,8 @@ void TfrmPartnerDetailsEdit::btnDetailDataPostClick()
         const RuleKind kind = KindOfPage(page());
         const RuleFields &f = m_rules[int(kind)];
         const IdentificationRule r = rule(kind);
-        if (const std::optional<Notice> fault = IdentificationRuleFault(LoadJogcimSets(m_context.estate()), kind,
-                                                                        f.direction->checkedId(), r.jogcimId, r.text)) {
+        if (const std::optional<Notice> fault = IdentificationRuleFault(LoadTitleSets(m_context.estate()), kind,
+                                                                        f.direction->checkedId(), r.titleId, r.text)) {
             ShowNotice(*fault);
             return;
         }

@@ -56,7 +56,7 @@ public:
     void ShowPage(int page);
     int page() const { return pages->currentIndex(); }
 
-    void SetTitleChoices(const QList<JogcimChoice> &titles);
+    void SetTitleChoices(const QList<TitleChoice> &titles);
     void SetPhoneTypes(const QList<PhoneType> &types);
 
     // Page 0 after a unit is chosen: its caption and free shares.
@@ -84,5 +84,5 @@ private:
     void shareLeft(bool owner);
 
     RuleFields m_rules[4];
-    QList<JogcimChoice> m_titles;
+    QList<TitleChoice> m_titles;
 };

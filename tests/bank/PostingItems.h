@@ -9,15 +9,15 @@ inline StatementItem PostingItem(qint64 title, const char *amount, int direction
                                  QDate date = QDate(2026, 3, 10))
 {
     StatementItem item;
-    item.datum = date;
-    item.jogcimid = title;
-    item.jogcimnev = QStringLiteral("J%1").arg(title);
-    item.partnerid = partner;
-    item.albetetid = unit;
-    item.osszeg = *Decimal::parse(QString::fromLatin1(amount));
-    item.elojel = direction;
-    item.szoveg = QStringLiteral("Utalás");
-    item.megjegyzes = QStringLiteral("közl");
-    item.bankszla = QStringLiteral("11773016-00000002");
+    item.date = date;
+    item.titleId = title;
+    item.titleName = QStringLiteral("J%1").arg(title);
+    item.partnerId = partner;
+    item.unitId = unit;
+    item.amount = *Decimal::parse(QString::fromLatin1(amount));
+    item.sign = direction;
+    item.text = QStringLiteral("Utalás");
+    item.remark = QStringLiteral("közl");
+    item.counterAccount = QStringLiteral("11773016-00000002");
     return item;
 }

@@ -19,10 +19,10 @@ struct ExpectedLine {
     int id;
     const char *date;
     const char *amount;
-    const char *tranzakcio;
-    const char *bankpartner;
-    const char *ellenszla;
-    const char *kozlemeny;
+    const char *transactionText;
+    const char *bankPartner;
+    const char *counterAccount;
+    const char *remark;
 };
 
 inline void ExpectLines(const QList<StatementLine> &lines, const std::vector<ExpectedLine> &expected)
@@ -33,12 +33,12 @@ inline void ExpectLines(const QList<StatementLine> &lines, const std::vector<Exp
         const ExpectedLine &e = expected[i];
         SCOPED_TRACE("line " + std::to_string(i + 1));
         EXPECT_EQ(line.id, e.id);
-        EXPECT_EQ(line.datum.toString(Qt::ISODate), QString::fromUtf8(e.date));
-        EXPECT_EQ(line.utalertek, *Decimal::parse(QString::fromUtf8(e.amount)));
-        EXPECT_EQ(line.tranzakcio, QString::fromUtf8(e.tranzakcio));
-        EXPECT_EQ(line.bankpartner, QString::fromUtf8(e.bankpartner));
-        EXPECT_EQ(line.ellenszla, QString::fromUtf8(e.ellenszla));
-        EXPECT_EQ(line.kozlemeny, QString::fromUtf8(e.kozlemeny));
+        EXPECT_EQ(line.date.toString(Qt::ISODate), QString::fromUtf8(e.date));
+        EXPECT_EQ(line.signedAmount, *Decimal::parse(QString::fromUtf8(e.amount)));
+        EXPECT_EQ(line.transactionText, QString::fromUtf8(e.transactionText));
+        EXPECT_EQ(line.bankPartner, QString::fromUtf8(e.bankPartner));
+        EXPECT_EQ(line.counterAccount, QString::fromUtf8(e.counterAccount));
+        EXPECT_EQ(line.remark, QString::fromUtf8(e.remark));
     }
 }
 

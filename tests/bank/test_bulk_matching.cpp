@@ -75,12 +75,12 @@ QList<StatementLine> GeneratedLines(int count)
     for (int i = 0; i < count; ++i) {
         StatementLine line;
         line.id = i + 1;
-        line.datum = dates.at(random.bounded(static_cast<int>(dates.size())));
-        line.utalertek = Decimal(random.bounded(2) ? 1000 + i : -(500 + i));
-        line.ellenszla = Pick(random, accounts);
-        line.kozlemeny = random.bounded(8) ? RandomCase(random, Pick(random, remarks)) : QString();
-        line.bankpartner = RandomCase(random, Pick(random, partners));
-        line.tranzakcio = RandomCase(random, Pick(random, transactions));
+        line.date = dates.at(random.bounded(static_cast<int>(dates.size())));
+        line.signedAmount = Decimal(random.bounded(2) ? 1000 + i : -(500 + i));
+        line.counterAccount = Pick(random, accounts);
+        line.remark = random.bounded(8) ? RandomCase(random, Pick(random, remarks)) : QString();
+        line.bankPartner = RandomCase(random, Pick(random, partners));
+        line.transactionText = RandomCase(random, Pick(random, transactions));
         lines << line;
     }
     return lines;
@@ -102,24 +102,24 @@ TEST(BulkMatching, EqualsLineByLineMatching)
         const StatementLine &line = lines[i];
         SCOPED_TRACE(QStringLiteral("line %1: account '%2', remark '%3', partner '%4', transaction '%5', %6, %7")
                          .arg(line.id)
-                         .arg(line.ellenszla, line.kozlemeny, line.bankpartner, line.tranzakcio,
-                              line.datum.toString(Qt::ISODate), line.utalertek.toString())
+                         .arg(line.counterAccount, line.remark, line.bankPartner, line.transactionText,
+                              line.date.toString(Qt::ISODate), line.signedAmount.toString())
                          .toStdString());
         const StatementItem one = MatchedItemOf(estate.db(), line);
         const StatementItem &bulk = items[i];
-        EXPECT_EQ(bulk.partnerid, one.partnerid);
-        EXPECT_EQ(bulk.partnernev, one.partnernev);
-        EXPECT_EQ(bulk.jogcimid, one.jogcimid);
-        EXPECT_EQ(bulk.jogcimnev, one.jogcimnev);
-        EXPECT_EQ(bulk.albetetid, one.albetetid);
-        EXPECT_EQ(bulk.albetetnev, one.albetetnev);
-        EXPECT_EQ(bulk.datum, one.datum);
-        EXPECT_EQ(bulk.ertek, one.ertek);
-        EXPECT_EQ(bulk.elojel, one.elojel);
-        EXPECT_EQ(bulk.bankszla, one.bankszla);
-        EXPECT_EQ(bulk.kivonatid, one.kivonatid);
-        recognised += one.partnerid >= 0;
-        withUnit += one.albetetid >= 0;
+        EXPECT_EQ(bulk.partnerId, one.partnerId);
+        EXPECT_EQ(bulk.partnerName, one.partnerName);
+        EXPECT_EQ(bulk.titleId, one.titleId);
+        EXPECT_EQ(bulk.titleName, one.titleName);
+        EXPECT_EQ(bulk.unitId, one.unitId);
+        EXPECT_EQ(bulk.unitName, one.unitName);
+        EXPECT_EQ(bulk.date, one.date);
+        EXPECT_EQ(bulk.signedAmount, one.signedAmount);
+        EXPECT_EQ(bulk.sign, one.sign);
+        EXPECT_EQ(bulk.counterAccount, one.counterAccount);
+        EXPECT_EQ(bulk.lineId, one.lineId);
+        recognised += one.partnerId >= 0;
+        withUnit += one.unitId >= 0;
     }
     // The statement exercises the rules, not only the misses.
     EXPECT_GT(recognised, 200);

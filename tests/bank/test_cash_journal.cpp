@@ -269,7 +269,7 @@ TEST(CashVoucherPrint, LongVoucherGoesOnOverNumberedPagesWithWholeTexts)
         CashVoucherLine line;
         line.date = voucher.date;
         line.partnerName = QStringLiteral("Kovácsné Szabó Erzsébet Katalin");
-        line.jogcimName = QStringLiteral("Közös költség befizetés készpénzben");
+        line.titleName = QStringLiteral("Közös költség befizetés készpénzben");
         line.text = i == 30 ? longText : QStringLiteral("Tétel %1").arg(i, 2, 10, QLatin1Char('0'));
         line.amount = Amount("1000");
         voucher.lines << line;

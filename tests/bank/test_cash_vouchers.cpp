@@ -31,8 +31,8 @@ Decimal Amount(const char *text)
 CashVoucherLine Line(qint64 title, const char *amount, qint64 partner = -1, qint64 unit = -1)
 {
     CashVoucherLine line;
-    line.jogcimId = title;
-    line.jogcimName = QStringLiteral("J%1").arg(title);
+    line.titleId = title;
+    line.titleName = QStringLiteral("J%1").arg(title);
     line.amount = Amount(amount);
     line.partnerId = partner;
     line.unitId = unit;

@@ -34,13 +34,13 @@ Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text));
 StatementItem Item(qint64 title, const char *amount, int direction, qint64 partner = -1, qint64 unit = -1)
 {
     StatementItem item;
-    item.datum = QDate(2026, 3, 10);
-    item.jogcimid = title;
-    item.partnerid = partner;
-    item.albetetid = unit;
-    item.osszeg = D(amount);
-    item.elojel = direction;
-    item.szoveg = QStringLiteral("Utalás");
+    item.date = QDate(2026, 3, 10);
+    item.titleId = title;
+    item.partnerId = partner;
+    item.unitId = unit;
+    item.amount = D(amount);
+    item.sign = direction;
+    item.text = QStringLiteral("Utalás");
     return item;
 }
 
@@ -60,7 +60,7 @@ StatementHeader Header(const QString &number)
 CashVoucherInput Voucher()
 {
     CashVoucherLine line;
-    line.jogcimId = 16;
+    line.titleId = 16;
     line.amount = D("250");
     line.text = QStringLiteral("Irodaszer");
     line.date = QDate(2026, 3, 10);

@@ -105,7 +105,7 @@ TEST(frmBankrogzit, MinimisedAndRestoredKeepsTheStatement)
     EXPECT_EQ(window->txtBankBsz->text(), "K-9");
     EXPECT_EQ(window->cbxJogcim->currentData().toLongLong(), 4);
     ASSERT_EQ(window->items().size(), 1);
-    EXPECT_EQ(window->items()[0].osszeg, *Decimal::parse(u"1200"));
+    EXPECT_EQ(window->items()[0].amount, *Decimal::parse(u"1200"));
     EXPECT_EQ(f.dm->tagOf(QStringLiteral("qryPartner")), partnersHeld);
     EXPECT_TRUE(f.boxes.texts().isEmpty());
 }
@@ -151,7 +151,7 @@ TEST(frmBankrogzit, StatementFilesTheReadersRefuse)
         EXPECT_EQ(f.boxes.texts(), c.boxes);
         QStringList partners, shown;
         for (const StatementLine &line : f.window->lines())
-            partners << line.bankpartner;
+            partners << line.bankPartner;
         for (int row = 0; row < f.window->lineRows->rowCount(); ++row)
             shown << f.window->lineRows->item(row, 3)->text();
         EXPECT_EQ(partners, c.rawPartners);
@@ -181,7 +181,7 @@ TEST(frmBankrogzit, CounterAccountKeepsItsDigitsAndTeachesARule)
     EXPECT_EQ(window->txtEllenBankszla->displayText(), "11600006-00000009-________");
     window->btnUjSor->click();
     ASSERT_EQ(window->items().size(), 1) << f.boxes.texts().join(" | ").toStdString();
-    EXPECT_EQ(window->items()[0].bankszla, "1160000600000009");
+    EXPECT_EQ(window->items()[0].counterAccount, "1160000600000009");
 
     window->dbgTetelek->selectRow(0);
     window->LearnRule(static_cast<int>(RuleKind::BankAccount));
@@ -201,16 +201,16 @@ TEST(frmBankrogzit, CounterAccountKeepsItsDigitsAndTeachesARule)
     window->ImportStatementFile(path);
     EXPECT_TRUE(f.boxes.texts().isEmpty()) << f.boxes.texts().join(" | ").toStdString();
     ASSERT_EQ(window->items().size(), 2);
-    EXPECT_EQ(window->items()[0].partnerid, 4);
-    EXPECT_EQ(window->items()[0].jogcimid, 4);
-    EXPECT_EQ(window->items()[1].partnernev, "???");
+    EXPECT_EQ(window->items()[0].partnerId, 4);
+    EXPECT_EQ(window->items()[0].titleId, 4);
+    EXPECT_EQ(window->items()[1].partnerName, "???");
 
     // An account the mask cannot hold is shown and kept as the bank wrote it.
     window->dbgTetelek->selectRow(1);
     EXPECT_EQ(window->txtEllenBankszla->text(), "DE89370400440532013000");
     window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(4));
     window->btnProdMod->click();
-    EXPECT_EQ(window->items()[1].bankszla, "DE89370400440532013000");
+    EXPECT_EQ(window->items()[1].counterAccount, "DE89370400440532013000");
     window->btnUrit->click();
     EXPECT_EQ(window->txtEllenBankszla->displayText(), "________-________-________");
 }
@@ -291,9 +291,9 @@ TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
     EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id = 20").toInt(), 1);
     EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM kozoskoltseg").toInt(), 1);
     ASSERT_EQ(window->items().size(), 2);
-    EXPECT_EQ(window->items()[0].partnernev, "Víz Zrt.");
-    EXPECT_EQ(window->items()[0].jogcimid, 8);
-    EXPECT_EQ(window->items()[1].partnernev, "???");
+    EXPECT_EQ(window->items()[0].partnerName, "Víz Zrt.");
+    EXPECT_EQ(window->items()[0].titleId, 8);
+    EXPECT_EQ(window->items()[1].partnerName, "???");
     EXPECT_EQ(window->txtNyito->text(), "100.00");
     EXPECT_EQ(window->txtUtal->text(), "18500.00");
     EXPECT_EQ(window->txtZaro->text(), "18600.00");
@@ -313,7 +313,7 @@ TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
     window->txtOsszeg->setText("250,5");
     window->btnUjSor->click();
     ASSERT_EQ(window->items().size(), 3);
-    EXPECT_EQ(window->items()[2].ertek, *Decimal::parse(u"-250.5"));
+    EXPECT_EQ(window->items()[2].signedAmount, *Decimal::parse(u"-250.5"));
     EXPECT_EQ(window->txtUtal->text(), "18249.50");
 
     // A statement with items is not deleted; an empty one goes with its header.
@@ -405,7 +405,7 @@ TEST(frmBankrogzit, StatementChangedByAnotherUserIsNotOverwritten)
 
     // Meanwhile another user posts the statement again, then deletes it.
     StatementItem other = window->items().first();
-    other.osszeg = *Decimal::parse(u"9");
+    other.amount = *Decimal::parse(u"9");
     ASSERT_TRUE(PostStatementItems(estate.db(), {1, "K-7", QDate(2024, 2, 1), QDate(2024, 1, 31)}, {other}).posted);
     window->btnRogzit->click();
     ASSERT_TRUE(DeleteStoredStatement(estate.db(), 1, "K-7"));
@@ -416,7 +416,7 @@ TEST(frmBankrogzit, StatementChangedByAnotherUserIsNotOverwritten)
     EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgfej").toInt(), 0);
     EXPECT_EQ(window->txtBankBsz->text(), "K-7");
     ASSERT_EQ(window->items().size(), 1);
-    EXPECT_EQ(window->items().first().osszeg, *Decimal::parse(u"7"));
+    EXPECT_EQ(window->items().first().amount, *Decimal::parse(u"7"));
     window->close();
     delete window;
 }

@@ -163,7 +163,7 @@ TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
     EXPECT_EQ(window->dateUtal->date(), QDate(2024, 1, 8));
     window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(16));
     window->btnProdMod->click();
-    EXPECT_EQ(window->items()[0].datum, QDate(2024, 1, 8));
+    EXPECT_EQ(window->items()[0].date, QDate(2024, 1, 8));
 
     // A refused posting shows the faulty item: the second is dated after the statement.
     c.boxes.clear();
@@ -280,11 +280,11 @@ TEST_F(frmBankrogzitSingleSplit, SplitMustBeWholeAndReplacesTheItem)
         split.btnRogzit->click();
     }));
     ASSERT_EQ(window->items().size(), 4);
-    EXPECT_EQ(window->items()[0].osszeg, D("1000"));
-    EXPECT_EQ(window->items()[1].osszeg, D("6000"));
-    EXPECT_EQ(window->items()[1].partnernev, "Kiss Anna");
-    EXPECT_EQ(window->items()[2].partnerid, 5);
-    EXPECT_EQ(window->items()[3].osszeg, D("1000"));
+    EXPECT_EQ(window->items()[0].amount, D("1000"));
+    EXPECT_EQ(window->items()[1].amount, D("6000"));
+    EXPECT_EQ(window->items()[1].partnerName, "Kiss Anna");
+    EXPECT_EQ(window->items()[2].partnerId, 5);
+    EXPECT_EQ(window->items()[3].amount, D("1000"));
     EXPECT_EQ(window->txtUtal->text(), "11000.00");
     window->close();
 }
@@ -319,12 +319,12 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
     window->dbgTetelek->selectRow(0);
     window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
     ASSERT_EQ(window->items().size(), 2);
-    EXPECT_EQ(window->items()[0].osszeg, D("500"));
-    EXPECT_TRUE(window->items()[0].megjegyzes.endsWith(kSplitRemark));
-    EXPECT_EQ(window->items()[1].osszeg, D("9500"));
-    EXPECT_EQ(window->items()[1].albetetid, 2);
-    EXPECT_EQ(window->items()[1].megjegyzes, "január");
-    EXPECT_EQ(window->items()[1].jogcimid, kIncomeTitle);
+    EXPECT_EQ(window->items()[0].amount, D("500"));
+    EXPECT_TRUE(window->items()[0].remark.endsWith(kSplitRemark));
+    EXPECT_EQ(window->items()[1].amount, D("9500"));
+    EXPECT_EQ(window->items()[1].unitId, 2);
+    EXPECT_EQ(window->items()[1].remark, "január");
+    EXPECT_EQ(window->items()[1].titleId, kIncomeTitle);
 
     // Too much is refused; far too little asks first, and "Nem" keeps the window.
     TypeItem(*window, "10000");
@@ -343,8 +343,8 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
     });
     window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
     ASSERT_EQ(window->items().size(), 4);
-    EXPECT_EQ(window->items()[2].osszeg, D("2000"));
-    EXPECT_EQ(window->items()[3].osszeg, D("8000"));
+    EXPECT_EQ(window->items()[2].amount, D("2000"));
+    EXPECT_EQ(window->items()[3].amount, D("8000"));
     window->close();
 }
 
@@ -431,7 +431,7 @@ TEST(frmBankrogzit, AmountsNoStatementHoldsAreBadAmountsReadAsZero)
         window->ImportStatementFile(c.file(f.name, f.bytes));
         EXPECT_EQ(window->lines().size(), f.lines) << c.boxes.texts().join(" | ").toStdString();
         if (!window->lines().isEmpty()) {
-            EXPECT_EQ(window->lines()[0].utalertek, Decimal());
+            EXPECT_EQ(window->lines()[0].signedAmount, Decimal());
         }
         EXPECT_EQ(window->items().size(), f.lines);
         QStringList expected;

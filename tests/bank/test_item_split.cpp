@@ -14,12 +14,12 @@ namespace {
 
 Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
-SplitRow Row(const char *amount, int elojel)
+SplitRow Row(const char *amount, int sign)
 {
     SplitRow row;
-    row.osszeg = D(amount);
-    row.elojel = elojel;
-    row.ertek = row.osszeg * Decimal(elojel);
+    row.amount = D(amount);
+    row.sign = sign;
+    row.signedAmount = row.amount * Decimal(sign);
     return row;
 }
 
@@ -38,18 +38,18 @@ TEST(ItemSplit, SingleSplitMustAddUpExactly)
 TEST(ItemSplit, SingleSplitReplacesTheItem)
 {
     QList<StatementItem> items(3);
-    items[1].osszeg = D("1000");
-    items[1].megjegyzes = QStringLiteral("eredeti");
+    items[1].amount = D("1000");
+    items[1].remark = QStringLiteral("eredeti");
     SplitRow a = Row("600", 1);
-    a.partnerid = 3;
-    a.bankszlsz = QStringLiteral("117730160000000100000000");
+    a.partnerId = 3;
+    a.counterAccount = QStringLiteral("117730160000000100000000");
     SplitRow b = Row("400", 1);
     ApplySingleSplit(items, 1, {a, b});
     ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[2].osszeg, D("600"));
-    EXPECT_EQ(items[2].partnerid, 3);
-    EXPECT_TRUE(items[2].bankszla.isEmpty()); // the counter account is not taken over
-    EXPECT_EQ(items[3].ertek, D("400"));
+    EXPECT_EQ(items[2].amount, D("600"));
+    EXPECT_EQ(items[2].partnerId, 3);
+    EXPECT_TRUE(items[2].counterAccount.isEmpty()); // the counter account is not taken over
+    EXPECT_EQ(items[3].signedAmount, D("400"));
 }
 
 TEST(ItemSplit, ReadWholeAmount)
@@ -65,14 +65,14 @@ TEST(ItemSplit, ReadWholeAmount)
 TEST(ItemSplit, PasteFillsAmountsFromTheCurrentRow)
 {
     QList<SplitRow> rows(3);
-    rows[2].osszeg = D("7");
+    rows[2].amount = D("7");
     EXPECT_EQ(PasteAmounts(rows, 0, QStringLiteral("1 200 Ft\r\nszó\r\n")), 2);
-    EXPECT_EQ(rows[0].osszeg, D("1200"));
-    EXPECT_EQ(rows[1].osszeg, D("0"));
-    EXPECT_EQ(rows[2].osszeg, D("7"));
+    EXPECT_EQ(rows[0].amount, D("1200"));
+    EXPECT_EQ(rows[1].amount, D("0"));
+    EXPECT_EQ(rows[2].amount, D("7"));
     // Pasting stops at the last row.
     EXPECT_EQ(PasteAmounts(rows, 2, QStringLiteral("5\t9\n6\n")), 1);
-    EXPECT_EQ(rows[2].osszeg, D("5"));
+    EXPECT_EQ(rows[2].amount, D("5"));
 }
 
 TEST(ItemSplit, GroupSplitChecks)
@@ -88,12 +88,12 @@ TEST(ItemSplit, GroupSplitChecks)
     const QList<SplitRow> exact{Row("6000", 1), Row("4000", 1)};
     EXPECT_EQ(CheckGroupSplit(D("10000"), exact).outcome, GroupCheck::Accept);
     QList<StatementItem> items(1);
-    items[0].osszeg = D("10000");
-    items[0].ertek = D("10000");
+    items[0].amount = D("10000");
+    items[0].signedAmount = D("10000");
     ApplyGroupSplit(items, 0, exact);
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0].osszeg, D("6000"));
-    EXPECT_EQ(items[1].osszeg, D("4000"));
+    EXPECT_EQ(items[0].amount, D("6000"));
+    EXPECT_EQ(items[1].amount, D("4000"));
 }
 
 TEST(ItemSplit, GroupSplitRemainderTakesTheDirectionOfTheSplit)
@@ -101,21 +101,21 @@ TEST(ItemSplit, GroupSplitRemainderTakesTheDirectionOfTheSplit)
     // The item was stored as received, then turned to "Elutalt" in the editor before the
     // split: the remainder's direction and value agree with the rows'.
     QList<StatementItem> items(1);
-    items[0].osszeg = D("10000");
-    items[0].elojel = 1;
-    items[0].ertek = D("10000");
+    items[0].amount = D("10000");
+    items[0].sign = 1;
+    items[0].signedAmount = D("10000");
     QList<SplitRow> rows{Row("9500", 1)};
     GroupEditor editor;
-    editor.elojel = -1;
+    editor.sign = -1;
     ApplyEditor(editor, rows);
     ApplyGroupSplit(items, 0, rows);
     ASSERT_EQ(items.size(), 2);
     Decimal posted, shown;
     for (const StatementItem &item : items) {
-        SCOPED_TRACE(item.osszeg.toString().toStdString());
-        EXPECT_EQ(item.elojel, -1);
-        posted += item.osszeg * Decimal(item.elojel);
-        shown += item.ertek;
+        SCOPED_TRACE(item.amount.toString().toStdString());
+        EXPECT_EQ(item.sign, -1);
+        posted += item.amount * Decimal(item.sign);
+        shown += item.signedAmount;
     }
     EXPECT_EQ(shown, posted);
     EXPECT_EQ(shown, D("-10000"));
@@ -124,31 +124,31 @@ TEST(ItemSplit, GroupSplitRemainderTakesTheDirectionOfTheSplit)
 TEST(ItemSplit, GroupSplitLeavesTheRemainderOnTheItem)
 {
     QList<StatementItem> items(1);
-    items[0].osszeg = D("10000");
-    items[0].elojel = -1;
-    items[0].ertek = D("-10000");
-    items[0].megjegyzes = QStringLiteral("Közös költség");
+    items[0].amount = D("10000");
+    items[0].sign = -1;
+    items[0].signedAmount = D("-10000");
+    items[0].remark = QStringLiteral("Közös költség");
     QList<SplitRow> rows{Row("9500", 1), Row("0", 1)};
     GroupEditor editor;
-    editor.datum = QDate(2024, 3, 5);
-    editor.jogcimid = 4;
-    editor.jogcimnev = QStringLiteral("Közös költség");
-    editor.elojel = -1;
+    editor.date = QDate(2024, 3, 5);
+    editor.titleId = 4;
+    editor.titleName = QStringLiteral("Közös költség");
+    editor.sign = -1;
     ApplyEditor(editor, rows);
     ApplyGroupSplit(items, 0, rows);
     ASSERT_EQ(items.size(), 2); // the row of 0 is no item
-    EXPECT_EQ(items[0].osszeg, D("500"));
-    EXPECT_EQ(items[0].ertek, D("-500"));
-    EXPECT_EQ(items[0].megjegyzes, QStringLiteral("Közös költség (Megbontott tétel)"));
-    EXPECT_EQ(items[1].ertek, D("-9500"));
-    EXPECT_EQ(items[1].jogcimid, 4);
-    EXPECT_EQ(items[1].datum, QDate(2024, 3, 5));
+    EXPECT_EQ(items[0].amount, D("500"));
+    EXPECT_EQ(items[0].signedAmount, D("-500"));
+    EXPECT_EQ(items[0].remark, QStringLiteral("Közös költség (Megbontott tétel)"));
+    EXPECT_EQ(items[1].signedAmount, D("-9500"));
+    EXPECT_EQ(items[1].titleId, 4);
+    EXPECT_EQ(items[1].date, QDate(2024, 3, 5));
 
     QList<StatementItem> whole(1);
-    whole[0].osszeg = D("100");
+    whole[0].amount = D("100");
     ApplyGroupSplit(whole, 0, {Row("60", 1), Row("40", 1)});
     ASSERT_EQ(whole.size(), 2);
-    EXPECT_EQ(whole[0].osszeg + whole[1].osszeg, D("100"));
+    EXPECT_EQ(whole[0].amount + whole[1].amount, D("100"));
 }
 
 TEST(ItemSplit, OwnerRowsWithTheirUnitOnTheSplitDate)
@@ -164,22 +164,22 @@ TEST(ItemSplit, OwnerRowsWithTheirUnitOnTheSplitDate)
                 "(6, 4, '2023-01-01', '2030-12-31', '2023-06-01 00:00:00'), (6, 1, '2023-01-01', NULL, NULL)");
     QList<SplitRow> rows = LoadOwnerRows(estate.db(), QDate(2024, 3, 5), -1);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].partnernev, QStringLiteral("Bodnár Béla"));
-    EXPECT_EQ(rows[0].albetetid, -1); // links ended before the date
-    EXPECT_TRUE(rows[0].albetetnev.isEmpty());
-    EXPECT_EQ(rows[1].sorszam, 2);
-    EXPECT_EQ(rows[1].albetetid, 2);
-    EXPECT_EQ(rows[1].albetetnev, QStringLiteral("A/2 ..."));
+    EXPECT_EQ(rows[0].partnerName, QStringLiteral("Bodnár Béla"));
+    EXPECT_EQ(rows[0].unitId, -1); // links ended before the date
+    EXPECT_TRUE(rows[0].unitName.isEmpty());
+    EXPECT_EQ(rows[1].number, 2);
+    EXPECT_EQ(rows[1].unitId, 2);
+    EXPECT_EQ(rows[1].unitName, QStringLiteral("A/2 ..."));
     // A deleted link with a closed period is no ownership.
-    EXPECT_EQ(rows[2].albetetnev, QStringLiteral("A/1"));
-    EXPECT_EQ(rows[2].elojel, -1);
+    EXPECT_EQ(rows[2].unitName, QStringLiteral("A/1"));
+    EXPECT_EQ(rows[2].sign, -1);
 
-    rows[0].osszeg = D("100");
+    rows[0].amount = D("100");
     RederiveUnits(estate.db(), QDate(2021, 1, 1), rows);
-    EXPECT_EQ(rows[0].albetetnev, QStringLiteral("C/1"));
-    EXPECT_EQ(rows[0].osszeg, D("100"));
-    EXPECT_EQ(rows[2].albetetid, -1);
-    EXPECT_EQ(rows[2].datum, QDate(2021, 1, 1));
+    EXPECT_EQ(rows[0].unitName, QStringLiteral("C/1"));
+    EXPECT_EQ(rows[0].amount, D("100"));
+    EXPECT_EQ(rows[2].unitId, -1);
+    EXPECT_EQ(rows[2].date, QDate(2021, 1, 1));
 }
 
 TEST(ItemSplit, TeachPartner)
@@ -188,12 +188,12 @@ TEST(ItemSplit, TeachPartner)
     estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (3, 'Kiss Anna', 1), (4, 'Víz Zrt.', 2)");
     SplitRow row = Row("1500", 1);
     EXPECT_EQ(TeachPartner(estate.db(), row, QStringLiteral("1500")), kNoPartner);
-    row.partnerid = 3;
-    row.jogcimid = 4;
-    row.bankszlsz = QStringLiteral("117730160000000100000000");
+    row.partnerId = 3;
+    row.titleId = 4;
+    row.counterAccount = QStringLiteral("117730160000000100000000");
     EXPECT_EQ(TeachPartner(estate.db(), row, QStringLiteral("1 500,50")), QString());
     EXPECT_EQ(TeachPartner(estate.db(), row, QStringLiteral("1500")), kAccountOfThisPartner);
-    row.partnerid = 4;
+    row.partnerId = 4;
     EXPECT_EQ(TeachPartner(estate.db(), row, QStringLiteral("20")), kAccountOfOtherPartner);
     EXPECT_EQ(db::Scalar(estate.db(), QStringLiteral("SELECT COUNT(*) FROM partner_bankszla")).toInt(), 1);
     QSqlQuery partner = db::Exec(estate.db(), QStringLiteral("SELECT partner_jogcim_id, partner_utolso_utal FROM partner "
@@ -208,9 +208,9 @@ TEST(ItemSplit, TeachPartner)
 TEST(ItemSplit, GroupListForClipboardAndSpreadsheet)
 {
     SplitRow row = Row("1200", 1);
-    row.sorszam = 1;
-    row.partnernev = QStringLiteral("Kiss Anna");
-    row.albetetnev = QStringLiteral("A/1");
+    row.number = 1;
+    row.partnerName = QStringLiteral("Kiss Anna");
+    row.unitName = QStringLiteral("A/1");
     EXPECT_EQ(GroupListText(QDate(2024, 3, 5), {row}),
               QStringLiteral("Banki tétel csoportos felosztása\r\nDátum: 2024.03.05.\r\n"
                              "Sorszám\tPartner név\tAlbetét\tÉrték\t\r\n1\tKiss Anna\tA/1\t1200\t\r\n"));

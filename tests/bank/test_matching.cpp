@@ -31,12 +31,12 @@ StatementLine Line(const char *amount, const char *account, const char *remark, 
 {
     StatementLine line;
     line.id = 7;
-    line.datum = date;
-    line.utalertek = *Decimal::parse(QString::fromLatin1(amount));
-    line.ellenszla = QString::fromUtf8(account);
-    line.kozlemeny = QString::fromUtf8(remark);
-    line.bankpartner = QString::fromUtf8(bankPartner);
-    line.tranzakcio = QString::fromUtf8(transaction);
+    line.date = date;
+    line.signedAmount = *Decimal::parse(QString::fromLatin1(amount));
+    line.counterAccount = QString::fromUtf8(account);
+    line.remark = QString::fromUtf8(remark);
+    line.bankPartner = QString::fromUtf8(bankPartner);
+    line.transactionText = QString::fromUtf8(transaction);
     return line;
 }
 
@@ -89,24 +89,24 @@ TEST(Matching, ItemsFromRules)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const StatementItem item = MatchedItemOf(estate.db(), c.line);
-        EXPECT_EQ(item.partnerid, c.partner);
-        EXPECT_EQ(item.partnernev, QString::fromUtf8(c.partnerName));
-        EXPECT_EQ(item.jogcimid, c.jogcim);
-        EXPECT_EQ(item.albetetid, c.unit);
-        EXPECT_EQ(item.kivonatid, 7);
-        EXPECT_EQ(item.ertek, c.line.utalertek);
-        EXPECT_EQ(item.osszeg, c.line.utalertek.abs());
+        EXPECT_EQ(item.partnerId, c.partner);
+        EXPECT_EQ(item.partnerName, QString::fromUtf8(c.partnerName));
+        EXPECT_EQ(item.titleId, c.jogcim);
+        EXPECT_EQ(item.unitId, c.unit);
+        EXPECT_EQ(item.lineId, 7);
+        EXPECT_EQ(item.signedAmount, c.line.signedAmount);
+        EXPECT_EQ(item.amount, c.line.signedAmount.abs());
     }
 
     // BuildItems keeps the lines' order.
     const QList<StatementItem> items =
         BuildItems(estate.db(), {Line("-1", "1177301600000001", ""), Line("2", "", "KOZOS KTG"), Line("3", "", "")});
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0].partnerid, 4);
-    EXPECT_EQ(items[0].elojel, -1);
-    EXPECT_EQ(items[1].albetetnev, "A/1");
-    EXPECT_EQ(items[1].jogcimnev, "Közös költség banki utalás");
-    EXPECT_EQ(items[2].partnernev, "???");
+    EXPECT_EQ(items[0].partnerId, 4);
+    EXPECT_EQ(items[0].sign, -1);
+    EXPECT_EQ(items[1].unitName, "A/1");
+    EXPECT_EQ(items[1].titleName, "Közös költség banki utalás");
+    EXPECT_EQ(items[2].partnerName, "???");
 }
 
 namespace {
@@ -130,8 +130,8 @@ LearnRequest Request(RuleKind kind, qint64 partner, qint64 jogcim, int direction
     request.kind = kind;
     request.partnerId = partner;
     request.partnerName = partner == 3 ? "Kiss Anna" : "Víz Zrt.";
-    request.jogcimId = jogcim;
-    request.jogcimText = jogcim > 0 ? "Közös költség banki utalás" : "";
+    request.titleId = jogcim;
+    request.titleText = jogcim > 0 ? "Közös költség banki utalás" : "";
     request.directionIndex = direction;
     request.defaultText = QString::fromUtf8(text);
     return request;

@@ -80,7 +80,7 @@ TEST(StatementPosting, WritesStatementFeesAndMirrorVouchers)
 {
     PostingFixture f;
     StatementItem first = Item(4, "25000.50", 1, f.anna, f.unit, QDate(2026, 2, 28));
-    first.szoveg = QStringLiteral("Közös--költség");
+    first.text = QStringLiteral("Közös--költség");
     const QList<StatementItem> items{
         first,
         Item(4, "12000", 1, f.anna, f.unit, QDate(2026, 3, 1)),

@@ -48,19 +48,19 @@ TEST(StatementStore, LoadAndBalances)
     EXPECT_EQ(statement->statementDate, QDate(2024, 3, 31));
     ASSERT_EQ(statement->items.size(), 2);
     const StatementItem &first = statement->items[0];
-    EXPECT_EQ(first.partnernev, "Kiss Anna");
-    EXPECT_EQ(first.albetetnev, "A/1");
-    EXPECT_EQ(first.jogcimnev, "Közös költség banki utalás");
-    EXPECT_EQ(first.ertek, D("25000.50"));
-    EXPECT_FALSE(first.kivonatid);
+    EXPECT_EQ(first.partnerName, "Kiss Anna");
+    EXPECT_EQ(first.unitName, "A/1");
+    EXPECT_EQ(first.titleName, "Közös költség banki utalás");
+    EXPECT_EQ(first.signedAmount, D("25000.50"));
+    EXPECT_FALSE(first.lineId);
     const StatementItem &second = statement->items[1];
-    EXPECT_EQ(second.partnerid, 99);
-    EXPECT_EQ(second.partnernev, "???");
-    EXPECT_EQ(second.jogcimid, 0);
-    EXPECT_EQ(second.jogcimnev, "???");
-    EXPECT_EQ(second.albetetid, 0);
-    EXPECT_EQ(second.albetetnev, "");
-    EXPECT_EQ(second.ertek, D("-300.25"));
+    EXPECT_EQ(second.partnerId, 99);
+    EXPECT_EQ(second.partnerName, "???");
+    EXPECT_EQ(second.titleId, 0);
+    EXPECT_EQ(second.titleName, "???");
+    EXPECT_EQ(second.unitId, 0);
+    EXPECT_EQ(second.unitName, "");
+    EXPECT_EQ(second.signedAmount, D("-300.25"));
     EXPECT_EQ(StatementTotal(statement->items), D("24700.25"));
 
     // Its own items are not counted, also the one dated after the statement date.

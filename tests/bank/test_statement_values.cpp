@@ -91,30 +91,30 @@ TEST(StatementValues, ItemOfARawLine)
 {
     StatementLine line;
     line.id = 4;
-    line.datum = QDate(2024, 1, 5);
-    line.tranzakcio = "Átutalás";
-    line.ellenszla = " 11773016-1 ";
-    line.utalertek = *Decimal::parse(u"-1500.25");
-    line.kozlemeny = "Közös költség";
+    line.date = QDate(2024, 1, 5);
+    line.transactionText = "Átutalás";
+    line.counterAccount = " 11773016-1 ";
+    line.signedAmount = *Decimal::parse(u"-1500.25");
+    line.remark = "Közös költség";
     EXPECT_EQ(DirectionLetter(line), QLatin1Char('E'));
 
     const StatementItem item = UnmatchedItemOf(line);
-    EXPECT_EQ(item.datum, QDate(2024, 1, 5));
-    EXPECT_EQ(item.partnerid, -1);
-    EXPECT_EQ(item.partnernev, "???");
-    EXPECT_EQ(item.jogcimid, -1);
-    EXPECT_EQ(item.albetetid, -1);
-    EXPECT_EQ(item.osszeg, *Decimal::parse(u"1500.25"));
-    EXPECT_EQ(item.elojel, -1);
-    EXPECT_EQ(item.ertek, line.utalertek);
-    EXPECT_EQ(item.szoveg, "Átutalás");
-    EXPECT_EQ(item.bankszla, "11773016-1");
-    EXPECT_EQ(item.kivonatid, 4);
-    EXPECT_EQ(item.megjegyzes, "Közös költség");
+    EXPECT_EQ(item.date, QDate(2024, 1, 5));
+    EXPECT_EQ(item.partnerId, -1);
+    EXPECT_EQ(item.partnerName, "???");
+    EXPECT_EQ(item.titleId, -1);
+    EXPECT_EQ(item.unitId, -1);
+    EXPECT_EQ(item.amount, *Decimal::parse(u"1500.25"));
+    EXPECT_EQ(item.sign, -1);
+    EXPECT_EQ(item.signedAmount, line.signedAmount);
+    EXPECT_EQ(item.text, "Átutalás");
+    EXPECT_EQ(item.counterAccount, "11773016-1");
+    EXPECT_EQ(item.lineId, 4);
+    EXPECT_EQ(item.remark, "Közös költség");
 
-    line.utalertek = Decimal();
+    line.signedAmount = Decimal();
     EXPECT_EQ(DirectionLetter(line), QLatin1Char('B'));
-    EXPECT_EQ(UnmatchedItemOf(line).elojel, 1);
+    EXPECT_EQ(UnmatchedItemOf(line).sign, 1);
 }
 
 TEST(StatementValues, CodePages)

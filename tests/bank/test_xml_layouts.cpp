@@ -172,12 +172,12 @@ TEST(XmlLayouts, BankStatementInWindows1250)
     const StatementReading reading = ReadXmlItems(document, 1, kStatementDate);
     ASSERT_EQ(reading.lines.size(), 4);
     const StatementLine &first = reading.lines[0];
-    EXPECT_EQ(first.datum, QDate(2024, 1, 5));
-    EXPECT_EQ(first.utalertek, *Decimal::parse(u"25000.5"));
-    EXPECT_EQ(first.tranzakcio, QStringLiteral("JÓVÁÍRÁS").leftJustified(33));
-    EXPECT_EQ(first.bankpartner, QStringLiteral("Kovács Éva").leftJustified(32));
-    EXPECT_EQ(first.ellenszla, QStringLiteral("11773016-11111018").leftJustified(32));
-    EXPECT_EQ(first.kozlemeny, "Közös költség január");
+    EXPECT_EQ(first.date, QDate(2024, 1, 5));
+    EXPECT_EQ(first.signedAmount, *Decimal::parse(u"25000.5"));
+    EXPECT_EQ(first.transactionText, QStringLiteral("JÓVÁÍRÁS").leftJustified(33));
+    EXPECT_EQ(first.bankPartner, QStringLiteral("Kovács Éva").leftJustified(32));
+    EXPECT_EQ(first.counterAccount, QStringLiteral("11773016-11111018").leftJustified(32));
+    EXPECT_EQ(first.remark, "Közös költség január");
     // A charge for business forms is a debit; a bad date gives the statement date; a missing
     // date stays empty.
     ExpectLines(reading.lines.mid(1), {

@@ -91,10 +91,10 @@ QList<int> Members(const ByteSet &set)
 
 } // namespace
 
-TEST_F(TitleTree, LoadJogcimSets)
+TEST_F(TitleTree, LoadTitleSets)
 {
     AddTree();
-    const JogcimSets sets = LoadJogcimSets(estate);
+    const TitleSets sets = LoadTitleSets(estate);
     EXPECT_EQ(Members(sets.income), (QList<int>{1, 10, 11, 40}));
     EXPECT_EQ(Members(sets.expense), (QList<int>{2, 20, 21}));
 }
@@ -102,7 +102,7 @@ TEST_F(TitleTree, LoadJogcimSets)
 TEST_F(TitleTree, LoadJogcimSetsWithoutFirstLevelTitles)
 {
     AddTitles({{1, 0, 0, false}, {2, 0, 0, false}, {20, 1, 2, true}, {21, 2, 20, false}});
-    const JogcimSets sets = LoadJogcimSets(estate);
+    const TitleSets sets = LoadTitleSets(estate);
     EXPECT_EQ(Members(sets.income), QList<int>{1});
     EXPECT_EQ(Members(sets.expense), QList<int>{2});
 }
@@ -131,11 +131,11 @@ TEST_F(TitleTree, CheckJogcimDirection)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction << ", title " << c.jogcim);
-        const std::optional<Notice> fault = JogcimDirectionFault(c.direction, c.jogcim, LoadJogcimSets(estate));
+        const std::optional<Notice> fault = TitleDirectionFault(c.direction, c.jogcim, LoadTitleSets(estate));
         EXPECT_EQ(fault, c.message.isEmpty() ? std::nullopt : std::optional<Notice>(ErrorNotice(c.message)));
     }
 
     // A title deleted since is no longer in its tree.
     db::Exec(estate, "UPDATE jogcim SET jogcim_torolve=NOW() WHERE jogcim_id=11");
-    EXPECT_TRUE(JogcimDirectionFault(jdIncome, 11, LoadJogcimSets(estate)));
+    EXPECT_TRUE(TitleDirectionFault(jdIncome, 11, LoadTitleSets(estate)));
 }

@@ -184,7 +184,7 @@ TEST_F(frmJogcimMaintenance, TitleIsRenamedMovedAndDeletedAfterAQuestionEach)
     window->selectTitle(added);
     window->txtAcsopNev->setText("Parkolás");
     window->btnModositClick();
-    EXPECT_EQ(LoadJogcim(estate.db(), added)->name, "Parkolás");
+    EXPECT_EQ(LoadTitle(estate.db(), added)->name, "Parkolás");
     EXPECT_EQ(window->shownId(), added);
     window->btnSorrendUpClick();
     EXPECT_EQ(ChildNames(window->itemOf(3)),
@@ -194,7 +194,7 @@ TEST_F(frmJogcimMaintenance, TitleIsRenamedMovedAndDeletedAfterAQuestionEach)
 
     window->btnAcsopDelClick();
     EXPECT_EQ(window->itemOf(added), nullptr);
-    EXPECT_FALSE(LoadJogcim(estate.db(), added).has_value());
+    EXPECT_FALSE(LoadTitle(estate.db(), added).has_value());
     EXPECT_EQ(Boxes(boxes), QStringList({"question: Biztosan módosítani szeretné a kiválasztott jogcímet?",
                                          "question: Biztosan töröljük a jogcimet?"}));
 }

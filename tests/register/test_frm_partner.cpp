@@ -252,7 +252,7 @@ TEST_F(frmPartnerDialog, NewPartnerNeedsAName)
     window->btnUjPartnerClick();
     EXPECT_EQ(f.current("partner_nev"), "Víz Zrt");
     const qint64 added = window->currentPartnerId();
-    EXPECT_EQ(LoadPartner(f.estate.db(), added)->jogcimId, 17);
+    EXPECT_EQ(LoadPartner(f.estate.db(), added)->titleId, 17);
     EXPECT_EQ(LoadPartner(f.estate.db(), added)->typeId, 2);
 }
 

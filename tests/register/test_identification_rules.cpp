@@ -19,7 +19,7 @@ QStringList Texts(const QList<IdentificationRule> &rules)
 {
     QStringList texts;
     for (const IdentificationRule &r : rules)
-        texts << r.text + '/' + r.direction + '/' + r.jogcimName;
+        texts << r.text + '/' + r.direction + '/' + r.titleName;
     return texts;
 }
 
@@ -51,7 +51,7 @@ TEST(IdentificationRules, ChecksOfDirectionTitleAndText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         const std::optional<Notice> fault =
-            IdentificationRuleFault(LoadJogcimSets(estate.db()), c.kind, c.direction, c.title, c.text);
+            IdentificationRuleFault(LoadTitleSets(estate.db()), c.kind, c.direction, c.title, c.text);
         EXPECT_EQ(fault, *c.error == 0 ? std::nullopt : std::optional<Notice>(ErrorNotice(QString::fromUtf8(c.error))));
     }
 }
@@ -122,7 +122,7 @@ TEST(IdentificationRules, AccountAndTransactionRulesRepeatAndAreDeletedSoftly)
         IdentificationRule again = Rule(kind, anna, "11773016", "E");
         again.id = AddRule(estate.db(), again);
         again.direction = "B";
-        again.jogcimId = 11;
+        again.titleId = 11;
         EXPECT_TRUE(UpdateRule(estate.db(), again));
         EXPECT_EQ(Texts(ListRules(estate.db(), kind, anna)), QStringList({"11773016/B/Közös költség befiz. bankban"}));
     }
@@ -135,14 +135,14 @@ TEST(IdentificationRules, TitleChoices)
                 "(25, 1, 2, 'Csoport 25'), (97, 1, 2, 'Csoport 97'), (200, 2, 25, 'A tiltott'), (201, 2, 97, 'A tiltott 2'), "
                 "(202, 2, 8, 'A megengedett')");
     estate.exec("UPDATE jogcim SET jogcim_torolve = NOW() WHERE jogcim_id = 24");
-    auto names = [](const QList<JogcimChoice> &choices) {
+    auto names = [](const QList<TitleChoice> &choices) {
         QStringList list;
-        for (const JogcimChoice &c : choices)
+        for (const TitleChoice &c : choices)
             list << c.name;
         return list;
     };
-    const QStringList partner = names(PartnerJogcimChoices(estate.db(), 2));
-    const QStringList rule = names(RuleJogcimChoices(estate.db(), 2));
+    const QStringList partner = names(PartnerTitleChoices(estate.db(), 2));
+    const QStringList rule = names(RuleTitleChoices(estate.db(), 2));
     EXPECT_EQ(partner.first(), "A megengedett");
     EXPECT_TRUE(partner.contains("A tiltott"));
     EXPECT_FALSE(rule.contains("A tiltott"));
@@ -150,5 +150,5 @@ TEST(IdentificationRules, TitleChoices)
     EXPECT_FALSE(partner.contains("Szemétszállítás")); // deleted
     EXPECT_FALSE(partner.contains("Közművek"));        // not the deepest level
     EXPECT_EQ(rule.size() + 2, partner.size());
-    EXPECT_EQ(JogcimName(estate.db(), 24), "Szemétszállítás");
+    EXPECT_EQ(TitleName(estate.db(), 24), "Szemétszállítás");
 }

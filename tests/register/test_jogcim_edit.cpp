@@ -24,11 +24,11 @@ TEST(JogcimEdit, ChildrenGoLastWithinTheDepthAndKeepTheirNameExactly)
     // Level 1 under a depth of 2 takes a child after its four children.
     ASSERT_TRUE(CanAddJogcimChild(estate.db(), 3, 2));
     const QString name = QStringLiteral("Kert 'B' \\ tároló");
-    const std::optional<qint64> id = AddJogcimChild(estate.db(), 3, name);
+    const std::optional<qint64> id = AddTitleChild(estate.db(), 3, name);
     ASSERT_TRUE(id.has_value());
     EXPECT_GE(*id, ledger_titles::kFirstOrdinary + 1);
     EXPECT_EQ(Place(estate.db(), *id), "2/3/5");
-    EXPECT_EQ(LoadJogcim(estate.db(), *id)->name, name);
+    EXPECT_EQ(LoadTitle(estate.db(), *id)->name, name);
     EXPECT_EQ(LiveChildren(estate.db(), 3).last(), *id);
 
     // A level-2 title is as deep as the tree goes, unless the condominium allows more.
@@ -38,16 +38,16 @@ TEST(JogcimEdit, ChildrenGoLastWithinTheDepthAndKeepTheirNameExactly)
 
     // Deleted children still count for the position; a name is cut to the column's size.
     estate.exec("UPDATE jogcim SET jogcim_torolve = '2025-01-01' WHERE jogcim_eszintid = 90");
-    const std::optional<qint64> after = AddJogcimChild(estate.db(), 90, QString(70, 'x'));
+    const std::optional<qint64> after = AddTitleChild(estate.db(), 90, QString(70, 'x'));
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(Place(estate.db(), *after), "2/90/3");
-    EXPECT_EQ(LoadJogcim(estate.db(), *after)->name, QString(64, 'x'));
+    EXPECT_EQ(LoadTitle(estate.db(), *after)->name, QString(64, 'x'));
 
     // A parent that is gone takes nothing.
     estate.exec("UPDATE jogcim SET jogcim_torolve = '2025-01-01' WHERE jogcim_id = 90");
     boxes.clear();
     EXPECT_FALSE(CanAddJogcimChild(estate.db(), 90, 2));
-    EXPECT_FALSE(AddJogcimChild(estate.db(), 90, "y").has_value());
+    EXPECT_FALSE(AddTitleChild(estate.db(), 90, "y").has_value());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -55,12 +55,12 @@ TEST(JogcimEdit, DeletionIsRefusedForProtectedAndUsedTitlesAndOtherwiseSoft)
 {
     ScratchEstate estate;
     MessageRecorder boxes;
-    const qint64 parent = *AddJogcimChild(estate.db(), 2, "Új csoport");
-    const qint64 used = *AddJogcimChild(estate.db(), parent, "Használt");
-    const qint64 free = *AddJogcimChild(estate.db(), parent, "Szabad");
-    const qint64 emptied = *AddJogcimChild(estate.db(), 1, "Kiürített");
+    const qint64 parent = *AddTitleChild(estate.db(), 2, "Új csoport");
+    const qint64 used = *AddTitleChild(estate.db(), parent, "Használt");
+    const qint64 free = *AddTitleChild(estate.db(), parent, "Szabad");
+    const qint64 emptied = *AddTitleChild(estate.db(), 1, "Kiürített");
     estate.exec("UPDATE jogcim SET jogcim_torolve = '2025-01-01' WHERE jogcim_id = ?",
-                {*AddJogcimChild(estate.db(), emptied, "Törölt gyerek")});
+                {*AddTitleChild(estate.db(), emptied, "Törölt gyerek")});
     estate.exec("INSERT INTO pforgtet (pforgtet_jogcim_id, pforgtet_osszeg, pforgtet_szorzo, pforgtet_storno) "
                 "VALUES (?, 1000, 0, '2025-02-01 10:00:00')",
                 {used});
@@ -108,11 +108,11 @@ TEST(JogcimEdit, StoringKeepsBuiltInNamesAndWritesTheFees)
 {
     ScratchEstate estate;
     MessageRecorder boxes;
-    const qint64 own = *AddJogcimChild(estate.db(), 3, "Régi név");
+    const qint64 own = *AddTitleChild(estate.db(), 3, "Régi név");
 
-    JogcimChanges changes{"Átnevezett", QDate(2025, 7, 1), 120, 150, "Kp. díj"};
+    TitleChanges changes{"Átnevezett", QDate(2025, 7, 1), 120, 150, "Kp. díj"};
     EXPECT_TRUE(StoreJogcim(estate.db(), 13, changes));
-    std::optional<Jogcim> stored = LoadJogcim(estate.db(), 13);
+    std::optional<LedgerTitle> stored = LoadTitle(estate.db(), 13);
     EXPECT_EQ(stored->name, "Közös költség kp. befizetés");
     EXPECT_EQ(stored->feeDate, QDate(2025, 7, 1));
     EXPECT_EQ(stored->fee1, 120);
@@ -123,7 +123,7 @@ TEST(JogcimEdit, StoringKeepsBuiltInNamesAndWritesTheFees)
     // An ordinary title takes its new name; an empty date is stored as none.
     changes = {"Új név", QDate(), 0, 0, ""};
     EXPECT_TRUE(StoreJogcim(estate.db(), own, changes));
-    stored = LoadJogcim(estate.db(), own);
+    stored = LoadTitle(estate.db(), own);
     EXPECT_EQ(stored->name, "Új név");
     EXPECT_FALSE(stored->feeDate.isValid());
     EXPECT_TRUE(db::Scalar(estate.db(), "SELECT jogcim_csekkdij_datum FROM jogcim WHERE jogcim_id = ?", {own}).isNull());
@@ -132,5 +132,5 @@ TEST(JogcimEdit, StoringKeepsBuiltInNamesAndWritesTheFees)
     boxes.answer(DlgButton::No);
     changes.name = "Harmadik";
     EXPECT_FALSE(StoreJogcim(estate.db(), own, changes));
-    EXPECT_EQ(LoadJogcim(estate.db(), own)->name, "Új név");
+    EXPECT_EQ(LoadTitle(estate.db(), own)->name, "Új név");
 }

@@ -35,10 +35,10 @@ TEST(JogcimImport, CopyReplacesEveryRowAndKeepsIdentifiers)
     ScratchEstate target;
     SecondEstate source(target);
     ReshapeSource(source);
-    AddJogcimChild(target.db(), 2, "Csak itt");
+    AddTitleChild(target.db(), 2, "Csak itt");
     target.exec("DELETE FROM jogcim WHERE jogcim_id = 5");
 
-    CopyJogcimRows(source.db(), target.db());
+    CopyTitleRows(source.db(), target.db());
     EXPECT_EQ(AllTitleRows(target.db()), AllTitleRows(source.db()));
     EXPECT_EQ(Place(target.db(), 250), "2/77/20");
     EXPECT_EQ(Place(target.db(), 5), "1/1/2");
@@ -52,10 +52,10 @@ TEST(JogcimImport, ACopyFailingMidwayLeavesTheTitlesAsTheyWere)
     // A name longer than the target's column, in a row that comes after most others.
     source.exec("ALTER TABLE jogcim MODIFY jogcim_nev varchar(100)");
     source.exec("UPDATE jogcim SET jogcim_nev = ? WHERE jogcim_id = 250", {QString(80, 'n')});
-    AddJogcimChild(target.db(), 2, "Csak itt");
+    AddTitleChild(target.db(), 2, "Csak itt");
     const QStringList before = AllTitleRows(target.db());
 
-    EXPECT_THROW(CopyJogcimRows(source.db(), target.db()), db::DbError);
+    EXPECT_THROW(CopyTitleRows(source.db(), target.db()), db::DbError);
     EXPECT_EQ(AllTitleRows(target.db()), before);
 }
 
@@ -74,7 +74,7 @@ TEST(JogcimImport, ChoosingTheOtherCondominium)
              {source.name(), current.name(), current.scratch().name("gone")});
     const QStringList seed = AllTitleRows(current.db());
     auto importFrom = [&](const QString &chosen, const std::function<void()> &afterCopy = {}) {
-        return ShowVerdict(ImportJogcimTree(dm->connection(TdmPartner::dbCommon), current.db(),
+        return ShowVerdict(ImportTitleTree(dm->connection(TdmPartner::dbCommon), current.db(),
                                             dm->settingsOf(TdmPartner::dbEstate), chosen, afterCopy));
     };
 

@@ -9,20 +9,20 @@
 
 namespace {
 
-QList<qint64> Ids(const QList<JogcimNode> &nodes)
+QList<qint64> Ids(const QList<TitleNode> &nodes)
 {
     QList<qint64> ids;
-    for (const JogcimNode &node : nodes)
+    for (const TitleNode &node : nodes)
         ids << node.id;
     return ids;
 }
 
-const JogcimNode *Find(const QList<JogcimNode> &nodes, qint64 id)
+const TitleNode *Find(const QList<TitleNode> &nodes, qint64 id)
 {
-    for (const JogcimNode &node : nodes) {
+    for (const TitleNode &node : nodes) {
         if (node.id == id)
             return &node;
-        if (const JogcimNode *found = Find(node.children, id))
+        if (const TitleNode *found = Find(node.children, id))
             return found;
     }
     return nullptr;
@@ -33,7 +33,7 @@ const JogcimNode *Find(const QList<JogcimNode> &nodes, qint64 id)
 TEST(JogcimTree, SeedTreeHasTwoRootsAndEveryTitleAtItsLevelInOrder)
 {
     ScratchEstate estate;
-    const QList<JogcimNode> tree = LoadJogcimTree(estate.db());
+    const QList<TitleNode> tree = LoadTitleTree(estate.db());
 
     ASSERT_EQ(Ids(tree), QList<qint64>({1, 2}));
     EXPECT_EQ(tree[0].name, "Bevételek");
@@ -47,17 +47,17 @@ TEST(JogcimTree, SeedTreeHasTwoRootsAndEveryTitleAtItsLevelInOrder)
 
     // Each of the 70 titles appears once, at its stored level below its stored parent.
     int count = 0;
-    std::function<void(const JogcimNode &, int, qint64)> walk = [&](const JogcimNode &node, int depth, qint64 parent) {
+    std::function<void(const TitleNode &, int, qint64)> walk = [&](const TitleNode &node, int depth, qint64 parent) {
         ++count;
-        const std::optional<Jogcim> stored = LoadJogcim(estate.db(), node.id);
+        const std::optional<LedgerTitle> stored = LoadTitle(estate.db(), node.id);
         ASSERT_TRUE(stored.has_value()) << node.id;
         EXPECT_EQ(stored->level, depth) << node.id;
         EXPECT_EQ(stored->parentId, parent) << node.id;
         EXPECT_LE(depth, 2) << node.id;
-        for (const JogcimNode &child : node.children)
+        for (const TitleNode &child : node.children)
             walk(child, depth + 1, node.id);
     };
-    for (const JogcimNode &root : tree)
+    for (const TitleNode &root : tree)
         walk(root, 0, 0);
     EXPECT_EQ(count, 70);
 }
@@ -70,15 +70,15 @@ TEST(JogcimTree, DeletedTitlesHideTheirSubtreesAndEqualPositionsKeepAStableOrder
     // A level-0 row pointing into the tree is shown only as a root.
     estate.exec("INSERT INTO jogcim (jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) "
                 "VALUES (300, 0, 3, 'Harmadik gyökér', 3)");
-    const QList<JogcimNode> tree = LoadJogcimTree(estate.db());
+    const QList<TitleNode> tree = LoadTitleTree(estate.db());
 
     EXPECT_EQ(Ids(tree), QList<qint64>({1, 2, 300}));
     EXPECT_EQ(Ids(tree[0].children), QList<qint64>({3, 18, 21, 65}));
     EXPECT_EQ(Find(tree, 6), nullptr); // child of the deleted 5
     EXPECT_EQ(Ids(Find(tree, 3)->children), QList<qint64>({4, 11, 13}));
-    EXPECT_FALSE(LoadJogcim(estate.db(), 12).has_value());
+    EXPECT_FALSE(LoadTitle(estate.db(), 12).has_value());
 
-    const std::optional<Jogcim> fees = LoadJogcim(estate.db(), 11);
+    const std::optional<LedgerTitle> fees = LoadTitle(estate.db(), 11);
     ASSERT_TRUE(fees.has_value());
     EXPECT_EQ(fees->feeName, "Banki befiz. díja");
     EXPECT_FALSE(fees->feeDate.isValid());

@@ -40,7 +40,7 @@ TEST(Partners, DialogChecksInOrderWithTheirMessages)
         {{"Kiss Anna", "", tooLong64, "", 4, 1}, PartnerField::Email, "Az email maximum 64 karakterből állhat!"},
         {{"Kiss Anna", "", "", tooLong16, 4, 1}, PartnerField::TaxNumber, "Az adószám maximum 16 karakterből állhat!"},
         {{"Kiss Anna", "", "", "", 4, 0}, PartnerField::Type, "A partner típusát kötelező megadni!"},
-        {{"Kiss Anna", "", "", "", 0, 1}, PartnerField::Jogcim, "A partnerhez tartozó jogcímet kötelező megadni!"},
+        {{"Kiss Anna", "", "", "", 0, 1}, PartnerField::Title, "A partnerhez tartozó jogcímet kötelező megadni!"},
         // A built-in partner's name may be given to another partner.
         {{"Postai csekkbefizetések", "", "", "", 4, 2}, PartnerField::Name, ""},
         // Limits are characters, not bytes; names need not be unique.
@@ -64,7 +64,7 @@ TEST(Partners, AddAndChangeStoreTheValuesAsTyped)
     ScratchEstate estate;
     // Quotes, backslashes and line ends are values, not SQL.
     PartnerData data = Supplier(R"(Ó'Brien "Kft" \ Társa)");
-    data.jogcimId = 0; // no title: NULL
+    data.titleId = 0; // no title: NULL
     const qint64 id = AddPartner(estate.db(), data);
     EXPECT_EQ(LoadPartner(estate.db(), id)->name, data.name);
     EXPECT_EQ(Count(estate, "SELECT COUNT(*) FROM partner WHERE partner_id = ? AND partner_jogcim_id IS NULL "
@@ -73,11 +73,11 @@ TEST(Partners, AddAndChangeStoreTheValuesAsTyped)
               1);
 
     data.name = "O'Brien Kft";
-    data.jogcimId = 17;
+    data.titleId = 17;
     EXPECT_TRUE(UpdatePartner(estate.db(), id, data));
     const PartnerData stored = *LoadPartner(estate.db(), id);
     EXPECT_EQ(stored.name, "O'Brien Kft");
-    EXPECT_EQ(stored.jogcimId, 17);
+    EXPECT_EQ(stored.titleId, 17);
     EXPECT_EQ(stored.email, "iroda@example.hu");
 
     // The built-in partners are never changed.
