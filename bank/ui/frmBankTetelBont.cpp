@@ -323,7 +323,7 @@ void TfrmBankTetelBont::pickPartner()
     if (const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this)) {
         txtBontSorPartnernev->setText(partner->name);
         txtBontSorPartnerid->setText(QString::number(partner->id));
-        const int index = cbxBontSorJogcim->findData(partner->jogcimId.value_or(-1));
+        const int index = cbxBontSorJogcim->findData(partner->titleId.value_or(-1));
         cbxBontSorJogcim->setCurrentIndex(index >= 0 ? index : 0);
     }
 }

@@ -858,7 +858,7 @@ void TfrmBankrogzit::pickPartner()
     if (const std::optional<PickedPartner> partner = ShowPartnerPicker(m_context, this)) {
         txtPartnernev->setText(partner->name);
         txtPartnerid->setText(QString::number(partner->id));
-        const int index = cbxJogcim->findData(partner->jogcimId.value_or(-1));
+        const int index = cbxJogcim->findData(partner->titleId.value_or(-1));
         cbxJogcim->setCurrentIndex(index >= 0 ? index : 0);
         if (partner->typeId == 1) {
             fillOwnerUnit(partner->id);

@@ -389,9 +389,9 @@ void TfrmPtBizonylat::btnTetelTorolClick()
     fillGrid();
 }
 
-void TfrmPtBizonylat::applyLineDefaults(qint64 partnerId, qint64 jogcimId, int partnerType)
+void TfrmPtBizonylat::applyLineDefaults(qint64 partnerId, qint64 titleId, int partnerType)
 {
-    const int title = cbxJogcim->findData(jogcimId);
+    const int title = cbxJogcim->findData(titleId);
     cbxJogcim->setCurrentIndex(title);
     mmoTetelMegjegyzes->setPlainText(title >= 0 ? cbxJogcim->currentText() : QString());
     if (partnerType != 1) {
@@ -419,7 +419,7 @@ void TfrmPtBizonylat::txtPtPartnerButtonClick(bool cashierBox)
         if (!cashierBox || txtPartnernev->text().isEmpty()) {
             txtPartnernev->setText(partner->name);
             txtPartnerid->setText(QString::number(partner->id));
-            applyLineDefaults(partner->id, partner->jogcimId.value_or(0), partner->typeId);
+            applyLineDefaults(partner->id, partner->titleId.value_or(0), partner->typeId);
         }
     }
 }

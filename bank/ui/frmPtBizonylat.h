@@ -73,7 +73,7 @@ private:
     void connectControls();
     void fillGrid();
     void lineToEditor(int row);
-    void applyLineDefaults(qint64 partnerId, qint64 jogcimId, int partnerType);
+    void applyLineDefaults(qint64 partnerId, qint64 titleId, int partnerType);
     void setLocked(bool locked);
     void showTitle(bool cancelled);
     void printVoucher(qint64 id);

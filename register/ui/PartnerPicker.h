@@ -18,7 +18,7 @@ enum class PartnerPickerFilter {
 struct PickedPartner {
     qint64 id = 0;
     QString name;
-    std::optional<qint64> jogcimId; // the partner's default ledger title; none when not set
+    std::optional<qint64> titleId; // the partner's default ledger title; none when not set
     int typeId = 0;                 // partner_tip_id: 1 owner
 };
 

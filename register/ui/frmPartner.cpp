@@ -224,7 +224,7 @@ std::optional<PickedPartner> TfrmPartner::currentPartner() const
     partner.name = record.value(QStringLiteral("partner_nev")).toString();
     const QVariant title = record.value(QStringLiteral("partner_jogcim_id"));
     if (!title.isNull())
-        partner.jogcimId = title.toLongLong();
+        partner.titleId = title.toLongLong();
     partner.typeId = record.value(QStringLiteral("partner_tip_id")).toInt();
     return partner;
 }

@@ -330,7 +330,7 @@ TEST(frmPartner, PickerReturnsThePickedPartner)
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->id, f.bela);
     EXPECT_EQ(picked->name, "Nagy Béla");
-    EXPECT_EQ(picked->jogcimId, std::optional<qint64>(4));
+    EXPECT_EQ(picked->titleId, std::optional<qint64>(4));
     EXPECT_EQ(picked->typeId, 1);
 
     // A supplier; then a cancelled picker picks nothing.
@@ -343,7 +343,7 @@ TEST(frmPartner, PickerReturnsThePickedPartner)
     ASSERT_TRUE(supplier);
     EXPECT_EQ(supplier->id, f.kft);
     EXPECT_EQ(supplier->name, "Lift Kft");
-    EXPECT_EQ(supplier->jogcimId, std::optional<qint64>(108));
+    EXPECT_EQ(supplier->titleId, std::optional<qint64>(108));
     EXPECT_EQ(supplier->typeId, 3);
     WhenModal<TfrmPartner>([](TfrmPartner &picker) { picker.btnKeresCancel->click(); });
     EXPECT_FALSE(ShowPartnerPicker(ProgramContext(), nullptr, PartnerPickerFilter::NotOwners));
