@@ -75,13 +75,13 @@ void RegisterCoreMenuActions()
     RegisterMenuAction(QStringLiteral("MNU902"), ManageEstates);
     RegisterMenuAction(QStringLiteral("Webexport1"), [](TfrmMain &) {
         if (dmPartner)
-            ExportCurrentEstateFromMenu(*dmPartner);
+            ExportCurrentEstateFromMenu(*dmPartner, BoxConversation());
     });
     RegisterMenuAction(QStringLiteral("sszesalbettwebexport1"), [](TfrmMain &main) {
         if (!dmPartner)
             return;
         try {
-            ExportAllEstatesFromMenu(*dmPartner);
+            ExportAllEstatesFromMenu(*dmPartner, BoxConversation());
         } catch (const ProgramEnd &) {
             QApplication::exit(0);
             return;
@@ -103,7 +103,7 @@ void RegisterCoreMenuActions()
         if (!dmPartner)
             return;
         RunGuarded([&] {
-            CheckFinancialItems(dmPartner->connection(TdmPartner::dbEstate));
+            ShowNotice(CheckFinancialItems(dmPartner->connection(TdmPartner::dbEstate)));
         });
     });
 }

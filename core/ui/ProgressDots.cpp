@@ -34,7 +34,7 @@ void RunDatabaseExport(QDialog *window, const std::function<QString(const Progre
     const WindowRun run(window); // the dump tool is waited for with the window system working
     LabelDots dots;
     try {
-        if (!CheckEstateNames(dmPartner->connection(TdmPartner::dbCommon)))
+        if (!ShowVerdict(CheckEstateNames(dmPartner->connection(TdmPartner::dbCommon))))
             return;
         const QString error = write(dots.callback());
         if (!error.isEmpty()) {

@@ -64,13 +64,14 @@ bool RunStartupSequence(TfrmMain &main)
         const QString libraryError = CheckLibraryUpdate();
         if (!libraryError.isEmpty())
             ShowError(QStringLiteral("DLL frissítés: ") + libraryError);
-        CheckUpdaterDownload(dm.WorkDir);
+        if (const auto updaterError = CheckUpdaterDownload(dm.WorkDir))
+            ShowNotice(*updaterError);
 
         dm.SetGlobalSQLVariables();
         CheckUnfinishedImport(dm);
         dm.SetupConfigDatabase(dm.params.configDbName, ProgramVersion());
         dm.ConnectToConfigDatabaseOrExit();
-        UpdateConfigDatabase(dm, ProgramVersion());
+        UpdateConfigDatabase(dm, ProgramVersion(), BoxConversation());
         dm.StartConfigDatabase();
         dm.SetupCommonDatabase(dm.params.commonDbName, QString::fromLatin1(CommonDbVersion));
 
@@ -91,7 +92,7 @@ bool RunStartupSequence(TfrmMain &main)
         RecordVersionForUpdater(dm);
 
         if (!dm.webExport.skipAtStart)
-            ExportAllEstates(dm);
+            ExportAllEstates(dm, BoxConversation());
 
         // The start-up benchmark measures the road up to the chooser and ends the program here.
         if (qEnvironmentVariableIsSet("OMNAR_BENCH_STOP_AT_CHOOSER"))
@@ -122,7 +123,7 @@ void RunShutdownSequence(TfrmMain &)
     if (dm.webExport.autoExport) {
         try {
             dm.CloseCurrentEstateDatabase();
-            AutoWebExport(dm);
+            AutoWebExport(dm, BoxConversation());
         } catch (...) {
             // The export at closing never reports anything.
         }

@@ -239,12 +239,14 @@ void TfrmHazak::hideEvent(QHideEvent *event)
 void TfrmHazak::btnNewClick()
 {
     try {
-        if (!CheckServerCharacterSet(dmPartner->connection(TdmPartner::dbCommon)))
+        if (!ShowVerdict(CheckServerCharacterSet(dmPartner->connection(TdmPartner::dbCommon))))
             return;
         TfrmHazAdatok dialog(this);
         if (dialog.exec() != QDialog::Accepted)
             return;
         const auto id = CreateEstate(*dmPartner, dialog.data());
+        if (!id)
+            ShowError(kEstateNotCreatedText);
         refresh(id.value_or(-1));
     } catch (const ProgramEnd &) {
         QApplication::exit(0);

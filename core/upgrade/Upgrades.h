@@ -2,6 +2,7 @@
 
 #include "core/db/Db.h"
 #include "core/db/EstateSettings.h"
+#include "core/platform/Notices.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -23,8 +24,8 @@ bool VersionLess(const QString &a, const QString &b);
 // Whether the step of version step runs on a database at stored upgraded to target.
 bool StepRuns(const QString &stored, const QString &step, const QString &target);
 
-// The open configuration database (connection dbConfig).
-void UpdateConfigDatabase(TdmPartner &dm, const QString &target);
+// The open configuration database (connection dbConfig); a step's download error is told to talk.
+void UpdateConfigDatabase(TdmPartner &dm, const QString &target, Conversation &talk);
 // The open common database (connection dbCommon); some steps cascade into every live
 // condominium, opening each one as the current condominium in turn.
 void UpdateCommonDatabase(TdmPartner &dm, const QString &target);

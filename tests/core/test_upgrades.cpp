@@ -184,7 +184,7 @@ TEST(ConfigUpgrade, StepsRunInOrderToEachTargetAndLeaveTheUpdateServersInZirozaz
     for (const Stage &stage : stages) {
         SCOPED_TRACE(stage.target);
         const int before = Pauses(clock, 1000);
-        UpdateConfigDatabase(*dm, QString::fromLatin1(stage.target));
+        UpdateConfigDatabase(*dm, QString::fromLatin1(stage.target), BoxConversation());
         EXPECT_EQ(Pauses(clock, 1000) - before, stage.steps); // one wait per step recorded
         EXPECT_EQ(config.param("config_param", "Omnar_database_version"), stage.target);
         EXPECT_EQ(config.param("config_param", "Omnar_version"), ProgramVersion());
@@ -209,7 +209,7 @@ TEST(ConfigUpgrade, StepsRunInOrderToEachTargetAndLeaveTheUpdateServersInZirozaz
 
     // At the target nothing more runs.
     const int before = Pauses(clock, 1000);
-    UpdateConfigDatabase(*dm, ProgramVersion());
+    UpdateConfigDatabase(*dm, ProgramVersion(), BoxConversation());
     EXPECT_EQ(Pauses(clock, 1000), before);
 }
 
@@ -225,7 +225,7 @@ TEST(ConfigUpgrade, UsersGetTheirColumnsAndAnExistingInstallationIdStays)
                 "INSERT INTO users (UserName) VALUES ('admin')"});
     auto dm = work.dataModule();
     dm->ConnectToConfigDatabaseOrExit();
-    UpdateConfigDatabase(*dm, "1.1.9.4");
+    UpdateConfigDatabase(*dm, "1.1.9.4", BoxConversation());
 
     EXPECT_EQ(config.rows("SELECT UserName, Omnar_Id, Master, Options FROM users"), QStringList({"admin|NULL|N|NULL"}));
     EXPECT_EQ(config.rows("SELECT bucket_value FROM config_param WHERE bucket_name = 'Omnar_id'"), QStringList({"777"}));
@@ -276,7 +276,7 @@ TEST(Upgrades, NewerOrUnreadableDatabaseShowsItsBoxAndEndsTheProgram)
         switch (c.kind) {
         case Config:
             dm->ConnectToConfigDatabaseOrExit();
-            EXPECT_THROW(UpdateConfigDatabase(*dm, ProgramVersion()), ProgramEnd);
+            EXPECT_THROW(UpdateConfigDatabase(*dm, ProgramVersion(), BoxConversation()), ProgramEnd);
             break;
         case Common:
             dm->ConnectToCommonDatabaseOrExit();
