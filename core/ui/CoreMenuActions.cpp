@@ -53,7 +53,8 @@ void EraseDatabases(TfrmMain &)
     EraseOutcome outcome = EraseOutcome::Failed;
     try {
         outcome = EraseAllDatabases(*dmPartner, dots.callback());
-    } catch (const ProgramEnd &) {
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         outcome = EraseOutcome::Erased;
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -82,7 +83,8 @@ void RegisterCoreMenuActions()
             return;
         try {
             ExportAllEstatesFromMenu(*dmPartner, BoxConversation());
-        } catch (const ProgramEnd &) {
+        } catch (const ProgramEnd &end) {
+            ShowNotices(end.notices);
             QApplication::exit(0);
             return;
         }

@@ -70,7 +70,7 @@ bool RunStartupSequence(TfrmMain &main)
         dm.SetGlobalSQLVariables();
         CheckUnfinishedImport(dm);
         dm.SetupConfigDatabase(dm.params.configDbName, ProgramVersion());
-        dm.ConnectToConfigDatabaseOrExit();
+        dm.ConnectToConfigDatabaseOrExit(BoxConversation());
         UpdateConfigDatabase(dm, ProgramVersion(), BoxConversation());
         dm.StartConfigDatabase();
         dm.SetupCommonDatabase(dm.params.commonDbName, QString::fromLatin1(CommonDbVersion));
@@ -84,7 +84,7 @@ bool RunStartupSequence(TfrmMain &main)
         } catch (const db::DbError &) {
             // What it could not tidy is listed nowhere; the next start tries again.
         }
-        UpdateCommonDatabase(dm, ProgramVersion());
+        UpdateCommonDatabase(dm, ProgramVersion(), BoxConversation());
         dm.StartCommonDatabase();
 
         wait.reset();
@@ -102,7 +102,8 @@ bool RunStartupSequence(TfrmMain &main)
             return false;
         main.UpdateMenuAccess();
         return true;
-    } catch (const ProgramEnd &) {
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         return false;
     } catch (const std::exception &e) {
         wait.reset();

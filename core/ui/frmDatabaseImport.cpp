@@ -79,8 +79,9 @@ void TfrmDatabaseImport::btnImportClick()
     };
     ImportOutcome outcome = ImportOutcome::NotStarted;
     try {
-        outcome = ImportDatabase(*dmPartner, Filename->text(), options, choose, dots.callback());
-    } catch (const ProgramEnd &) {
+        outcome = ImportDatabase(*dmPartner, Filename->text(), options, choose, BoxConversation(), dots.callback());
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         reject();
         QApplication::exit(0);
         return;

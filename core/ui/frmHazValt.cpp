@@ -105,8 +105,9 @@ void TfrmHazValt::btnKivalasztClick()
     const QString section = suiDBLookupComboBox1->currentData().toString();
     try {
         ChooseEstate(*dmPartner, section);
-    } catch (const ProgramEnd &) {
-        // The upgrade has told the user why (a newer or unreadable database): no second box.
+    } catch (const ProgramEnd &end) {
+        // Why (a newer or unreadable database) is all the user is told: no second box.
+        ShowNotices(end.notices);
         m_failed = true;
         reject();
         return;

@@ -248,7 +248,8 @@ void TfrmHazak::btnNewClick()
         if (!id)
             ShowError(kEstateNotCreatedText);
         refresh(id.value_or(-1));
-    } catch (const ProgramEnd &) {
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         QApplication::exit(0);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -279,7 +280,8 @@ void TfrmHazak::btnTetelTorolClick()
         return;
     try {
         DeleteEstate(*dmPartner, id);
-    } catch (const ProgramEnd &) {
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         QApplication::exit(0);
         return;
     } catch (const std::exception &e) {

@@ -151,6 +151,9 @@ void AutoWebExport(TdmPartner &dm, Conversation &talk)
         ExportHazakDocument(ExportTargetOf(dm), false);
         ExportEstates(dm, due, true, talk);
         WebExportSend(dm);
+    } catch (const ProgramEnd &end) {
+        // A condominium's upgrade ends the program: that is said, and the run ends.
+        talk.tellAll(end.notices);
     } catch (...) {
         // The export at closing never reports anything.
     }
@@ -180,7 +183,7 @@ void ExportAllEstatesFromMenu(TdmPartner &dm, Conversation &talk)
         ExportAllEstates(dm, talk);
         talk.tell(InfoNotice(QStringLiteral("A társasházak exportja sikeresen megtörtént.")));
     } catch (const ProgramEnd &) {
-        // A condominium's upgrade has shown why the program must end (a newer database).
+        // A condominium's upgrade ends the program (a newer database); the caller says why.
         throw;
     } catch (const std::exception &e) {
         if (!dm.currentEstate.db.isEmpty())

@@ -57,6 +57,6 @@ void AutoWebExport(TdmPartner &dm, Conversation &talk);
 
 // The two menu items "Társasház web export" and "Összes társasház web export", telling
 // talk what the boxes say. A condominium whose upgrade ends the program (a newer database)
-// ends the run with ProgramEnd after the upgrade's box; nothing is reopened then.
+// ends the run with the upgrade's ProgramEnd; nothing is reopened then.
 void ExportCurrentEstateFromMenu(TdmPartner &dm, Conversation &talk);
 void ExportAllEstatesFromMenu(TdmPartner &dm, Conversation &talk);

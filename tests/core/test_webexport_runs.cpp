@@ -132,7 +132,7 @@ TEST(WebExportRuns, NewerDatabaseEndsTheAllCondominiumRun)
     f.dm->OpenEstateDatabase("100002", "Ház 2", f.scratch.name("e2"));
     f.dm->StartCurrentEstateDatabase();
 
-    EXPECT_THROW(ExportAllEstatesFromMenu(*f.dm, BoxConversation()), ProgramEnd);
+    EXPECT_THROW(ShowingWhyProgramEnds([&] { ExportAllEstatesFromMenu(*f.dm, BoxConversation()); }), ProgramEnd);
     EXPECT_EQ(boxes.texts(), QStringList({"A ház adatbázis a Omnar egy újabb verziójával (1.4.0.0) készült. Kérem frissítse a programot!"}));
     EXPECT_TRUE(f.lastExport(2).isNull());
     EXPECT_TRUE(f.lastExport(3).isNull());
