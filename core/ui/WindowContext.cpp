@@ -13,6 +13,11 @@ TdmPartner &WindowContext::dataModule() const
     return *m_dataModule;
 }
 
+bool WindowContext::hasDataModule() const
+{
+    return m_dataModule != nullptr;
+}
+
 QSqlDatabase WindowContext::estate() const
 {
     return dataModule().connection(TdmPartner::dbEstate);

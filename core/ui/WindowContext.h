@@ -36,6 +36,8 @@ public:
     // The data module itself, for the places that run it (choosing, creating or deleting a
     // condominium, imports and restores, upgrades, the web-export runs).
     TdmPartner &dataModule() const;
+    // Whether the program has its data module (without one every accessor throws).
+    bool hasDataModule() const;
 
 private:
     TdmPartner *m_dataModule;
