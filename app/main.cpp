@@ -1,6 +1,7 @@
 #include "bank/ui/BankForms.h"
 #include "core/db/DataModule.h"
 #include "core/platform/FileUtils.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/ui/ConnectWaitIndicator.h"
 #include "core/ui/CoreMenuActions.h"
@@ -90,10 +91,12 @@ int main(int argc, char *argv[])
         std::unique_ptr<TdmPartner> dataModule;
         try {
             dataModule = std::make_unique<TdmPartner>(QDir::currentPath(), arguments);
+            ShowNotices(dataModule->startNotices);
             dataModule->estateWindows = &main;
             main.show();
             result = app.exec();
-        } catch (const ProgramEnd &) {
+        } catch (const ProgramEnd &end) {
+            ShowNotices(end.notices);
             result = 0;
         }
     }

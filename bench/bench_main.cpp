@@ -19,6 +19,7 @@
 #include "core/estate/EstateChoice.h"
 #include "core/estate/EstateManagement.h"
 #include "core/platform/Clock.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/platform/ParameterFile.h"
 #include "core/platform/ProgramValues.h"
 #include "core/platform/ServerDefaults.h"
@@ -119,12 +120,12 @@ std::unique_ptr<TdmPartner> StartAndOpen(const QString &workDir, const QString &
     dm->ConnectToCommonRootOrExit();
     dm->SetGlobalSQLVariables();
     dm->SetupConfigDatabase(dm->params.configDbName, ProgramVersion());
-    dm->ConnectToConfigDatabaseOrExit();
-    UpdateConfigDatabase(*dm, ProgramVersion());
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
+    UpdateConfigDatabase(*dm, ProgramVersion(), BoxConversation());
     dm->StartConfigDatabase();
     dm->SetupCommonDatabase(dm->params.commonDbName, QString::fromLatin1(CommonDbVersion));
     dm->ConnectToCommonDatabaseOrExit();
-    UpdateCommonDatabase(*dm, ProgramVersion());
+    UpdateCommonDatabase(*dm, ProgramVersion(), BoxConversation());
     dm->StartCommonDatabase();
     if (!estateDb.isEmpty())
         ChooseEstate(*dm, estateDb);

@@ -6,7 +6,6 @@
 #include "core/text/Decimal.h"
 #include "core/books/JogcimSets.h"
 #include "core/books/Codes.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/books/VoucherNumbers.h"
 
 namespace {
@@ -89,19 +88,19 @@ QString FindFinancialProblems(const QSqlDatabase &estate, const QDate &today)
     return text;
 }
 
-void CheckFinancialItems(const QSqlDatabase &estate)
+Notice CheckFinancialItems(const QSqlDatabase &estate)
 {
     const QDate today = Now().date();
     const QString problems = FindFinancialProblems(estate, today);
     if (!problems.isEmpty())
-        ShowWarning(problems);
-    else
-        ShowInfo(PeriodStartText(today) + QStringLiteral("-től számítva az ellenőrzés nem talált hibát!"));
+        return WarningNotice(problems);
+    return InfoNotice(PeriodStartText(today) + QStringLiteral("-től számítva az ellenőrzés nem talált hibát!"));
 }
 
-void ReportFinancialProblems(const QSqlDatabase &estate, const QString &estateName)
+std::optional<Notice> ReportFinancialProblems(const QSqlDatabase &estate, const QString &estateName)
 {
     const QString problems = FindFinancialProblems(estate, Now().date());
-    if (!problems.isEmpty())
-        ShowWarning(estateName + QStringLiteral(": ") + kCrLf + problems);
+    if (problems.isEmpty())
+        return std::nullopt;
+    return WarningNotice(estateName + QStringLiteral(": ") + kCrLf + problems);
 }

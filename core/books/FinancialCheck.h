@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/platform/Notices.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 
 // The consistency check of the money movements ("Pénzügyi tételek ellenőrzése").
@@ -15,10 +19,10 @@
 // postal payments of it (titles 4, 11, 12). Database errors are thrown as db::DbError.
 QString FindFinancialProblems(const QSqlDatabase &estate, const QDate &today);
 
-// The menu item's action on a condominium: the problems in a warning box, or an
-// information box saying that the check found none since the start of last year.
-void CheckFinancialItems(const QSqlDatabase &estate);
+// The menu item's action on a condominium: the problems as a warning, or an information
+// saying that the check found none since the start of last year.
+Notice CheckFinancialItems(const QSqlDatabase &estate);
 
-// For the web export of a condominium: a warning box with the condominium's name and the
+// For the web export of a condominium: a warning with the condominium's name and the
 // problems, when there are any.
-void ReportFinancialProblems(const QSqlDatabase &estate, const QString &estateName);
+std::optional<Notice> ReportFinancialProblems(const QSqlDatabase &estate, const QString &estateName);

@@ -5,7 +5,6 @@
 #include "core/db/EstateList.h"
 #include "core/db/RowReader.h"
 #include "core/platform/FileUtils.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
 
@@ -37,7 +36,7 @@ TdmPartner::TdmPartner(const QString &workDir, const QStringList &arguments, QOb
     params = LoadParameterFile(WorkDir);
     ReconcileEstateWithCommon(params);
     if (params.estateSettingsReplaced)
-        ShowPlainMessage(QString::fromUtf8(kEstateServerMismatchText));
+        startNotices << PlainNotice(QString::fromUtf8(kEstateServerMismatchText));
     ApplyCommandLine(params, arguments);
     webExport.simulation = params.demoMode;
     webExport.dumpDir = WorkDir + QStringLiteral("DMP/");
@@ -49,11 +48,12 @@ TdmPartner::TdmPartner(const QString &workDir, const QStringList &arguments, QOb
         {QStringLiteral("A konfigurációs adatbázis neve"), params.configDbName},
     };
     for (const auto &[what, name] : names) {
-        if (!db::IsSafeName(name)) {
-            ShowError(QStringLiteral("%1 (\"%2\") csak betűket, számjegyeket és \"_\" jelet tartalmazhat!\r\nA program most kilép.")
-                          .arg(what, name));
-            throw ProgramEnd();
-        }
+        if (!db::IsSafeName(name))
+            throw ProgramEnd(
+                startNotices
+                << ErrorNotice(QStringLiteral("%1 (\"%2\") csak betűket, számjegyeket és \"_\" jelet tartalmazhat!\r\n"
+                                              "A program most kilép.")
+                                   .arg(what, name)));
     }
 
     InstallationId = -1;
@@ -170,8 +170,8 @@ bool TdmPartner::isConnected(const QString &component) const
     return connection(component).isOpen();
 }
 
-void TdmPartner::failConnection(const QString &firstLine, const QString &component, bool withDatabase,
-                                const QString &message)
+Notice TdmPartner::connectionFault(const QString &firstLine, const QString &component, bool withDatabase,
+                                   const QString &message) const
 {
     const db::ConnectionSettings s = settingsOf(component);
     QString text = firstLine + QStringLiteral("\rHost: ") + s.host + QStringLiteral("\rPort: ") + QString::number(s.port)
@@ -179,30 +179,28 @@ void TdmPartner::failConnection(const QString &firstLine, const QString &compone
     if (withDatabase)
         text += QStringLiteral("\rdatabase: ") + s.database;
     text += QStringLiteral("\rhibaüzenet: ") + message;
-    ShowError(text);
+    return ErrorNotice(text);
 }
 
 void TdmPartner::ConnectToConfigRootOrExit()
 {
     disconnect(dbConfigRoot);
     QString error;
-    if (!connect(dbConfigRoot, &error)) {
-        failConnection(QStringLiteral("Nem lehet a fő konfigurációs adatbázishoz kapcsolódni!"), dbConfigRoot, false, error);
-        throw ProgramEnd();
-    }
+    if (!connect(dbConfigRoot, &error))
+        throw ProgramEnd(
+            {connectionFault(QStringLiteral("Nem lehet a fő konfigurációs adatbázishoz kapcsolódni!"), dbConfigRoot, false, error)});
 }
 
 void TdmPartner::ConnectToCommonRootOrExit()
 {
     disconnect(dbCommonRoot);
     QString error;
-    if (!connect(dbCommonRoot, &error)) {
-        failConnection(QStringLiteral("Nem lehet a fő közös adatbázishoz kapcsolódni!"), dbCommonRoot, false, error);
-        throw ProgramEnd();
-    }
+    if (!connect(dbCommonRoot, &error))
+        throw ProgramEnd(
+            {connectionFault(QStringLiteral("Nem lehet a fő közös adatbázishoz kapcsolódni!"), dbCommonRoot, false, error)});
 }
 
-void TdmPartner::ConnectToConfigDatabaseOrExit()
+void TdmPartner::ConnectToConfigDatabaseOrExit(Conversation &talk)
 {
     constexpr int kAttempts = 15;
     for (int attempt = 1;; ++attempt) {
@@ -211,7 +209,7 @@ void TdmPartner::ConnectToConfigDatabaseOrExit()
         if (connect(dbConfig, &error))
             return;
         // Every failed connect of the configuration database is reported.
-        failConnection(QStringLiteral("Nem lehet a konfigurációs adatbázishoz kapcsolódni!"), dbConfig, true, error);
+        talk.tell(connectionFault(QStringLiteral("Nem lehet a konfigurációs adatbázishoz kapcsolódni!"), dbConfig, true, error));
         if (attempt >= kAttempts)
             throw ProgramEnd();
         Pause(1000);
@@ -227,10 +225,8 @@ void TdmPartner::ConnectToCommonDatabaseOrExit()
         if (connect(dbCommon, &error))
             return;
         Pause(8000);
-        if (++failures >= kAttempts) {
-            failConnection(QStringLiteral("Nem lehet a közös adatbázishoz kapcsolódni!"), dbCommon, true, error);
-            throw ProgramEnd();
-        }
+        if (++failures >= kAttempts)
+            throw ProgramEnd({connectionFault(QStringLiteral("Nem lehet a közös adatbázishoz kapcsolódni!"), dbCommon, true, error)});
     }
 }
 
@@ -295,9 +291,8 @@ void TdmPartner::LoadInstallationId()
     db::RowReader row(db::Exec(config, QStringLiteral("SELECT bucket_value FROM config_param WHERE bucket_name = 'Omnar_id'")));
     if (!row.next()) {
         CloseTables(QStringLiteral("tblConfigParam"));
-        ShowError(QStringLiteral("Kritikus hiba az inicializáció során: Nem lehet betölteni a Omnar azonosítóját a "
-                                 "configurációs adatbázisból.\r\nA program most kilép."));
-        throw ProgramEnd();
+        throw ProgramEnd({ErrorNotice(QStringLiteral("Kritikus hiba az inicializáció során: Nem lehet betölteni a Omnar "
+                                                     "azonosítóját a configurációs adatbázisból.\r\nA program most kilép."))});
     }
     const QVariant value = row.value("bucket_value");
     bool ok = false;

@@ -3,6 +3,7 @@
 #include "core/db/Db.h"
 #include "core/db/EstateSettings.h"
 #include "core/webexport/JsonHandler.h"
+#include "core/platform/Notices.h"
 #include "core/platform/ParameterFile.h"
 #include "core/db/SharedDatasets.h"
 #include "core/webexport/WebExportSwitches.h"
@@ -39,11 +40,13 @@ public:
     static inline const QString dbEstate = QStringLiteral("dbEstate");
 
     // workDir: the folder of the parameter file; arguments: the command line without the program.
-    // Shows the boxes of the parameter file's checks; throws ProgramEnd for unusable names.
+    // What the parameter file's checks have to tell is kept in startNotices; unusable names
+    // throw ProgramEnd with those notices and the error.
     TdmPartner(const QString &workDir, const QStringList &arguments, QObject *parent = nullptr);
     ~TdmPartner() override;
 
     // Program-wide values.
+    Notices startNotices;     // what the program's start shows once the data module is made
     QString WorkDir;          // ends with "/"
     ProgramParameters params; // after the comparison and the command line
     qint64 InstallationId = -1;
@@ -76,9 +79,12 @@ public:
     void disconnect(const QString &component);
     bool isConnected(const QString &component) const;
 
+    // A connection that cannot be made ends the program: ProgramEnd carries the error. The
+    // configuration database is tried 15 times a second apart, and every failure is told to
+    // talk; the common database 90 times 8 seconds apart, with the error after the last.
     void ConnectToConfigRootOrExit();
     void ConnectToCommonRootOrExit();
-    void ConnectToConfigDatabaseOrExit();
+    void ConnectToConfigDatabaseOrExit(Conversation &talk);
     void ConnectToCommonDatabaseOrExit();
     void StartConfigDatabase();
     void StartCommonDatabase() {}
@@ -95,6 +101,7 @@ public:
     // Installation identifier.
     static qint64 NewInstallationId(const QDateTime &now);
     void RenewInstallationId();
+    // Without the identifier in the configuration database the program ends (ProgramEnd).
     void LoadInstallationId();
 
     // Adds the seconds run since StartTime to the configuration database's "working_time".
@@ -116,7 +123,8 @@ public:
 private:
     void registerDatasets();
     QString qtName(const QString &component) const;
-    void failConnection(const QString &firstLine, const QString &component, bool withDatabase, const QString &message);
+    Notice connectionFault(const QString &firstLine, const QString &component, bool withDatabase,
+                           const QString &message) const;
 
     QString m_instanceTag;
     SharedDatasets m_datasets;

@@ -8,7 +8,6 @@
 #include "core/dump/DumpStatements.h"
 #include "core/dump/UnfinishedImport.h"
 #include "core/platform/FileUtils.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
 #include "core/upgrade/Upgrades.h"
@@ -193,29 +192,30 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
     return false;
 }
 
-std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite)
+std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite, Conversation &talk)
 {
     const QString file = Unquoted(fileName);
     CheckedDump dump;
     try {
         dump.content = LoadTextFile(file);
     } catch (const FileError &e) {
-        ShowError(QStringLiteral("Nem sikerült betölteni adatbázist: ") + file + QStringLiteral(" Hiba: ") + e.message());
+        talk.tell(ErrorNotice(QStringLiteral("Nem sikerült betölteni adatbázist: ") + file + QStringLiteral(" Hiba: ") + e.message()));
         return std::nullopt;
     }
     if (!dump.content.contains(QLatin1String(kCommonPlaceholder))) {
-        ShowError(QStringLiteral("Ez nem Omnar adatbázis: ") + file);
+        talk.tell(ErrorNotice(QStringLiteral("Ez nem Omnar adatbázis: ") + file));
         return std::nullopt;
     }
     if (dump.content.contains(QLatin1String(kOldEstatePlaceholder))) {
-        ShowError(QStringLiteral("Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: ") + file);
+        talk.tell(ErrorNotice(QStringLiteral("Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: ") + file));
         return std::nullopt;
     }
     try {
         const QString version = DumpDatabaseVersion(dump.content);
         if (VersionLess(ProgramVersion(), version)) {
-            ShowError(QStringLiteral("Az adatbázis újabb (") + version + QStringLiteral(") mint a Omnar jelenlegi verziója (")
-                      + ProgramVersion() + QStringLiteral("). Frissítse a Omnar-et!"));
+            talk.tell(ErrorNotice(QStringLiteral("Az adatbázis újabb (") + version
+                                  + QStringLiteral(") mint a Omnar jelenlegi verziója (") + ProgramVersion()
+                                  + QStringLiteral("). Frissítse a Omnar-et!")));
             return std::nullopt;
         }
         // Only what a dump of our databases holds is loaded.
@@ -226,7 +226,7 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
         if (!overwrite)
             dump.estates = ParseDumpEstates(dump.content);
     } catch (const DumpFormatError &e) {
-        ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message());
+        talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message()));
         return std::nullopt;
     }
     return dump;
@@ -279,13 +279,13 @@ QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters
 }
 
 bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions &options, const LoadTargets &targets,
-                     const std::optional<QStringList> &upgradeOnly, const ProgressDot &dot)
+                     Conversation &talk, const std::optional<QStringList> &upgradeOnly, const ProgressDot &dot)
 {
     Trace trace(options.traceDir);
     const QString tool = FindTool(QString::fromLatin1(kLoadTool));
     trace.add(QStringLiteral("MYSQL.EXE=") + tool);
     if (tool.isEmpty()) {
-        ShowError(QStringLiteral("A %1 file nem elérhető!").arg(QString::fromLatin1(kLoadTool)));
+        talk.tell(ErrorNotice(QStringLiteral("A %1 file nem elérhető!").arg(QString::fromLatin1(kLoadTool))));
         return false;
     }
     trace.add(QStringLiteral("MYSQL.EXE ShortPathName=") + tool);
@@ -296,7 +296,7 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
             Dot(dot);
             trace.add(QStringLiteral("Meglévő adatbázis törlése.."));
             if (!dm.DropAllDatabases()) {
-                ShowError(QStringLiteral("Nem sikerült maradéktalanul törölni a már meglévő adatbázist!"));
+                talk.tell(ErrorNotice(QStringLiteral("Nem sikerült maradéktalanul törölni a már meglévő adatbázist!")));
                 return false;
             }
         } else {
@@ -310,14 +310,14 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
         trace.save(QStringLiteral("sql_import_debug.txt"));
         if (!error.isEmpty()) {
             RemoveLoadFile(dm.WorkDir);
-            ShowError(error);
+            talk.tell(ErrorNotice(error));
             return false;
         }
         trace.add(QStringLiteral("Connect to common db."));
         dm.ConnectToCommonDatabaseOrExit();
         Dot(dot);
         trace.add(QStringLiteral("Update common db."));
-        UpdateCommonDatabase(dm, QString::fromLatin1(DbVersion));
+        UpdateCommonDatabase(dm, QString::fromLatin1(DbVersion), talk);
         Dot(dot);
         trace.add(QStringLiteral("Start common db."));
         dm.StartCommonDatabase();
@@ -329,18 +329,20 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
         return true;
     } catch (const db::DbError &e) {
         RemoveLoadFile(dm.WorkDir);
-        ShowError(e.message());
-    } catch (const ProgramEnd &) {
-        // An upgrade refused the loaded database; it has said why.
+        talk.tell(ErrorNotice(e.message()));
+    } catch (const ProgramEnd &end) {
+        // An upgrade refused the loaded database: why is told, and the backup goes back.
         RemoveLoadFile(dm.WorkDir);
+        talk.tellAll(end.notices);
     }
     return false;
 }
 
 ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const ImportOptions &options,
-                             const std::function<bool(QList<DumpEstate> &)> &chooseEstates, const ProgressDot &dot)
+                             const std::function<bool(QList<DumpEstate> &)> &chooseEstates, Conversation &talk,
+                             const ProgressDot &dot)
 {
-    std::optional<CheckedDump> dump = CheckDataBase(fileName, options.overwrite);
+    std::optional<CheckedDump> dump = CheckDataBase(fileName, options.overwrite, talk);
     if (!dump)
         return ImportOutcome::NotStarted;
     const QString file = Unquoted(fileName);
@@ -363,9 +365,9 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
                     loaded << e.dbName;
             const QString clash = ClashingEstateDatabase(dm.connection(TdmPartner::dbCommon), dump->estates, dump->sections);
             if (!clash.isEmpty()) {
-                ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + clash
-                          + QStringLiteral(" adatbázis ebben a telepítésben egy másik házhoz tartozik, ")
-                          + QStringLiteral("vagy nincs a dumpban!"));
+                talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + clash
+                                      + QStringLiteral(" adatbázis ebben a telepítésben egy másik házhoz tartozik, ")
+                                      + QStringLiteral("vagy nincs a dumpban!")));
                 return ImportOutcome::NotStarted;
             }
             content = FilterDumpForEstates(content, dump->estates);
@@ -382,30 +384,31 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
         const QStringList named = options.overwrite ? loaded + dump->listed : loaded;
         const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, named);
         if (!foreign.isEmpty()) {
-            ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()
-                      + QStringLiteral(" adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"));
+            talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()
+                                  + QStringLiteral(" adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!")));
             return ImportOutcome::NotStarted;
         }
-        if (options.overwrite && !AskYesNo(QStringLiteral("Ha új adatbázist importál, a mostani adatbázis el fog veszni. Folytatja?")))
+        if (options.overwrite
+            && !talk.ask(QStringLiteral("Ha új adatbázist importál, a mostani adatbázis el fog veszni. Folytatja?")))
             return ImportOutcome::NotStarted;
         before = dm.ListDatabaseNames();
     } catch (const DumpFormatError &e) {
-        ShowError(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message());
+        talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message()));
         return ImportOutcome::NotStarted;
     } catch (const db::DbError &e) {
-        ShowError(e.message());
+        talk.tell(ErrorNotice(e.message()));
         return ImportOutcome::NotStarted;
     }
 
     // Without a backup nothing is changed.
     const QString backup = dm.WorkDir + QLatin1String(kBackupBeforeImport);
     if (!KeepChosenBackup(file, backup)) {
-        ShowError(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + file);
+        talk.tell(ErrorNotice(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + file));
         return ImportOutcome::NotStarted;
     }
     const QString backupError = ExportToFile(InstallationDumpSource(dm), backup, dot);
     if (!backupError.isEmpty()) {
-        ShowError(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + backupError);
+        talk.tell(ErrorNotice(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + backupError));
         return ImportOutcome::NotStarted;
     }
 
@@ -416,20 +419,20 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
             made << name;
     // Until the import has ended, a start of the program finds it unfinished and offers the backup.
     if (!MarkImportStarted(dm.WorkDir, made)) {
-        ShowError(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + ImportMarkPath(dm.WorkDir));
+        talk.tell(ErrorNotice(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + ImportMarkPath(dm.WorkDir)));
         return ImportOutcome::NotStarted;
     }
-    if (RestoreFromText(dm, content, options, targets, upgradeOnly, dot)) {
+    if (RestoreFromText(dm, content, options, targets, talk, upgradeOnly, dot)) {
         MarkImportEnded(dm.WorkDir);
-        ShowInfo(QStringLiteral("Az importálás sikeresen megtörtént!"));
+        talk.tell(InfoNotice(QStringLiteral("Az importálás sikeresen megtörtént!")));
         return ImportOutcome::Imported;
     }
     if (RestoreBackup(dm, backup, made, dot)) {
         MarkImportEnded(dm.WorkDir);
-        ShowError(QStringLiteral("Hiba történt az importálás során! Az adatbázis a biztonsági mentésből visszaállt az importálás "
-                                 "előtti állapotába."));
+        talk.tell(ErrorNotice(QStringLiteral("Hiba történt az importálás során! Az adatbázis a biztonsági mentésből "
+                                             "visszaállt az importálás előtti állapotába.")));
     } else {
-        ShowError(QStringLiteral("Hiba történt az importálás során! Ha szükséges, importálja a biztonsági mentést!"));
+        talk.tell(ErrorNotice(QStringLiteral("Hiba történt az importálás során! Ha szükséges, importálja a biztonsági mentést!")));
     }
     return ImportOutcome::Failed;
 }

@@ -4,6 +4,7 @@
 #include "core/dump/DumpTools.h"
 #include "core/dump/LoadAccount.h"
 
+#include "core/platform/Notices.h"
 #include "core/platform/ParameterFile.h"
 
 #include <QList>
@@ -44,8 +45,8 @@ struct CheckedDump {
     QList<DumpEstate> estates;  // read only when adding
 };
 
-// Reads and checks the file; shows the box of the first fault and returns nothing.
-std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite);
+// Reads and checks the file; tells talk the first fault and returns nothing.
+std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite, Conversation &talk);
 
 // Marks the condominiums whose identifier the installation's list (in common) already holds.
 void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates);
@@ -64,11 +65,12 @@ QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters
 // Loads a prepared dump text (placeholder inside): replacing drops every database of the
 // installation first, adding closes the open condominium. Then the common database is
 // connected and upgraded, and so are the loaded condominiums (only those of upgradeOnly
-// when given). Shows the box of a failure and returns false.
+// when given). Tells talk of a failure and returns false.
 // targets: what the text may touch; the load runs as an account with rights on these only when
 // the program holds the server's root.
 bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions &options, const LoadTargets &targets,
-                     const std::optional<QStringList> &upgradeOnly = std::nullopt, const ProgressDot &dot = {});
+                     Conversation &talk, const std::optional<QStringList> &upgradeOnly = std::nullopt,
+                     const ProgressDot &dot = {});
 
 // The databases of a dump's sections (the placeholder standing for commonDbName), as targets of a load.
 LoadTargets DumpTargets(const QStringList &sections, const QString &commonDbName);
@@ -84,9 +86,11 @@ enum class ImportOutcome {
 };
 
 // The whole import of a file after the user pressed "Import". chooseEstates lets the user
-// pick the condominiums to add (false: cancelled); it is not called when replacing.
+// pick the condominiums to add (false: cancelled); it is not called when replacing. talk is
+// told every fault and the result as they come, and asked before everything is replaced.
 ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const ImportOptions &options,
-                             const std::function<bool(QList<DumpEstate> &)> &chooseEstates, const ProgressDot &dot = {});
+                             const std::function<bool(QList<DumpEstate> &)> &chooseEstates, Conversation &talk,
+                             const ProgressDot &dot = {});
 
 // The folder of the import's debug traces when the web export's debug switch is on: its
 // dump folder, or workDir when it has none; otherwise "". Ends with "/".

@@ -6,7 +6,6 @@
 #include "core/db/RowReader.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/EstateList.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramValues.h"
 
 
@@ -64,19 +63,19 @@ QString EstateDatabaseName(const ProgramParameters &params, qint64 id)
     return params.commonDbName + params.estateDbPrefix + QString::number(id);
 }
 
-bool CheckServerCharacterSet(const QSqlDatabase &common)
+Verdict CheckServerCharacterSet(const QSqlDatabase &common)
 {
     const QString server = db::Scalar(common, QStringLiteral("SELECT @@character_set_server")).toString();
     if (server.compare(QLatin1String("latin2"), Qt::CaseInsensitive) == 0)
-        return true;
-    ShowError(QStringLiteral(" A szerver karakterkészlete latin2 helyett %1.").arg(server)
-              + QStringLiteral("\r\nEz a későbbiekben problémát okozhat. Kérem állítsa be a karakterkészletet latin2-re,\r\n"
-                               "vagy vegye fel a kapcsolatot a Tervik Kft.-vel az ")
-              + QString::fromLatin1(kSupportAddress) + QStringLiteral(" címen!"));
-    return false;
+        return Verdict::Pass();
+    return Verdict::Refuse(
+        {ErrorNotice(QStringLiteral(" A szerver karakterkészlete latin2 helyett %1.").arg(server)
+                     + QStringLiteral("\r\nEz a későbbiekben problémát okozhat. Kérem állítsa be a karakterkészletet latin2-re,\r\n"
+                                      "vagy vegye fel a kapcsolatot a Tervik Kft.-vel az ")
+                     + QString::fromLatin1(kSupportAddress) + QStringLiteral(" címen!"))});
 }
 
-bool CheckEstateNames(const QSqlDatabase &common)
+Verdict CheckEstateNames(const QSqlDatabase &common)
 {
     db::RowReader rows(db::Exec(common,
                                 QStringLiteral("SELECT haz_nev, haz_varos, haz_cim, haz_hrsz, haz_irsz, haz_adoszam FROM hazak "
@@ -88,13 +87,14 @@ bool CheckEstateNames(const QSqlDatabase &common)
             const QString value = rows.text(columns[i]);
             if (!HasParenthesis(value))
                 continue;
-            ShowError(QStringLiteral("A ") + rows.text("haz_nev") + QStringLiteral(" ház exportja/importja nem engedélyezett mivel ")
-                      + QString::fromUtf8(fields[i]) + QStringLiteral(" \r\nnem megengedett karaktereket tartalamaz: ") + value
-                      + QStringLiteral("\r\nKérem nevezze át!"));
-            return false;
+            return Verdict::Refuse({ErrorNotice(QStringLiteral("A ") + rows.text("haz_nev")
+                                                + QStringLiteral(" ház exportja/importja nem engedélyezett mivel ")
+                                                + QString::fromUtf8(fields[i])
+                                                + QStringLiteral(" \r\nnem megengedett karaktereket tartalamaz: ") + value
+                                                + QStringLiteral("\r\nKérem nevezze át!"))});
         }
     }
-    return true;
+    return Verdict::Pass();
 }
 
 std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data,
@@ -127,10 +127,8 @@ std::optional<qint64> CreateEstate(const EstateServer &server, const EstateData 
         const dbsetup::CreationLock lock(root, dbName, kLockWaitSeconds);
         lock.require();
         if (!CreateEstateDatabase(root, dbName, id, ProgramVersion(), QString::fromLatin1(DbVersion), server.installationId,
-                                  server.params.commonDbName)) {
-            ShowError(QStringLiteral("Nem sikerült létrehozni a ház adatbázist"));
+                                  server.params.commonDbName))
             return std::nullopt;
-        }
         // The database is ours until its row is written: a failure drops it (or, failing that,
         // the next start, as it keeps its mark).
         auto dropDatabase = [&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/EstateSettings.h"
+#include "core/platform/Notices.h"
 #include "core/platform/ParameterFile.h"
 
 #include <QSqlDatabase>
@@ -34,12 +35,12 @@ std::optional<EstateDataFault> CheckEstateData(const EstateData &data);
 // The common database's name + the condominium prefix + the identifier.
 QString EstateDatabaseName(const ProgramParameters &params, qint64 id);
 
-// The server must keep its texts in latin2; otherwise shows why and returns false.
-bool CheckServerCharacterSet(const QSqlDatabase &common);
+// The server must keep its texts in latin2; otherwise refused with the error that says why.
+Verdict CheckServerCharacterSet(const QSqlDatabase &common);
 
 // No condominium of the common list may hold a parenthesis in its name, city, address,
-// parcel number, postcode or tax number; the first offending value is shown and false returned.
-bool CheckEstateNames(const QSqlDatabase &common);
+// parcel number, postcode or tax number; refused with the error naming the first offending value.
+Verdict CheckEstateNames(const QSqlDatabase &common);
 
 // Where a condominium's creation has got to: its database is whole but not yet listed,
 // or its hazak row lists it.
@@ -56,10 +57,13 @@ struct EstateServer {
     qint64 installationId = -1;
 };
 
+// What the window says when CreateEstate could not make the database.
+inline const QString kEstateNotCreatedText = QStringLiteral("Nem sikerült létrehozni a ház adatbázist");
+
 // Creates a condominium: its database, and once that is whole its hazak row. Returns the
-// new identifier, or nothing after the box when the database could not be made; a failure
-// leaves neither row nor database behind, and a killed program leaves no row of a database
-// that is not whole. reached, when given, is told each step as it is reached.
+// new identifier, or nothing when the database could not be made; a failure leaves neither
+// row nor database behind, and a killed program leaves no row of a database that is not
+// whole. reached, when given, is told each step as it is reached.
 std::optional<qint64> CreateEstate(const EstateServer &server, const EstateData &data,
                                    const std::function<void(EstateCreationStep)> &reached = {});
 std::optional<qint64> CreateEstate(TdmPartner &dm, const EstateData &data,

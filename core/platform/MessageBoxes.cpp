@@ -139,6 +139,16 @@ bool ShowVerdict(const Verdict &verdict)
     return verdict.passed;
 }
 
+Conversation &BoxConversation()
+{
+    struct Boxes : Conversation {
+        void tell(const Notice &notice) override { ShowNotice(notice); }
+        bool ask(const QString &question) override { return AskYesNo(question); }
+    };
+    static Boxes boxes;
+    return boxes;
+}
+
 void ShowPlainMessage(const QString &text)
 {
     MessageRequest request;

@@ -71,6 +71,8 @@ void ShowNotice(const Notice &notice);
 void ShowNotices(const Notices &notices);
 // Shows a verdict's notices; true when it passed.
 bool ShowVerdict(const Verdict &verdict);
+// The conversation that shows each notice in its box (ShowNotice) and asks with AskYesNo.
+Conversation &BoxConversation();
 
 // Caption, prompt and prefilled text; returns false on Cancel.
 bool InputQuery(const QString &caption, const QString &prompt, QString &value,

@@ -32,3 +32,19 @@ struct Verdict {
     static Verdict Refuse(Notices notices = {}) { return {false, std::move(notices)}; }
     explicit operator bool() const { return passed; }
 };
+
+// Where a long run tells what it meets on its way and asks what it must know to go on, at the
+// moment it arises, for what cannot wait until the run returns. The window or the program's
+// start that runs it hands one in: BoxConversation (MessageBoxes.h) shows the boxes.
+class Conversation {
+public:
+    virtual ~Conversation() = default;
+    virtual void tell(const Notice &notice) = 0;
+    void tellAll(const Notices &notices)
+    {
+        for (const Notice &notice : notices)
+            tell(notice);
+    }
+    // A question answered with yes (true) or no.
+    virtual bool ask(const QString &question) = 0;
+};

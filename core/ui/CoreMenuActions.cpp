@@ -24,19 +24,19 @@
 namespace {
 
 // "Társasházak kezelése": when the open condominium was deleted there, a condominium must be chosen.
-void ManageEstates(TfrmMain &main)
+void ManageEstates(TfrmMain &main, const WindowContext &context)
 {
-    auto *management = new TfrmHazak(&main);
+    auto *management = new TfrmHazak(context, &main);
     management->SetSelectionMode(false);
     ShowModal(management);
-    if (dmPartner && dmPartner->currentEstate.db.isEmpty())
-        ShowChooserOrEnd(main);
+    if (context.hasDataModule() && context.estateValues().db.isEmpty())
+        ShowChooserOrEnd(main, context);
 }
 
 // The chooser's "Házak": the list in selection mode; its OK picks a condominium.
-QString SelectEstate(QWidget *parent)
+QString SelectEstate(QWidget *parent, const WindowContext &context)
 {
-    auto *management = new TfrmHazak(parent);
+    auto *management = new TfrmHazak(context, parent);
     management->SetSelectionMode(true);
     QString chosen;
     QObject::connect(management, &QDialog::accepted, management, [management, &chosen] { chosen = management->selectedSection(); });
@@ -45,15 +45,16 @@ QString SelectEstate(QWidget *parent)
 }
 
 // "Adatbázis törlése": after a successful deletion the program ends.
-void EraseDatabases(TfrmMain &)
+void EraseDatabases(TfrmMain &, const WindowContext &context)
 {
-    if (!dmPartner)
+    if (!context.hasDataModule())
         return;
-    LabelDots dots;
+    LabelDots dots(context);
     EraseOutcome outcome = EraseOutcome::Failed;
     try {
-        outcome = EraseAllDatabases(*dmPartner, dots.callback());
-    } catch (const ProgramEnd &) {
+        outcome = EraseAllDatabases(context.dataModule(), dots.callback());
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         outcome = EraseOutcome::Erased;
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -67,43 +68,55 @@ void EraseDatabases(TfrmMain &)
 
 void RegisterCoreMenuActions()
 {
-    FormRegistry::Register(QStringLiteral("TfrmParameterek"), [](QWidget *parent) { return new TfrmParameterek(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmDatabaseExport"), [](QWidget *parent) { return new TfrmDatabaseExport(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmDatabaseImport"), [](QWidget *parent) { return new TfrmDatabaseImport(parent); });
-    FormRegistry::Register(QStringLiteral("TfrmReszlegesExport"), [](QWidget *parent) { return new TfrmReszlegesExport(parent); });
+    FormRegistry::Register(QStringLiteral("TfrmParameterek"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmParameterek(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmDatabaseExport"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmDatabaseExport(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmDatabaseImport"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmDatabaseImport(context, parent);
+    });
+    FormRegistry::Register(QStringLiteral("TfrmReszlegesExport"), [](QWidget *parent, const WindowContext &context) {
+        return new TfrmReszlegesExport(context, parent);
+    });
     RegisterMenuAction(QStringLiteral("DbErase"), EraseDatabases);
     RegisterMenuAction(QStringLiteral("MNU902"), ManageEstates);
-    RegisterMenuAction(QStringLiteral("Webexport1"), [](TfrmMain &) {
-        if (dmPartner)
-            ExportCurrentEstateFromMenu(*dmPartner);
+    RegisterMenuAction(QStringLiteral("Webexport1"), [](TfrmMain &, const WindowContext &context) {
+        if (context.hasDataModule())
+            ExportCurrentEstateFromMenu(context.dataModule(), BoxConversation());
     });
-    RegisterMenuAction(QStringLiteral("sszesalbettwebexport1"), [](TfrmMain &main) {
-        if (!dmPartner)
+    RegisterMenuAction(QStringLiteral("sszesalbettwebexport1"), [](TfrmMain &main, const WindowContext &context) {
+        if (!context.hasDataModule())
             return;
         try {
-            ExportAllEstatesFromMenu(*dmPartner);
-        } catch (const ProgramEnd &) {
+            ExportAllEstatesFromMenu(context.dataModule(), BoxConversation());
+        } catch (const ProgramEnd &end) {
+            ShowNotices(end.notices);
             QApplication::exit(0);
             return;
         }
-        main.ShowEstateName(dmPartner->currentEstate.name);
+        main.ShowEstateName(context.estateValues().name);
     });
     TfrmHazValt::openManagement = SelectEstate;
-    RegisterMenuAction(QStringLiteral("MNU901"), [](TfrmMain &main) { ShowChooserOrEnd(main); });
-    RegisterMenuAction(QStringLiteral("hazinformacio"), [](TfrmMain &) {
-        if (!dmPartner)
+    RegisterMenuAction(QStringLiteral("MNU901"), [](TfrmMain &main, const WindowContext &context) {
+        ShowChooserOrEnd(main, context);
+    });
+    RegisterMenuAction(QStringLiteral("hazinformacio"), [](TfrmMain &, const WindowContext &context) {
+        if (!context.hasDataModule())
             return;
+        // The box describes the data module's own connection and installation.
         RunGuarded([&] {
-            const TdmPartner &dm = *dmPartner;
-            ShowInfo(DatabaseInfoText(dm.connection(TdmPartner::dbEstate), dm.settingsOf(TdmPartner::dbEstate),
-                                      dm.currentEstate, dm.InstallationId, dm.WorkDir));
+            const TdmPartner &dm = context.dataModule();
+            ShowInfo(DatabaseInfoText(context.estate(), dm.settingsOf(TdmPartner::dbEstate), context.estateValues(),
+                                      dm.InstallationId, context.workDir()));
         });
     });
-    RegisterMenuAction(QStringLiteral("Pnzgyittelekellenrzse1"), [](TfrmMain &) {
-        if (!dmPartner)
+    RegisterMenuAction(QStringLiteral("Pnzgyittelekellenrzse1"), [](TfrmMain &, const WindowContext &context) {
+        if (!context.hasDataModule())
             return;
         RunGuarded([&] {
-            CheckFinancialItems(dmPartner->connection(TdmPartner::dbEstate));
+            ShowNotice(CheckFinancialItems(context.estate()));
         });
     });
 }

@@ -1,6 +1,6 @@
 #include "core/ui/MainMenu.h"
 
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/WindowRun.h"
@@ -20,15 +20,16 @@
 
 namespace {
 
-QMap<QString, std::function<void(TfrmMain &)>> &Actions()
+QMap<QString, MenuAction> &Actions()
 {
-    static QMap<QString, std::function<void(TfrmMain &)>> actions;
+    static QMap<QString, MenuAction> actions;
     return actions;
 }
 
 QString EstateName()
 {
-    return dmPartner ? dmPartner->currentEstate.name : QString();
+    const WindowContext context = ProgramContext();
+    return context.hasDataModule() ? context.estateValues().name : QString();
 }
 
 // Ready-made configuration steps.
@@ -264,16 +265,16 @@ QWidget *OpenMenuForm(const FormOpening &opening, QWidget *parent)
     return form;
 }
 
-void RegisterMenuAction(const QString &component, std::function<void(TfrmMain &)> action)
+void RegisterMenuAction(const QString &component, MenuAction action)
 {
     Actions().insert(component, std::move(action));
 }
 
-void ShowChooserOrEnd(TfrmMain &main)
+void ShowChooserOrEnd(TfrmMain &main, const WindowContext &context)
 {
-    TfrmHazValt chooser(&main);
+    TfrmHazValt chooser(context, &main);
     const int result = chooser.exec();
-    if (result != QDialog::Accepted && dmPartner && dmPartner->currentEstate.db.isEmpty())
+    if (result != QDialog::Accepted && context.hasDataModule() && context.estateValues().db.isEmpty())
         QApplication::exit(0);
     else if (chooser.programMustEnd())
         QApplication::exit(0);
@@ -308,7 +309,7 @@ void BuildMainMenu(TfrmMain &main)
                 // Web exports and dumps wait with the window system working: the main window
                 // closes after them.
                 const WindowRun run(&main);
-                (*it)(main);
+                (*it)(main, main.context());
             }
         });
         QObject::connect(menu, &QMenu::aboutToShow, action, [action, item] { action->setEnabled(Available(item)); });

@@ -7,6 +7,7 @@
 class QAction;
 class QWidget;
 class TfrmMain;
+class WindowContext;
 
 // How a menu item treats an open window of its kind.
 enum class OpenRule {
@@ -38,12 +39,14 @@ int ShowModal(QWidget *form);
 // Items whose window or action is not available are disabled.
 void BuildMainMenu(TfrmMain &main);
 
-// Items that run an action instead of opening a window register it by component name.
-void RegisterMenuAction(const QString &component, std::function<void(TfrmMain &)> action);
+// Items that run an action instead of opening a window register it by component name; the
+// action gets the main window and the running program's context.
+using MenuAction = std::function<void(TfrmMain &main, const WindowContext &context)>;
+void RegisterMenuAction(const QString &component, MenuAction action);
 
 // Windows that a menu item configures by a number (charge type, statistics kind, list kind,
 // transfer mode) receive it through an invokable method of this name taking an int.
 inline constexpr const char *kSetTypeMethod = "SetType";
 
 // Runs the chooser modally; when it is cancelled while no condominium is open, the program ends.
-void ShowChooserOrEnd(TfrmMain &main);
+void ShowChooserOrEnd(TfrmMain &main, const WindowContext &context);

@@ -7,7 +7,8 @@ bool DeliverCatchingErrors(const std::function<bool()> &deliver)
 {
     try {
         return deliver();
-    } catch (const ProgramEnd &) {
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         QCoreApplication::exit(0);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));

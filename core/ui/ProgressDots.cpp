@@ -1,6 +1,6 @@
 #include "core/ui/ProgressDots.h"
 
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/estate/EstateManagement.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowRun.h"
@@ -22,19 +22,19 @@ ProgressDot LabelDots::callback()
 void LabelDots::restore()
 {
     if (frmMain)
-        frmMain->ShowEstateName(dmPartner ? dmPartner->currentEstate.name : QString());
+        frmMain->ShowEstateName(m_context.hasDataModule() ? m_context.estateValues().name : QString());
     m_started = false;
 }
 
-void RunDatabaseExport(QDialog *window, const std::function<QString(const ProgressDot &)> &write,
-                       const QString &success)
+void RunDatabaseExport(QDialog *window, const WindowContext &context,
+                       const std::function<QString(const ProgressDot &)> &write, const QString &success)
 {
-    if (!dmPartner)
+    if (!context.hasDataModule())
         return;
     const WindowRun run(window); // the dump tool is waited for with the window system working
-    LabelDots dots;
+    LabelDots dots(context);
     try {
-        if (!CheckEstateNames(dmPartner->connection(TdmPartner::dbCommon)))
+        if (!ShowVerdict(CheckEstateNames(context.common())))
             return;
         const QString error = write(dots.callback());
         if (!error.isEmpty()) {

@@ -25,17 +25,17 @@
 
 namespace {
 
-QString CriticalStartupText(const TdmPartner &dm, const QString &message)
+QString CriticalStartupText(qint64 installationId, const QString &message)
 {
     return QStringLiteral("Kritikus hiba az inicializáció során: ") + message + QStringLiteral("\r\nOmnar id: ")
-        + QString::number(dm.InstallationId) + QStringLiteral(" Adatbázis verzió: ") + QString::fromLatin1(DbVersion)
+        + QString::number(installationId) + QStringLiteral(" Adatbázis verzió: ") + QString::fromLatin1(DbVersion)
         + QStringLiteral("\r\nA program most kilép.");
 }
 
 // The updater learns the installed version from its settings file.
-void RecordVersionForUpdater(const TdmPartner &dm)
+void RecordVersionForUpdater(const QString &workDir)
 {
-    IniFile ini(QDir(dm.WorkDir).filePath(QStringLiteral("zirozaz.ini")));
+    IniFile ini(QDir(workDir).filePath(QStringLiteral("zirozaz.ini")));
     ini.writeString(QStringLiteral("Omnar"), QStringLiteral("ut_verzio"), ProgramVersion());
     if (!ini.save())
         throw std::runtime_error("A zirozaz.ini nem írható.");
@@ -45,9 +45,10 @@ void RecordVersionForUpdater(const TdmPartner &dm)
 
 bool RunStartupSequence(TfrmMain &main)
 {
-    if (!dmPartner)
+    const WindowContext context = main.context();
+    if (!context.hasDataModule())
         return false;
-    TdmPartner &dm = *dmPartner;
+    TdmPartner &dm = context.dataModule();
     std::unique_ptr<TfrmConnect> wait;
     std::unique_ptr<TfrmHazValt> chooser;
     try {
@@ -64,17 +65,18 @@ bool RunStartupSequence(TfrmMain &main)
         const QString libraryError = CheckLibraryUpdate();
         if (!libraryError.isEmpty())
             ShowError(QStringLiteral("DLL frissítés: ") + libraryError);
-        CheckUpdaterDownload(dm.WorkDir);
+        if (const auto updaterError = CheckUpdaterDownload(dm.WorkDir))
+            ShowNotice(*updaterError);
 
         dm.SetGlobalSQLVariables();
         CheckUnfinishedImport(dm);
         dm.SetupConfigDatabase(dm.params.configDbName, ProgramVersion());
-        dm.ConnectToConfigDatabaseOrExit();
-        UpdateConfigDatabase(dm, ProgramVersion());
+        dm.ConnectToConfigDatabaseOrExit(BoxConversation());
+        UpdateConfigDatabase(dm, ProgramVersion(), BoxConversation());
         dm.StartConfigDatabase();
         dm.SetupCommonDatabase(dm.params.commonDbName, QString::fromLatin1(CommonDbVersion));
 
-        chooser = std::make_unique<TfrmHazValt>(&main);
+        chooser = std::make_unique<TfrmHazValt>(context, &main);
         QCoreApplication::processEvents();
 
         dm.ConnectToCommonDatabaseOrExit();
@@ -83,15 +85,15 @@ bool RunStartupSequence(TfrmMain &main)
         } catch (const db::DbError &) {
             // What it could not tidy is listed nowhere; the next start tries again.
         }
-        UpdateCommonDatabase(dm, ProgramVersion());
+        UpdateCommonDatabase(dm, ProgramVersion(), BoxConversation());
         dm.StartCommonDatabase();
 
         wait.reset();
         main.ShowEstateName(QString());
-        RecordVersionForUpdater(dm);
+        RecordVersionForUpdater(context.workDir());
 
         if (!dm.webExport.skipAtStart)
-            ExportAllEstates(dm);
+            ExportAllEstates(dm, BoxConversation());
 
         // The start-up benchmark measures the road up to the chooser and ends the program here.
         if (qEnvironmentVariableIsSet("OMNAR_BENCH_STOP_AT_CHOOSER"))
@@ -101,20 +103,22 @@ bool RunStartupSequence(TfrmMain &main)
             return false;
         main.UpdateMenuAccess();
         return true;
-    } catch (const ProgramEnd &) {
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         return false;
     } catch (const std::exception &e) {
         wait.reset();
-        ShowError(CriticalStartupText(dm, QString::fromUtf8(e.what())));
+        ShowError(CriticalStartupText(dm.InstallationId, QString::fromUtf8(e.what())));
         return false;
     }
 }
 
-void RunShutdownSequence(TfrmMain &)
+void RunShutdownSequence(TfrmMain &main)
 {
-    if (!dmPartner)
+    const WindowContext context = main.context();
+    if (!context.hasDataModule())
         return;
-    TdmPartner &dm = *dmPartner;
+    TdmPartner &dm = context.dataModule();
     RunGuarded([&] {
         dm.SaveWorkingTimeInfo();
     });
@@ -122,7 +126,7 @@ void RunShutdownSequence(TfrmMain &)
     if (dm.webExport.autoExport) {
         try {
             dm.CloseCurrentEstateDatabase();
-            AutoWebExport(dm);
+            AutoWebExport(dm, BoxConversation());
         } catch (...) {
             // The export at closing never reports anything.
         }

@@ -1,6 +1,6 @@
 #include "core/ui/WindowParts.h"
 
-#include "core/db/DataModule.h"
+#include "core/ui/WindowContext.h"
 #include "core/ui/frmMain.h"
 
 #include <QApplication>
@@ -126,7 +126,7 @@ QLabel *MakeLabel(QWidget *parent, const char *caption, const char *name)
 
 QSqlDatabase EstateConnection()
 {
-    return dmPartner->connection(TdmPartner::dbEstate);
+    return ProgramContext().estate();
 }
 
 void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> column, Qt::CaseSensitivity sensitivity,

@@ -9,7 +9,12 @@
 #include <QVBoxLayout>
 
 TfrmDatabaseExport::TfrmDatabaseExport(QWidget *parent)
-    : QDialog(parent)
+    : TfrmDatabaseExport(ProgramContext(), parent)
+{
+}
+
+TfrmDatabaseExport::TfrmDatabaseExport(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmDatabaseExport"));
     setWindowTitle(QStringLiteral("Adatbázis export"));
@@ -17,7 +22,7 @@ TfrmDatabaseExport::TfrmDatabaseExport(QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     fileBox = new DumpFileBox(DumpFileBox::Mode::Save, this);
     Filename = fileBox->Filename;
-    Filename->setText(DefaultFileName());
+    Filename->setText(DefaultFileName(m_context));
     btnImport = MakeButton(this, "btnImport", "Export");
     btnImport->setDefault(true);
     btnClose = MakeButton(this, "btnClose", "Bezár");
@@ -39,9 +44,9 @@ TfrmDatabaseExport::TfrmDatabaseExport(QWidget *parent)
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
-QString TfrmDatabaseExport::DefaultFileName()
+QString TfrmDatabaseExport::DefaultFileName(const WindowContext &context)
 {
-    return dmPartner ? dmPartner->params.commonDbName + QLatin1String(kDumpExtension) : QString();
+    return context.hasDataModule() ? context.params().commonDbName + QLatin1String(kDumpExtension) : QString();
 }
 
 void TfrmDatabaseExport::SetFrameCaption(const QString &caption)
@@ -52,9 +57,9 @@ void TfrmDatabaseExport::SetFrameCaption(const QString &caption)
 void TfrmDatabaseExport::btnImportClick()
 {
     RunDatabaseExport(
-        this,
+        this, m_context,
         [this](const ProgressDot &dot) {
-            return ExportToFile(InstallationDumpSource(*dmPartner), Filename->text(), dot);
+            return ExportToFile(InstallationDumpSource(m_context.dataModule()), Filename->text(), dot);
         },
         QStringLiteral("Az exportálás sikeresen megtörtént!"));
 }
@@ -63,5 +68,5 @@ void TfrmDatabaseExport::done(int result)
 {
     QDialog::done(result);
     setWindowTitle(QStringLiteral("Adatbázis export"));
-    Filename->setText(DefaultFileName());
+    Filename->setText(DefaultFileName(m_context));
 }

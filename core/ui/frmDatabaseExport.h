@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/DumpFileBox.h"
+#include "core/ui/WindowContext.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -10,6 +11,8 @@
 class TfrmDatabaseExport : public QDialog {
     Q_OBJECT
 public:
+    TfrmDatabaseExport(const WindowContext &context, QWidget *parent = nullptr);
+    // In the running program's context.
     explicit TfrmDatabaseExport(QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetFrameCaption(const QString &caption);
@@ -23,8 +26,11 @@ public:
     void btnImportClick();
 
     // The text the file box starts with: the common database's name and ".Omnar".
-    static QString DefaultFileName();
+    static QString DefaultFileName(const WindowContext &context);
 
     // A window closed is ready to be shown again as new.
     void done(int result) override;
+
+private:
+    const WindowContext m_context;
 };

@@ -20,7 +20,12 @@ const char *const kCaption = "Adatbázis import";
 } // namespace
 
 TfrmDatabaseImport::TfrmDatabaseImport(QWidget *parent)
-    : QDialog(parent)
+    : TfrmDatabaseImport(ProgramContext(), parent)
+{
+}
+
+TfrmDatabaseImport::TfrmDatabaseImport(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmDatabaseImport"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -66,21 +71,24 @@ void TfrmDatabaseImport::btnImportClick()
         reject();
         return;
     }
-    if (!dmPartner)
+    if (!m_context.hasDataModule())
         return;
     const WindowRun run(this); // the load is waited for with the window system working
-    LabelDots dots;
+    LabelDots dots(m_context);
     ImportOptions options;
     options.overwrite = cbxOverwrite->isChecked();
-    options.traceDir = ImportTraceDir(dmPartner->webExport.debug, dmPartner->webExport.dumpDir, dmPartner->WorkDir);
+    const WebExportSwitches &switches = m_context.webExport();
+    options.traceDir = ImportTraceDir(switches.debug, switches.dumpDir, m_context.workDir());
     auto choose = [this](QList<DumpEstate> &estates) {
         TfrmReszlegesImport choice(estates, this);
         return choice.exec() == QDialog::Accepted;
     };
     ImportOutcome outcome = ImportOutcome::NotStarted;
     try {
-        outcome = ImportDatabase(*dmPartner, Filename->text(), options, choose, dots.callback());
-    } catch (const ProgramEnd &) {
+        outcome = ImportDatabase(m_context.dataModule(), Filename->text(), options, choose, BoxConversation(),
+                                 dots.callback());
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         reject();
         QApplication::exit(0);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/DumpFileBox.h"
+#include "core/ui/WindowContext.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -14,6 +15,8 @@
 class TfrmDatabaseImport : public QDialog {
     Q_OBJECT
 public:
+    TfrmDatabaseImport(const WindowContext &context, QWidget *parent = nullptr);
+    // In the running program's context.
     explicit TfrmDatabaseImport(QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetFrameCaption(const QString &caption);
@@ -29,4 +32,7 @@ public:
 
     // A window closed is ready to be shown again as new.
     void done(int result) override;
+
+private:
+    const WindowContext m_context;
 };

@@ -4,7 +4,7 @@
 #include "core/lists/SpreadsheetFiles.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/DataModule.h"
+#include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramValues.h"
 #include "core/lists/XlsxExport.h"
@@ -19,7 +19,12 @@
 #include <QUrl>
 
 TfrmFrmUtils::TfrmFrmUtils(QObject *parent)
-    : QObject(parent)
+    : TfrmFrmUtils(ProgramContext(), parent)
+{
+}
+
+TfrmFrmUtils::TfrmFrmUtils(const WindowContext &context, QObject *parent)
+    : QObject(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmFrmUtils"));
     openDocument = [](const QString &fileName) { return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); };
@@ -37,8 +42,8 @@ report::Document TfrmFrmUtils::BuildPrint() const
     ListPrintHeading heading;
     heading.title = qrldbCim;
     heading.headerLines = mmodbFej;
-    if (PrintEstateHeader && dmPartner)
-        heading.estateLines = EstateHeaderLines(dmPartner->currentEstate);
+    if (PrintEstateHeader && m_context.hasDataModule())
+        heading.estateLines = EstateHeaderLines(m_context.estateValues());
     heading.dateText = DateText(Now().date());
     heading.programVersion = ProgramVersion();
     return BuildListReport(mtTemp, heading, Browse ? Browse->GridWidths() : QList<int>());

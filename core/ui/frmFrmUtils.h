@@ -2,6 +2,7 @@
 
 #include "core/lists/ListTable.h"
 #include "core/report/ReportModel.h"
+#include "core/ui/WindowContext.h"
 
 #include <QObject>
 #include <QString>
@@ -20,6 +21,8 @@ public:
     static inline const QString kExcelMissing =
         QStringLiteral("Nem lehet megnyitni a külső Excel programot! Lehet hogy nincs installálva");
 
+    TfrmFrmUtils(const WindowContext &context, QObject *parent = nullptr);
+    // In the running program's context.
     explicit TfrmFrmUtils(QObject *parent = nullptr);
 
     TfrmBrowse *Browse = nullptr;   // its list window
@@ -53,4 +56,6 @@ public:
 
 private:
     QString newExportFile(const QString &sheetName) const;
+
+    const WindowContext m_context;
 };

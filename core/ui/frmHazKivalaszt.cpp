@@ -1,7 +1,6 @@
 #include "core/ui/frmHazKivalaszt.h"
 
 #include "core/ui/WindowParts.h"
-#include "core/db/DataModule.h"
 #include "core/db/EstateList.h"
 
 #include <QHBoxLayout>
@@ -10,6 +9,11 @@
 #include <QVBoxLayout>
 
 TfrmHazKivalaszt::TfrmHazKivalaszt(QWidget *parent)
+    : TfrmHazKivalaszt(ProgramContext(), parent)
+{
+}
+
+TfrmHazKivalaszt::TfrmHazKivalaszt(const WindowContext &context, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHazKivalaszt"));
@@ -31,8 +35,8 @@ TfrmHazKivalaszt::TfrmHazKivalaszt(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (dmPartner) {
-        for (const EstateListEntry &estate : ListEstates(dmPartner->connection(TdmPartner::dbCommon)))
+    if (context.hasDataModule()) {
+        for (const EstateListEntry &estate : ListEstates(context.common()))
             cbxHaz->addItem(estate.name, estate.database);
     }
     FitWindow(this, sizeHint());

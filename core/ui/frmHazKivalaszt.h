@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QComboBox>
 #include <QDialog>
 
@@ -8,6 +10,8 @@
 class TfrmHazKivalaszt : public QDialog {
     Q_OBJECT
 public:
+    TfrmHazKivalaszt(const WindowContext &context, QWidget *parent = nullptr);
+    // In the running program's context.
     explicit TfrmHazKivalaszt(QWidget *parent = nullptr);
 
     QComboBox *cbxHaz;

@@ -19,7 +19,12 @@
 #include <QVBoxLayout>
 
 TfrmHazValt::TfrmHazValt(QWidget *parent)
-    : QDialog(parent)
+    : TfrmHazValt(ProgramContext(), parent)
+{
+}
+
+TfrmHazValt::TfrmHazValt(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmHazValt"));
     setWindowTitle(QStringLiteral("Társasház váltása"));
@@ -50,14 +55,15 @@ TfrmHazValt::TfrmHazValt(QWidget *parent)
 
 TfrmHazValt::~TfrmHazValt()
 {
-    if (m_tableOpen && dmPartner)
-        dmPartner->CloseTables(QStringLiteral("tblHazak"));
+    if (m_tableOpen && m_context.hasDataModule())
+        m_context.datasets().CloseTables(QStringLiteral("tblHazak"));
 }
 
 void TfrmHazValt::fillList(const QString &select)
 {
-    dmPartner->datasets().refresh(QStringLiteral("tblHazak"));
-    QSqlQueryModel *model = dmPartner->datasets().dataset(QStringLiteral("tblHazak")).model.get();
+    SharedDatasets &datasets = m_context.datasets();
+    datasets.refresh(QStringLiteral("tblHazak"));
+    QSqlQueryModel *model = datasets.dataset(QStringLiteral("tblHazak")).model.get();
     suiDBLookupComboBox1->clear();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QSqlRecord record = model->record(row);
@@ -80,7 +86,7 @@ void TfrmHazValt::showEvent(QShowEvent *event)
         return;
     try {
         if (!m_tableOpen) {
-            dmPartner->OpenTables(QStringLiteral("tblHazak"));
+            m_context.datasets().OpenTables(QStringLiteral("tblHazak"));
             m_tableOpen = true;
         }
         fillList(QString());
@@ -94,7 +100,7 @@ void TfrmHazValt::showEvent(QShowEvent *event)
 void TfrmHazValt::hideEvent(QHideEvent *event)
 {
     if (!event->spontaneous() && m_tableOpen) {
-        dmPartner->CloseTables(QStringLiteral("tblHazak"));
+        m_context.datasets().CloseTables(QStringLiteral("tblHazak"));
         m_tableOpen = false;
     }
     QDialog::hideEvent(event);
@@ -104,14 +110,16 @@ void TfrmHazValt::btnKivalasztClick()
 {
     const QString section = suiDBLookupComboBox1->currentData().toString();
     try {
-        ChooseEstate(*dmPartner, section);
-    } catch (const ProgramEnd &) {
-        // The upgrade has told the user why (a newer or unreadable database): no second box.
+        ChooseEstate(m_context.dataModule(), section);
+    } catch (const ProgramEnd &end) {
+        // Why (a newer or unreadable database) is all the user is told: no second box.
+        ShowNotices(end.notices);
         m_failed = true;
         reject();
         return;
     } catch (const std::exception &e) {
-        ShowError(EstateChoiceErrorText(dmPartner->settingsOf(TdmPartner::dbEstate), dmPartner->currentEstate.db,
+        const TdmPartner &dm = m_context.dataModule();
+        ShowError(EstateChoiceErrorText(dm.settingsOf(TdmPartner::dbEstate), dm.currentEstate.db,
                                         QString::fromUtf8(e.what())));
         m_failed = true;
         reject();
@@ -124,7 +132,7 @@ void TfrmHazValt::btnHazakClick()
 {
     if (!openManagement)
         return;
-    const QString chosen = openManagement(this);
+    const QString chosen = openManagement(this, m_context);
     RunGuarded([&] {
         fillList(chosen);
     });
@@ -132,5 +140,5 @@ void TfrmHazValt::btnHazakClick()
 
 bool TfrmHazValt::programMustEnd() const
 {
-    return m_failed || !dmPartner || dmPartner->currentEstate.db.isEmpty();
+    return m_failed || !m_context.hasDataModule() || m_context.estateValues().db.isEmpty();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -10,6 +12,8 @@
 class TfrmHazValt : public QDialog {
     Q_OBJECT
 public:
+    TfrmHazValt(const WindowContext &context, QWidget *parent = nullptr);
+    // In the running program's context.
     explicit TfrmHazValt(QWidget *parent = nullptr);
     ~TfrmHazValt() override;
 
@@ -20,7 +24,7 @@ public:
 
     // Opens the condominium management for a selection; returns the chosen database
     // name, or "" when nothing was chosen. Set by whoever provides the management window.
-    static inline std::function<QString(QWidget *)> openManagement;
+    static inline std::function<QString(QWidget *, const WindowContext &)> openManagement;
 
     // After the dialog: the program must end (choosing failed, or no condominium is open).
     bool programMustEnd() const;
@@ -34,6 +38,7 @@ protected:
 
 private:
     void fillList(const QString &select);
+    const WindowContext m_context;
     bool m_wasEmpty = false;
     bool m_tableOpen = false;
     bool m_failed = false;

@@ -51,7 +51,12 @@ const QList<TfrmHazak::GridColumn> &TfrmHazak::Columns()
 }
 
 TfrmHazak::TfrmHazak(QWidget *parent)
-    : QDialog(parent)
+    : TfrmHazak(ProgramContext(), parent)
+{
+}
+
+TfrmHazak::TfrmHazak(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmHazak"));
     setWindowTitle(QStringLiteral("Társasházak kezelése"));
@@ -114,8 +119,8 @@ TfrmHazak::TfrmHazak(QWidget *parent)
 
 TfrmHazak::~TfrmHazak()
 {
-    if (m_tableOpen && dmPartner)
-        dmPartner->CloseTables(QStringLiteral("tblHazak"));
+    if (m_tableOpen && m_context.hasDataModule())
+        m_context.datasets().CloseTables(QStringLiteral("tblHazak"));
 }
 
 void TfrmHazak::SetSelectionMode(bool selection)
@@ -146,8 +151,9 @@ void TfrmHazak::refresh(qint64 select)
 {
     if (select < 0)
         select = selectedId();
-    dmPartner->datasets().refresh(QStringLiteral("tblHazak"));
-    const QSqlQueryModel *model = dmPartner->datasets().dataset(QStringLiteral("tblHazak")).model.get();
+    SharedDatasets &datasets = m_context.datasets();
+    datasets.refresh(QStringLiteral("tblHazak"));
+    const QSqlQueryModel *model = datasets.dataset(QStringLiteral("tblHazak")).model.get();
     rows->clear();
     QStringList titles;
     for (const GridColumn &c : Columns())
@@ -220,7 +226,7 @@ void TfrmHazak::showEvent(QShowEvent *event)
         return;
     RunGuarded([&] {
         if (!m_tableOpen) {
-            dmPartner->OpenTables(QStringLiteral("tblHazak"));
+            m_context.datasets().OpenTables(QStringLiteral("tblHazak"));
             m_tableOpen = true;
         }
         refresh();
@@ -229,8 +235,8 @@ void TfrmHazak::showEvent(QShowEvent *event)
 
 void TfrmHazak::hideEvent(QHideEvent *event)
 {
-    if (!event->spontaneous() && m_tableOpen && dmPartner) {
-        dmPartner->CloseTables(QStringLiteral("tblHazak"));
+    if (!event->spontaneous() && m_tableOpen && m_context.hasDataModule()) {
+        m_context.datasets().CloseTables(QStringLiteral("tblHazak"));
         m_tableOpen = false;
     }
     QDialog::hideEvent(event);
@@ -239,14 +245,17 @@ void TfrmHazak::hideEvent(QHideEvent *event)
 void TfrmHazak::btnNewClick()
 {
     try {
-        if (!CheckServerCharacterSet(dmPartner->connection(TdmPartner::dbCommon)))
+        if (!ShowVerdict(CheckServerCharacterSet(m_context.common())))
             return;
         TfrmHazAdatok dialog(this);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        const auto id = CreateEstate(*dmPartner, dialog.data());
+        const auto id = CreateEstate(m_context.dataModule(), dialog.data());
+        if (!id)
+            ShowError(kEstateNotCreatedText);
         refresh(id.value_or(-1));
-    } catch (const ProgramEnd &) {
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         QApplication::exit(0);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
@@ -261,11 +270,12 @@ void TfrmHazak::btnEditClick()
         return;
     RunGuarded([&] {
         TfrmHazAdatok dialog(this);
-        dialog.setData(LoadEstate(dmPartner->connection(TdmPartner::dbCommon), id));
+        dialog.setData(LoadEstate(m_context.common(), id));
         if (dialog.exec() != QDialog::Accepted)
             return;
-        UpdateEstate(dmPartner->connection(TdmPartner::dbCommon), id, dialog.data(), dmPartner->currentEstate,
-                     dmPartner->estateWindows);
+        // The open condominium's values follow its edited row.
+        TdmPartner &dm = m_context.dataModule();
+        UpdateEstate(m_context.common(), id, dialog.data(), dm.currentEstate, dm.estateWindows);
         refresh(id);
     });
 }
@@ -273,11 +283,12 @@ void TfrmHazak::btnEditClick()
 void TfrmHazak::btnTetelTorolClick()
 {
     const qint64 id = selectedId();
-    if (id < 0 || !AskYesNo(DeleteEstateQuestion(dmPartner->currentEstate, id)))
+    if (id < 0 || !AskYesNo(DeleteEstateQuestion(m_context.estateValues(), id)))
         return;
     try {
-        DeleteEstate(*dmPartner, id);
-    } catch (const ProgramEnd &) {
+        DeleteEstate(m_context.dataModule(), id);
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
         QApplication::exit(0);
         return;
     } catch (const std::exception &e) {
@@ -346,8 +357,9 @@ void TfrmHazak::btnImportClick()
         Pause(1000);
         try {
             // The load closed the common database and with it this window's list.
-            if (m_tableOpen && !dmPartner->isOpen(QStringLiteral("tblHazak")))
-                dmPartner->OpenTables(QStringLiteral("tblHazak"));
+            SharedDatasets &datasets = m_context.datasets();
+            if (m_tableOpen && !datasets.dataset(QStringLiteral("tblHazak")).open)
+                datasets.OpenTables(QStringLiteral("tblHazak"));
             refresh();
         } catch (const std::exception &e) {
             ShowPlainMessage(QString::fromUtf8(e.what()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
@@ -22,6 +24,8 @@ public:
     };
     static const QList<GridColumn> &Columns();
 
+    TfrmHazak(const WindowContext &context, QWidget *parent = nullptr);
+    // In the running program's context.
     explicit TfrmHazak(QWidget *parent = nullptr);
     ~TfrmHazak() override;
 
@@ -56,6 +60,7 @@ private:
     bool columnVisible(int column) const;
     void refresh(qint64 select = -1);
     void applyColumns();
+    const WindowContext m_context;
     bool m_selection = false;
     bool m_tableOpen = false;
     TfrmBrowse *m_list = nullptr;

@@ -136,8 +136,14 @@ QString TfrmMain::TitleFor(const QString &name)
 void TfrmMain::ShowEstateName(const QString &name)
 {
     setWindowTitle(TitleFor(name));
-    const bool demo = dmPartner && dmPartner->params.demoMode;
+    const WindowContext program = context();
+    const bool demo = program.hasDataModule() && program.params().demoMode;
     lblHaz->setText(demo ? name + QStringLiteral(" - DEMO") : name);
+}
+
+WindowContext TfrmMain::context() const
+{
+    return ProgramContext();
 }
 
 QWidget *TfrmMain::FindForm(const QString &name)
@@ -173,7 +179,8 @@ void TfrmMain::CloseEstateForms()
 
 void TfrmMain::UpdateMenuAccess()
 {
-    const bool show = DiagnosticMode || (dmPartner && dmPartner->params.demoMode);
+    const WindowContext program = context();
+    const bool show = DiagnosticMode || (program.hasDataModule() && program.params().demoMode);
     if (auto *item = suiMainMenu1->findChild<QAction *>(QStringLiteral("DbErase")))
         item->setVisible(show);
 }
@@ -187,13 +194,14 @@ void TfrmMain::Timer1Timer()
         if (widget->isWindow() && !widget->objectName().isEmpty())
             forms.append({widget->objectName(), FormTag(widget)});
     Label1->setText(ScreenLines(FormsOverlayText(forms)));
-    if (!dmPartner)
+    const WindowContext program = context();
+    if (!program.hasDataModule())
         return;
     QLabel *labels[] = {Label2, Label3, Label4, Label5, Label6};
     const QString connections[] = {TdmPartner::dbConfig, TdmPartner::dbCommon, TdmPartner::dbEstate,
                                    TdmPartner::dbCommonRoot, TdmPartner::dbConfigRoot};
     for (int i = 0; i < 5; ++i)
-        labels[i]->setText(ScreenLines(DatasetsOverlayText(dmPartner->datasets(), connections[i])));
+        labels[i]->setText(ScreenLines(DatasetsOverlayText(program.datasets(), connections[i])));
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/DataModule.h"
+#include "core/ui/WindowContext.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -39,6 +40,11 @@ public:
 
     // The window title for a condominium name.
     static QString TitleFor(const QString &name);
+
+    // The running program's context, which the main window hands to the menu's actions and
+    // to the start-up and shut-down sequences. The program makes its data module after the
+    // main window, so it is looked up each time.
+    WindowContext context() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -48,7 +48,12 @@ QLineEdit *Edit(QWidget *parent, const char *name, bool enabled = true)
 } // namespace
 
 TfrmParameterek::TfrmParameterek(QWidget *parent)
-    : QDialog(parent)
+    : TfrmParameterek(ProgramContext(), parent)
+{
+}
+
+TfrmParameterek::TfrmParameterek(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmParameterek"));
     setWindowTitle(QStringLiteral("Paraméter beállítások"));
@@ -136,19 +141,19 @@ void TfrmParameterek::showEvent(QShowEvent *event)
 
 void TfrmParameterek::FormShow()
 {
-    if (!dmPartner)
+    if (!m_context.hasDataModule())
         return;
-    const PrintSettings p = CurrentPrintSettings(dmPartner->estateSettings);
+    const PrintSettings p = CurrentPrintSettings(m_context.settings());
     if (QAbstractButton *size = printSizes->button(p.fontSize))
         size->setChecked(true);
     txtKKName->setText(p.estateAgent);
-    Label7->setText(dmPartner->currentEstate.isHousingCooperative ? QStringLiteral("Lakásszövetkezeti Elnök:")
+    Label7->setText(m_context.estateValues().isHousingCooperative ? QStringLiteral("Lakásszövetkezeti Elnök:")
                                                                    : QStringLiteral("Közös képviselő :"));
     chbStandardMessage->setChecked(p.standardMessage);
     txtMsg->setPlainText(p.message);
     CheckBox9->setChecked(p.hidePartnerData);
 
-    const WebExportSwitches &w = dmPartner->webExport;
+    const WebExportSwitches &w = m_context.webExport();
     CheckBox1->setChecked(w.enabled);
     CheckBox2->setChecked(w.debug);
     CheckBox3->setChecked(w.skipAtStart);
@@ -160,8 +165,8 @@ void TfrmParameterek::FormShow()
         packet->setChecked(true);
     if (QAbstractButton *mode = modes->button(w.transferKind))
         mode->setChecked(true);
-    txtWebexportPhpScript->setText(dmPartner->params.omnarServerName);
-    txtWebExportPhpScriptHTTPS->setText(dmPartner->params.karvoServerName);
+    txtWebexportPhpScript->setText(m_context.params().omnarServerName);
+    txtWebExportPhpScriptHTTPS->setText(m_context.params().karvoServerName);
     txtWebExportPhpScriptHTTPSTMP->setText(WebExportSwitches::kAlternativeAddress);
     txtWebexportPassword->setText(WebExportSwitches::kPassword);
     txtDumpDirectory->setText(w.dumpDir);
@@ -179,7 +184,9 @@ void TfrmParameterek::FormShow()
 
 void TfrmParameterek::btnSaveClick()
 {
-    WebExportSwitches &w = dmPartner->webExport;
+    // The switches and the service's address are the data module's own, changed here.
+    TdmPartner &dm = m_context.dataModule();
+    WebExportSwitches &w = dm.webExport;
     w.enabled = CheckBox1->isChecked();
     w.debug = CheckBox2->isChecked();
     w.skipAtStart = CheckBox3->isChecked();
@@ -189,7 +196,7 @@ void TfrmParameterek::btnSaveClick()
     w.packetMode = std::max(0, packets->checkedId());
     w.dumpDir = txtDumpDirectory->text();
     w.interval = txtInterval->text();
-    dmPartner->params.karvoServerName = txtWebExportPhpScriptHTTPS->text();
+    dm.params.karvoServerName = txtWebExportPhpScriptHTTPS->text();
 
     PrintSettings p;
     p.fontSize = std::max(0, printSizes->checkedId());
@@ -198,10 +205,10 @@ void TfrmParameterek::btnSaveClick()
     p.message = txtMsg->toPlainText();
     p.hidePartnerData = CheckBox9->isChecked();
     if (!RunGuarded([&] {
-        SavePrintSettings(dmPartner->connection(TdmPartner::dbEstate), dmPartner->estateSettings, p);
+        SavePrintSettings(m_context.estate(), m_context.settings(), p);
     }))
         return;
     if (frmMain)
-        frmMain->ShowEstateName(dmPartner->currentEstate.name);
+        frmMain->ShowEstateName(m_context.estateValues().name);
     close();
 }

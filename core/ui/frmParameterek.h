@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -15,6 +17,8 @@ class QGroupBox;
 class TfrmParameterek : public QDialog {
     Q_OBJECT
 public:
+    TfrmParameterek(const WindowContext &context, QWidget *parent = nullptr);
+    // In the running program's context.
     explicit TfrmParameterek(QWidget *parent = nullptr);
 
     QGroupBox *rbgPrintSize;
@@ -39,4 +43,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    const WindowContext m_context;
 };

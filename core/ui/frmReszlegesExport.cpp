@@ -12,7 +12,12 @@
 #include <QVBoxLayout>
 
 TfrmReszlegesExport::TfrmReszlegesExport(QWidget *parent)
-    : QDialog(parent)
+    : TfrmReszlegesExport(ProgramContext(), parent)
+{
+}
+
+TfrmReszlegesExport::TfrmReszlegesExport(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmReszlegesExport"));
     setWindowTitle(QStringLiteral("Részleges Adatbázis Export"));
@@ -21,7 +26,7 @@ TfrmReszlegesExport::TfrmReszlegesExport(QWidget *parent)
     ListView1 = new EstateCheckList(QStringLiteral("Export"), this);
     fileBox = new DumpFileBox(DumpFileBox::Mode::Save, this);
     Filename = fileBox->Filename;
-    Filename->setText(TfrmDatabaseExport::DefaultFileName());
+    Filename->setText(TfrmDatabaseExport::DefaultFileName(m_context));
     btnExport = MakeButton(this, "btnExport", "Export");
     btnExport->setDefault(true);
     btnClose = MakeButton(this, "btnClose", "Bezár");
@@ -43,9 +48,9 @@ TfrmReszlegesExport::TfrmReszlegesExport(QWidget *parent)
     // Through the close event, which a run of the window holds back.
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 
-    if (dmPartner) {
+    if (m_context.hasDataModule()) {
         RunGuarded([&] {
-            m_estates = InstallationEstates(dmPartner->connection(TdmPartner::dbCommon));
+            m_estates = InstallationEstates(m_context.common());
         });
     }
     ListView1->setEstates(m_estates);
@@ -68,9 +73,9 @@ QStringList TfrmReszlegesExport::CollectEstatesToExport() const
 void TfrmReszlegesExport::btnExportClick()
 {
     RunDatabaseExport(
-        this,
+        this, m_context,
         [this](const ProgressDot &dot) {
-            return PartialExportToFile(InstallationDumpSource(*dmPartner), Filename->text(),
+            return PartialExportToFile(InstallationDumpSource(m_context.dataModule()), Filename->text(),
                                        CollectEstatesToExport(), dot);
         },
         QStringLiteral("Az adatbázis mentése sikeresen megtörtént!"));

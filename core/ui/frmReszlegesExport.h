@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/DumpFileBox.h"
+#include "core/ui/WindowContext.h"
 #include "core/ui/EstateCheckList.h"
 
 #include <QDialog>
@@ -12,6 +13,8 @@
 class TfrmReszlegesExport : public QDialog {
     Q_OBJECT
 public:
+    TfrmReszlegesExport(const WindowContext &context, QWidget *parent = nullptr);
+    // In the running program's context.
     explicit TfrmReszlegesExport(QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetFrameCaption(const QString &caption);
@@ -28,5 +31,6 @@ public:
     void btnExportClick();
 
 private:
+    const WindowContext m_context;
     QList<DumpEstate> m_estates;
 };

@@ -3,7 +3,6 @@
 #include "core/platform/Clock.h"
 #include "core/platform/FileUtils.h"
 #include "core/platform/IniFile.h"
-#include "core/platform/MessageBoxes.h"
 
 #include <QFileInfo>
 
@@ -61,18 +60,19 @@ bool UpdaterNeedsDownload(const QString &workDir)
     return GetFileSize64(workDir + QString::fromLatin1(kUpdaterFileName)) <= kUpdaterMinimumSize;
 }
 
-void DownloadUpdater(const QString &workDir)
+std::optional<Notice> DownloadUpdater(const QString &workDir)
 {
     const QString error = DownloadUpdaterInto(workDir);
-    if (!error.isEmpty())
-        ShowError(error);
+    if (error.isEmpty())
+        return std::nullopt;
+    return ErrorNotice(error);
 }
 
-void CheckUpdaterDownload(const QString &workDir)
+std::optional<Notice> CheckUpdaterDownload(const QString &workDir)
 {
     if (!workDir.isEmpty() && !UpdaterNeedsDownload(workDir))
-        return;
-    DownloadUpdater(workDir);
+        return std::nullopt;
+    return DownloadUpdater(workDir);
 }
 
 QString CheckLibraryUpdate()

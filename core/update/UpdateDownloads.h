@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/platform/Notices.h"
 #include "core/update/UpdateServers.h"
 
 #include <QString>
+
+#include <optional>
 
 // Downloads at start-up from the update servers named in WorkDir + "zirozaz.ini".
 
@@ -12,12 +15,12 @@ inline constexpr const char *kUpdaterFileName = "zirozaz";
 inline constexpr qint64 kUpdaterMinimumSize = 1000000;
 
 // Downloads the updater into the program's working folder workDir (ending with "/");
-// reports its own errors and never stops the caller.
-void DownloadUpdater(const QString &workDir);
+// returns the error to show, and never stops the caller.
+std::optional<Notice> DownloadUpdater(const QString &workDir);
 
 // Downloads the updater when it is missing in workDir or not larger than 1,000,000 bytes;
-// reports its own errors.
-void CheckUpdaterDownload(const QString &workDir);
+// returns the error to show.
+std::optional<Notice> CheckUpdaterDownload(const QString &workDir);
 
 // Brings the transfer libraries up to date; returns an error text, or "" when all is well.
 // On Linux TLS comes from the system's libcurl: there is nothing to download.

@@ -5,7 +5,6 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "core/db/EstateList.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/upgrade/UpgradeSteps.h"
 
@@ -71,7 +70,7 @@ void Cascade(TdmPartner &dm, const QString &version)
     }
 }
 
-std::vector<upgrade::Step> CommonSteps(TdmPartner &dm)
+std::vector<upgrade::Step> CommonSteps(TdmPartner &dm, Conversation &talk)
 {
     const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
     return {
@@ -111,14 +110,14 @@ std::vector<upgrade::Step> CommonSteps(TdmPartner &dm)
              Cascade(dm, QStringLiteral("1.2.0.9"));
          }},
         {"1.3.2.3",
-         [common, &dm] {
+         [common, &dm, &talk] {
              // Columns already there mean an earlier run of this step was cut short: say so, and go on.
              try {
                  db::Exec(common, QStringLiteral("ALTER TABLE hazak ADD COLUMN haz_uz_egyenleg int(11) default 0, "
                                                  "ADD COLUMN haz_pt_egyenleg int(11) default 0;"));
              } catch (const db::DbError &) {
-                 ShowInfo(QStringLiteral("Félbemaradt frissítés(?) (1174). A program a frissíti az adatbázisokat, "
-                                         "kérem ne zárja be a programot!!!"));
+                 talk.tell(InfoNotice(QStringLiteral("Félbemaradt frissítés(?) (1174). A program a frissíti az adatbázisokat, "
+                                                     "kérem ne zárja be a programot!!!")));
              }
              Pause(1000);
              // A condominium that fails leaves the rest of the list for its next opening.
@@ -128,7 +127,7 @@ std::vector<upgrade::Step> CommonSteps(TdmPartner &dm)
                  throw;
              } catch (const std::exception &) {
                  dm.CloseCurrentEstateDatabase();
-                 ShowInfo(QStringLiteral("Hiba a frissités közben (1175) de a munkát folytatjuk!"));
+                 talk.tell(InfoNotice(QStringLiteral("Hiba a frissités közben (1175) de a munkát folytatjuk!")));
              }
          },
          500},
@@ -137,7 +136,7 @@ std::vector<upgrade::Step> CommonSteps(TdmPartner &dm)
 
 } // namespace
 
-void UpdateCommonDatabase(TdmPartner &dm, const QString &target)
+void UpdateCommonDatabase(TdmPartner &dm, const QString &target, Conversation &talk)
 {
     const upgrade::DatabaseKind kind = upgrade::CommonKind();
     const QSqlDatabase common = dm.connection(kind.component);
@@ -159,5 +158,5 @@ void UpdateCommonDatabase(TdmPartner &dm, const QString &target)
     if (!stored)
         upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     upgrade::EndIfNewer(*stored, kind);
-    upgrade::RunSteps(common, kind.table, *stored, target, CommonSteps(dm));
+    upgrade::RunSteps(common, kind.table, *stored, target, CommonSteps(dm, talk));
 }

@@ -64,7 +64,7 @@ void WriteUpdaterSettings(const QString &workDir, const UpdaterKeys &keys)
         throw std::runtime_error(QStringLiteral("Nem sikerült írni: %1").arg(ini.path()).toStdString());
 }
 
-std::vector<upgrade::Step> ConfigSteps(TdmPartner &dm)
+std::vector<upgrade::Step> ConfigSteps(TdmPartner &dm, Conversation &talk)
 {
     const QSqlDatabase config = dm.connection(TdmPartner::dbConfig);
     auto ini = [&dm](UpdaterKeys keys) {
@@ -96,14 +96,18 @@ std::vector<upgrade::Step> ConfigSteps(TdmPartner &dm)
         {"1.3.6.2", ini(latestPair)},
         {"1.3.6.3", ini(latestPair)},
         {"1.3.7.6", ini(latestPair)},
-        {"1.3.9.2", [&dm] { DownloadUpdater(dm.WorkDir); }},
+        {"1.3.9.2",
+         [&dm, &talk] {
+             if (const auto error = DownloadUpdater(dm.WorkDir))
+                 talk.tell(*error);
+         }},
         {"1.3.9.7", ini(Both(Server1(kHost4, kUser2, kPassword1), Server2(kHost5, kUser2, kPassword1)))},
     };
 }
 
 } // namespace
 
-void UpdateConfigDatabase(TdmPartner &dm, const QString &target)
+void UpdateConfigDatabase(TdmPartner &dm, const QString &target, Conversation &talk)
 {
     const upgrade::DatabaseKind kind = upgrade::ConfigKind();
     const QSqlDatabase config = dm.connection(kind.component);
@@ -116,5 +120,5 @@ void UpdateConfigDatabase(TdmPartner &dm, const QString &target)
     if (!stored)
         upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     upgrade::EndIfNewer(*stored, kind);
-    upgrade::RunSteps(config, kind.table, *stored, target, ConfigSteps(dm));
+    upgrade::RunSteps(config, kind.table, *stored, target, ConfigSteps(dm, talk));
 }

@@ -2,7 +2,6 @@
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
 #include "core/upgrade/UpgradeSteps.h"
@@ -153,9 +152,8 @@ void RepairLegacyCommonDatabase(const QSqlDatabase &common)
 void UpdateLegacyEstateDatabase(const QSqlDatabase &estate, const CurrentEstateValues &current)
 {
     if (!upgrade::TableExists(estate, QStringLiteral("parameterek"))) {
-        ShowError(QStringLiteral("Kritikus hiba: nem sikerült megnyitni az adatbázist!\r\nAdatbázis: ") + current.db
-                  + QStringLiteral("\r\nNév: ") + current.name);
-        throw ProgramEnd();
+        throw ProgramEnd({ErrorNotice(QStringLiteral("Kritikus hiba: nem sikerült megnyitni az adatbázist!\r\nAdatbázis: ")
+                                      + current.db + QStringLiteral("\r\nNév: ") + current.name)});
     }
     QString version = QStringLiteral("0.0.0.0");
     db::RowReader row(

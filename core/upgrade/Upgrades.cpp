@@ -4,7 +4,6 @@
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
 #include "core/upgrade/UpgradeSteps.h"
@@ -81,17 +80,16 @@ std::optional<QString> ReadStoredVersion(const QSqlDatabase &database, const QSt
 
 void EndUnreadable(const db::ConnectionSettings &s, const DatabaseKind &kind)
 {
-    ShowError(kind.unreadableLine + QStringLiteral("\rHost: ") + s.host + QStringLiteral("\rPort: ") + QString::number(s.port)
-              + QStringLiteral("\rusername: ") + s.user + QStringLiteral("\rdatabase: ") + s.database);
-    throw ProgramEnd();
+    throw ProgramEnd({ErrorNotice(kind.unreadableLine + QStringLiteral("\rHost: ") + s.host + QStringLiteral("\rPort: ")
+                                  + QString::number(s.port) + QStringLiteral("\rusername: ") + s.user
+                                  + QStringLiteral("\rdatabase: ") + s.database)});
 }
 
 void EndIfNewer(const QString &stored, const DatabaseKind &kind)
 {
     if (!VersionLess(ProgramVersion(), stored))
         return;
-    ShowError(kind.newerTextStart + stored + QStringLiteral(") készült. Kérem frissítse a programot!"));
-    throw ProgramEnd();
+    throw ProgramEnd({ErrorNotice(kind.newerTextStart + stored + QStringLiteral(") készült. Kérem frissítse a programot!"))});
 }
 
 void RecordVersion(const QSqlDatabase &database, const QString &table, const QString &version)

@@ -5,7 +5,7 @@
 #include "core/db/RowReader.h"
 #include "core/estate/EstateParams.h"
 #include "core/books/FinancialCheck.h"
-#include "core/platform/MessageBoxes.h"
+#include "core/platform/Notices.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
 #include "core/upgrade/Upgrades.h"
@@ -69,15 +69,16 @@ void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &set
     ExportMeghatalmazottDocument(target);
 }
 
-void ExportCurrentEstate(TdmPartner &dm)
+void ExportCurrentEstate(TdmPartner &dm, Conversation &talk)
 {
-    ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.currentEstate.name);
+    if (const auto problems = ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.currentEstate.name))
+        talk.tell(*problems);
     ExportEstateDocuments(ExportTargetOf(dm), dm.estateSettings);
     FlushWebExport(dm);
     SaveWebExportDate(dm.connection(TdmPartner::dbEstate), dm.connection(TdmPartner::dbCommon), dm.currentEstate);
 }
 
-bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing)
+bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing, Conversation &talk)
 {
     const QString text = closing ? QStringLiteral("Adatbázis lezárása..") : QStringLiteral("Albetét adatbázis betöltése..");
     WaitScope wait(text);
@@ -91,25 +92,25 @@ bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool cl
         QCoreApplication::processEvents();
         Pause(300);
         try {
-            ExportCurrentEstate(dm);
+            ExportCurrentEstate(dm, talk);
             ExportHazakDocument(ExportTargetOf(dm), false);
             WebExportSend(dm);
         } catch (const std::exception &) {
             allExported = false;
             if (!closing)
-                ShowError(QStringLiteral("Webexport hiba a következő társasháznál: ") + estate.name);
+                talk.tell(ErrorNotice(QStringLiteral("Webexport hiba a következő társasháznál: ") + estate.name));
         }
         dm.CloseCurrentEstateDatabase();
     }
     return allExported;
 }
 
-bool ExportAllEstates(TdmPartner &dm)
+bool ExportAllEstates(TdmPartner &dm, Conversation &talk)
 {
     return ExportEstates(dm,
                          ReadEstates(dm.connection(TdmPartner::dbCommon),
                                      QStringLiteral("SELECT haz_id, haz_section_nev, haz_nev FROM hazak ORDER BY haz_nev, haz_id")),
-                         false);
+                         false, talk);
 }
 
 QString SafeExportInterval(const QString &interval)
@@ -136,7 +137,7 @@ QList<ExportedEstate> ListEstatesDueForExport(const QSqlDatabase &common, const 
     return due.mid(0, static_cast<int>((all + 1) / 2));
 }
 
-void AutoWebExport(TdmPartner &dm)
+void AutoWebExport(TdmPartner &dm, Conversation &talk)
 {
     if (!dm.webExport.autoExport)
         return;
@@ -148,43 +149,46 @@ void AutoWebExport(TdmPartner &dm)
             return;
         BeginWebExport(dm);
         ExportHazakDocument(ExportTargetOf(dm), false);
-        ExportEstates(dm, due, true);
+        ExportEstates(dm, due, true, talk);
         WebExportSend(dm);
+    } catch (const ProgramEnd &end) {
+        // A condominium's upgrade ends the program: that is said, and the run ends.
+        talk.tellAll(end.notices);
     } catch (...) {
         // The export at closing never reports anything.
     }
 }
 
-void ExportCurrentEstateFromMenu(TdmPartner &dm)
+void ExportCurrentEstateFromMenu(TdmPartner &dm, Conversation &talk)
 {
     WaitScope wait(QStringLiteral("Türelem, aktuális társasház exportálása.."));
     try {
         BeginWebExport(dm);
-        ExportCurrentEstate(dm);
+        ExportCurrentEstate(dm, talk);
         ExportHazakDocument(ExportTargetOf(dm), false);
         WebExportSend(dm);
     } catch (const std::exception &e) {
-        ShowError(QStringLiteral("Webexport hiba: ") + ErrorText(e));
+        talk.tell(ErrorNotice(QStringLiteral("Webexport hiba: ") + ErrorText(e)));
         return;
     }
-    ShowInfo(QStringLiteral("A társasház exportja sikeresen megtörtént."));
+    talk.tell(InfoNotice(QStringLiteral("A társasház exportja sikeresen megtörtént.")));
 }
 
-void ExportAllEstatesFromMenu(TdmPartner &dm)
+void ExportAllEstatesFromMenu(TdmPartner &dm, Conversation &talk)
 {
     const ExportedEstate open{QString::number(dm.currentEstate.id), dm.currentEstate.db, dm.currentEstate.name};
     dm.CloseCurrentEstateDatabase();
     try {
         BeginWebExport(dm);
-        ExportAllEstates(dm);
-        ShowInfo(QStringLiteral("A társasházak exportja sikeresen megtörtént."));
+        ExportAllEstates(dm, talk);
+        talk.tell(InfoNotice(QStringLiteral("A társasházak exportja sikeresen megtörtént.")));
     } catch (const ProgramEnd &) {
-        // A condominium's upgrade has shown why the program must end (a newer database).
+        // A condominium's upgrade ends the program (a newer database); the caller says why.
         throw;
     } catch (const std::exception &e) {
         if (!dm.currentEstate.db.isEmpty())
             dm.CloseCurrentEstateDatabase();
-        ShowError(QStringLiteral("Hiba történt az albetétek exportja során: ") + ErrorText(e));
+        talk.tell(ErrorNotice(QStringLiteral("Hiba történt az albetétek exportja során: ") + ErrorText(e)));
     }
     if (open.dbName.isEmpty())
         return;
@@ -192,6 +196,6 @@ void ExportAllEstatesFromMenu(TdmPartner &dm)
         dm.OpenEstateDatabase(open.id, open.name, open.dbName);
         dm.StartCurrentEstateDatabase();
     } catch (const std::exception &e) {
-        ShowError(ErrorText(e));
+        talk.tell(ErrorNotice(ErrorText(e)));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/EstateSettings.h"
+#include "core/platform/Notices.h"
 #include "core/webexport/ExportTarget.h"
 #include "core/webexport/MoneyItems.h"
 
@@ -29,18 +30,19 @@ void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter);
 // The documents of the open condominium, queued in their order.
 void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings);
 
-// ExportEstateDocuments after the financial check, then the export time recorded.
-void ExportCurrentEstate(TdmPartner &dm);
+// ExportEstateDocuments after the financial check (its warning told to talk), then the
+// export time recorded.
+void ExportCurrentEstate(TdmPartner &dm, Conversation &talk);
 
 // Records now as the open condominium's last export, in its estate_param and in hazak.
 void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, CurrentEstateValues &current);
 
 // One export per condominium, each opened, brought up to date and closed again; false when
-// any failed. Failures are reported unless closing. An error while opening ends the run.
-bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing);
+// any failed. Failures are told to talk unless closing. An error while opening ends the run.
+bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing, Conversation &talk);
 
 // Every condominium of the list.
-bool ExportAllEstates(TdmPartner &dm);
+bool ExportAllEstates(TdmPartner &dm, Conversation &talk);
 
 // Never exported or not for longer than the export interval, never-exported and oldest
 // first, at most half of all condominiums rounded up; `interval` is the export switch's.
@@ -49,11 +51,12 @@ QList<ExportedEstate> ListEstatesDueForExport(const QSqlDatabase &common, const 
 // The export interval as SQL: the switch's value when it is a number and a unit, else "2 WEEK".
 QString SafeExportInterval(const QString &interval);
 
-// At shut-down, when automatic export is on: the condominiums due. Never reports anything.
-void AutoWebExport(TdmPartner &dm);
+// At shut-down, when automatic export is on: the condominiums due. Reports no failure; only
+// the financial check's warnings are told.
+void AutoWebExport(TdmPartner &dm, Conversation &talk);
 
-// The two menu items "Társasház web export" and "Összes társasház web export", with their boxes.
-// A condominium whose upgrade ends the program (a newer database) ends the run with
-// ProgramEnd after the upgrade's box; nothing is reopened then.
-void ExportCurrentEstateFromMenu(TdmPartner &dm);
-void ExportAllEstatesFromMenu(TdmPartner &dm);
+// The two menu items "Társasház web export" and "Összes társasház web export", telling
+// talk what the boxes say. A condominium whose upgrade ends the program (a newer database)
+// ends the run with the upgrade's ProgramEnd; nothing is reopened then.
+void ExportCurrentEstateFromMenu(TdmPartner &dm, Conversation &talk);
+void ExportAllEstatesFromMenu(TdmPartner &dm, Conversation &talk);

@@ -28,6 +28,6 @@ int main(int argc, char **argv)
     SetMessagePresenter(&answers);
     TdmPartner dm(args[1], {QStringLiteral("-noupdate"), args[2]});
     dm.ConnectToCommonDatabaseOrExit();
-    const ImportOutcome outcome = ImportDatabase(dm, args[3], ImportOptions{true, QString()}, {});
+    const ImportOutcome outcome = ImportDatabase(dm, args[3], ImportOptions{true, QString()}, {}, BoxConversation());
     return outcome == ImportOutcome::Imported ? 0 : 1;
 }

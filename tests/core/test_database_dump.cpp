@@ -107,7 +107,7 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     boxes.answer(DlgButton::Yes);
     ImportOptions traced = Replacing();
     traced.traceDir = f.file(QStringLiteral("dmp/"));
-    EXPECT_EQ(ImportDatabase(*f.dm, file, traced, {}), ImportOutcome::Imported);
+    EXPECT_EQ(ImportDatabase(*f.dm, file, traced, {}, BoxConversation()), ImportOutcome::Imported);
     EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
     EXPECT_EQ(f.checksums(db1), estateBefore);
     EXPECT_EQ(f.checksums(f.dm->params.commonDbName), commonBefore);
@@ -160,7 +160,7 @@ TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
         offered = estates;
         return true;
     };
-    EXPECT_EQ(ImportDatabase(*other, file, Adding(), chooseAll), ImportOutcome::NotStarted);
+    EXPECT_EQ(ImportDatabase(*other, file, Adding(), chooseAll, BoxConversation()), ImportOutcome::NotStarted);
     EXPECT_EQ(boxes.texts(), QStringList({"Hibás adatbázis: " + file + " Hiba: A(z) " + movingDb
                                           + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"}));
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
@@ -168,7 +168,7 @@ TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
     DeleteEstate(*f.dm, moving);
     ASSERT_FALSE(f.exists(movingDb));
     boxes.clear();
-    EXPECT_EQ(ImportDatabase(*other, file, Adding(), chooseAll), ImportOutcome::Imported);
+    EXPECT_EQ(ImportDatabase(*other, file, Adding(), chooseAll, BoxConversation()), ImportOutcome::Imported);
     EXPECT_EQ(boxes.texts(), QStringList({kImported}));
     ASSERT_EQ(offered.size(), 1);
     EXPECT_FALSE(offered[0].existsAlready);
@@ -178,14 +178,14 @@ TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
 
     // Again: it exists now, and its database is replaced.
     f.exec(movingDb, QStringLiteral("DELETE FROM partner"));
-    EXPECT_EQ(ImportDatabase(*other, file, Adding(), chooseAll), ImportOutcome::Imported);
+    EXPECT_EQ(ImportDatabase(*other, file, Adding(), chooseAll, BoxConversation()), ImportOutcome::Imported);
     EXPECT_TRUE(offered[0].existsAlready);
     EXPECT_EQ(f.checksums(movingDb), movingBefore);
     EXPECT_EQ(HazakRows(*other), 1);
 
     // Unchecking every row cancels without a change.
     boxes.clear();
-    EXPECT_EQ(ImportDatabase(*other, file, Adding(), [](QList<DumpEstate> &) { return false; }), ImportOutcome::NotStarted);
+    EXPECT_EQ(ImportDatabase(*other, file, Adding(), [](QList<DumpEstate> &) { return false; }, BoxConversation()), ImportOutcome::NotStarted);
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
@@ -215,7 +215,7 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
         if (overwrite)
             boxes.answer(DlgButton::Yes);
         const ImportOutcome outcome = ImportDatabase(*f.dm, bad, ImportOptions{overwrite, QString()},
-                                                     [](QList<DumpEstate> &) { return true; });
+                                                     [](QList<DumpEstate> &) { return true; }, BoxConversation());
         EXPECT_EQ(outcome, ImportOutcome::Failed);
         const QStringList texts = boxes.texts();
         ASSERT_GE(texts.size(), 2);
@@ -260,7 +260,7 @@ TEST(DatabaseDump, ImportingTheBackupItselfKeepsIt)
     const auto estateBefore = f.checksums(db1);
 
     boxes.answer(DlgButton::Yes);
-    EXPECT_EQ(ImportDatabase(*f.dm, backup, ImportOptions{true, QString()}, [](QList<DumpEstate> &) { return true; }),
+    EXPECT_EQ(ImportDatabase(*f.dm, backup, ImportOptions{true, QString()}, [](QList<DumpEstate> &) { return true; }, BoxConversation()),
               ImportOutcome::Failed);
 
     EXPECT_EQ(f.checksums(db1), estateBefore);
@@ -342,7 +342,7 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
             ASSERT_TRUE(WriteFile(file, c.content));
         }
         boxes.clear();
-        EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{c.overwrite, QString()}, [](QList<DumpEstate> &) { return true; }),
+        EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{c.overwrite, QString()}, [](QList<DumpEstate> &) { return true; }, BoxConversation()),
                   ImportOutcome::NotStarted);
         ASSERT_EQ(boxes.texts().size(), 1);
         EXPECT_TRUE(boxes.texts()[0].startsWith(QString(c.message).replace(QStringLiteral("%1"), file))) << boxes.texts()[0].toStdString();
@@ -356,7 +356,7 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
     boxes.clear();
     boxes.answer(DlgButton::No);
-    EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}), ImportOutcome::NotStarted);
+    EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
     EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion}));
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
 }
@@ -453,7 +453,7 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
             ASSERT_TRUE(WriteFile(file, QString(text).insert(c.at, c.lines).toUtf8()));
             boxes.clear();
             boxes.answer(DlgButton::Yes);
-            EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{overwrite, QString()}, [](QList<DumpEstate> &) { return true; }),
+            EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{overwrite, QString()}, [](QList<DumpEstate> &) { return true; }, BoxConversation()),
                       ImportOutcome::NotStarted);
             ASSERT_EQ(boxes.texts().size(), 1);
             EXPECT_TRUE(boxes.texts()[0].startsWith("Hibás adatbázis: " + file + " Hiba: A(z) ")) << boxes.texts()[0].toStdString();
@@ -474,7 +474,7 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
         f.exec(db2, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('Új')"));
         boxes.clear();
         boxes.answer(DlgButton::Yes);
-        EXPECT_EQ(ImportDatabase(*f.dm, file, Replacing(), {}), ImportOutcome::Imported);
+        EXPECT_EQ(ImportDatabase(*f.dm, file, Replacing(), {}, BoxConversation()), ImportOutcome::Imported);
         EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
         EXPECT_EQ(sums(), before);
         EXPECT_EQ(ServerState(f.scratch.server()), serverBefore);

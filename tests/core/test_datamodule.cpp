@@ -44,7 +44,7 @@ TEST(DataModule, SharedDatasetsCountTheirUsers)
     TestWorkDir work(scratch);
     CreateConfigParam(scratch, work.configDbName(), "42");
     auto dm = work.dataModule();
-    dm->ConnectToConfigDatabaseOrExit();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
 
     dm->OpenTables(" tblConfigParam ,qryConfig");
     dm->OpenTables("tblConfigParam");
@@ -73,7 +73,7 @@ TEST(DataModule, SharedDatasetsKeepACurrentRow)
     TestWorkDir work(scratch);
     CreateConfigParam(scratch, work.configDbName(), "42");
     auto dm = work.dataModule();
-    dm->ConnectToConfigDatabaseOrExit();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
     db::Exec(dm->connection(TdmPartner::dbConfig), "INSERT INTO config_param (bucket_name, bucket_value) VALUES ('a', '1'), ('b', '2')");
     SharedDatasets &sets = dm->datasets();
 
@@ -108,7 +108,7 @@ TEST(DataModule, InstallationIdIsLoadedRenewedOrMissing)
 
     CreateConfigParam(scratch, work.configDbName(), "not a number");
     auto dm = work.dataModule();
-    dm->ConnectToConfigDatabaseOrExit();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
     dm->StartConfigDatabase();
     EXPECT_EQ(dm->InstallationId, 8640350);
     EXPECT_EQ(ConfigValue(scratch, work.configDbName(), "Omnar_id"), "8640350");
@@ -121,9 +121,9 @@ TEST(DataModule, InstallationIdIsLoadedRenewedOrMissing)
     EXPECT_EQ(dm->InstallationId, -1);
 
     db::Exec(scratch.server(), QStringLiteral("DELETE FROM %1.config_param").arg(db::QuoteName(work.configDbName())));
-    dm->ConnectToConfigDatabaseOrExit();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
     MessageRecorder boxes;
-    EXPECT_THROW(dm->LoadInstallationId(), ProgramEnd);
+    EXPECT_THROW(ShowingWhyProgramEnds([&] { dm->LoadInstallationId(); }), ProgramEnd);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, "Kritikus hiba az inicializáció során: Nem lehet betölteni a Omnar azonosítóját a "
                                      "configurációs adatbázisból.\r\nA program most kilép.");
@@ -136,7 +136,7 @@ TEST(DataModule, WorkingTimeAddsTheWholeSecondsRun)
     CreateConfigParam(scratch, work.configDbName(), "1");
     FakeClock clock;
     auto dm = work.dataModule();
-    dm->ConnectToConfigDatabaseOrExit();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
 
     const struct {
         const char *stored; // nullptr: no row
@@ -174,7 +174,7 @@ TEST(DataModule, ConnectionRetryPolicies)
     {
         FakeClock clock;
         MessageRecorder boxes;
-        EXPECT_THROW(dm->ConnectToConfigDatabaseOrExit(), ProgramEnd);
+        EXPECT_THROW(dm->ConnectToConfigDatabaseOrExit(BoxConversation()), ProgramEnd);
         EXPECT_EQ(boxes.shown().size(), 15); // a box after every failed attempt
         EXPECT_EQ(clock.pauses(), QList<int>(14, 1000));
         EXPECT_TRUE(boxes.shown()[0].text.startsWith("Nem lehet a konfigurációs adatbázishoz kapcsolódni!\rHost: localhost\rPort: 1\rusername: root\rdatabase: "
@@ -183,7 +183,7 @@ TEST(DataModule, ConnectionRetryPolicies)
     {
         FakeClock clock;
         MessageRecorder boxes;
-        EXPECT_THROW(dm->ConnectToCommonDatabaseOrExit(), ProgramEnd);
+        EXPECT_THROW(ShowingWhyProgramEnds([&] { dm->ConnectToCommonDatabaseOrExit(); }), ProgramEnd);
         EXPECT_EQ(boxes.shown().size(), 1); // only after the 90th failure
         EXPECT_EQ(clock.pauses(), QList<int>(90, 8000));
         EXPECT_TRUE(boxes.shown()[0].text.startsWith("Nem lehet a közös adatbázishoz kapcsolódni!\rHost: localhost\rPort: 1\rusername: root\rdatabase: "
@@ -191,7 +191,8 @@ TEST(DataModule, ConnectionRetryPolicies)
     }
     for (const bool config : {true, false}) {
         MessageRecorder boxes;
-        EXPECT_THROW(config ? dm->ConnectToConfigRootOrExit() : dm->ConnectToCommonRootOrExit(), ProgramEnd);
+        EXPECT_THROW(ShowingWhyProgramEnds([&] { config ? dm->ConnectToConfigRootOrExit() : dm->ConnectToCommonRootOrExit(); }),
+                     ProgramEnd);
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_TRUE(boxes.shown()[0].text.startsWith(config ? "Nem lehet a fő konfigurációs adatbázishoz kapcsolódni!\rHost: "
                                                             : "Nem lehet a fő közös adatbázishoz kapcsolódni!\rHost: "));
@@ -205,7 +206,7 @@ TEST(DataModule, ConnectionsUseTheirSettingsAndSessionMode)
     TestWorkDir work(scratch);
     CreateConfigParam(scratch, work.configDbName(), "1");
     auto dm = work.dataModule();
-    dm->ConnectToConfigDatabaseOrExit();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
     dm->ConnectToCommonRootOrExit();
     const QSqlDatabase config = dm->connection(TdmPartner::dbConfig);
     EXPECT_EQ(db::Scalar(config, "SELECT DATABASE()").toString(), work.configDbName());

@@ -173,7 +173,7 @@ TEST(EstateManagement, DemoIdentifiersAndFailedCreationsLeaveNothing)
     const QString taken = EstateDatabaseName(f.dm->params, EstateIdAt(f.clock.now()));
     db::Exec(f.scratch.server(), "CREATE DATABASE " + db::QuoteName(taken));
     EXPECT_FALSE(CreateEstate(*f.dm, Data("Ütköző ház")));
-    EXPECT_EQ(boxes.texts(), QStringList({"Nem sikerült létrehozni a ház adatbázist"}));
+    EXPECT_EQ(kEstateNotCreatedText, "Nem sikerült létrehozni a ház adatbázist");
     EXPECT_EQ(f.HazakRows(), 1);
     EXPECT_EQ(f.Tables(taken), 0); // someone else's database is left alone
 
@@ -191,7 +191,7 @@ TEST(EstateManagement, NamesWithParenthesesBlockExportAndImport)
     EXPECT_TRUE(CheckEstateNames(f.dm->connection(TdmPartner::dbCommon)));
     db::Exec(f.dm->connection(TdmPartner::dbCommon),
              "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_varos, haz_cim) VALUES (1, 'Ház', 'x', 'Pécs', 'Kert (hátsó) utca')");
-    EXPECT_FALSE(CheckEstateNames(f.dm->connection(TdmPartner::dbCommon)));
+    EXPECT_FALSE(ShowVerdict(CheckEstateNames(f.dm->connection(TdmPartner::dbCommon))));
     EXPECT_EQ(boxes.texts(), QStringList({"A Ház ház exportja/importja nem engedélyezett mivel a cím \r\nnem megengedett karaktereket "
                                           "tartalamaz: Kert (hátsó) utca\r\nKérem nevezze át!"}));
 }

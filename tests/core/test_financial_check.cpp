@@ -90,8 +90,9 @@ TEST(FinancialCheck, ReportsThroughTheMessageBoxes)
     WriteCleanBooks(estate);
     MessageRecorder boxes;
 
-    CheckFinancialItems(estate.db());
-    ReportFinancialProblems(estate.db(), QString::fromUtf8("Fő utca 1."));
+    ShowNotice(CheckFinancialItems(estate.db()));
+    if (const auto report = ReportFinancialProblems(estate.db(), QString::fromUtf8("Fő utca 1.")))
+        ShowNotice(*report);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, mkInformation);
     EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8("2025.01.01-től számítva az ellenőrzés nem talált hibát!"));
@@ -99,8 +100,9 @@ TEST(FinancialCheck, ReportsThroughTheMessageBoxes)
     // A year later the unbalanced item of 2024 counts.
     boxes.clear();
     estate.clock().set(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
-    CheckFinancialItems(estate.db());
-    ReportFinancialProblems(estate.db(), QString::fromUtf8("Fő utca 1."));
+    ShowNotice(CheckFinancialItems(estate.db()));
+    if (const auto report = ReportFinancialProblems(estate.db(), QString::fromUtf8("Fő utca 1.")))
+        ShowNotice(*report);
     const QString problem = QString::fromUtf8("2024.01.01-től számítva könyvelési szempontból nem biztos hogy jók a tételek!\r\n");
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].kind, mkWarning);

@@ -99,6 +99,7 @@ TEST(DataModuleCreate, DifferingEstateServerIsReportedOnceAndTheCommonOneUsed)
     WriteFile(IniPath(dir), "[kozos]\nHost=localhost\n[estate]\nHost=server2\nDatabaseNamePrefix=_lak_\n");
     MessageRecorder boxes;
     TdmPartner dm(dir.path(), {"-noupdate", "DEMO"});
+    ShowNotices(dm.startNotices);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].style, MessageRequest::Style::Plain);
     EXPECT_EQ(boxes.shown()[0].text, "Az közös adatbázis és a házak adatbázisai ugyanott kell legyenek! A közös lesz használva.");
@@ -119,7 +120,7 @@ TEST(DataModuleCreate, NamesThatAreNoIdentifiersEndTheProgramWithABox)
         MessageRecorder boxes;
         if (arguments.size() == 1)
             WriteFile(IniPath(dir), "[config]\nDatabaseName=config_omnar\n");
-        EXPECT_THROW(TdmPartner(dir.path(), arguments), ProgramEnd);
+        EXPECT_THROW(ShowingWhyProgramEnds([&] { TdmPartner(dir.path(), arguments); }), ProgramEnd);
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].kind, mkError);
         EXPECT_TRUE(boxes.shown()[0].text.contains("A program most kilép."));

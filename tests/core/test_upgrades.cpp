@@ -159,7 +159,7 @@ TEST(ConfigUpgrade, StepsRunInOrderToEachTargetAndLeaveTheUpdateServersInZirozaz
     TestDb config(scratch, work.configDbName());
     CreateOldConfig(config, QStringLiteral("1.1.3.3"));
     auto dm = work.dataModule();
-    dm->ConnectToConfigDatabaseOrExit();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
     // Step 1.3.9.2 fetches the updater from the servers that step 1.3.7.6 names.
     LocalFtpServer updateServer(QStringLiteral("omnarftp"), QStringLiteral("Tomb4429"));
     ASSERT_TRUE(updateServer.isRunning());
@@ -184,7 +184,7 @@ TEST(ConfigUpgrade, StepsRunInOrderToEachTargetAndLeaveTheUpdateServersInZirozaz
     for (const Stage &stage : stages) {
         SCOPED_TRACE(stage.target);
         const int before = Pauses(clock, 1000);
-        UpdateConfigDatabase(*dm, QString::fromLatin1(stage.target));
+        UpdateConfigDatabase(*dm, QString::fromLatin1(stage.target), BoxConversation());
         EXPECT_EQ(Pauses(clock, 1000) - before, stage.steps); // one wait per step recorded
         EXPECT_EQ(config.param("config_param", "Omnar_database_version"), stage.target);
         EXPECT_EQ(config.param("config_param", "Omnar_version"), ProgramVersion());
@@ -209,7 +209,7 @@ TEST(ConfigUpgrade, StepsRunInOrderToEachTargetAndLeaveTheUpdateServersInZirozaz
 
     // At the target nothing more runs.
     const int before = Pauses(clock, 1000);
-    UpdateConfigDatabase(*dm, ProgramVersion());
+    UpdateConfigDatabase(*dm, ProgramVersion(), BoxConversation());
     EXPECT_EQ(Pauses(clock, 1000), before);
 }
 
@@ -224,8 +224,8 @@ TEST(ConfigUpgrade, UsersGetTheirColumnsAndAnExistingInstallationIdStays)
                 "CREATE TABLE users (user_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, UserName varchar(20))" + kOptions,
                 "INSERT INTO users (UserName) VALUES ('admin')"});
     auto dm = work.dataModule();
-    dm->ConnectToConfigDatabaseOrExit();
-    UpdateConfigDatabase(*dm, "1.1.9.4");
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
+    UpdateConfigDatabase(*dm, "1.1.9.4", BoxConversation());
 
     EXPECT_EQ(config.rows("SELECT UserName, Omnar_Id, Master, Options FROM users"), QStringList({"admin|NULL|N|NULL"}));
     EXPECT_EQ(config.rows("SELECT bucket_value FROM config_param WHERE bucket_name = 'Omnar_id'"), QStringList({"777"}));
@@ -275,16 +275,16 @@ TEST(Upgrades, NewerOrUnreadableDatabaseShowsItsBoxAndEndsTheProgram)
         MessageRecorder boxes;
         switch (c.kind) {
         case Config:
-            dm->ConnectToConfigDatabaseOrExit();
-            EXPECT_THROW(UpdateConfigDatabase(*dm, ProgramVersion()), ProgramEnd);
+            dm->ConnectToConfigDatabaseOrExit(BoxConversation());
+            EXPECT_THROW(ShowingWhyProgramEnds([&] { UpdateConfigDatabase(*dm, ProgramVersion(), BoxConversation()); }), ProgramEnd);
             break;
         case Common:
             dm->ConnectToCommonDatabaseOrExit();
-            EXPECT_THROW(UpdateCommonDatabase(*dm, ProgramVersion()), ProgramEnd);
+            EXPECT_THROW(ShowingWhyProgramEnds([&] { UpdateCommonDatabase(*dm, ProgramVersion(), BoxConversation()); }), ProgramEnd);
             break;
         case Estate:
             dm->OpenEstateDatabase("100001", QStringLiteral("Első ház"), estate.name());
-            EXPECT_THROW(UpdateCurrentEstateDatabase(*dm, DbVersion), ProgramEnd);
+            EXPECT_THROW(ShowingWhyProgramEnds([&] { UpdateCurrentEstateDatabase(*dm, DbVersion); }), ProgramEnd);
             break;
         }
         ASSERT_EQ(boxes.shown().size(), 1);
@@ -321,9 +321,9 @@ TEST(CommonUpgrade, CascadeUpgradesEachLiveEstateOnlyUpToTheStep)
     common.run({"UPDATE hazak SET haz_torolve = NOW() WHERE haz_id = 100003"});
 
     auto dm = work.dataModule();
-    dm->ConnectToConfigDatabaseOrExit();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
     dm->ConnectToCommonDatabaseOrExit();
-    UpdateCommonDatabase(*dm, "1.2.0.9");
+    UpdateCommonDatabase(*dm, "1.2.0.9", BoxConversation());
 
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(common.param("common_param", "Omnar_database_version"), "1.2.0.9");
@@ -371,7 +371,7 @@ TEST(CommonUpgrade, BalanceStepReportsAHalfDoneRunAndACascadeFailureAndGoesOn)
 
     auto dm = work.dataModule();
     dm->ConnectToCommonDatabaseOrExit();
-    UpdateCommonDatabase(*dm, ProgramVersion());
+    UpdateCommonDatabase(*dm, ProgramVersion(), BoxConversation());
 
     EXPECT_EQ(boxes.texts(), QStringList({"Félbemaradt frissítés(?) (1174). A program a frissíti az adatbázisokat, "
                                           "kérem ne zárja be a programot!!!",
@@ -400,7 +400,7 @@ TEST(CommonUpgrade, EarlyEstatesGetGeneratedIdentifiersInDatabaseNameOrder)
 
     auto dm = work.dataModule();
     dm->ConnectToCommonDatabaseOrExit();
-    UpdateCommonDatabase(*dm, "1.1.3.5");
+    UpdateCommonDatabase(*dm, "1.1.3.5", BoxConversation());
 
     const QStringList rows = common.rows("SELECT haz_id, haz_section_nev FROM hazak ORDER BY haz_section_nev");
     ASSERT_EQ(rows.size(), 3);
@@ -611,7 +611,7 @@ TEST(EstateUpgrade, LegacyDatabaseIsRepairedAndBroughtThroughEveryStep)
     common.run({"UPDATE hazak SET haz_kktgterhelnap = 12, haz_kktgfizhat = 20, haz_kellkeskam = 1"});
 
     auto dm = work.dataModule();
-    dm->ConnectToConfigDatabaseOrExit();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
     dm->ConnectToCommonDatabaseOrExit();
     dm->InstallationId = 4242;
     dm->OpenEstateDatabase("100001", "Első ház", estate.name());
@@ -727,12 +727,12 @@ TEST(Upgrades, LegacyCommonRepairRecordsWhatItReachedSoAFailedStepRunsAgain)
     dm->ConnectToCommonDatabaseOrExit();
 
     // No hazak yet: step 1.1.3.3 fails after the repair.
-    EXPECT_THROW(UpdateCommonDatabase(*dm, "1.1.3.4"), db::DbError);
+    EXPECT_THROW(UpdateCommonDatabase(*dm, "1.1.3.4", BoxConversation()), db::DbError);
     EXPECT_EQ(common.param("common_param", "Omnar_database_version"), "1.0.4.1");
     EXPECT_EQ(common.param("common_param", "Omnar_version"), ProgramVersion());
 
     common.run({"CREATE TABLE hazak (haz_id int NOT NULL PRIMARY KEY, haz_section_nev varchar(30))" + kOptions});
-    UpdateCommonDatabase(*dm, "1.1.3.4");
+    UpdateCommonDatabase(*dm, "1.1.3.4", BoxConversation());
     EXPECT_EQ(common.rows("SELECT id, bucket_name, bucket_value FROM common_param WHERE bucket_name <> 'Omnar_database_created' ORDER BY id"),
               QStringList({"1|Omnar_version|" + ProgramVersion(), "2|Omnar_database_version|1.1.3.4", "4|Omnar_id|31536000123"}));
     EXPECT_EQ(common.value("SELECT DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/platform/MessageBoxes.h"
+#include "core/platform/ProgramEnd.h"
 
 #include <QList>
 #include <QQueue>
+
+#include <functional>
 
 // Keeps every box the code under test shows and answers from a script. Without a
 // scripted answer a box answers with its first button. Installs itself while it lives.
@@ -27,3 +30,15 @@ private:
     QQueue<MessageReply> m_script;
     MessagePresenter *m_previous;
 };
+
+// Runs what may end the program; a ProgramEnd's notices are shown, as the window or the start
+// that catches it shows them, and the ProgramEnd goes on.
+inline void ShowingWhyProgramEnds(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const ProgramEnd &end) {
+        ShowNotices(end.notices);
+        throw;
+    }
+}

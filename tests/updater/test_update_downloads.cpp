@@ -121,12 +121,14 @@ TEST(UpdateDownloads, StartUpChecksShowTheirOwnBoxAndFetchNoLibraries)
 
     EXPECT_EQ(CheckLibraryUpdate(), "");
     PutUpdater(folder, 1000001);
-    CheckUpdaterDownload(folder.path());
+    if (const auto error = CheckUpdaterDownload(folder.path()))
+        ShowNotice(*error);
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(clock.pauses().isEmpty());
 
     PutUpdater(folder, 1000000);
-    CheckUpdaterDownload(folder.path());
+    if (const auto error = CheckUpdaterDownload(folder.path()))
+        ShowNotice(*error);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, mkError);
     EXPECT_EQ(boxes.shown()[0].text, "Hiba a frissítőprogram letöltése során! " + kBareError + kBareError);
