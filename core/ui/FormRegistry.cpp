@@ -8,22 +8,15 @@ namespace FormRegistry {
 
 namespace {
 
-QMap<QString, ContextCreator> &Creators()
+QMap<QString, Creator> &Creators()
 {
-    static QMap<QString, ContextCreator> creators;
+    static QMap<QString, Creator> creators;
     return creators;
 }
 
 } // namespace
 
 void Register(const QString &className, Creator creator)
-{
-    Creators().insert(className, [creator = std::move(creator)](QWidget *parent, const WindowContext &) {
-        return creator(parent);
-    });
-}
-
-void Register(const QString &className, ContextCreator creator)
 {
     Creators().insert(className, std::move(creator));
 }

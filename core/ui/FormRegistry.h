@@ -12,12 +12,10 @@
 // registers the windows it provides; the main menu creates them through here.
 namespace FormRegistry {
 
-using Creator = std::function<QWidget *(QWidget *parent)>;
 // A window made with the context it works in.
-using ContextCreator = std::function<QWidget *(QWidget *parent, const WindowContext &context)>;
+using Creator = std::function<QWidget *(QWidget *parent, const WindowContext &context)>;
 
 void Register(const QString &className, Creator creator);
-void Register(const QString &className, ContextCreator creator);
 bool Has(const QString &className);
 // The class names of every registered window.
 QStringList ClassNames();

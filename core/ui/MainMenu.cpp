@@ -102,7 +102,7 @@ FormOpening With(FormOpening o, std::function<void(QWidget *)> onCreate, std::fu
 void ChooserAfterImport(QWidget *, int result)
 {
     if (result == QDialog::Accepted && frmMain) {
-        TfrmHazValt chooser(frmMain);
+        TfrmHazValt chooser(frmMain->context(), frmMain);
         if (chooser.exec() != QDialog::Accepted || chooser.programMustEnd())
             QApplication::exit(0);
     }

@@ -124,11 +124,6 @@ QLabel *MakeLabel(QWidget *parent, const char *caption, const char *name)
     return label;
 }
 
-QSqlDatabase EstateConnection()
-{
-    return ProgramContext().estate();
-}
-
 void AttachTypeAhead(QLineEdit *box, QTableView *grid, std::function<int()> column, Qt::CaseSensitivity sensitivity,
                      std::function<void()> selected)
 {

@@ -50,10 +50,6 @@ std::optional<Decimal> NumberBoxValue(const QLineEdit *box);
 // A label; `name` gives it a component name.
 QLabel *MakeLabel(QWidget *parent, const char *caption, const char *name = nullptr);
 
-// The open condominium's connection, in the running program's context; a window made with a
-// context of its own asks that (WindowContext::estate).
-QSqlDatabase EstateConnection();
-
 // Search as you type: each change of the box selects the first row of the grid whose
 // text in column() starts with the typed text, then calls selected() when given. An empty
 // box leaves the selection.

@@ -10,14 +10,14 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfrmBrowse::TfrmBrowse(QWidget *parent)
+TfrmBrowse::TfrmBrowse(const WindowContext &context, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmBrowse"));
     setWindowTitle(QStringLiteral("Megtekintés"));
     FitWindow(this, QSize(900, 600));
 
-    Utils = new TfrmFrmUtils(this);
+    Utils = new TfrmFrmUtils(context, this);
     Utils->Browse = this;
 
     lblListafej = new QLabel(this);

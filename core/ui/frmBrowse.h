@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
+
 #include <QLabel>
 #include <QList>
 #include <QStringList>
@@ -19,7 +21,7 @@ class TfrmFrmUtils;
 // title, prints it through the preview and exports it to a spreadsheet. The producing
 // window owns it and shows it again for its next list; closing only hides it.
 //
-//   auto *browse = new TfrmBrowse(this);
+//   auto *browse = new TfrmBrowse(m_context, this);
 //   browse->Utils->SetupBrowse(columns);
 //   int row = browse->Utils->mtTemp.Append(); ... SetValue / SetProp ...
 //   browse->Utils->qrldbCim = ...; browse->Utils->mmodbFej = ...; browse->Utils->ExcelHeaderText = ...;
@@ -30,8 +32,9 @@ class TfrmBrowse : public QWidget {
 public:
     static inline const QString kRowCountText = QStringLiteral("Sorok száma: ");
 
-    // Creates its own TfrmFrmUtils, linked both ways.
-    explicit TfrmBrowse(QWidget *parent = nullptr);
+    // Creates its own TfrmFrmUtils, linked both ways, in the context of the window that makes
+    // the list.
+    TfrmBrowse(const WindowContext &context, QWidget *parent = nullptr);
 
     TfrmFrmUtils *Utils;
     QStatusBar *suiStatusBar1;

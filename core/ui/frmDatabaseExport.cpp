@@ -8,11 +8,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TfrmDatabaseExport::TfrmDatabaseExport(QWidget *parent)
-    : TfrmDatabaseExport(ProgramContext(), parent)
-{
-}
-
 TfrmDatabaseExport::TfrmDatabaseExport(const WindowContext &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {

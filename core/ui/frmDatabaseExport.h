@@ -12,8 +12,6 @@ class TfrmDatabaseExport : public QDialog {
     Q_OBJECT
 public:
     TfrmDatabaseExport(const WindowContext &context, QWidget *parent = nullptr);
-    // In the running program's context.
-    explicit TfrmDatabaseExport(QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetFrameCaption(const QString &caption);
 

@@ -19,11 +19,6 @@ const char *const kCaption = "Adatbázis import";
 
 } // namespace
 
-TfrmDatabaseImport::TfrmDatabaseImport(QWidget *parent)
-    : TfrmDatabaseImport(ProgramContext(), parent)
-{
-}
-
 TfrmDatabaseImport::TfrmDatabaseImport(const WindowContext &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {

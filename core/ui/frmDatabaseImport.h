@@ -16,8 +16,6 @@ class TfrmDatabaseImport : public QDialog {
     Q_OBJECT
 public:
     TfrmDatabaseImport(const WindowContext &context, QWidget *parent = nullptr);
-    // In the running program's context.
-    explicit TfrmDatabaseImport(QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetFrameCaption(const QString &caption);
 

@@ -18,11 +18,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-TfrmFrmUtils::TfrmFrmUtils(QObject *parent)
-    : TfrmFrmUtils(ProgramContext(), parent)
-{
-}
-
 TfrmFrmUtils::TfrmFrmUtils(const WindowContext &context, QObject *parent)
     : QObject(parent), m_context(context)
 {

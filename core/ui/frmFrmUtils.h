@@ -22,8 +22,6 @@ public:
         QStringLiteral("Nem lehet megnyitni a külső Excel programot! Lehet hogy nincs installálva");
 
     TfrmFrmUtils(const WindowContext &context, QObject *parent = nullptr);
-    // In the running program's context.
-    explicit TfrmFrmUtils(QObject *parent = nullptr);
 
     TfrmBrowse *Browse = nullptr;   // its list window
     ListTable mtTemp;               // the list's rows

@@ -8,11 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmHazKivalaszt::TfrmHazKivalaszt(QWidget *parent)
-    : TfrmHazKivalaszt(ProgramContext(), parent)
-{
-}
-
 TfrmHazKivalaszt::TfrmHazKivalaszt(const WindowContext &context, QWidget *parent)
     : QDialog(parent)
 {

@@ -11,8 +11,6 @@ class TfrmHazKivalaszt : public QDialog {
     Q_OBJECT
 public:
     TfrmHazKivalaszt(const WindowContext &context, QWidget *parent = nullptr);
-    // In the running program's context.
-    explicit TfrmHazKivalaszt(QWidget *parent = nullptr);
 
     QComboBox *cbxHaz;
     QString chosenSection() const { return cbxHaz->currentData().toString(); }

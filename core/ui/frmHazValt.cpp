@@ -18,11 +18,6 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-TfrmHazValt::TfrmHazValt(QWidget *parent)
-    : TfrmHazValt(ProgramContext(), parent)
-{
-}
-
 TfrmHazValt::TfrmHazValt(const WindowContext &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {

@@ -13,8 +13,6 @@ class TfrmHazValt : public QDialog {
     Q_OBJECT
 public:
     TfrmHazValt(const WindowContext &context, QWidget *parent = nullptr);
-    // In the running program's context.
-    explicit TfrmHazValt(QWidget *parent = nullptr);
     ~TfrmHazValt() override;
 
     QComboBox *suiDBLookupComboBox1;

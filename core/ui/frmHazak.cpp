@@ -50,11 +50,6 @@ const QList<TfrmHazak::GridColumn> &TfrmHazak::Columns()
     return columns;
 }
 
-TfrmHazak::TfrmHazak(QWidget *parent)
-    : TfrmHazak(ProgramContext(), parent)
-{
-}
-
 TfrmHazak::TfrmHazak(const WindowContext &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {
@@ -317,7 +312,7 @@ void TfrmHazak::btnPrintClick()
         columns << p;
     }
     // A window of this one's own: it stays usable while this window is modal.
-    auto *list = new TfrmBrowse(this);
+    auto *list = new TfrmBrowse(m_context, this);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->Utils->SetupBrowse(columns);
     for (int r = 0; r < rows->rowCount(); ++r) {

@@ -25,8 +25,6 @@ public:
     static const QList<GridColumn> &Columns();
 
     TfrmHazak(const WindowContext &context, QWidget *parent = nullptr);
-    // In the running program's context.
-    explicit TfrmHazak(QWidget *parent = nullptr);
     ~TfrmHazak() override;
 
     // Selection mode (the chooser's "Házak") or management mode (the menu).

@@ -47,11 +47,6 @@ QLineEdit *Edit(QWidget *parent, const char *name, bool enabled = true)
 
 } // namespace
 
-TfrmParameterek::TfrmParameterek(QWidget *parent)
-    : TfrmParameterek(ProgramContext(), parent)
-{
-}
-
 TfrmParameterek::TfrmParameterek(const WindowContext &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {

@@ -18,8 +18,6 @@ class TfrmParameterek : public QDialog {
     Q_OBJECT
 public:
     TfrmParameterek(const WindowContext &context, QWidget *parent = nullptr);
-    // In the running program's context.
-    explicit TfrmParameterek(QWidget *parent = nullptr);
 
     QGroupBox *rbgPrintSize;
     QButtonGroup *printSizes;

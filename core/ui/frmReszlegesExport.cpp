@@ -11,11 +11,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TfrmReszlegesExport::TfrmReszlegesExport(QWidget *parent)
-    : TfrmReszlegesExport(ProgramContext(), parent)
-{
-}
-
 TfrmReszlegesExport::TfrmReszlegesExport(const WindowContext &context, QWidget *parent)
     : QDialog(parent), m_context(context)
 {

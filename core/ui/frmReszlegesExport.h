@@ -14,8 +14,6 @@ class TfrmReszlegesExport : public QDialog {
     Q_OBJECT
 public:
     TfrmReszlegesExport(const WindowContext &context, QWidget *parent = nullptr);
-    // In the running program's context.
-    explicit TfrmReszlegesExport(QWidget *parent = nullptr);
 
     Q_INVOKABLE void SetFrameCaption(const QString &caption);
 

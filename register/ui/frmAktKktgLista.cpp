@@ -25,7 +25,7 @@ TfrmAktKktgLista::TfrmAktKktgLista(const WindowContext &context, QWidget *parent
     datErv = MakeDateBox(this, "datErv");
     btnMegtekint = MakeButton(this, "btnMegtekint", "Érvényes kktg megtekintése");
     btnBezar = MakeButton(this, "btnBezar", "Bezár");
-    frmKktgLeosztBrowse = new TfrmKktgLeosztBrowse(this);
+    frmKktgLeosztBrowse = new TfrmKktgLeosztBrowse(m_context, this);
 
     auto *date = new QHBoxLayout;
     date->addWidget(new QLabel(QStringLiteral("Érvényesség dátuma:"), this));

@@ -471,7 +471,7 @@ void TfrmAlbetetek::btnAlbetetListClick()
         columns << TextColumn(field.name, field.caption, dbgAlbetet->columnWidth(c) / 6);
     }
     if (!m_browse)
-        m_browse = new TfrmBrowse(this);
+        m_browse = new TfrmBrowse(m_context, this);
     m_browse->Utils->SetupBrowse(columns);
     for (const UnitListRow &unit : list().rows) {
         const int row = m_browse->Utils->mtTemp.Append();

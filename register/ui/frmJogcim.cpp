@@ -337,7 +337,7 @@ void TfrmJogcim::btnImportClick()
     guarded([&] {
         if (!ConfirmJogcimImport(estate()))
             return;
-        TfrmHazKivalaszt picker(this);
+        TfrmHazKivalaszt picker(m_context, this);
         picker.cbxHaz->setCurrentIndex(picker.cbxHaz->findData(m_context.estateValues().db));
         if (picker.exec() != QDialog::Accepted)
             return;

@@ -60,7 +60,7 @@ TfrmKKtgLeosztas::TfrmKKtgLeosztas(const WindowContext &context, QWidget *parent
     btnMegtekint = MakeButton(this, "btnMegtekint", "Leosztás megtekintése");
     btnBezar = MakeButton(this, "btnBezar", "Bezár");
 
-    frmKktgLeosztBrowse = new TfrmKktgLeosztBrowse(this);
+    frmKktgLeosztBrowse = new TfrmKktgLeosztBrowse(m_context, this);
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(gbTetel);

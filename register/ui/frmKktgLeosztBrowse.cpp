@@ -4,9 +4,10 @@
 #include "core/ui/frmFrmUtils.h"
 #include "register/AllocationList.h"
 
-TfrmKktgLeosztBrowse::TfrmKktgLeosztBrowse(QWidget *owner)
+TfrmKktgLeosztBrowse::TfrmKktgLeosztBrowse(const WindowContext &context, QWidget *owner)
     : QObject(owner)
     , m_owner(owner)
+    , m_context(context)
 {
     setObjectName(QStringLiteral("frmKktgLeosztBrowse"));
 }
@@ -15,7 +16,7 @@ void TfrmKktgLeosztBrowse::ShowList(const QString &title, const QString &heading
                                     const QList<UnitShare> &units)
 {
     if (!m_browse)
-        m_browse = new TfrmBrowse(m_owner);
+        m_browse = new TfrmBrowse(m_context, m_owner);
     TfrmFrmUtils &utils = *m_browse->Utils;
     utils.SetupBrowse(AllocationListColumns(items));
     FillAllocationList(utils.mtTemp, items, units);

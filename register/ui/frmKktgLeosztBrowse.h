@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/WindowContext.h"
 #include "register/Allocation.h"
 
 #include <QObject>
@@ -16,7 +17,7 @@ class TfrmKktgLeosztBrowse : public QObject {
 public:
     static inline const QString kCaption = QStringLiteral("Közös költség leosztás megtekintése");
 
-    explicit TfrmKktgLeosztBrowse(QWidget *owner);
+    TfrmKktgLeosztBrowse(const WindowContext &context, QWidget *owner);
 
     // The list window, once a list was shown.
     TfrmBrowse *browse() const { return m_browse; }
@@ -27,5 +28,6 @@ public:
 
 private:
     QWidget *m_owner;
+    const WindowContext m_context;
     TfrmBrowse *m_browse = nullptr;
 };

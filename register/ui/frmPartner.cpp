@@ -479,7 +479,7 @@ void TfrmPartner::btnTorolClick()
 void TfrmPartner::btnPartnerListClick()
 {
     if (!list)
-        list = new TfrmBrowse(this);
+        list = new TfrmBrowse(m_context, this);
     TfrmFrmUtils *utils = list->Utils;
     utils->SetupBrowse(PartnerPrintColumns());
     FillPartnerPrint(utils->mtTemp, *model());

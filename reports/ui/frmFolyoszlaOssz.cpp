@@ -37,7 +37,7 @@ TfrmFolyoszlaOssz::TfrmFolyoszlaOssz(const WindowContext &context, QWidget *pare
     rgEgyenlegtip->button(0)->setChecked(true);
     btnLegyujt = MakeButton(this, "btnLegyujt", "Legyűjt");
     btnClose = MakeButton(this, "btnClose", "Bezár");
-    browse = new TfrmBrowse(this);
+    browse = new TfrmBrowse(m_context, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);

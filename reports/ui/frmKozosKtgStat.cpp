@@ -93,7 +93,7 @@ TfrmKozosKtgStat::TfrmKozosKtgStat(const WindowContext &context, QWidget *parent
     cbWebExport = new QCheckBox(QStringLiteral("WebExport"), this);
     cbWebExport->setObjectName(QStringLiteral("cbWebExport"));
     cbWebExport->hide();
-    browse = new TfrmBrowse(this);
+    browse = new TfrmBrowse(m_context, this);
 
     auto *layout = new QVBoxLayout(this);
     auto *who = new QHBoxLayout;

@@ -23,7 +23,7 @@ TfrmNaplo::TfrmNaplo(const WindowContext &context, QWidget *parent)
     datFolyoig = MakeDateBox(this, "datFolyoig");
     btnLegyujt = MakeButton(this, "btnLegyujt", "Legyűjt");
     btnClose = MakeButton(this, "btnClose", "Bezár");
-    browse = new TfrmBrowse(this);
+    browse = new TfrmBrowse(m_context, this);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Időszak:"), this));

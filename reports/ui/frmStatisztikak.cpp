@@ -27,7 +27,7 @@ TfrmStatisztikak::TfrmStatisztikak(const WindowContext &context, QWidget *parent
     cbxJogcimSzint->setObjectName(QStringLiteral("cbxJogcimSzint"));
     btnStatKeszit = MakeButton(this, "btnStatKeszit", "Legyűjt");
     btnClose = MakeButton(this, "btnClose", "Bezár");
-    browse = new TfrmBrowse(this);
+    browse = new TfrmBrowse(m_context, this);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(MakeLabel(this, "Időszak:"), 0, 0);

@@ -47,7 +47,7 @@ TfrmSzlaStat::TfrmSzlaStat(const WindowContext &context, QWidget *parent)
     cbxFizmod->setObjectName(QStringLiteral("cbxFizmod"));
     btnStatKeszit = MakeButton(this, "btnStatKeszit", "Legyűjt");
     btnClose = MakeButton(this, "btnClose", "Bezár");
-    browse = new TfrmBrowse(this);
+    browse = new TfrmBrowse(m_context, this);
 
     auto *layout = new QVBoxLayout(this);
     auto *period = new QHBoxLayout;

@@ -24,7 +24,7 @@ TfrmTetJogcimStat::TfrmTetJogcimStat(const WindowContext &context, QWidget *pare
     DateEdit2 = MakeDateBox(this, "DateEdit2");
     btnStatKeszit = MakeButton(this, "btnStatKeszit", "Legyűjt");
     btnClose = MakeButton(this, "btnClose", "Bezár");
-    browse = new TfrmBrowse(this);
+    browse = new TfrmBrowse(m_context, this);
     // The items need a taller list than most.
     FitWindow(browse, QSize(browse->width(), browse->height() + 200));
 

@@ -78,7 +78,7 @@ TEST(DumpWindows, PartialExportWindow)
     f.addEstate(QStringLiteral("Barack utca 2."));
     dmPartner = f.dm.get();
 
-    auto *window = new TfrmReszlegesExport;
+    auto *window = new TfrmReszlegesExport(ProgramContext());
     EXPECT_EQ(window->windowTitle(), "Részleges Adatbázis Export");
     ASSERT_EQ(window->ListView1->rowCount(), 2);
     EXPECT_EQ(window->ListView1->topLevelItem(0)->text(1), "Alma utca 1.");
@@ -104,7 +104,7 @@ TEST(DumpWindows, PartialExportWindow)
 
     // A parenthesis in a condominium's name blocks the export.
     db::Exec(f.dm->connection(TdmPartner::dbCommon), "UPDATE hazak SET haz_nev = 'Barack (B)' WHERE haz_id <> ?", {first});
-    window = new TfrmReszlegesExport;
+    window = new TfrmReszlegesExport(ProgramContext());
     window->Filename->setText(f.file(QStringLiteral("masik.Omnar")));
     boxes.clear();
     window->btnExport->click();
@@ -125,7 +125,7 @@ TEST(DumpWindows, AddingThroughTheImportWindows)
     const QString file = f.file(QStringLiteral("alma.Omnar"));
     ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), file, {db1}), QString());
 
-    auto *window = new TfrmDatabaseImport;
+    auto *window = new TfrmDatabaseImport(ProgramContext());
     EXPECT_TRUE(window->cbxOverwrite->isChecked());
     EXPECT_TRUE(window->cbxOverwrite->isHidden());
     window->btnImport->click();

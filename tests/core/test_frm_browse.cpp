@@ -39,7 +39,7 @@ class frmBrowse : public ::testing::Test {
 protected:
     MessageRecorder boxes;
     FakeClock clock;
-    TfrmBrowse browse;
+    TfrmBrowse browse{ProgramContext()};
     const QAbstractItemModel *model = nullptr;
     QHeaderView *header = nullptr;
 
@@ -63,7 +63,7 @@ protected:
 
 TEST(frmBrowseWindow, FreshWindowIsTitledAndOwnsItsUtilities)
 {
-    TfrmBrowse browse;
+    TfrmBrowse browse{ProgramContext()};
     EXPECT_EQ(browse.windowTitle(), "Megtekintés");
     EXPECT_EQ(browse.Utils->Browse, &browse);
 }

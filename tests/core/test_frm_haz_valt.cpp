@@ -29,7 +29,7 @@ TEST(frmHazValt, EmptyListDisablesChoosingAndCancelEndsTheProgram)
     auto dm = work.dataModule();
     dm->ConnectToCommonDatabaseOrExit();
 
-    TfrmHazValt chooser;
+    TfrmHazValt chooser(ProgramContext());
     EXPECT_EQ(chooser.windowTitle(), "Társasház váltása");
     QTimer::singleShot(0, &chooser, [&] {
         EXPECT_FALSE(chooser.suiDBLookupComboBox1->isEnabled());
@@ -55,7 +55,7 @@ TEST(frmHazValt, ChoosingOpensTheCondominiumOrEndsOnFailure)
     dm->ConnectToCommonDatabaseOrExit();
 
     {
-        TfrmHazValt chooser;
+        TfrmHazValt chooser(ProgramContext());
         QTimer::singleShot(0, &chooser, [&] {
             EXPECT_EQ(chooser.suiDBLookupComboBox1->count(), 2);
             EXPECT_EQ(chooser.suiDBLookupComboBox1->currentText(), "A ház"); // in name order
@@ -68,7 +68,7 @@ TEST(frmHazValt, ChoosingOpensTheCondominiumOrEndsOnFailure)
     }
     {
         MessageRecorder boxes;
-        TfrmHazValt chooser;
+        TfrmHazValt chooser(ProgramContext());
         QTimer::singleShot(0, &chooser, [&] { chooser.btnKivalaszt->click(); }); // "A ház": its database is missing
         EXPECT_EQ(chooser.exec(), QDialog::Rejected);
         EXPECT_TRUE(chooser.programMustEnd());
@@ -81,7 +81,7 @@ TEST(frmHazValt, ChoosingOpensTheCondominiumOrEndsOnFailure)
         db::Exec(scratch.server(), "UPDATE " + db::QuoteName(estate)
                                        + ".estate_param SET bucket_value = '1.4.0.0' WHERE bucket_name = 'Omnar_database_version'");
         MessageRecorder boxes;
-        TfrmHazValt chooser;
+        TfrmHazValt chooser(ProgramContext());
         QTimer::singleShot(0, &chooser, [&] {
             chooser.suiDBLookupComboBox1->setCurrentIndex(1);
             chooser.btnKivalaszt->click();

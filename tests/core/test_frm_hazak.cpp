@@ -58,7 +58,7 @@ protected:
 
     void open()
     {
-        window = new TfrmHazak;
+        window = new TfrmHazak(ProgramContext());
         window->show();
     }
 
@@ -159,7 +159,7 @@ TEST_F(frmHazak, TheChoosersHousesButtonCreatesAndPreselects)
 {
     RegisterCoreMenuActions();
 
-    TfrmHazValt chooser;
+    TfrmHazValt chooser(ProgramContext());
     WhenModal<TfrmHazValt>([](TfrmHazValt &c) {
         EXPECT_FALSE(c.btnKivalaszt->isEnabled());
         WhenModal<TfrmHazak>([](TfrmHazak &management) {

@@ -66,7 +66,7 @@ TEST(frmParameterek, ShowsTheSettingsAndTheSwitchesLastOnlyForTheRun)
     dm->currentEstate.isHousingCooperative = true;
     TfrmMain main;
 
-    auto *window = new TfrmParameterek(&main);
+    auto *window = new TfrmParameterek(ProgramContext(), &main);
     window->show();
     EXPECT_EQ(window->Label7->text(), "Lakásszövetkezeti Elnök:");
     EXPECT_FALSE(window->webExportPanel->isVisible()); // only in diagnostic mode

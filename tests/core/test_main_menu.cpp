@@ -83,7 +83,7 @@ TEST(MainMenu, ItemsCaptionsAndVisibility)
 TEST(MainMenu, ReusedCountedNewAndReplacedWindows)
 {
     for (const char *name : {"TfrmAlbetetek", "TfrmPtBizonylat", "TfrmFogyKot"})
-        FormRegistry::Register(name, [](QWidget *parent) { return new StandIn(parent); });
+        FormRegistry::Register(name, [](QWidget *parent, const WindowContext &) { return new StandIn(parent); });
     TfrmMain main;
     BuildMainMenu(main);
 

@@ -100,9 +100,9 @@ TEST(WindowRestore, EveryWindowKeepsItsStateWhenMinimisedAndRestored)
     for (const QString &className : FormRegistry::ClassNames())
         windows.emplace_back(className, [&main, className] { return FormRegistry::Create(className, &main); });
     // Windows the registered ones open.
-    windows.emplace_back("TfrmHazak", [&main] { return new TfrmHazak(&main); });
-    windows.emplace_back("TfrmHazValt", [&main] { return new TfrmHazValt(&main); });
-    windows.emplace_back("TfrmBrowse", [&main] { return new TfrmBrowse(&main); });
+    windows.emplace_back("TfrmHazak", [&main] { return new TfrmHazak(ProgramContext(), &main); });
+    windows.emplace_back("TfrmHazValt", [&main] { return new TfrmHazValt(ProgramContext(), &main); });
+    windows.emplace_back("TfrmBrowse", [&main] { return new TfrmBrowse(ProgramContext(), &main); });
     windows.emplace_back("TfrmPartnerDetails", [&main] { return new TfrmPartnerDetails(ProgramContext(), &main); });
     windows.emplace_back("TfrmUjHatarozat", [&main] { return new TfrmUjHatarozat(ProgramContext(), &main); });
     windows.emplace_back("TfrmUjJogcim", [&main] { return new TfrmUjJogcim(&main); });

@@ -328,7 +328,7 @@ TEST(frmAlbetetek, OwnersWindowGetsTheCurrentUnit)
     OpenCondominium c;
     AddUnit(c, "A1");
     const qint64 a2 = AddUnit(c, "A2");
-    FormRegistry::Register("TfrmAlbetetTulaj", [](QWidget *parent) { return new QDialog(parent); });
+    FormRegistry::Register("TfrmAlbetetTulaj", [](QWidget *parent, const WindowContext &) { return new QDialog(parent); });
     auto *window = new TfrmAlbetetek(ProgramContext());
     window->show();
     window->selectRow(1);
