@@ -139,24 +139,51 @@ void PressKeys(QWidget *target, const QKeySequence &keys)
 
 } // namespace
 
-TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
+// Big enough for eight item rows, yet within a small screen.
+TEST(frmBankrogzit, FitsEightItemRowsWithinASmallScreen)
 {
     BankDesk c;
     TfrmBankrogzit *window = c.open();
     ASSERT_NE(window, nullptr);
-    // Big enough for eight item rows, yet within a small screen.
     EXPECT_LE(window->width(), kLargestWindowSize.width());
     EXPECT_LE(window->height(), kLargestWindowSize.height());
     EXPECT_GE(window->dbgTetelek->viewport()->height(), 8 * window->dbgTetelek->verticalHeader()->defaultSectionSize());
+    window->close();
+}
 
-    // An import over the stored statement asks, but the stored one stays until posting.
-    c.boxes.answer(DlgButton::Yes);
-    window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
+// The statement window of the bank desk with statement file "12" imported over the stored
+// statement, the overwrite question answered yes.
+class frmBankrogzitImportedOverStored : public ::testing::Test {
+protected:
+    BankDesk c;
+    QPointer<TfrmBankrogzit> window;
+
+    void SetUp() override
+    {
+        window = c.open();
+        ASSERT_NE(window, nullptr);
+        c.boxes.answer(DlgButton::Yes);
+        window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+    }
+};
+
+// An import over the stored statement asks, but the stored one stays until posting.
+TEST_F(frmBankrogzitImportedOverStored, AskedButTheStoredStatementStaysUntilPosting)
+{
     EXPECT_EQ(c.boxes.texts(), QStringList{"Ez a bankkivonat már rögzítve lett felülírjuk?"});
     ASSERT_EQ(window->items().size(), 2);
     EXPECT_EQ(c.stored(), "1/1");
+}
 
-    // Leaving the statement date does not touch the item date.
+// Leaving the statement date does not touch the item date.
+TEST_F(frmBankrogzitImportedOverStored, LeavingTheStatementDateKeepsTheItemDate)
+{
+    ASSERT_EQ(window->items().size(), 2);
     window->dbgTetelek->selectRow(0);
     EXPECT_EQ(window->dateUtal->date(), QDate(2024, 1, 8));
     emit window->dateKivonat->editingFinished();
@@ -164,8 +191,16 @@ TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
     window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(16));
     window->btnProdMod->click();
     EXPECT_EQ(window->items()[0].date, QDate(2024, 1, 8));
+}
 
-    // A refused posting shows the faulty item: the second is dated after the statement.
+// A refused posting shows the faulty item: with the first item given a title, the second is
+// dated after the statement.
+TEST_F(frmBankrogzitImportedOverStored, ARefusedPostingShowsTheFaultyItem)
+{
+    ASSERT_EQ(window->items().size(), 2);
+    window->dbgTetelek->selectRow(0);
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(16));
+    window->btnProdMod->click();
     c.boxes.clear();
     window->dateKivonat->setDate(QDate(2024, 1, 8));
     window->dbgTetelek->selectRow(0);
@@ -175,21 +210,29 @@ TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
     EXPECT_EQ(window->dateUtal->date(), QDate(2024, 1, 9));
     EXPECT_EQ(window->focusWidget(), window->dateUtal);
     EXPECT_EQ(c.stored(), "1/1");
+}
 
-    // Closing frees the window with its unposted import; the stored statement is intact.
-    QPointer<TfrmBankrogzit> guard(window);
+// Closing frees the window with its unposted import; the stored statement is intact.
+TEST_F(frmBankrogzitImportedOverStored, ClosingFreesTheWindowWithItsUnpostedImport)
+{
+    ASSERT_EQ(window->items().size(), 2);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(window.isNull());
     EXPECT_EQ(c.stored(), "1/1");
     window = c.open();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->items().isEmpty());
     EXPECT_TRUE(window->lines().isEmpty());
     EXPECT_EQ(window->txtBankBsz->text(), "");
+}
 
-    // A file nested far too deep ends in the error box, not in a crash; nothing is lost.
-    c.boxes.clear();
+// A file nested far too deep ends in the error box, not in a crash; nothing is lost.
+TEST(frmBankrogzit, AFileNestedTooDeepEndsInTheErrorBox)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
     QByteArray deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<x>";
