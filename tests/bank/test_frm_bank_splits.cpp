@@ -332,16 +332,44 @@ TEST_F(frmBankrogzitSingleSplit, SplitMustBeWholeAndReplacesTheItem)
     window->close();
 }
 
-TEST(frmBankrogzit, GroupSplitOverTheOwners)
-{
+// The statement window of the bank desk with one typed item of 10000 to split over the owners.
+class frmBankrogzitGroupSplit : public ::testing::Test {
+protected:
     BankDesk c;
-    TfrmBankrogzit *window = c.open();
-    ASSERT_NE(window, nullptr);
-    TypeItem(*window, "10000");
+    TfrmBankrogzit *window = nullptr;
 
-    // Pasted amounts: "9 500 Ft" for the first owner, a word for the second; 5 % stays on the item.
+    void SetUp() override
+    {
+        window = c.open();
+        ASSERT_NE(window, nullptr);
+        TypeItem(*window, "10000");
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+    }
+
+    // Splits the first item over the owners, `inSplit` working the dialog. True when the
+    // dialog was there to work.
+    bool splitOverTheOwners(const std::function<void(TfrmBankTetelCsoportBont &)> &inSplit)
+    {
+        bool worked = false;
+        WhenModal<TfrmBankTetelCsoportBont>([&](TfrmBankTetelCsoportBont &split) {
+            worked = true;
+            inSplit(split);
+        });
+        window->dbgTetelek->selectRow(0);
+        window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
+        return worked;
+    }
+};
+
+// Pasted amounts: "9 500 Ft" for the first owner, a word for the second; 5 % stays on the item.
+TEST_F(frmBankrogzitGroupSplit, PastedAmountsSplitTheItemOverTheOwners)
+{
     QGuiApplication::clipboard()->setText("9 500 Ft\r\nalma\r\n");
-    WhenModal<TfrmBankTetelCsoportBont>([&c](TfrmBankTetelCsoportBont &split) {
+    EXPECT_TRUE(splitOverTheOwners([this](TfrmBankTetelCsoportBont &split) {
         EXPECT_EQ(split.windowTitle(), kGroupCaption);
         EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
         ASSERT_EQ(split.mtBanktetbont->rowCount(), 2);
@@ -358,9 +386,7 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
         split.txtBontSorMegjegyzes->setText("január");
         split.btnLeosztas->click();
         EXPECT_TRUE(c.boxes.texts().isEmpty());
-    });
-    window->dbgTetelek->selectRow(0);
-    window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
+    }));
     ASSERT_EQ(window->items().size(), 2);
     EXPECT_EQ(window->items()[0].amount, D("500"));
     EXPECT_TRUE(window->items()[0].remark.endsWith(kSplitRemark));
@@ -368,11 +394,12 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
     EXPECT_EQ(window->items()[1].unitId, 2);
     EXPECT_EQ(window->items()[1].remark, "január");
     EXPECT_EQ(window->items()[1].titleId, kIncomeTitle);
+}
 
-    // Too much is refused; far too little asks first, and "Nem" keeps the window.
-    TypeItem(*window, "10000");
-    window->dbgTetelek->selectRow(2);
-    WhenModal<TfrmBankTetelCsoportBont>([&c](TfrmBankTetelCsoportBont &split) {
+// Too much is refused; far too little asks first, and "Nem" keeps the window.
+TEST_F(frmBankrogzitGroupSplit, TooMuchIsRefusedAndFarTooLittleAsksFirst)
+{
+    EXPECT_TRUE(splitOverTheOwners([this](TfrmBankTetelCsoportBont &split) {
         c.boxes.clear();
         split.mtBanktetbont->item(0, 3)->setText("12000");
         split.btnLeosztas->click();
@@ -383,12 +410,10 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
         c.boxes.answer(DlgButton::Yes);
         split.btnLeosztas->click();
         EXPECT_EQ(c.boxes.texts(), QStringList({kOverDistributed, kFarFromItem, kFarFromItem}));
-    });
-    window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
-    ASSERT_EQ(window->items().size(), 4);
-    EXPECT_EQ(window->items()[2].amount, D("2000"));
-    EXPECT_EQ(window->items()[3].amount, D("8000"));
-    window->close();
+    }));
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(window->items()[0].amount, D("2000"));
+    EXPECT_EQ(window->items()[1].amount, D("8000"));
 }
 
 TEST(frmBankrogzit, PickersHandTheChosenPartnerAndUnitToTheEditor)
