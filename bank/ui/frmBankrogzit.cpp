@@ -827,7 +827,8 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
         if (file.xmlHeader.statementDate.isValid())
             dateKivonat->setDate(file.xmlHeader.statementDate);
     }
-    try {
+    // Whatever stops the reading is told in the plain box.
+    RunGuarded<std::exception>([&] {
         if (!overwriteStored())
             return;
         // The raw lines are replaced by what this file gives, also when its reading stops:
@@ -848,9 +849,7 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
         txtUtal->setText(Money(Decimal()));
         UpdateBalances();
         UpdateStatementTotal();
-    } catch (const std::exception &e) {
-        ShowPlainMessage(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TfrmBankrogzit::pickPartner()

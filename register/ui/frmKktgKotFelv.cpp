@@ -258,13 +258,7 @@ void TfrmKktgKotFelv::btnUjFelvitelClick()
         showItems();
         return;
     }
-    RunGuarded([&] {
-        try {
-            StartNewPeriod(m_context.estate(), unit, start, m_items);
-        } catch (const Refused &refused) {
-            ShowPlainMessage(refused.message());
-        }
-    });
+    RunGuarded<Refused>([&] { StartNewPeriod(m_context.estate(), unit, start, m_items); });
     afterChange();
 }
 
@@ -273,13 +267,7 @@ void TfrmKktgKotFelv::btnModositClick()
     const qint64 period = currentPeriod();
     if (period < 0)
         return;
-    RunGuarded([&] {
-        try {
-            ChangePeriodAmounts(m_context.estate(), period, m_items);
-        } catch (const Refused &refused) {
-            ShowPlainMessage(refused.message());
-        }
-    });
+    RunGuarded<Refused>([&] { ChangePeriodAmounts(m_context.estate(), period, m_items); });
     afterChange();
 }
 

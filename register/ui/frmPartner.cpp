@@ -416,7 +416,8 @@ bool TfrmPartner::editPartner(bool isNew)
     if (!frmPartnerAdatok)
         frmPartnerAdatok = new TfrmPartnerAdatok(this);
     TfrmPartnerAdatok *dialog = frmPartnerAdatok;
-    try {
+    bool saved = false;
+    const bool ran = RunGuarded([&] {
         dialog->Prepare(PartnerTitleChoices(m_context.estate(), m_context.settings().claimLevel),
                         LoadPartnerTypes(m_context.common()), basicPartnerHandling());
         dialog->Clear();
@@ -425,22 +426,21 @@ bool TfrmPartner::editPartner(bool isNew)
         } else {
             const std::optional<PartnerData> stored = LoadPartner(m_context.estate(), id);
             if (!stored)
-                return false;
+                return;
             SetFormTag(dialog, IsBuiltInPartnerName(stored->name) ? 1 : 0);
             dialog->Fill(*stored, stored->titleId > 0 ? TitleName(m_context.estate(), stored->titleId) : QString());
         }
         if (dialog->exec() != 1)
-            return false;
+            return;
         if (isNew)
             refresh(AddPartner(m_context.estate(), dialog->data()));
         else if (UpdatePartner(m_context.estate(), id, dialog->data()))
             refresh(id);
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
+        saved = true;
+    });
+    if (!ran)
         refresh(id);
-        return false;
-    }
-    return true;
+    return saved;
 }
 
 void TfrmPartner::btnUjPartnerClick()

@@ -188,16 +188,18 @@ void TfrmTomKarb::pasteFromClipboard()
 void TfrmTomKarb::btnRogzitClick()
 {
     saveNote();
-    try {
-        bulk::SaveGrid(m_context.estate(), model->grid());
-    } catch (const obligations::Refused &refused) {
-        ShowError(refused.message());
-        RefreshData();
+    bool saved = false;
+    RunGuarded([&] {
+        try {
+            bulk::SaveGrid(m_context.estate(), model->grid());
+            saved = true;
+        } catch (const obligations::Refused &refused) {
+            ShowError(refused.message());
+            RefreshData();
+        }
+    });
+    if (!saved)
         return;
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-        return;
-    }
     obligation_windows::RefreshOpenForm(obligation_windows::kPeriodsForm);
     ShowInfo(bulk::kSaved);
 }

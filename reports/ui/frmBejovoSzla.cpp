@@ -2,11 +2,11 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/SharedDatasets.h"
-#include "core/db/Db.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/text/NumberText.h"
 #include "core/books/VatCodes.h"
 #include "core/text/DateText.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/PickDialog.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
@@ -473,7 +473,7 @@ void TfrmBejovoSzla::post()
         ShowPlainMessage(problem);
         return;
     }
-    try {
+    const bool posted = RunGuarded<InvoiceError>([&] {
         if (h.number.isEmpty()) {
             const QString number = PostInvoice(m_context.estate(), h, m_lines, InvoiceUserId());
             txtSzlsz->setText(number);
@@ -482,14 +482,9 @@ void TfrmBejovoSzla::post()
         } else {
             UpdateInvoice(m_context.estate(), h, m_lines, InvoiceUserId());
         }
-    } catch (const InvoiceError &e) {
-        ShowPlainMessage(e.message());
-        return;
-    } catch (const db::DbError &e) {
-        ShowError(e.message());
-        return;
-    }
-    reset();
+    });
+    if (posted)
+        reset();
 }
 
 void TfrmBejovoSzla::storno()
@@ -497,19 +492,14 @@ void TfrmBejovoSzla::storno()
     const QString number = txtSzlsz->text();
     if (number.isEmpty())
         return;
-    try {
+    const bool cancelled = RunGuarded<InvoiceError>([&] {
         const QString stornoNumber = StornoInvoice(m_context.estate(), number, Now().date(), InvoiceUserId());
         txtSzlsz->setText(stornoNumber);
         if (txtSzlatip->text() == QLatin1String("C"))
             print(stornoNumber);
-    } catch (const InvoiceError &e) {
-        ShowPlainMessage(e.message());
-        return;
-    } catch (const db::DbError &e) {
-        ShowError(e.message());
-        return;
-    }
-    reset();
+    });
+    if (cancelled)
+        reset();
 }
 
 void TfrmBejovoSzla::print(const QString &number)
@@ -548,12 +538,8 @@ void TfrmBejovoSzla::loadInvoice(const QString &number)
 void TfrmBejovoSzla::search()
 {
     QList<InvoiceListRow> invoices;
-    try {
-        invoices = InvoicesOfType(m_context.estate(), txtSzlatip->text());
-    } catch (const db::DbError &e) {
-        ShowError(e.message());
+    if (!RunGuarded([&] { invoices = InvoicesOfType(m_context.estate(), txtSzlatip->text()); }))
         return;
-    }
     const QList<PickColumn> columns = {
         {QStringLiteral("Ikatószám"), 104},         {QStringLiteral("Számlaszám"), 100},
         {QStringLiteral("Számla dátuma"), 85},      {QStringLiteral("Teljesítés dátuma"), 91},
@@ -570,9 +556,5 @@ void TfrmBejovoSzla::search()
         PickFromList(this, QStringLiteral("frmEszlakeres"), QStringLiteral("Számlák keresése"), columns, rows);
     if (!chosen)
         return;
-    try {
-        loadInvoice(invoices[*chosen].number);
-    } catch (const InvoiceError &e) {
-        ShowPlainMessage(e.message());
-    }
+    RunGuarded<InvoiceError>([&] { loadInvoice(invoices[*chosen].number); });
 }

@@ -4,9 +4,9 @@
 #include "core/platform/Clock.h"
 #include "core/db/SharedDatasets.h"
 #include "core/text/DateText.h"
-#include "core/db/Db.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/books/VatCodes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
 
@@ -145,7 +145,7 @@ void TfrmEgyszSzamla::FormShow()
         m_partnersOpen = true;
     }
     const QDate today = Now().date();
-    try {
+    RunGuarded([&] {
         cbxFizmod->clear();
         for (const PaymentMethod &method : AllPaymentMethods(m_context.estate()))
             cbxFizmod->addItem(method.name, method.id);
@@ -153,9 +153,7 @@ void TfrmEgyszSzamla::FormShow()
         for (const VatCode &code : VatCodesValidOn(m_context.estate(), today))
             cbxAfa->addItem(code.name, code.id);
         m_defaultVat = DefaultBatchVatCode(m_context.estate(), today);
-    } catch (const db::DbError &e) {
-        ShowError(e.message());
-    }
+    });
     selectVatCode(m_defaultVat);
     cbxFizmod->setCurrentIndex(cbxFizmod->findData(qint64(kCashPayment)));
     datFizhat->setDate(today);
@@ -260,15 +258,8 @@ void TfrmEgyszSzamla::btnCloseClick()
 
 void TfrmEgyszSzamla::btnRogzitClick()
 {
-    try {
-        PostBatch(m_context.estate(), m_rows, Now().date(), InvoiceUserId());
-    } catch (const InvoiceError &e) {
-        ShowPlainMessage(e.message());
+    if (!RunGuarded<InvoiceError>([&] { PostBatch(m_context.estate(), m_rows, Now().date(), InvoiceUserId()); }))
         return;
-    } catch (const db::DbError &e) {
-        ShowError(e.message());
-        return;
-    }
     m_rows.clear();
     btnCancelClick();
 }

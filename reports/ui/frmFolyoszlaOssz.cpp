@@ -1,8 +1,7 @@
 #include "reports/ui/frmFolyoszlaOssz.h"
 
 #include "core/platform/Clock.h"
-#include "core/db/Db.h"
-#include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
@@ -55,12 +54,8 @@ TfrmFolyoszlaOssz::TfrmFolyoszlaOssz(const WindowContext &context, QWidget *pare
 void TfrmFolyoszlaOssz::BuildList()
 {
     QList<partnersummary::PartnerSums> partners;
-    try {
-        partners = partnersummary::LoadPartnerSums(m_context.estate(), Now().date());
-    } catch (const db::DbError &e) {
-        ShowError(e.message());
+    if (!RunGuarded([&] { partners = partnersummary::LoadPartnerSums(m_context.estate(), Now().date()); }))
         return;
-    }
     TfrmFrmUtils *utils = browse->Utils;
     utils->SetupBrowse(partnersummary::PartnerSummaryColumns());
     partnersummary::FillPartnerSummary(utils->mtTemp, partners);

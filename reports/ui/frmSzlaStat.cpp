@@ -2,8 +2,8 @@
 
 #include "bank/PaymentMethods.h"
 #include "core/platform/Clock.h"
-#include "core/db/Db.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
@@ -81,13 +81,11 @@ TfrmSzlaStat::TfrmSzlaStat(const WindowContext &context, QWidget *parent)
 void TfrmSzlaStat::FormShow()
 {
     cbxFizmod->clear();
-    try {
+    RunGuarded([&] {
         for (const PaymentMethod &m : LivePaymentMethods(m_context.estate()))
             cbxFizmod->addItem(m.name, m.id);
         cbxFizmod->setCurrentIndex(cbxFizmod->count() > 0 ? 0 : -1);
-    } catch (const db::DbError &e) {
-        ShowError(e.message());
-    }
+    });
     const QDate today = Now().date();
     DateEdit1->setDate(QDate(today.year(), today.month(), 1));
     DateEdit2->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
@@ -109,12 +107,8 @@ void TfrmSzlaStat::btnStatKeszitClick()
         methodName = cbxFizmod->currentText();
     }
     QList<invoicestats::StatRow> rows;
-    try {
-        rows = invoicestats::LoadInvoiceStatistics(m_context.estate(), query);
-    } catch (const db::DbError &e) {
-        ShowError(e.message());
+    if (!RunGuarded([&] { rows = invoicestats::LoadInvoiceStatistics(m_context.estate(), query); }))
         return;
-    }
     TfrmFrmUtils *utils = browse->Utils;
     utils->SetupBrowse(invoicestats::InvoiceStatColumns(query.incoming));
     invoicestats::FillInvoiceStatistics(utils->mtTemp, rows, query.incoming);

@@ -268,28 +268,64 @@ TEST(CashVouchers, CashierAndDefaultDate)
     EXPECT_EQ(VoucherMultiplier("X"), -1);
 }
 
-TEST(frmPtBizonylat, RecordLoadAndCancel)
-{
+// The cash voucher window of a new expense voucher: the cash desk opens with 1000, the
+// cashier is the default one and today is 2026.03.10.
+class frmPtBizonylatExpense : public ::testing::Test {
+protected:
     CashFixture f;
     MessageRecorder boxes;
     PrinterDialogAnswer printer;
-    TestWorkDir work(f.estate.scratch());
-    CreateCommonDatabase(f.estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1);
-    auto dm = work.dataModuleOn(f.estate.name());
-    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));
-    f.estate.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
-    StoreDefaultCashier(f.estate.db(), f.cashier);
-    f.estate.exec("UPDATE penzeszkozok SET penzeszkoz_nyito=1000 WHERE penzeszkoz_id=2");
+    TestWorkDir work{f.estate.scratch()};
+    std::unique_ptr<TdmPartner> dm;
+    TfrmPtBizonylat *window = nullptr;
 
-    auto *window = new TfrmPtBizonylat(WindowContext(dm.get()));
-    window->txtSzlatip->setText("K");
-    window->show();
+    void SetUp() override
+    {
+        CreateCommonDatabase(f.estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1);
+        dm = work.dataModuleOn(f.estate.name());
+        ASSERT_TRUE(dm->connect(TdmPartner::dbCommon));
+        f.estate.clock().set(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        StoreDefaultCashier(f.estate.db(), f.cashier);
+        f.estate.exec("UPDATE penzeszkozok SET penzeszkoz_nyito=1000 WHERE penzeszkoz_id=2");
+
+        window = new TfrmPtBizonylat(WindowContext(dm.get()));
+        window->txtSzlatip->setText("K");
+        window->show();
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+    }
+
+    // Types a line of the title and amount into the editor and appends it.
+    void typeLine(qint64 title, const char *amount)
+    {
+        window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(title));
+        window->txtOsszeg->setText(QString::fromLatin1(amount));
+        window->btnUjSor->click();
+    }
+
+    // Records voucher /2/K/000001 of one expense line of 1 250,50, closing the preview it prints.
+    void recordExpense()
+    {
+        typeLine(kExpenseTitle, "1 250,50");
+        ClosePreview();
+        window->btnRogzit->click();
+    }
+};
+
+TEST_F(frmPtBizonylatExpense, OpensWithTheCashierAndTheLastDayOfThePreviousMonth)
+{
     EXPECT_EQ(window->pnlTopFejlec->text(), "Kiadási pénztárbizonylat");
     EXPECT_EQ(window->txtPtPartner->text(), "Pénztáros Panni");
     EXPECT_EQ(window->dateBizDate->date(), QDate(2026, 2, 28));
     EXPECT_FALSE(window->btnSzlaPrint->isEnabled());
+}
 
-    // No title is chosen for the user: a line left without one is refused when recording.
+// No title is chosen for the user: a line left without one is refused when recording.
+TEST_F(frmPtBizonylatExpense, ALineWithoutATitleIsRefusedWhenRecording)
+{
     EXPECT_EQ(window->cbxJogcim->currentIndex(), -1);
     window->txtOsszeg->setText("100");
     window->btnUjSor->click();
@@ -297,18 +333,14 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts()[0].startsWith(cashtexts::kBalanceCheck + "\r\nNincs jogcím: 2026.02.28.")) << boxes.texts()[0].toStdString();
     EXPECT_EQ(f.count("pforgfej"), 0);
-    boxes.clear();
-    boxes.answer(DlgButton::Yes);
-    window->btnTetelTorol->click();
-    boxes.clear();
+}
 
-    // An expense line, then an income line that the balance check refuses.
-    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(kExpenseTitle));
-    window->txtOsszeg->setText("1 250,50");
-    window->btnUjSor->click();
-    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(kIncomeTitle));
-    window->txtOsszeg->setText("100");
-    window->btnUjSor->click();
+// An expense line, then an income line that the balance check refuses; without it the voucher
+// is recorded.
+TEST_F(frmPtBizonylatExpense, TheBalanceCheckRefusesAFaultyLineAndRecordingClearsTheWindow)
+{
+    typeLine(kExpenseTitle, "1 250,50");
+    typeLine(kIncomeTitle, "100");
     EXPECT_EQ(window->txtMindossz->text(), "1350.50");
     EXPECT_EQ(window->txtZaro->text(), "-350.50");
     window->btnRogzit->click();
@@ -326,8 +358,14 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
     EXPECT_TRUE(window->lines().isEmpty());
     EXPECT_EQ(window->cbxJogcim->currentIndex(), -1); // the next voucher starts without a title
     EXPECT_EQ(window->txtNyito->text(), "-250.50");
+}
 
-    // Loading it by number locks the window; the storno returns to a new voucher.
+// Loading a voucher by number locks the window; the storno returns to a new voucher, and an
+// unknown number is told.
+TEST_F(frmPtBizonylatExpense, LoadedVoucherIsLockedAndItsStornoReturnsToANewOne)
+{
+    recordExpense();
+    ASSERT_EQ(f.count("pforgfej"), 1);
     window->txtSzlsz->setText("/2/K/000001");
     window->txtSzlszExit();
     EXPECT_EQ(window->lines().size(), 1);
@@ -352,5 +390,4 @@ TEST(frmPtBizonylat, RecordLoadAndCancel)
     window->txtSzlsz->setText("/2/K/000009");
     window->txtSzlszExit();
     EXPECT_EQ(boxes.texts(), QStringList({cashtexts::kUnknownNumber}));
-    window->close();
 }

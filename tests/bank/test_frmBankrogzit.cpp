@@ -260,36 +260,59 @@ TEST(frmBankrogzit, CalendarKeysItemClicksAndTheSearchRows)
     EXPECT_EQ(shading->step(), 4);
 }
 
-TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
-{
+// The statement window over a condominium whose bank account 3 opens with 100 and has its
+// statement "12" stored already, with a fee it charged; partner 4 is known by its text "KIAD".
+class frmBankrogzitStoredStatement : public ::testing::Test {
+protected:
     MessageRecorder boxes;
     OpenEstate opened;
-    auto &[estate, work, dm] = opened;
-    estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '11773016-12345678', penzeszkoz_nyito = 100 WHERE penzeszkoz_id = 3");
-    estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id, partner_jogcim_id) VALUES (4, 'Víz Zrt.', 2, 8)");
-    estate.exec("INSERT INTO partner_tranzakcio (partner_tranzakcio_partner_id, partner_tranzakcio_szoveg, partner_tranzakcio_trtipus) "
-                "VALUES (4, 'KIAD', 'E')");
-    // Statement "12" of the account is stored already, with a fee it charged.
-    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, pforgfej_tdatum) "
-                "VALUES (20, 3, 'B', '12', '2024-02-01', '2024-01-31')");
-    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) VALUES (20, '2024-01-05', 7, 1)");
-    estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_osszeg, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (1, 150, 2, 20)");
-
-    auto *window = new TfrmBankrogzit(WindowContext(dm.get()));
-    window->show();
-    EXPECT_EQ(window->cbxBank->count(), 7); // the bank accounts, not the cash desk
-
+    TfrmBankrogzit *window = nullptr;
     QTemporaryDir dir;
-    const QString path = dir.filePath("kivonat.xml");
-    ASSERT_TRUE(WriteFile(path, Camt053()));
-    boxes.answer(DlgButton::Yes);
-    window->ImportStatementFile(path);
+
+    void SetUp() override
+    {
+        ScratchEstate &estate = opened.estate;
+        estate.exec("UPDATE penzeszkozok SET penzeszkoz_szla = '11773016-12345678', penzeszkoz_nyito = 100 WHERE penzeszkoz_id = 3");
+        estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id, partner_jogcim_id) VALUES (4, 'Víz Zrt.', 2, 8)");
+        estate.exec("INSERT INTO partner_tranzakcio (partner_tranzakcio_partner_id, partner_tranzakcio_szoveg, partner_tranzakcio_trtipus) "
+                    "VALUES (4, 'KIAD', 'E')");
+        estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_rdatum, pforgfej_tdatum) "
+                    "VALUES (20, 3, 'B', '12', '2024-02-01', '2024-01-31')");
+        estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) VALUES (20, '2024-01-05', 7, 1)");
+        estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_osszeg, kozoskoltseg_kottipus, kozoskoltseg_ref) VALUES (1, 150, 2, 20)");
+
+        window = new TfrmBankrogzit(WindowContext(opened.dm.get()));
+        window->show();
+    }
+    void TearDown() override
+    {
+        window->close();
+        delete window;
+    }
+
+    // Imports the statement file "12" of two items over the stored one, answering yes to the
+    // overwrite question.
+    void importOverStored()
+    {
+        const QString path = dir.filePath("kivonat.xml");
+        ASSERT_TRUE(WriteFile(path, Camt053()));
+        boxes.answer(DlgButton::Yes);
+        window->ImportStatementFile(path);
+    }
+
+    qint64 count(const char *sql) const { return db::Scalar(opened.estate.db(), QString::fromLatin1(sql)).toLongLong(); }
+};
+
+TEST_F(frmBankrogzitStoredStatement, ImportOverItIsAskedAndReplacesItOnlyWhenPosted)
+{
+    EXPECT_EQ(window->cbxBank->count(), 7); // the bank accounts, not the cash desk
+    importOverStored();
     EXPECT_EQ(boxes.texts(), QStringList{"Ez a bankkivonat már rögzítve lett felülírjuk?"});
     EXPECT_EQ(window->accountId(), 3);
     EXPECT_EQ(window->txtBankBsz->text(), "12");
     // The stored statement is replaced only when the import is posted.
-    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id = 20").toInt(), 1);
-    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM kozoskoltseg").toInt(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM pforgtet WHERE pforgtet_pforgfej_id = 20"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM kozoskoltseg"), 1);
     ASSERT_EQ(window->items().size(), 2);
     EXPECT_EQ(window->items()[0].partnerName, "Víz Zrt.");
     EXPECT_EQ(window->items()[0].titleId, 8);
@@ -298,8 +321,13 @@ TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
     EXPECT_EQ(window->txtUtal->text(), "18500.00");
     EXPECT_EQ(window->txtZaro->text(), "18600.00");
     EXPECT_FALSE(window->btnExcelImport->isEnabled());
+}
 
-    // An item needs a title; one typed without a direction is an expense.
+// An item needs a title; one typed without a direction is an expense.
+TEST_F(frmBankrogzitStoredStatement, ATypedItemNeedsATitleAndWithoutADirectionIsAnExpense)
+{
+    importOverStored();
+    ASSERT_EQ(window->items().size(), 2);
     boxes.clear();
     window->btnUritClick();
     window->cbxJogcim->setCurrentIndex(0);
@@ -315,22 +343,25 @@ TEST(frmBankrogzit, ImportOverStoredStatementTypedItemsAndDeletion)
     ASSERT_EQ(window->items().size(), 3);
     EXPECT_EQ(window->items()[2].signedAmount, *Decimal::parse(u"-250.5"));
     EXPECT_EQ(window->txtUtal->text(), "18249.50");
+}
 
-    // A statement with items is not deleted; an empty one goes with its header.
+// A statement with items is not deleted; an empty one goes with its header.
+TEST_F(frmBankrogzitStoredStatement, AStatementWithItemsIsNotDeletedAndAnEmptyOneGoesWithItsHeader)
+{
+    importOverStored();
+    ASSERT_EQ(window->items().size(), 2);
     boxes.clear();
     window->btnTorol->click();
     EXPECT_EQ(boxes.texts(), QStringList{"A bankkivonat nem üres!"});
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         window->dbgTetelek->selectRow(0);
         window->btnDelete->click();
     }
     EXPECT_TRUE(window->items().isEmpty());
     window->btnTorol->click();
-    EXPECT_EQ(db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgfej").toInt(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM pforgfej"), 0);
     EXPECT_EQ(window->txtBankBsz->text(), "");
     EXPECT_TRUE(window->btnExcelImport->isEnabled());
-    window->close();
-    delete window;
 }
 
 TEST(frmBankrogzit, SearchDialogLoadsAStoredStatement)

@@ -139,24 +139,51 @@ void PressKeys(QWidget *target, const QKeySequence &keys)
 
 } // namespace
 
-TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
+// Big enough for eight item rows, yet within a small screen.
+TEST(frmBankrogzit, FitsEightItemRowsWithinASmallScreen)
 {
     BankDesk c;
     TfrmBankrogzit *window = c.open();
     ASSERT_NE(window, nullptr);
-    // Big enough for eight item rows, yet within a small screen.
     EXPECT_LE(window->width(), kLargestWindowSize.width());
     EXPECT_LE(window->height(), kLargestWindowSize.height());
     EXPECT_GE(window->dbgTetelek->viewport()->height(), 8 * window->dbgTetelek->verticalHeader()->defaultSectionSize());
+    window->close();
+}
 
-    // An import over the stored statement asks, but the stored one stays until posting.
-    c.boxes.answer(DlgButton::Yes);
-    window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
+// The statement window of the bank desk with statement file "12" imported over the stored
+// statement, the overwrite question answered yes.
+class frmBankrogzitImportedOverStored : public ::testing::Test {
+protected:
+    BankDesk c;
+    QPointer<TfrmBankrogzit> window;
+
+    void SetUp() override
+    {
+        window = c.open();
+        ASSERT_NE(window, nullptr);
+        c.boxes.answer(DlgButton::Yes);
+        window->ImportStatementFile(c.file("kivonat.xml", Camt053()));
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+    }
+};
+
+// An import over the stored statement asks, but the stored one stays until posting.
+TEST_F(frmBankrogzitImportedOverStored, AskedButTheStoredStatementStaysUntilPosting)
+{
     EXPECT_EQ(c.boxes.texts(), QStringList{"Ez a bankkivonat már rögzítve lett felülírjuk?"});
     ASSERT_EQ(window->items().size(), 2);
     EXPECT_EQ(c.stored(), "1/1");
+}
 
-    // Leaving the statement date does not touch the item date.
+// Leaving the statement date does not touch the item date.
+TEST_F(frmBankrogzitImportedOverStored, LeavingTheStatementDateKeepsTheItemDate)
+{
+    ASSERT_EQ(window->items().size(), 2);
     window->dbgTetelek->selectRow(0);
     EXPECT_EQ(window->dateUtal->date(), QDate(2024, 1, 8));
     emit window->dateKivonat->editingFinished();
@@ -164,8 +191,16 @@ TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
     window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(16));
     window->btnProdMod->click();
     EXPECT_EQ(window->items()[0].date, QDate(2024, 1, 8));
+}
 
-    // A refused posting shows the faulty item: the second is dated after the statement.
+// A refused posting shows the faulty item: with the first item given a title, the second is
+// dated after the statement.
+TEST_F(frmBankrogzitImportedOverStored, ARefusedPostingShowsTheFaultyItem)
+{
+    ASSERT_EQ(window->items().size(), 2);
+    window->dbgTetelek->selectRow(0);
+    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(16));
+    window->btnProdMod->click();
     c.boxes.clear();
     window->dateKivonat->setDate(QDate(2024, 1, 8));
     window->dbgTetelek->selectRow(0);
@@ -175,21 +210,29 @@ TEST(frmBankrogzit, ForgetsAClosedStatementAndKeepsImportedDates)
     EXPECT_EQ(window->dateUtal->date(), QDate(2024, 1, 9));
     EXPECT_EQ(window->focusWidget(), window->dateUtal);
     EXPECT_EQ(c.stored(), "1/1");
+}
 
-    // Closing frees the window with its unposted import; the stored statement is intact.
-    QPointer<TfrmBankrogzit> guard(window);
+// Closing frees the window with its unposted import; the stored statement is intact.
+TEST_F(frmBankrogzitImportedOverStored, ClosingFreesTheWindowWithItsUnpostedImport)
+{
+    ASSERT_EQ(window->items().size(), 2);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(window.isNull());
     EXPECT_EQ(c.stored(), "1/1");
     window = c.open();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->items().isEmpty());
     EXPECT_TRUE(window->lines().isEmpty());
     EXPECT_EQ(window->txtBankBsz->text(), "");
+}
 
-    // A file nested far too deep ends in the error box, not in a crash; nothing is lost.
-    c.boxes.clear();
+// A file nested far too deep ends in the error box, not in a crash; nothing is lost.
+TEST(frmBankrogzit, AFileNestedTooDeepEndsInTheErrorBox)
+{
+    BankDesk c;
+    TfrmBankrogzit *window = c.open();
+    ASSERT_NE(window, nullptr);
     QByteArray deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<x>";
@@ -289,16 +332,44 @@ TEST_F(frmBankrogzitSingleSplit, SplitMustBeWholeAndReplacesTheItem)
     window->close();
 }
 
-TEST(frmBankrogzit, GroupSplitOverTheOwners)
-{
+// The statement window of the bank desk with one typed item of 10000 to split over the owners.
+class frmBankrogzitGroupSplit : public ::testing::Test {
+protected:
     BankDesk c;
-    TfrmBankrogzit *window = c.open();
-    ASSERT_NE(window, nullptr);
-    TypeItem(*window, "10000");
+    TfrmBankrogzit *window = nullptr;
 
-    // Pasted amounts: "9 500 Ft" for the first owner, a word for the second; 5 % stays on the item.
+    void SetUp() override
+    {
+        window = c.open();
+        ASSERT_NE(window, nullptr);
+        TypeItem(*window, "10000");
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+    }
+
+    // Splits the first item over the owners, `inSplit` working the dialog. True when the
+    // dialog was there to work.
+    bool splitOverTheOwners(const std::function<void(TfrmBankTetelCsoportBont &)> &inSplit)
+    {
+        bool worked = false;
+        WhenModal<TfrmBankTetelCsoportBont>([&](TfrmBankTetelCsoportBont &split) {
+            worked = true;
+            inSplit(split);
+        });
+        window->dbgTetelek->selectRow(0);
+        window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
+        return worked;
+    }
+};
+
+// Pasted amounts: "9 500 Ft" for the first owner, a word for the second; 5 % stays on the item.
+TEST_F(frmBankrogzitGroupSplit, PastedAmountsSplitTheItemOverTheOwners)
+{
     QGuiApplication::clipboard()->setText("9 500 Ft\r\nalma\r\n");
-    WhenModal<TfrmBankTetelCsoportBont>([&c](TfrmBankTetelCsoportBont &split) {
+    EXPECT_TRUE(splitOverTheOwners([this](TfrmBankTetelCsoportBont &split) {
         EXPECT_EQ(split.windowTitle(), kGroupCaption);
         EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
         ASSERT_EQ(split.mtBanktetbont->rowCount(), 2);
@@ -315,9 +386,7 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
         split.txtBontSorMegjegyzes->setText("január");
         split.btnLeosztas->click();
         EXPECT_TRUE(c.boxes.texts().isEmpty());
-    });
-    window->dbgTetelek->selectRow(0);
-    window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
+    }));
     ASSERT_EQ(window->items().size(), 2);
     EXPECT_EQ(window->items()[0].amount, D("500"));
     EXPECT_TRUE(window->items()[0].remark.endsWith(kSplitRemark));
@@ -325,11 +394,12 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
     EXPECT_EQ(window->items()[1].unitId, 2);
     EXPECT_EQ(window->items()[1].remark, "január");
     EXPECT_EQ(window->items()[1].titleId, kIncomeTitle);
+}
 
-    // Too much is refused; far too little asks first, and "Nem" keeps the window.
-    TypeItem(*window, "10000");
-    window->dbgTetelek->selectRow(2);
-    WhenModal<TfrmBankTetelCsoportBont>([&c](TfrmBankTetelCsoportBont &split) {
+// Too much is refused; far too little asks first, and "Nem" keeps the window.
+TEST_F(frmBankrogzitGroupSplit, TooMuchIsRefusedAndFarTooLittleAsksFirst)
+{
+    EXPECT_TRUE(splitOverTheOwners([this](TfrmBankTetelCsoportBont &split) {
         c.boxes.clear();
         split.mtBanktetbont->item(0, 3)->setText("12000");
         split.btnLeosztas->click();
@@ -340,12 +410,10 @@ TEST(frmBankrogzit, GroupSplitOverTheOwners)
         c.boxes.answer(DlgButton::Yes);
         split.btnLeosztas->click();
         EXPECT_EQ(c.boxes.texts(), QStringList({kOverDistributed, kFarFromItem, kFarFromItem}));
-    });
-    window->ppmnuBontas->findChild<QAction *>("MenuItem2")->trigger();
-    ASSERT_EQ(window->items().size(), 4);
-    EXPECT_EQ(window->items()[2].amount, D("2000"));
-    EXPECT_EQ(window->items()[3].amount, D("8000"));
-    window->close();
+    }));
+    ASSERT_EQ(window->items().size(), 2);
+    EXPECT_EQ(window->items()[0].amount, D("2000"));
+    EXPECT_EQ(window->items()[1].amount, D("8000"));
 }
 
 TEST(frmBankrogzit, PickersHandTheChosenPartnerAndUnitToTheEditor)

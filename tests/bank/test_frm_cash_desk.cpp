@@ -139,29 +139,67 @@ TEST(frmPenztarnaplo, CollectsFiltersAndPrintsTheJournal)
     EXPECT_TRUE(guard.isNull());
 }
 
-TEST(frmPtBizonylat, SearchDialogAndPrintedVouchers)
-{
+// The cash voucher window opened from the menu, with the default cashier and expense voucher
+// /2/K/000001 of 100 recorded on 2026.01.05. The printer dialog is answered and counted.
+class frmPtBizonylatFromMenu : public ::testing::Test {
+protected:
     CashDesk c;
-    StoreDefaultCashier(c.estate.db(), c.cashier);
-    c.voucher("K", "/2/K/000001", QDate(2026, 1, 5), {"100"});
     PrinterDialogAnswer printer;
+    TfrmPtBizonylat *window = nullptr;
 
-    auto *window = c.open<TfrmPtBizonylat>("MNU401", "frmPtBizonylat");
-    ASSERT_NE(window, nullptr);
+    void SetUp() override
+    {
+        StoreDefaultCashier(c.estate.db(), c.cashier);
+        c.voucher("K", "/2/K/000001", QDate(2026, 1, 5), {"100"});
+        window = c.open<TfrmPtBizonylat>("MNU401", "frmPtBizonylat");
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+    }
+
+    // Records expense voucher /2/K/000002 of 1 250 through the window; the title of the preview
+    // its recording printed.
+    QString recordExpense()
+    {
+        window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(kExpenseTitle));
+        window->txtOsszeg->setText("1 250");
+        window->btnUjSor->click();
+        const auto title = ClosePreview();
+        window->btnRogzit->click();
+        return *title;
+    }
+
+    // Loads the voucher of that number through the search dialog. True when the dialog came.
+    bool loadBySearch(const char *number)
+    {
+        bool came = false;
+        WhenModal<TfrmPtBszkeres>([&](TfrmPtBszkeres &dialog) {
+            came = true;
+            dialog.txtKeres->setText(QString::fromLatin1(number));
+            dialog.btnKeresOK->click();
+        });
+        window->btnSzlszKeres->click();
+        return came;
+    }
+};
+
+// Recording prints the new voucher.
+TEST_F(frmPtBizonylatFromMenu, RecordingPrintsTheNewVoucher)
+{
     EXPECT_LE(window->height(), kLargestWindowSize.height());
     EXPECT_GE(window->dbgPtTetel->viewport()->height(), 8 * window->dbgPtTetel->verticalHeader()->defaultSectionSize());
-
-    // Recording prints the new voucher.
-    window->cbxJogcim->setCurrentIndex(window->cbxJogcim->findData(kExpenseTitle));
-    window->txtOsszeg->setText("1 250");
-    window->btnUjSor->click();
-    auto title = ClosePreview();
-    window->btnRogzit->click();
-    EXPECT_EQ(*title, "Kiadási pénztárbizonylat");
+    EXPECT_EQ(recordExpense(), "Kiadási pénztárbizonylat");
     EXPECT_EQ(printer.asked, 1); // the printer dialog comes first, then the preview
     EXPECT_EQ(db::Scalar(c.estate.db(), "SELECT COUNT(*) FROM pforgfej").toInt(), 2);
+}
 
-    // The search lists the highest number first; a part of a number finds the first match.
+// The search lists the highest number first; a part of a number finds the first match.
+TEST_F(frmPtBizonylatFromMenu, SearchListsTheHighestNumberFirstAndLoadsTheChosenVoucher)
+{
+    recordExpense();
     WhenModal<TfrmPtBszkeres>([](TfrmPtBszkeres &dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Pénztárbizonylat keresése");
         EXPECT_GE(dialog.DBGrid1->viewport()->height(), 8 * dialog.DBGrid1->verticalHeader()->defaultSectionSize());
@@ -180,6 +218,16 @@ TEST(frmPtBizonylat, SearchDialogAndPrintedVouchers)
     EXPECT_EQ(window->txtSzlsz->text(), "/2/K/000002");
     ASSERT_EQ(window->lines().size(), 1);
     EXPECT_TRUE(window->btnSzlaPrint->isEnabled());
+}
+
+// The printed voucher names the cashier and, under the caption of the cashier's box, the user
+// who prints it; a cancelled printer dialog opens no preview. The printer dialog was asked once
+// already when the voucher was recorded.
+TEST_F(frmPtBizonylatFromMenu, LoadedVoucherPrintsWithTheCashierAndThePrintingUser)
+{
+    recordExpense();
+    ASSERT_TRUE(loadBySearch("/2/K/000002"));
+    ASSERT_EQ(window->txtSzlsz->text(), "/2/K/000002");
     // The user is known also to a program started without USER and LOGNAME.
     const QByteArray user = qgetenv("USER"), logname = qgetenv("LOGNAME");
     qunsetenv("USER");
@@ -192,19 +240,22 @@ TEST(frmPtBizonylat, SearchDialogAndPrintedVouchers)
     ASSERT_FALSE(CurrentUserName().isEmpty());
     EXPECT_TRUE(text.contains(QRegularExpression("Pénztáros:.*\\n\\s*" + QRegularExpression::escape(CurrentUserName()))))
         << text.toStdString(); // the user who prints it, under the caption of the cashier's box
-    title = ClosePreview();
+    const auto title = ClosePreview();
     window->btnSzlaPrint->click();
     EXPECT_EQ(*title, "Kiadási pénztárbizonylat");
-    // A cancelled printer dialog opens no preview.
     printer.accept = false;
     window->btnSzlaPrint->click();
     EXPECT_EQ(printer.asked, 3);
     printer.accept = true;
+}
 
-    // The storno prints the voucher as cancelled.
+// The storno prints the voucher as cancelled.
+TEST_F(frmPtBizonylatFromMenu, StornoPrintsTheVoucherAsCancelled)
+{
+    recordExpense();
+    ASSERT_TRUE(loadBySearch("/2/K/000002"));
     c.boxes.answer(DlgButton::Yes);
-    title = ClosePreview();
+    const auto title = ClosePreview();
     window->btnStorno->click();
     EXPECT_EQ(*title, "Kiadási pénztárbizonylat - SZTORNÓ");
-    window->close();
 }

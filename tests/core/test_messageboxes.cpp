@@ -1,4 +1,7 @@
+#include "core/db/Db.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/platform/ProgramEnd.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/OmnarApplication.h"
 #include "core/ui/QtMessagePresenter.h"
 #include "tests/support/MessageRecorder.h"
@@ -192,4 +195,57 @@ TEST(OmnarApplication, AnErrorNoWindowCaughtReachesTheErrorBox)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].kind, mkError);
     EXPECT_EQ(boxes.shown()[0].text, "Az adatbázis nem érhető el");
+}
+
+namespace {
+class TestRefusal : public std::runtime_error {
+public:
+    explicit TestRefusal(const char *text) : std::runtime_error(text) {}
+};
+} // namespace
+
+// A window's guarded action: a failure shows the error's own text (a server error's message as
+// the user reads it elsewhere) in the error box, a refusal of the given type the plain box, and
+// the end of the program goes on to the application without a box.
+TEST(GuardedAction, ShowsTheErrorsTextInItsBoxAndLetsTheProgramEnd)
+{
+    const db::DbError serverError(QStringLiteral("Ütközés: a tétel már létezik"), db::kErrDuplicateEntry);
+    struct Case {
+        const char *name;
+        std::function<bool()> run;
+        bool ran;
+        MessageRequest::Style style;
+        QString text; // "" when no box is shown
+    };
+    const Case cases[] = {
+        {"ran to its end", [] { return RunGuarded([] {}); }, true, MessageRequest::Style::Dialog, ""},
+        {"server error", [&] { return RunGuarded([&] { throw serverError; }); }, false, MessageRequest::Style::Dialog,
+         serverError.message()},
+        {"refusal", [] { return RunGuarded<TestRefusal>([] { throw TestRefusal("Nincs ilyen számla!"); }); }, false,
+         MessageRequest::Style::Plain, QStringLiteral("Nincs ilyen számla!")},
+        {"other error beside a refusal", [&] { return RunGuarded<TestRefusal>([&] { throw serverError; }); }, false,
+         MessageRequest::Style::Dialog, serverError.message()},
+        {"refusal type not named", [] { return RunGuarded([] { throw TestRefusal("Nincs ilyen számla!"); }); }, false,
+         MessageRequest::Style::Dialog, QStringLiteral("Nincs ilyen számla!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder boxes;
+        EXPECT_EQ(c.run(), c.ran);
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].style, c.style);
+        EXPECT_EQ(boxes.shown()[0].text, c.text);
+        if (c.style == MessageRequest::Style::Dialog) {
+            EXPECT_EQ(boxes.shown()[0].kind, mkError);
+        }
+    }
+
+    MessageRecorder boxes;
+    EXPECT_THROW(RunGuarded([] { throw ProgramEnd(); }), ProgramEnd);
+    EXPECT_THROW(RunGuarded<std::exception>([] { throw ProgramEnd(); }), ProgramEnd);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }

@@ -73,6 +73,13 @@ T *Open(const char *name)
     return qobject_cast<T *>(TfrmMain::FindForm(QString::fromLatin1(name)));
 }
 
+// Units A1 and A2 (with the note "régi"), and a seventh legal item.
+void SeedChargeUnits(const OpenCondominium &c)
+{
+    c.estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_megjegyzes) VALUES (1, 'A1', NULL), (2, 'A2', 'régi')");
+    c.estate.exec("INSERT INTO fogy_tetel (id, fogy_tetel_nev, fogy_tetel_tipus) VALUES (20, 'Hetedik jogi', 4)");
+}
+
 // A bulk-maintenance window that counts how often it was told to reload.
 class BulkMaintenanceStandIn : public QWidget {
     Q_OBJECT
@@ -274,11 +281,10 @@ TEST(frmFogyasztasTetelek, OneWindowSwitchedBetweenTheFamilies)
     window->close();
 }
 
-TEST(frmFogyKot, MenuReplacesTheWindowAndTheGridRecordsCopiesAndExports)
+TEST(frmFogyKot, MenuReplacesTheWindowOfTheOtherFamily)
 {
     OpenCondominium c;
-    c.estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev, albetet_megjegyzes) VALUES (1, 'A1', NULL), (2, 'A2', 'régi')");
-    c.estate.exec("INSERT INTO fogy_tetel (id, fogy_tetel_nev, fogy_tetel_tipus) VALUES (20, 'Hetedik jogi', 4)");
+    SeedChargeUnits(c);
     Menu menu;
     menu.click("Fogyasztsfggktelezettsgek2");
     QPointer<TfrmFogyKot> first = Open<TfrmFogyKot>("frmFogyKot");
@@ -294,25 +300,72 @@ TEST(frmFogyKot, MenuReplacesTheWindowAndTheGridRecordsCopiesAndExports)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->type(), charges::kLegalType);
     EXPECT_EQ(window->windowTitle(), "Jogi kötelezettségek");
+    window->close();
+}
+
+// The legal charges' window opened from the menu over units A1 and A2.
+class frmFogyKotLegal : public ::testing::Test {
+protected:
+    OpenCondominium c;
+    Menu menu;
+    TfrmFogyKot *window = nullptr;
+
+    void SetUp() override
+    {
+        SeedChargeUnits(c);
+        menu.click("Jogiktelezettsgek1");
+        window = Open<TfrmFogyKot>("frmFogyKot");
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+    }
+
+    // Shows two items and enters a typed amount, a pasted pair of cells and a hidden item's amount.
+    void enterAmounts()
+    {
+        ASSERT_GE(window->itemSwitches.size(), 6);
+        window->itemSwitches[1]->setChecked(true); // FMH díj, id 3
+        window->itemSwitches[5]->setChecked(true); // Földhivatali költség, id 7
+        ChargeGridModel *model = window->model();
+        const int fmh = ChargeGridModel::columnOfItem(1);
+        model->setData(model->index(1, fmh), "2 500,5");
+        model->setData(model->index(0, ChargeGridModel::columnOfItem(0)), "999"); // hidden column: not recorded
+        QGuiApplication::clipboard()->setText("1 000 Ft\t-200 Ft\r\n");
+        window->dbgFogy->setCurrentIndex(model->index(0, fmh));
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(window->dbgFogy, &paste);
+    }
+
+    // Enters the amounts and records them on 2026.03.05.
+    void recordAmounts()
+    {
+        enterAmounts();
+        window->DateEdit1->setDate(QDate(2026, 3, 5));
+        window->btnRogzit->click();
+    }
+};
+
+TEST_F(frmFogyKotLegal, ShowsSixItemSwitchesAndHidesTheColumnsOfTheOthers)
+{
     EXPECT_EQ(window->DateEdit1->date(), QDate(2026, 1, 15));
     ASSERT_EQ(window->grid().items().size(), 7);
     ASSERT_EQ(window->itemSwitches.size(), 6); // the seventh item has no switch and stays hidden
     EXPECT_EQ(window->itemSwitches[0]->text(), "Felszólító levél díja");
     EXPECT_TRUE(window->dbgFogy->isColumnHidden(ChargeGridModel::columnOfItem(6)));
     EXPECT_TRUE(window->dbgFogy->isColumnHidden(ChargeGridModel::ZipColumn));
+}
 
-    // Two items shown; one typed amount, a pasted pair of cells, a hidden item's amount.
-    window->itemSwitches[1]->setChecked(true); // FMH díj, id 3
-    window->itemSwitches[5]->setChecked(true); // Földhivatali költség, id 7
-    EXPECT_FALSE(window->dbgFogy->isColumnHidden(ChargeGridModel::columnOfItem(1)));
+// Two items shown; one typed amount, a pasted pair of cells, a hidden item's amount: the shown
+// items' amounts are recorded.
+TEST_F(frmFogyKotLegal, GridRecordsTheAmountsOfTheShownItems)
+{
+    enterAmounts();
     ChargeGridModel *model = window->model();
     const int fmh = ChargeGridModel::columnOfItem(1);
-    model->setData(model->index(1, fmh), "2 500,5");
-    model->setData(model->index(0, ChargeGridModel::columnOfItem(0)), "999"); // hidden column: not recorded
-    QGuiApplication::clipboard()->setText("1 000 Ft\t-200 Ft\r\n");
-    window->dbgFogy->setCurrentIndex(model->index(0, fmh));
-    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-    QApplication::sendEvent(window->dbgFogy, &paste);
+    EXPECT_FALSE(window->dbgFogy->isColumnHidden(fmh));
     EXPECT_EQ(model->data(model->index(2, fmh)).toString(), "3500 Ft");
     EXPECT_EQ(model->data(model->index(2, ChargeGridModel::NameColumn)).toString(), "Összesen");
     EXPECT_FALSE(model->flags(model->index(2, fmh)) & Qt::ItemIsEditable);
@@ -322,24 +375,38 @@ TEST(frmFogyKot, MenuReplacesTheWindowAndTheGridRecordsCopiesAndExports)
     EXPECT_EQ(c.boxes.texts(), QStringList({"A jogi kötelezettségek leosztása sikeresen megtörtént!"}));
     EXPECT_EQ(Charges(c), QStringList({"1|2026-03-05|1000.00|FMH díj|1006", "1|2026-03-05|-200.00|Földhivatali költség|1010",
                                        "2|2026-03-05|2500.00|FMH díj|1006"}));
+}
 
-    // Ctrl+C: the visible columns without the total row.
+// Ctrl+C: the visible columns without the total row.
+TEST_F(frmFogyKotLegal, CopyGivesTheShownColumnsWithoutTheTotalRow)
+{
+    recordAmounts();
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     QApplication::sendEvent(window->dbgFogy, &copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               "jogi kötelezettségek\t\nDátum: 2026.03.05.\t\nAlbetét\tTulajdonos\tFMH díj\tFöldhivatali költség\t\n"
               "A1\t\t1000\t-200\t\nA2\t\t2500\t0\t\n");
     EXPECT_EQ(c.boxes.shown().size(), 1);
+}
 
-    // The note of the current unit is stored on leaving it; the total row has none.
+// The note of the current unit is stored on leaving it; the total row has none.
+TEST_F(frmFogyKotLegal, NoteOfTheCurrentUnitIsStoredOnLeavingIt)
+{
+    recordAmounts();
+    ChargeGridModel *model = window->model();
+    const int fmh = ChargeGridModel::columnOfItem(1);
     window->dbgFogy->setCurrentIndex(model->index(1, fmh));
     EXPECT_EQ(window->txtMegjegyzes->toPlainText(), "régi");
     window->txtMegjegyzes->setPlainText("új mérő");
     window->dbgFogy->setCurrentIndex(model->index(2, fmh));
     EXPECT_TRUE(window->txtMegjegyzes->isReadOnly());
     EXPECT_EQ(db::Scalar(c.estate.db(), "SELECT albetet_megjegyzes FROM albetetek WHERE albetet_id = 2").toString(), "új mérő");
+}
 
-    // "Excel": the same text in a sheet named after the family.
+// "Excel": the same text in a sheet named after the family.
+TEST_F(frmFogyKotLegal, ExcelWritesTheGridInASheetNamedAfterTheFamily)
+{
+    recordAmounts();
     QTemporaryDir folder;
     window->exportFolder = folder.path();
     QString opened;
@@ -357,7 +424,6 @@ TEST(frmFogyKot, MenuReplacesTheWindowAndTheGridRecordsCopiesAndExports)
     const QString styles = ZipMember(file, "xl/styles.xml");
     EXPECT_TRUE(styles.contains("<b/><i/><sz val=\"12\"/>")) << styles.toStdString();
     EXPECT_TRUE(styles.contains("<name val=\"Calibri\"/>"));
-    window->close();
 }
 
 #include "test_charge_windows.moc"

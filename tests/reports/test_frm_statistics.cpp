@@ -76,18 +76,31 @@ const QString kUnbalanced = QStringLiteral("A megadott időszakban a számlák k
 
 } // namespace
 
-TEST(StatisticsWindows, EveryMenuItemOpensItsWindowInItsMode)
-{
-    OpenCondominium c;
-    RegisterReportForms();
-    TfrmMain main;
-    BuildMainMenu(main);
-
+// The statistics' menu items of an open condominium with no vouchers.
+class StatisticsMenu : public ::testing::Test {
+protected:
     struct Case {
         const char *item;
         int mode;
         QString title;
     };
+    static inline const Case kItemised[] = {
+        {"MNU602", TfrmTetJogcimStat::kItemised, "Tételes statisztika jogcímenként"},
+        {"Bankitvezetsektteleskimutatsa1", TfrmTetJogcimStat::kTransfers, "Banki átvezetések tételesen"},
+    };
+
+    OpenCondominium c;
+    TfrmMain main;
+
+    void SetUp() override
+    {
+        RegisterReportForms();
+        BuildMainMenu(main);
+    }
+};
+
+TEST_F(StatisticsMenu, EveryStatisticsItemOpensTheOneWindowInItsMode)
+{
     const Case statistics[] = {
         {"MNU601", 1, "Összesített statisztika jogcímenként"},
         {"erhelttranzakciskltsgsszest1", 2, "Terhelt tranzakciós költség összesítő"},
@@ -119,12 +132,11 @@ TEST(StatisticsWindows, EveryMenuItemOpensItsWindowInItsMode)
         EXPECT_EQ(window->browse->Utils->ExcelHeaderText, k.title + "\nIdőszak: 2025.12.01.-2025.12.31.");
     }
     EXPECT_TRUE(c.boxes.texts().isEmpty()) << c.boxes.texts().join("; ").toStdString();
+}
 
-    const Case itemised[] = {
-        {"MNU602", TfrmTetJogcimStat::kItemised, "Tételes statisztika jogcímenként"},
-        {"Bankitvezetsektteleskimutatsa1", TfrmTetJogcimStat::kTransfers, "Banki átvezetések tételesen"},
-    };
-    for (const Case &k : itemised) {
+TEST_F(StatisticsMenu, ItemisedItemsOpenTheirWindowInItsMode)
+{
+    for (const Case &k : kItemised) {
         auto *window = Open<TfrmTetJogcimStat>(main, k.item, "frmTetJogcimStat");
         ASSERT_NE(window, nullptr) << k.item;
         EXPECT_EQ(window->mode(), k.mode);
@@ -133,9 +145,18 @@ TEST(StatisticsWindows, EveryMenuItemOpensItsWindowInItsMode)
         EXPECT_EQ(window->browse->lblListafej->text(), k.title);
         EXPECT_EQ(window->browse->Utils->qrldbCim, k.title);
     }
+}
 
-    // Closing frees the window with its list window; the transfers open a fresh one with their title.
+// Closing frees the window with its list window; the transfers open a fresh one with their title.
+TEST_F(StatisticsMenu, ClosingFreesTheItemisedWindowAndTheTransfersOpenAFreshOne)
+{
+    for (const Case &k : kItemised) {
+        auto *window = Open<TfrmTetJogcimStat>(main, k.item, "frmTetJogcimStat");
+        ASSERT_NE(window, nullptr) << k.item;
+        window->btnStatKeszit->click();
+    }
     QPointer<QWidget> closed = TfrmMain::FindForm("frmTetJogcimStat");
+    ASSERT_FALSE(closed.isNull());
     closed->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
