@@ -2,7 +2,7 @@
 
 #include "bank/CashVouchers.h"
 #include "core/books/CheckFees.h"
-#include "core/books/JogcimSets.h"
+#include "core/books/TitleSets.h"
 #include "core/text/Decimal.h"
 
 #include <QList>

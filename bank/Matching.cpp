@@ -6,7 +6,7 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "core/books/InputChecks.h"
-#include "core/books/JogcimSets.h"
+#include "core/books/TitleSets.h"
 #include "core/text/TextUtils.h"
 
 #include <QVariant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/books/JogcimSets.h"
+#include "core/books/TitleSets.h"
 #include "core/platform/Notices.h"
 
 #include <QDateTime>

@@ -20,7 +20,7 @@
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 #include <QGroupBox>
-#include "register/JogcimChoices.h"
+#include "register/TitleChoices.h"
 #include "register/Ownership.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/frmJogcim.h"

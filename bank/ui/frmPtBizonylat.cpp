@@ -14,7 +14,7 @@
 #include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
-#include "register/JogcimChoices.h"
+#include "register/TitleChoices.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"
 

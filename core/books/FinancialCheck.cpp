@@ -4,7 +4,7 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "core/text/Decimal.h"
-#include "core/books/JogcimSets.h"
+#include "core/books/TitleSets.h"
 #include "core/books/Codes.h"
 #include "core/books/VoucherNumbers.h"
 

@@ -5,10 +5,10 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmHazKivalaszt.h"
-#include "register/ui/JogcimBoxes.h"
-#include "register/JogcimImport.h"
-#include "register/JogcimMoves.h"
-#include "register/JogcimTree.h"
+#include "register/ui/TitleBoxes.h"
+#include "register/TitleImport.h"
+#include "register/TitleMoves.h"
+#include "register/TitleTree.h"
 #include "register/ui/frmUjJogcim.h"
 
 #include <QFormLayout>

@@ -10,7 +10,7 @@
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
-#include "register/JogcimChoices.h"
+#include "register/TitleChoices.h"
 #include "register/Partners.h"
 #include "register/ui/frmPartnerAdatok.h"
 #include "register/ui/frmPartnerDetails.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/JogcimChoices.h"
+#include "register/TitleChoices.h"
 #include "register/Partners.h"
 
 #include <QComboBox>

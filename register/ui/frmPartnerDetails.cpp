@@ -6,7 +6,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/ShadingDelegate.h"
-#include "register/JogcimChoices.h"
+#include "register/TitleChoices.h"
 #include "register/ui/frmPartnerDetailsEdit.h"
 #include "core/ui/WindowParts.h"
 

@@ -1,6 +1,6 @@
 #include "register/ui/frmPartnerDetailsEdit.h"
 
-#include "core/books/JogcimSets.h"
+#include "core/books/TitleSets.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/text/TextUtils.h"
 #include "core/ui/FormRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "core/ui/WindowContext.h"
 #include "register/IdentificationRules.h"
-#include "register/JogcimChoices.h"
+#include "register/TitleChoices.h"
 #include "register/PartnerDetails.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "core/db/Db.h"
 #include "core/books/InputChecks.h"
-#include "core/books/JogcimSets.h"
+#include "core/books/TitleSets.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST_F(TitleTree, LoadTitleSets)
     EXPECT_EQ(Members(sets.expense), (QList<int>{2, 20, 21}));
 }
 
-TEST_F(TitleTree, LoadJogcimSetsWithoutFirstLevelTitles)
+TEST_F(TitleTree, LoadTitleSetsWithoutFirstLevelTitles)
 {
     AddTitles({{1, 0, 0, false}, {2, 0, 0, false}, {20, 1, 2, true}, {21, 2, 20, false}});
     const TitleSets sets = LoadTitleSets(estate);

@@ -1,6 +1,6 @@
 #include "core/db/Db.h"
 #include "register/IdentificationRules.h"
-#include "register/JogcimChoices.h"
+#include "register/TitleChoices.h"
 #include "register/Partners.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "register/JogcimTree.h"
+#include "register/TitleTree.h"
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"

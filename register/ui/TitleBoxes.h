@@ -1,7 +1,7 @@
 #pragma once
 
-#include "register/JogcimEdit.h"
-#include "register/JogcimImport.h"
+#include "register/TitleEdit.h"
+#include "register/TitleImport.h"
 
 // The boxes of the title window's steps: the logic checks and writes, these show and ask.
 

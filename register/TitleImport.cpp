@@ -1,4 +1,4 @@
-#include "register/JogcimImport.h"
+#include "register/TitleImport.h"
 
 #include "core/db/Db.h"
 

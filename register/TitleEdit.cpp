@@ -1,9 +1,9 @@
-#include "register/JogcimEdit.h"
+#include "register/TitleEdit.h"
 
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
 #include "core/books/Codes.h"
-#include "register/JogcimTree.h"
+#include "register/TitleTree.h"
 
 #include <QDateTime>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "register/ui/JogcimBoxes.h"
+#include "register/ui/TitleBoxes.h"
 
 #include "core/platform/MessageBoxes.h"
 

@@ -1,8 +1,8 @@
-#include "register/JogcimMoves.h"
+#include "register/TitleMoves.h"
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
-#include "register/JogcimTree.h"
+#include "register/TitleTree.h"
 
 
 namespace {

@@ -1,4 +1,4 @@
-#include "register/JogcimChoices.h"
+#include "register/TitleChoices.h"
 
 #include "core/books/Codes.h"
 #include "core/db/Db.h"

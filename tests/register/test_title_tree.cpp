@@ -1,5 +1,5 @@
-#include "register/JogcimTree.h"
-#include "tests/register/JogcimTestUtils.h"
+#include "register/TitleTree.h"
+#include "tests/register/TitleTestUtils.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 

@@ -1,4 +1,4 @@
-#include "core/books/JogcimSets.h"
+#include "core/books/TitleSets.h"
 
 #include "core/books/Codes.h"
 
