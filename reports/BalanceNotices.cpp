@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <future>
+
 namespace reports {
 
 namespace {
@@ -26,6 +28,20 @@ constexpr double kLeftMm = 10.0;
 constexpr double kWidthMm = 190.0;
 constexpr double kTopMm = 10.0;
 constexpr double kBottomMm = 287.0;
+
+// A text measured in a font and a column width.
+struct MeasureKey {
+    QString text;
+    QString family;
+    double pointSize;
+    bool bold, italic;
+    double widthMm;
+    bool operator==(const MeasureKey &) const = default;
+};
+size_t qHash(const MeasureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.family, key.pointSize, key.bold, key.italic, key.widthMm);
+}
 
 // Places bands one under the other and starts a new page when a band does not fit.
 class Flow {
@@ -51,16 +67,10 @@ public:
     Page &page() { return *m_page; }
 
     // The height of a wrapped text; the notices repeat the same texts (the standard message,
-    // the footnotes), so each is measured once a document.
+    // the footnotes, many a balance sentence), so each is measured once a document.
     double wrappedHeightMm(const QString &text, const Font &font, double widthMm)
     {
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
-                                .arg(font.family)
-                                .arg(font.pointSize)
-                                .arg(font.bold)
-                                .arg(font.italic)
-                                .arg(widthMm)
-                            + text;
+        const MeasureKey key{text, font.family, font.pointSize, font.bold, font.italic, widthMm};
         const auto found = m_heights.constFind(key);
         if (found != m_heights.cend())
             return *found;
@@ -69,31 +79,30 @@ public:
         return height;
     }
 
+    // A text of the page, made in its place: a run of notices holds hundreds of thousands.
     void text(double top, double leftPx, double topPx, double widthPx, double heightPx, const QString &text,
               const Font &font, HAlign align = HAlign::Left, bool wrap = false)
     {
-        report::Text t;
+        report::Text &t = std::get<report::Text>(m_page->items.emplaceBack(std::in_place_type<report::Text>));
         t.rect = QRectF(kLeftMm + PixelsToMm(leftPx), top + PixelsToMm(topPx), PixelsToMm(widthPx),
                         PixelsToMm(heightPx));
         t.text = text;
         t.font = font;
         t.align = align;
         t.wordWrap = wrap;
-        m_page->add(t);
     }
     void line(double y)
     {
-        report::Line l;
+        report::Line &l = std::get<report::Line>(m_page->items.emplaceBack(std::in_place_type<report::Line>));
         l.from = QPointF(kLeftMm, y);
         l.to = QPointF(kLeftMm + kWidthMm, y);
-        m_page->add(l);
     }
 
 private:
     report::Document &m_doc;
     Page *m_page = nullptr;
     double m_y = kTopMm;
-    QHash<QString, double> m_heights;
+    QHash<MeasureKey, double> m_heights;
 };
 
 Font F(double size, bool bold = false)
@@ -182,17 +191,20 @@ void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows,
     const HistorySizes s = HistorySizesFor(fontSize);
     const QStringList heads = HistoryHeads();
     double y = flow.band(PixelsToMm(s.titleBand + 6));
+    const Font headFont = F(s.font, true);
     for (int c = 0; c < heads.size(); ++c)
-        flow.text(y, kHistoryColumns[c].left, s.headTop + 6, kHistoryColumns[c].width, s.field, heads[c],
-                  F(s.font, true), kHistoryColumns[c].align);
+        flow.text(y, kHistoryColumns[c].left, s.headTop + 6, kHistoryColumns[c].width, s.field, heads[c], headFont,
+                  kHistoryColumns[c].align);
     flow.line(y + PixelsToMm(s.titleBand + 6) - 0.2);
+    const Font cellFont = F(s.font);
+    const double bandMm = PixelsToMm(s.detailBand);
     for (const BalanceRow &row : rows) {
-        y = flow.band(PixelsToMm(s.detailBand));
+        y = flow.band(bandMm);
         const QString amount = WholeAmount(row.amount);
         const QString cells[] = {DateText(row.date), row.title,  row.isCredit() ? QString() : amount,
                                  row.isCredit() ? amount : QString(), WholeAmount(row.balance), row.partner.trimmed()};
         for (int c = 0; c < 6; ++c)
-            flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], F(s.font),
+            flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], cellFont,
                       kHistoryColumns[c].align);
     }
 }
@@ -361,12 +373,13 @@ report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSett
     return BuildNoticeDocument(pages, settings.fontSize);
 }
 
-QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
-                                  const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
-{
-    const QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
-    StartPhase(progress, kPhaseMerge);
+namespace {
 
+// What the notices show of the units that are not deleted besides their balances: names,
+// addresses, the items of the obligation period running on `to` and the owners on `to`, by
+// unit identifier.
+QHash<qint64, UnitNotice> ReadNoticeHeads(const QSqlDatabase &estate, const QDate &to)
+{
     QHash<qint64, UnitNotice> byUnit;
     db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, "
                                                         "albetet_cim, albetet_hrsz FROM albetetek "
@@ -379,11 +392,13 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
         n.city = db::TextOrEmpty(units.value("albetet_varos"));
         n.address = db::TextOrEmpty(units.value("albetet_cim"));
         n.parcel = db::TextOrEmpty(units.value("albetet_hrsz"));
-        byUnit.insert(n.unitId, n);
+        byUnit.insert(n.unitId, std::move(n));
     }
-    for (const CommonCostItemRow &item : CommonCostItemRowsOf(estate, to))
-        if (byUnit.contains(item.unitId))
-            byUnit[item.unitId].items << NoticeItem{item.name, item.amount};
+    for (const CommonCostItemRow &item : CommonCostItemRowsOf(estate, to)) {
+        const auto unit = byUnit.find(item.unitId);
+        if (unit != byUnit.end())
+            unit->items << NoticeItem{item.name, item.amount};
+    }
     db::RowReader owners(db::Exec(
         estate,
         QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, C.partner_cimek_irsz, C.partner_cimek_varos, "
@@ -398,21 +413,37 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
                        "ORDER BY partner_albetet_albetet_id, partner_albetet.id"),
         {address_kinds::kMailing, to, to}));
     while (owners.next()) {
-        const qint64 unit = owners.integer("partner_albetet_albetet_id");
-        if (!byUnit.contains(unit))
+        const auto unit = byUnit.find(owners.integer("partner_albetet_albetet_id"));
+        if (unit == byUnit.end())
             continue;
         // A mailing address lacking its postcode, city or street would print as blank lines.
         const QString zip = db::TextOrEmpty(owners.value("partner_cimek_irsz"));
         const QString city = db::TextOrEmpty(owners.value("partner_cimek_varos"));
         const QString street = db::TextOrEmpty(owners.value("partner_cimek_cim"));
         const bool complete = !zip.trimmed().isEmpty() && !city.trimmed().isEmpty() && !street.trimmed().isEmpty();
-        byUnit[unit].owners << NoticeOwner{db::TextOrEmpty(owners.value("partner_nev")), complete, zip, city, street};
+        unit->owners << NoticeOwner{db::TextOrEmpty(owners.value("partner_nev")), complete, zip, city, street};
     }
+    return byUnit;
+}
+
+} // namespace
+
+QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
+                                  const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
+{
+    // The units' names, items and owners come on a connection of their own while this one
+    // reads the ledgers and the balances are computed.
+    std::future<QHash<qint64, UnitNotice>> heads =
+        db::ReadAlongside(estate, [to](const QSqlDatabase &aside) { return ReadNoticeHeads(aside, to); });
+    QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
+    StartPhase(progress, kPhaseMerge);
+    QHash<qint64, UnitNotice> byUnit = heads.get();
     QList<UnitNotice> notices;
-    for (const UnitBalance &balance : balances) {
-        UnitNotice n = byUnit.value(balance.unitId);
-        n.balance = balance;
-        notices << n;
+    notices.reserve(balances.size());
+    for (UnitBalance &balance : balances) {
+        UnitNotice n = byUnit.take(balance.unitId);
+        n.balance = std::move(balance);
+        notices << std::move(n);
     }
     PhaseRows(progress, notices.size());
     return notices;

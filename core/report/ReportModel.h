@@ -66,6 +66,10 @@ struct Box {
 
 using Item = std::variant<Text, Line, Box>;
 
+} // namespace report
+Q_DECLARE_TYPEINFO(report::Item, Q_RELOCATABLE_TYPE);
+namespace report {
+
 // Items are drawn in their order, later ones over earlier ones.
 struct Page {
     QList<Item> items;
