@@ -10,8 +10,11 @@
 #include "reports/UnitLedgers.h"
 
 #include <QHash>
+#include <QThread>
 
+#include <algorithm>
 #include <future>
+#include <vector>
 
 namespace reports {
 
@@ -28,6 +31,11 @@ constexpr double kLeftMm = 10.0;
 constexpr double kWidthMm = 190.0;
 constexpr double kTopMm = 10.0;
 constexpr double kBottomMm = 287.0;
+
+Font F(double size, bool bold = false)
+{
+    return Font{QStringLiteral("Arial"), size, bold, false};
+}
 
 // A text measured in a font and a column width.
 struct MeasureKey {
@@ -46,13 +54,13 @@ size_t qHash(const MeasureKey &key, size_t seed = 0)
 // Places bands one under the other and starts a new page when a band does not fit.
 class Flow {
 public:
-    explicit Flow(report::Document &doc)
-        : m_doc(doc)
+    explicit Flow(QList<Page> &pages)
+        : m_pages(pages)
     {
     }
     void newPage()
     {
-        m_page = &m_doc.addPage();
+        m_page = &m_pages.emplaceBack();
         m_y = kTopMm;
     }
     // Reserves a band `heightMm` high; returns its top in millimetres.
@@ -63,20 +71,6 @@ public:
         const double top = m_y;
         m_y += heightMm;
         return top;
-    }
-    Page &page() { return *m_page; }
-
-    // The height of a wrapped text; the notices repeat the same texts (the standard message,
-    // the footnotes, many a balance sentence), so each is measured once a document.
-    double wrappedHeightMm(const QString &text, const Font &font, double widthMm)
-    {
-        const MeasureKey key{text, font.family, font.pointSize, font.bold, font.italic, widthMm};
-        const auto found = m_heights.constFind(key);
-        if (found != m_heights.cend())
-            return *found;
-        const double height = report::WrappedTextHeightMm(text, font, widthMm);
-        m_heights.insert(key, height);
-        return height;
     }
 
     // A text of the page, made in its place: a run of notices holds hundreds of thousands.
@@ -91,6 +85,15 @@ public:
         t.align = align;
         t.wordWrap = wrap;
     }
+    // The text of a date of the history; the notices' rows fall on the same days, so each
+    // is written once a part and shared.
+    QString dateText(const QDate &date)
+    {
+        QString &text = m_dates[date.toJulianDay()];
+        if (text.isNull())
+            text = DateText(date);
+        return text;
+    }
     void line(double y)
     {
         report::Line &l = std::get<report::Line>(m_page->items.emplaceBack(std::in_place_type<report::Line>));
@@ -99,16 +102,53 @@ public:
     }
 
 private:
-    report::Document &m_doc;
+    QList<Page> &m_pages;
     Page *m_page = nullptr;
     double m_y = kTopMm;
-    QHash<MeasureKey, double> m_heights;
+    QHash<qint64, QString> m_dates;
 };
 
-Font F(double size, bool bold = false)
+// A wrapped text under the history, with the room it takes.
+struct Memo {
+    QString text;
+    Font font;
+    double gapPx = 0;
+    double heightMm = 0;
+};
+
+// The memos of a notice: the balance sentence, the standard message and the footnotes; a
+// part switched off has none and leaves no gap.
+QList<Memo> MemosOf(const NoticeTexts &t)
 {
-    return Font{QStringLiteral("Arial"), size, bold, false};
+    QList<Memo> memos;
+    if (!t.sentence.isEmpty())
+        memos << Memo{t.sentence.join(QLatin1Char('\n')), F(10, true), 16};
+    if (!t.standardMessage.isEmpty())
+        memos << Memo{QLatin1Char('\n') + t.standardMessage, F(9), 8};
+    if (!t.footnotes.isEmpty())
+        memos << Memo{t.footnotes, F(9), 8};
+    return memos;
 }
+
+// The heights of the memos of a document. The notices repeat the same texts (the standard
+// message, the footnotes, many a balance sentence): each is measured once, and the notices
+// share one copy of it.
+class MemoHeights {
+public:
+    void measure(Memo &memo, double widthMm)
+    {
+        const MeasureKey key{memo.text, memo.font.family, memo.font.pointSize, memo.font.bold, memo.font.italic,
+                             widthMm};
+        auto found = m_heights.constFind(key);
+        if (found == m_heights.cend())
+            found = m_heights.insert(key, report::WrappedTextHeightMm(memo.text, memo.font, widthMm));
+        memo.text = found.key().text;
+        memo.heightMm = *found;
+    }
+
+private:
+    QHash<MeasureKey, double> m_heights;
+};
 
 constexpr double kFullWidthPx = kWidthMm / report::kPixelMm;
 
@@ -201,7 +241,7 @@ void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows,
     for (const BalanceRow &row : rows) {
         y = flow.band(bandMm);
         const QString amount = WholeAmount(row.amount);
-        const QString cells[] = {DateText(row.date), row.title,  row.isCredit() ? QString() : amount,
+        const QString cells[] = {flow.dateText(row.date), row.title,  row.isCredit() ? QString() : amount,
                                  row.isCredit() ? amount : QString(), WholeAmount(row.balance), row.partner.trimmed()};
         for (int c = 0; c < 6; ++c)
             flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], cellFont,
@@ -209,22 +249,14 @@ void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows,
     }
 }
 
-// QRBand1: the memos, the representative and the place and date; a part switched off
-// leaves no gap.
-void AddClosing(Flow &flow, const NoticeTexts &t)
+// QRBand1: the memos, measured before, the representative and the place and date.
+void AddClosing(Flow &flow, const NoticeTexts &t, const QList<Memo> &memos)
 {
-    const double widthMm = PixelsToMm(kFullWidthPx);
-    auto memo = [&](const QString &text, const Font &font, double gapPx) {
-        const double h = flow.wrappedHeightMm(text, font, widthMm);
-        const double y = flow.band(h + PixelsToMm(gapPx));
-        flow.text(y, 0, gapPx, kFullWidthPx, h / report::kPixelMm + 1, text, font, HAlign::Left, true);
-    };
-    if (!t.sentence.isEmpty())
-        memo(t.sentence.join(QLatin1Char('\n')), F(10, true), 16);
-    if (!t.standardMessage.isEmpty())
-        memo(QLatin1Char('\n') + t.standardMessage, F(9), 8);
-    if (!t.footnotes.isEmpty())
-        memo(t.footnotes, F(9), 8);
+    for (const Memo &memo : memos) {
+        const double y = flow.band(memo.heightMm + PixelsToMm(memo.gapPx));
+        flow.text(y, 0, memo.gapPx, kFullWidthPx, memo.heightMm / report::kPixelMm + 1, memo.text, memo.font,
+                  HAlign::Left, true);
+    }
     const double y = flow.band(PixelsToMm(100));
     flow.text(y, 440, 30, 278, 18, t.agent, F(10), HAlign::Center);
     flow.text(y, 440, 48, 278, 18, t.agentTitle, F(10), HAlign::Center);
@@ -355,13 +387,43 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
 {
     report::Document doc;
     doc.title = QStringLiteral("Közös költség egyenleg értesítő");
-    Flow flow(doc);
+    // The memos are measured here, in the caller's thread, where the fonts are.
+    const double memoWidthMm = PixelsToMm(kFullWidthPx);
+    MemoHeights heights;
+    QList<QList<Memo>> memos;
+    memos.reserve(notices.size());
     for (const NoticePage &notice : notices) {
-        AddHead(flow, notice.texts);
-        AddItems(flow, notice.texts);
-        AddHistory(flow, notice.texts, notice.rows, fontSize);
-        AddClosing(flow, notice.texts);
+        memos << MemosOf(notice.texts);
+        for (Memo &memo : memos.last())
+            heights.measure(memo, memoWidthMm);
     }
+    auto layOut = [&](qsizetype first, qsizetype last) {
+        QList<Page> pages;
+        Flow flow(pages);
+        for (qsizetype i = first; i < last; ++i) {
+            AddHead(flow, notices[i].texts);
+            AddItems(flow, notices[i].texts);
+            AddHistory(flow, notices[i].texts, notices[i].rows, fontSize);
+            AddClosing(flow, notices[i].texts, memos[i]);
+        }
+        return pages;
+    };
+    // Every notice starts a page of its own, so runs of them are laid out side by side, each
+    // in a thread of its own, and their pages joined in order.
+    constexpr qsizetype kNoticesAPart = 16;
+    constexpr qsizetype kMostParts = 4;
+    const qsizetype count = notices.size();
+    const qsizetype parts = std::clamp<qsizetype>(
+        std::min<qsizetype>(count / kNoticesAPart, QThread::idealThreadCount()), 1, kMostParts);
+    if (parts == 1) {
+        doc.pages = layOut(0, count);
+        return doc;
+    }
+    std::vector<std::future<QList<Page>>> laidOut;
+    for (qsizetype part = 0; part < parts; ++part)
+        laidOut.push_back(std::async(std::launch::async, layOut, count * part / parts, count * (part + 1) / parts));
+    for (std::future<QList<Page>> &part : laidOut)
+        doc.pages.append(part.get());
     return doc;
 }
 

@@ -67,6 +67,8 @@ struct Box {
 using Item = std::variant<Text, Line, Box>;
 
 } // namespace report
+// Nothing in an item points into itself: a page's growing list of them moves them as a block
+// (a run of notices holds hundreds of thousands).
 Q_DECLARE_TYPEINFO(report::Item, Q_RELOCATABLE_TYPE);
 namespace report {
 
