@@ -51,6 +51,36 @@ size_t qHash(const MeasureKey &key, size_t seed = 0)
     return qHashMulti(seed, key.text, key.family, key.pointSize, key.bold, key.italic, key.widthMm);
 }
 
+// The amounts of a notice are written here, digit by digit with the list's thousands
+// separator: a run of notices holds hundreds of thousands of them. Beyond a million billion
+// the list's own writing takes over.
+std::optional<qint64> WholeForints(const Decimal &value)
+{
+    const Decimal whole = RoundAmount(value);
+    static const Decimal kLimit(qint64(1000000000000000));
+    if (whole.abs() >= kLimit)
+        return std::nullopt;
+    return whole.toFiller() / 100;
+}
+
+QString WholeForintsText(qint64 number)
+{
+    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    char16_t text[32];
+    qsizetype at = 32;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            text[--at] = kListThousandsSeparator;
+        text[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude != 0);
+    if (number < 0)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
+}
+
 // Places bands one under the other and starts a new page when a band does not fit.
 class Flow {
 public:
@@ -85,13 +115,23 @@ public:
         t.align = align;
         t.wordWrap = wrap;
     }
-    // The text of a date of the history; the notices' rows fall on the same days, so each
-    // is written once a part and shared.
+    // The texts of the history's dates and amounts; the notices' rows fall on the same days
+    // and repeat the same amounts, so each is written once a part and shared.
     QString dateText(const QDate &date)
     {
         QString &text = m_dates[date.toJulianDay()];
         if (text.isNull())
             text = DateText(date);
+        return text;
+    }
+    QString amountText(const Decimal &value)
+    {
+        const std::optional<qint64> forints = WholeForints(value);
+        if (!forints)
+            return WholeAmount(value);
+        QString &text = m_amounts[*forints];
+        if (text.isNull())
+            text = WholeForintsText(*forints);
         return text;
     }
     void line(double y)
@@ -106,6 +146,7 @@ private:
     Page *m_page = nullptr;
     double m_y = kTopMm;
     QHash<qint64, QString> m_dates;
+    QHash<qint64, QString> m_amounts;
 };
 
 // A wrapped text under the history, with the room it takes.
@@ -240,9 +281,10 @@ void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows,
     const double bandMm = PixelsToMm(s.detailBand);
     for (const BalanceRow &row : rows) {
         y = flow.band(bandMm);
-        const QString amount = WholeAmount(row.amount);
+        const QString amount = flow.amountText(row.amount);
         const QString cells[] = {flow.dateText(row.date), row.title,  row.isCredit() ? QString() : amount,
-                                 row.isCredit() ? amount : QString(), WholeAmount(row.balance), row.partner.trimmed()};
+                                 row.isCredit() ? amount : QString(), flow.amountText(row.balance),
+                                 row.partner.trimmed()};
         for (int c = 0; c < 6; ++c)
             flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], cellFont,
                       kHistoryColumns[c].align);
@@ -294,27 +336,9 @@ QString RepresentativeTitle(bool housingCooperative)
 
 QString WholeAmount(const Decimal &value)
 {
-    const Decimal whole = RoundAmount(value);
-    // The amounts of a notice are written here, digit by digit with the list's thousands
-    // separator: a run of notices holds hundreds of thousands of them.
-    static const Decimal kLimit(qint64(1000000000000000));
-    if (whole.abs() >= kLimit)
-        return FormatListNumber(whole, 30, 0);
-    const qint64 number = whole.toFiller() / 100;
-    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
-    char16_t text[32];
-    qsizetype at = 32;
-    int digits = 0;
-    do {
-        if (digits > 0 && digits % 3 == 0)
-            text[--at] = kListThousandsSeparator;
-        text[--at] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-        ++digits;
-    } while (magnitude != 0);
-    if (number < 0)
-        text[--at] = u'-';
-    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
+    if (const std::optional<qint64> forints = WholeForints(value))
+        return WholeForintsText(*forints);
+    return FormatListNumber(RoundAmount(value), 30, 0);
 }
 
 QStringList BalanceSentence(const Decimal &closing, const QDate &to)
@@ -335,7 +359,11 @@ QStringList HistoryHeads()
             QStringLiteral("Jóváírás"), QStringLiteral("Egyenleg"), QStringLiteral("Befizető")};
 }
 
-NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settings)
+namespace {
+
+// The texts of a notice, with the standard message the settings ask for written before (a run
+// of notices shares one).
+NoticeTexts TextsOf(const UnitNotice &notice, const NoticeSettings &settings, const QString &standardMessage)
 {
     NoticeTexts t;
     t.estate = settings.estateName;
@@ -373,14 +401,26 @@ NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settin
     t.history = settings.parts.history;
     if (settings.parts.sentence)
         t.sentence = BalanceSentence(notice.balance.closing(), notice.balance.to);
-    if (settings.printStandardMessage)
-        t.standardMessage = StandardMessage(settings.housingCooperative, settings.webAddress);
+    t.standardMessage = standardMessage;
     if (settings.parts.footnotes)
         t.footnotes = settings.footnotes;
     t.agent = settings.agent;
     t.agentTitle = RepresentativeTitle(settings.housingCooperative);
     t.placeAndDate = settings.estateCity + QStringLiteral(", ") + DateText(settings.printDate);
     return t;
+}
+
+QString StandardMessageOf(const NoticeSettings &settings)
+{
+    return settings.printStandardMessage ? StandardMessage(settings.housingCooperative, settings.webAddress)
+                                         : QString();
+}
+
+} // namespace
+
+NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settings)
+{
+    return TextsOf(notice, settings, StandardMessageOf(settings));
 }
 
 report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontSize)
@@ -429,9 +469,11 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
 
 report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSettings &settings)
 {
+    const QString standardMessage = StandardMessageOf(settings);
     QList<NoticePage> pages;
+    pages.reserve(notices.size());
     for (const UnitNotice &notice : notices)
-        pages << NoticePage{NoticeTextsOf(notice, settings), notice.balance.rows};
+        pages << NoticePage{TextsOf(notice, settings, standardMessage), notice.balance.rows};
     return BuildNoticeDocument(pages, settings.fontSize);
 }
 
