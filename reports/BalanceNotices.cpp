@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <future>
+#include <optional>
 #include <vector>
 
 namespace reports {
@@ -427,41 +428,70 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
 {
     report::Document doc;
     doc.title = QStringLiteral("Közös költség egyenleg értesítő");
-    // The memos are measured here, in the caller's thread, where the fonts are.
-    const double memoWidthMm = PixelsToMm(kFullWidthPx);
-    MemoHeights heights;
-    QList<QList<Memo>> memos;
-    memos.reserve(notices.size());
-    for (const NoticePage &notice : notices) {
-        memos << MemosOf(notice.texts);
-        for (Memo &memo : memos.last())
-            heights.measure(memo, memoWidthMm);
-    }
+    const qsizetype count = notices.size();
+    QList<QList<Memo>> memos(count);
+    std::promise<void> measured;
+    const std::shared_future<void> memosMeasured = measured.get_future().share();
+    // Each notice's head, items and history are laid out on pages of its own while the memos
+    // are measured; its closing follows once they are.
     auto layOut = [&](qsizetype first, qsizetype last) {
-        QList<Page> pages;
-        Flow flow(pages);
+        struct Notice {
+            QList<Page> pages;
+            std::optional<Flow> flow;
+        };
+        std::vector<Notice> laid(size_t(last - first));
         for (qsizetype i = first; i < last; ++i) {
+            Flow &flow = laid[size_t(i - first)].flow.emplace(laid[size_t(i - first)].pages);
             AddHead(flow, notices[i].texts);
             AddItems(flow, notices[i].texts);
             AddHistory(flow, notices[i].texts, notices[i].rows, fontSize);
-            AddClosing(flow, notices[i].texts, memos[i]);
+        }
+        memosMeasured.get();
+        QList<Page> pages;
+        for (qsizetype i = first; i < last; ++i) {
+            Notice &notice = laid[size_t(i - first)];
+            AddClosing(*notice.flow, notices[i].texts, memos[i]);
+            pages.append(std::move(notice.pages));
         }
         return pages;
+    };
+    // The memos are measured in the caller's thread, where the fonts are.
+    auto measure = [&] {
+        try {
+            const double widthMm = PixelsToMm(kFullWidthPx);
+            MemoHeights heights;
+            for (qsizetype i = 0; i < count; ++i) {
+                memos[i] = MemosOf(notices[i].texts);
+                for (Memo &memo : memos[i])
+                    heights.measure(memo, widthMm);
+            }
+            measured.set_value();
+        } catch (...) {
+            measured.set_exception(std::current_exception());
+        }
     };
     // Every notice starts a page of its own, so runs of them are laid out side by side, each
     // in a thread of its own, and their pages joined in order.
     constexpr qsizetype kNoticesAPart = 16;
     constexpr qsizetype kMostParts = 4;
-    const qsizetype count = notices.size();
     const qsizetype parts = std::clamp<qsizetype>(
         std::min<qsizetype>(count / kNoticesAPart, QThread::idealThreadCount()), 1, kMostParts);
     if (parts == 1) {
+        measure();
         doc.pages = layOut(0, count);
         return doc;
     }
     std::vector<std::future<QList<Page>>> laidOut;
-    for (qsizetype part = 0; part < parts; ++part)
-        laidOut.push_back(std::async(std::launch::async, layOut, count * part / parts, count * (part + 1) / parts));
+    try {
+        for (qsizetype part = 0; part < parts; ++part)
+            laidOut.push_back(
+                std::async(std::launch::async, layOut, count * part / parts, count * (part + 1) / parts));
+    } catch (...) {
+        // The parts already started must not wait for memos that are never measured.
+        measured.set_exception(std::current_exception());
+        throw;
+    }
+    measure();
     for (std::future<QList<Page>> &part : laidOut)
         doc.pages.append(part.get());
     return doc;
