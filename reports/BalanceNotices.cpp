@@ -450,7 +450,7 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
         QList<Page> pages;
         for (qsizetype i = first; i < last; ++i) {
             Notice &notice = laid[size_t(i - first)];
-            AddClosing(*notice.flow, notices[i].texts, memos[i]);
+            AddClosing(*notice.flow, notices[i].texts, std::as_const(memos)[i]);
             pages.append(std::move(notice.pages));
         }
         return pages;
