@@ -10,6 +10,12 @@
 #include "reports/UnitLedgers.h"
 
 #include <QHash>
+#include <QThread>
+
+#include <algorithm>
+#include <future>
+#include <optional>
+#include <vector>
 
 namespace reports {
 
@@ -27,16 +33,65 @@ constexpr double kWidthMm = 190.0;
 constexpr double kTopMm = 10.0;
 constexpr double kBottomMm = 287.0;
 
+Font F(double size, bool bold = false)
+{
+    return Font{QStringLiteral("Arial"), size, bold, false};
+}
+
+// A text measured in a font and a column width.
+struct MeasureKey {
+    QString text;
+    QString family;
+    double pointSize;
+    bool bold, italic;
+    double widthMm;
+    bool operator==(const MeasureKey &) const = default;
+};
+size_t qHash(const MeasureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.family, key.pointSize, key.bold, key.italic, key.widthMm);
+}
+
+// The amounts of a notice are written here, digit by digit with the list's thousands
+// separator: a run of notices holds hundreds of thousands of them. Beyond a million billion
+// the list's own writing takes over.
+std::optional<qint64> WholeForints(const Decimal &value)
+{
+    const Decimal whole = RoundAmount(value);
+    static const Decimal kLimit(qint64(1000000000000000));
+    if (whole.abs() >= kLimit)
+        return std::nullopt;
+    return whole.toFiller() / 100;
+}
+
+QString WholeForintsText(qint64 number)
+{
+    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
+    char16_t text[32];
+    qsizetype at = 32;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            text[--at] = kListThousandsSeparator;
+        text[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude != 0);
+    if (number < 0)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
+}
+
 // Places bands one under the other and starts a new page when a band does not fit.
 class Flow {
 public:
-    explicit Flow(report::Document &doc)
-        : m_doc(doc)
+    explicit Flow(QList<Page> &pages)
+        : m_pages(pages)
     {
     }
     void newPage()
     {
-        m_page = &m_doc.addPage();
+        m_page = &m_pages.emplaceBack();
         m_y = kTopMm;
     }
     // Reserves a band `heightMm` high; returns its top in millimetres.
@@ -48,58 +103,94 @@ public:
         m_y += heightMm;
         return top;
     }
-    Page &page() { return *m_page; }
 
-    // The height of a wrapped text; the notices repeat the same texts (the standard message,
-    // the footnotes), so each is measured once a document.
-    double wrappedHeightMm(const QString &text, const Font &font, double widthMm)
-    {
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
-                                .arg(font.family)
-                                .arg(font.pointSize)
-                                .arg(font.bold)
-                                .arg(font.italic)
-                                .arg(widthMm)
-                            + text;
-        const auto found = m_heights.constFind(key);
-        if (found != m_heights.cend())
-            return *found;
-        const double height = report::WrappedTextHeightMm(text, font, widthMm);
-        m_heights.insert(key, height);
-        return height;
-    }
-
+    // A text of the page, made in its place: a run of notices holds hundreds of thousands.
     void text(double top, double leftPx, double topPx, double widthPx, double heightPx, const QString &text,
               const Font &font, HAlign align = HAlign::Left, bool wrap = false)
     {
-        report::Text t;
+        report::Text &t = std::get<report::Text>(m_page->items.emplaceBack(std::in_place_type<report::Text>));
         t.rect = QRectF(kLeftMm + PixelsToMm(leftPx), top + PixelsToMm(topPx), PixelsToMm(widthPx),
                         PixelsToMm(heightPx));
         t.text = text;
         t.font = font;
         t.align = align;
         t.wordWrap = wrap;
-        m_page->add(t);
+    }
+    // The texts of the history's dates and amounts; the notices' rows fall on the same days
+    // and repeat the same amounts, so each is written once a part and shared.
+    QString dateText(const QDate &date)
+    {
+        QString &text = m_dates[date.toJulianDay()];
+        if (text.isNull())
+            text = DateText(date);
+        return text;
+    }
+    QString amountText(const Decimal &value)
+    {
+        const std::optional<qint64> forints = WholeForints(value);
+        if (!forints)
+            return WholeAmount(value);
+        QString &text = m_amounts[*forints];
+        if (text.isNull())
+            text = WholeForintsText(*forints);
+        return text;
     }
     void line(double y)
     {
-        report::Line l;
+        report::Line &l = std::get<report::Line>(m_page->items.emplaceBack(std::in_place_type<report::Line>));
         l.from = QPointF(kLeftMm, y);
         l.to = QPointF(kLeftMm + kWidthMm, y);
-        m_page->add(l);
     }
 
 private:
-    report::Document &m_doc;
+    QList<Page> &m_pages;
     Page *m_page = nullptr;
     double m_y = kTopMm;
-    QHash<QString, double> m_heights;
+    QHash<qint64, QString> m_dates;
+    QHash<qint64, QString> m_amounts;
 };
 
-Font F(double size, bool bold = false)
+// A wrapped text under the history, with the room it takes.
+struct Memo {
+    QString text;
+    Font font;
+    double gapPx = 0;
+    double heightMm = 0;
+};
+
+// The memos of a notice: the balance sentence, the standard message and the footnotes; a
+// part switched off has none and leaves no gap.
+QList<Memo> MemosOf(const NoticeTexts &t)
 {
-    return Font{QStringLiteral("Arial"), size, bold, false};
+    QList<Memo> memos;
+    if (!t.sentence.isEmpty())
+        memos << Memo{t.sentence.join(QLatin1Char('\n')), F(10, true), 16};
+    if (!t.standardMessage.isEmpty())
+        memos << Memo{QLatin1Char('\n') + t.standardMessage, F(9), 8};
+    if (!t.footnotes.isEmpty())
+        memos << Memo{t.footnotes, F(9), 8};
+    return memos;
 }
+
+// The heights of the memos of a document. The notices repeat the same texts (the standard
+// message, the footnotes, many a balance sentence): each is measured once, and the notices
+// share one copy of it.
+class MemoHeights {
+public:
+    void measure(Memo &memo, double widthMm)
+    {
+        const MeasureKey key{memo.text, memo.font.family, memo.font.pointSize, memo.font.bold, memo.font.italic,
+                             widthMm};
+        auto found = m_heights.constFind(key);
+        if (found == m_heights.cend())
+            found = m_heights.insert(key, report::WrappedTextHeightMm(memo.text, memo.font, widthMm));
+        memo.text = found.key().text;
+        memo.heightMm = *found;
+    }
+
+private:
+    QHash<MeasureKey, double> m_heights;
+};
 
 constexpr double kFullWidthPx = kWidthMm / report::kPixelMm;
 
@@ -182,37 +273,33 @@ void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows,
     const HistorySizes s = HistorySizesFor(fontSize);
     const QStringList heads = HistoryHeads();
     double y = flow.band(PixelsToMm(s.titleBand + 6));
+    const Font headFont = F(s.font, true);
     for (int c = 0; c < heads.size(); ++c)
-        flow.text(y, kHistoryColumns[c].left, s.headTop + 6, kHistoryColumns[c].width, s.field, heads[c],
-                  F(s.font, true), kHistoryColumns[c].align);
+        flow.text(y, kHistoryColumns[c].left, s.headTop + 6, kHistoryColumns[c].width, s.field, heads[c], headFont,
+                  kHistoryColumns[c].align);
     flow.line(y + PixelsToMm(s.titleBand + 6) - 0.2);
+    const Font cellFont = F(s.font);
+    const double bandMm = PixelsToMm(s.detailBand);
     for (const BalanceRow &row : rows) {
-        y = flow.band(PixelsToMm(s.detailBand));
-        const QString amount = WholeAmount(row.amount);
-        const QString cells[] = {DateText(row.date), row.title,  row.isCredit() ? QString() : amount,
-                                 row.isCredit() ? amount : QString(), WholeAmount(row.balance), row.partner.trimmed()};
+        y = flow.band(bandMm);
+        const QString amount = flow.amountText(row.amount);
+        const QString cells[] = {flow.dateText(row.date), row.title,  row.isCredit() ? QString() : amount,
+                                 row.isCredit() ? amount : QString(), flow.amountText(row.balance),
+                                 row.partner.trimmed()};
         for (int c = 0; c < 6; ++c)
-            flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], F(s.font),
+            flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], cellFont,
                       kHistoryColumns[c].align);
     }
 }
 
-// QRBand1: the memos, the representative and the place and date; a part switched off
-// leaves no gap.
-void AddClosing(Flow &flow, const NoticeTexts &t)
+// QRBand1: the memos, measured before, the representative and the place and date.
+void AddClosing(Flow &flow, const NoticeTexts &t, const QList<Memo> &memos)
 {
-    const double widthMm = PixelsToMm(kFullWidthPx);
-    auto memo = [&](const QString &text, const Font &font, double gapPx) {
-        const double h = flow.wrappedHeightMm(text, font, widthMm);
-        const double y = flow.band(h + PixelsToMm(gapPx));
-        flow.text(y, 0, gapPx, kFullWidthPx, h / report::kPixelMm + 1, text, font, HAlign::Left, true);
-    };
-    if (!t.sentence.isEmpty())
-        memo(t.sentence.join(QLatin1Char('\n')), F(10, true), 16);
-    if (!t.standardMessage.isEmpty())
-        memo(QLatin1Char('\n') + t.standardMessage, F(9), 8);
-    if (!t.footnotes.isEmpty())
-        memo(t.footnotes, F(9), 8);
+    for (const Memo &memo : memos) {
+        const double y = flow.band(memo.heightMm + PixelsToMm(memo.gapPx));
+        flow.text(y, 0, memo.gapPx, kFullWidthPx, memo.heightMm / report::kPixelMm + 1, memo.text, memo.font,
+                  HAlign::Left, true);
+    }
     const double y = flow.band(PixelsToMm(100));
     flow.text(y, 440, 30, 278, 18, t.agent, F(10), HAlign::Center);
     flow.text(y, 440, 48, 278, 18, t.agentTitle, F(10), HAlign::Center);
@@ -250,27 +337,9 @@ QString RepresentativeTitle(bool housingCooperative)
 
 QString WholeAmount(const Decimal &value)
 {
-    const Decimal whole = RoundAmount(value);
-    // The amounts of a notice are written here, digit by digit with the list's thousands
-    // separator: a run of notices holds hundreds of thousands of them.
-    static const Decimal kLimit(qint64(1000000000000000));
-    if (whole.abs() >= kLimit)
-        return FormatListNumber(whole, 30, 0);
-    const qint64 number = whole.toFiller() / 100;
-    quint64 magnitude = number < 0 ? 0 - quint64(number) : quint64(number);
-    char16_t text[32];
-    qsizetype at = 32;
-    int digits = 0;
-    do {
-        if (digits > 0 && digits % 3 == 0)
-            text[--at] = kListThousandsSeparator;
-        text[--at] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-        ++digits;
-    } while (magnitude != 0);
-    if (number < 0)
-        text[--at] = u'-';
-    return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
+    if (const std::optional<qint64> forints = WholeForints(value))
+        return WholeForintsText(*forints);
+    return FormatListNumber(RoundAmount(value), 30, 0);
 }
 
 QStringList BalanceSentence(const Decimal &closing, const QDate &to)
@@ -291,7 +360,11 @@ QStringList HistoryHeads()
             QStringLiteral("Jóváírás"), QStringLiteral("Egyenleg"), QStringLiteral("Befizető")};
 }
 
-NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settings)
+namespace {
+
+// The texts of a notice, with the standard message the settings ask for written before (a run
+// of notices shares one).
+NoticeTexts TextsOf(const UnitNotice &notice, const NoticeSettings &settings, const QString &standardMessage)
 {
     NoticeTexts t;
     t.estate = settings.estateName;
@@ -329,8 +402,7 @@ NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settin
     t.history = settings.parts.history;
     if (settings.parts.sentence)
         t.sentence = BalanceSentence(notice.balance.closing(), notice.balance.to);
-    if (settings.printStandardMessage)
-        t.standardMessage = StandardMessage(settings.housingCooperative, settings.webAddress);
+    t.standardMessage = standardMessage;
     if (settings.parts.footnotes)
         t.footnotes = settings.footnotes;
     t.agent = settings.agent;
@@ -339,34 +411,109 @@ NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settin
     return t;
 }
 
+QString StandardMessageOf(const NoticeSettings &settings)
+{
+    return settings.printStandardMessage ? StandardMessage(settings.housingCooperative, settings.webAddress)
+                                         : QString();
+}
+
+} // namespace
+
+NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settings)
+{
+    return TextsOf(notice, settings, StandardMessageOf(settings));
+}
+
 report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontSize)
 {
     report::Document doc;
     doc.title = QStringLiteral("Közös költség egyenleg értesítő");
-    Flow flow(doc);
-    for (const NoticePage &notice : notices) {
-        AddHead(flow, notice.texts);
-        AddItems(flow, notice.texts);
-        AddHistory(flow, notice.texts, notice.rows, fontSize);
-        AddClosing(flow, notice.texts);
+    const qsizetype count = notices.size();
+    QList<QList<Memo>> memos(count);
+    std::promise<void> measured;
+    const std::shared_future<void> memosMeasured = measured.get_future().share();
+    // Each notice's head, items and history are laid out on pages of its own while the memos
+    // are measured; its closing follows once they are.
+    auto layOut = [&](qsizetype first, qsizetype last) {
+        struct Notice {
+            QList<Page> pages;
+            std::optional<Flow> flow;
+        };
+        std::vector<Notice> laid(size_t(last - first));
+        for (qsizetype i = first; i < last; ++i) {
+            Flow &flow = laid[size_t(i - first)].flow.emplace(laid[size_t(i - first)].pages);
+            AddHead(flow, notices[i].texts);
+            AddItems(flow, notices[i].texts);
+            AddHistory(flow, notices[i].texts, notices[i].rows, fontSize);
+        }
+        memosMeasured.get();
+        QList<Page> pages;
+        for (qsizetype i = first; i < last; ++i) {
+            Notice &notice = laid[size_t(i - first)];
+            AddClosing(*notice.flow, notices[i].texts, std::as_const(memos)[i]);
+            pages.append(std::move(notice.pages));
+        }
+        return pages;
+    };
+    // The memos are measured in the caller's thread, where the fonts are.
+    auto measure = [&] {
+        try {
+            const double widthMm = PixelsToMm(kFullWidthPx);
+            MemoHeights heights;
+            for (qsizetype i = 0; i < count; ++i) {
+                memos[i] = MemosOf(notices[i].texts);
+                for (Memo &memo : memos[i])
+                    heights.measure(memo, widthMm);
+            }
+            measured.set_value();
+        } catch (...) {
+            measured.set_exception(std::current_exception());
+        }
+    };
+    // Every notice starts a page of its own, so runs of them are laid out side by side, each
+    // in a thread of its own, and their pages joined in order.
+    constexpr qsizetype kNoticesAPart = 16;
+    constexpr qsizetype kMostParts = 4;
+    const qsizetype parts = std::clamp<qsizetype>(
+        std::min<qsizetype>(count / kNoticesAPart, QThread::idealThreadCount()), 1, kMostParts);
+    if (parts == 1) {
+        measure();
+        doc.pages = layOut(0, count);
+        return doc;
     }
+    std::vector<std::future<QList<Page>>> laidOut;
+    try {
+        for (qsizetype part = 0; part < parts; ++part)
+            laidOut.push_back(
+                std::async(std::launch::async, layOut, count * part / parts, count * (part + 1) / parts));
+    } catch (...) {
+        // The parts already started must not wait for memos that are never measured.
+        measured.set_exception(std::current_exception());
+        throw;
+    }
+    measure();
+    for (std::future<QList<Page>> &part : laidOut)
+        doc.pages.append(part.get());
     return doc;
 }
 
 report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSettings &settings)
 {
+    const QString standardMessage = StandardMessageOf(settings);
     QList<NoticePage> pages;
+    pages.reserve(notices.size());
     for (const UnitNotice &notice : notices)
-        pages << NoticePage{NoticeTextsOf(notice, settings), notice.balance.rows};
+        pages << NoticePage{TextsOf(notice, settings, standardMessage), notice.balance.rows};
     return BuildNoticeDocument(pages, settings.fontSize);
 }
 
-QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
-                                  const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
-{
-    const QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
-    StartPhase(progress, kPhaseMerge);
+namespace {
 
+// What the notices show of the units that are not deleted besides their balances: names,
+// addresses, the items of the obligation period running on `to` and the owners on `to`, by
+// unit identifier.
+QHash<qint64, UnitNotice> ReadNoticeHeads(const QSqlDatabase &estate, const QDate &to)
+{
     QHash<qint64, UnitNotice> byUnit;
     db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, "
                                                         "albetet_cim, albetet_hrsz FROM albetetek "
@@ -379,11 +526,13 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
         n.city = db::TextOrEmpty(units.value("albetet_varos"));
         n.address = db::TextOrEmpty(units.value("albetet_cim"));
         n.parcel = db::TextOrEmpty(units.value("albetet_hrsz"));
-        byUnit.insert(n.unitId, n);
+        byUnit.insert(n.unitId, std::move(n));
     }
-    for (const CommonCostItemRow &item : CommonCostItemRowsOf(estate, to))
-        if (byUnit.contains(item.unitId))
-            byUnit[item.unitId].items << NoticeItem{item.name, item.amount};
+    for (const CommonCostItemRow &item : CommonCostItemRowsOf(estate, to)) {
+        const auto unit = byUnit.find(item.unitId);
+        if (unit != byUnit.end())
+            unit->items << NoticeItem{item.name, item.amount};
+    }
     db::RowReader owners(db::Exec(
         estate,
         QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, C.partner_cimek_irsz, C.partner_cimek_varos, "
@@ -398,21 +547,37 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
                        "ORDER BY partner_albetet_albetet_id, partner_albetet.id"),
         {address_kinds::kMailing, to, to}));
     while (owners.next()) {
-        const qint64 unit = owners.integer("partner_albetet_albetet_id");
-        if (!byUnit.contains(unit))
+        const auto unit = byUnit.find(owners.integer("partner_albetet_albetet_id"));
+        if (unit == byUnit.end())
             continue;
         // A mailing address lacking its postcode, city or street would print as blank lines.
         const QString zip = db::TextOrEmpty(owners.value("partner_cimek_irsz"));
         const QString city = db::TextOrEmpty(owners.value("partner_cimek_varos"));
         const QString street = db::TextOrEmpty(owners.value("partner_cimek_cim"));
         const bool complete = !zip.trimmed().isEmpty() && !city.trimmed().isEmpty() && !street.trimmed().isEmpty();
-        byUnit[unit].owners << NoticeOwner{db::TextOrEmpty(owners.value("partner_nev")), complete, zip, city, street};
+        unit->owners << NoticeOwner{db::TextOrEmpty(owners.value("partner_nev")), complete, zip, city, street};
     }
+    return byUnit;
+}
+
+} // namespace
+
+QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
+                                  const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
+{
+    // The units' names, items and owners come on a connection of their own while this one
+    // reads the ledgers and the balances are computed.
+    std::future<QHash<qint64, UnitNotice>> heads =
+        db::ReadAlongside(estate, [to](const QSqlDatabase &aside) { return ReadNoticeHeads(aside, to); });
+    QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
+    StartPhase(progress, kPhaseMerge);
+    QHash<qint64, UnitNotice> byUnit = heads.get();
     QList<UnitNotice> notices;
-    for (const UnitBalance &balance : balances) {
-        UnitNotice n = byUnit.value(balance.unitId);
-        n.balance = balance;
-        notices << n;
+    notices.reserve(balances.size());
+    for (UnitBalance &balance : balances) {
+        UnitNotice n = byUnit.take(balance.unitId);
+        n.balance = std::move(balance);
+        notices << std::move(n);
     }
     PhaseRows(progress, notices.size());
     return notices;

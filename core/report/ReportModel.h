@@ -66,6 +66,12 @@ struct Box {
 
 using Item = std::variant<Text, Line, Box>;
 
+} // namespace report
+// Nothing in an item points into itself: a page's growing list of them moves them as a block
+// (a run of notices holds hundreds of thousands).
+Q_DECLARE_TYPEINFO(report::Item, Q_RELOCATABLE_TYPE);
+namespace report {
+
 // Items are drawn in their order, later ones over earlier ones.
 struct Page {
     QList<Item> items;

@@ -209,6 +209,75 @@ TEST(BalanceNotices, TextsByBalanceAndSettings)
     EXPECT_TRUE(message.contains(QStringLiteral("interneten, a https://haz.example.net/omnar oldalon"))) << message.toStdString();
 }
 
+// What a page item shows and where, to compare two layouts.
+QString ItemText(const report::Item &item)
+{
+    if (const auto *t = std::get_if<report::Text>(&item))
+        return QStringLiteral("T %1 %2 %3 %4 %5 %6 %7 %8 %9|")
+                   .arg(t->rect.x(), 0, 'g', 17)
+                   .arg(t->rect.y(), 0, 'g', 17)
+                   .arg(t->rect.width(), 0, 'g', 17)
+                   .arg(t->rect.height(), 0, 'g', 17)
+                   .arg(t->font.pointSize)
+                   .arg(t->font.bold)
+                   .arg(int(t->align))
+                   .arg(t->wordWrap)
+                   .arg(t->text);
+    if (const auto *l = std::get_if<report::Line>(&item))
+        return QStringLiteral("L %1 %2 %3").arg(l->from.x()).arg(l->from.y(), 0, 'g', 17).arg(l->to.x());
+    return QStringLiteral("B");
+}
+
+QStringList PageItems(const QList<report::Page> &pages)
+{
+    QStringList items;
+    for (const report::Page &page : pages) {
+        items << QStringLiteral("page");
+        for (const report::Item &item : page.items)
+            items << ItemText(item);
+    }
+    return items;
+}
+
+TEST(BalanceNotices, ManyNoticesLaidOutAsEachAlone)
+{
+    // Enough notices to be laid out in parts side by side; long histories run onto a second
+    // page, and the balance sentences repeat and differ.
+    QList<UnitNotice> notices;
+    for (int i = 0; i < 70; ++i) {
+        UnitNotice n;
+        n.unitId = i + 1;
+        n.name = QStringLiteral("A/%1").arg(i + 1);
+        n.city = QStringLiteral("Szeged");
+        n.parcel = i % 3 ? QStringLiteral("77/%1").arg(i) : QString();
+        for (int o = 0; o < i % 4; ++o)
+            n.owners << NoticeOwner{QStringLiteral("Tulaj %1-%2").arg(i).arg(o), o == 0 && i % 2, "6720", "Szeged", "Fő u. 1."};
+        n.items = {{QStringLiteral("Közös költség"), Decimal(10000 + 100 * (i % 5))}};
+        n.balance.to = Day(2025, 12, 31);
+        n.balance.opening = Decimal(1000 * (i % 7) - 3000);
+        Decimal balance = n.balance.opening;
+        for (int r = 0; r < (i * 7) % 61; ++r) {
+            const Decimal amount = r % 2 ? Decimal(10000) : Decimal(-10000 - i);
+            balance += amount;
+            n.balance.rows << BalanceRow{Day(2025, 1 + r % 12, 10), r % 2 ? QStringLiteral(" Befizető ") : QString(),
+                                         QStringLiteral("Közös költség"), 4, amount, balance, false};
+        }
+        notices << n;
+    }
+    const NoticeSettings s = Settings();
+    const report::Document all = BuildNotices(notices, s);
+    QList<report::Page> alone;
+    for (const UnitNotice &n : notices)
+        alone << BuildNotices({n}, s).pages;
+    EXPECT_GT(alone.size(), notices.size());
+    EXPECT_EQ(all.title, "Közös költség egyenleg értesítő");
+    const QStringList expected = PageItems(alone);
+    const QStringList got = PageItems(all.pages);
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], expected[i]) << "item " << i;
+}
+
 TEST_F(NoticeFixture, OwnersOnTheToDateAndIncompleteMailingAddresses)
 {
     // Unit 2: Tóth Tas (address of another kind only), one owner from the to-date on and one
