@@ -20,15 +20,14 @@ QString QuotedOrNull(const QString &text)
 void ExportCommonCostItemsDocument(const ExportTarget &target, const QList<CommonCostItemRow> &rows)
 {
     const QString id = QString::number(target.estateId);
-    QStringList items;
+    JsonItems items;
     for (const CommonCostItemRow &row : rows)
         items << JsonItem()
                      .add(QStringLiteral("haz_id"), id)
                      .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
                      .add(QStringLiteral("nev"), row.name.isEmpty() ? QStringLiteral("Nincs adat") : JsonEscape(row.name))
                      .add(QStringLiteral("osszeg"), AmountView(row.amount).view())
-                     .add(QStringLiteral("datum"), webexport::DotDate(row.from))
-                     .text();
+                     .add(QStringLiteral("datum"), webexport::DotDate(row.from));
     target.queue(QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), std::move(items),
                            QStringLiteral("Hibás kktg export! Haz_id: ") + id);
 }
@@ -36,7 +35,7 @@ void ExportCommonCostItemsDocument(const ExportTarget &target, const QList<Commo
 void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<BalanceHistoryRow> &rows)
 {
     const QString id = QString::number(target.estateId);
-    QStringList items;
+    JsonItems items;
     qint64 number = 0;
     for (const BalanceHistoryRow &row : rows)
         items << JsonItem()
@@ -49,8 +48,7 @@ void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<Balanc
                      .add(QStringLiteral("kotelez"), AmountView(row.charge).view())
                      .add(QStringLiteral("befizet"), AmountView(row.payment).view())
                      .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
-                     .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view())
-                     .text();
+                     .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view());
     target.queue(QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), std::move(items),
                            QStringLiteral("Hibás cashflow export! Haz_id: ") + id);
 }
@@ -58,7 +56,7 @@ void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<Balanc
 void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &rows)
 {
     const QString id = QString::number(target.estateId);
-    QStringList items;
+    JsonItems items;
     for (const OwnerRow &row : rows) {
         JsonItem item;
         item.add(QStringLiteral("haz_id"), id)
@@ -77,7 +75,7 @@ void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &row
                 .add(QStringLiteral("cim"), JsonEscape(row.street));
         if (!row.defaultTitleId.isEmpty())
             item.add(QStringLiteral("jogcim"), JsonEscape(row.defaultTitleId));
-        items << item.text();
+        items << item;
     }
     target.queue(QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), std::move(items),
                            QStringLiteral("Hibás tulajdonos export! Haz_id: ") + id);
@@ -86,7 +84,7 @@ void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &row
 void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSummaryRow> &rows)
 {
     const QString id = QString::number(target.estateId);
-    QStringList items;
+    JsonItems items;
     qint64 number = 0;
     for (const YearSummaryRow &row : rows)
         items << JsonItem()
@@ -99,8 +97,7 @@ void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSumma
                      .add(QStringLiteral("nyito"), AmountView(row.opening).view())
                      .add(QStringLiteral("terheles"), AmountView(row.charges).view())
                      .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
-                     .add(QStringLiteral("egyenleg"), AmountView(row.closing).view())
-                     .text();
+                     .add(QStringLiteral("egyenleg"), AmountView(row.closing).view());
     target.queue(QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), std::move(items),
                            QStringLiteral("Hibás sum export! Haz_id: ") + id);
 }

@@ -44,7 +44,7 @@ void ExportJogcimDocument(const ExportTarget &target)
     db::RowReader rows(db::Exec(target.estate, QStringLiteral(
         "SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_sorrend, jogcim_nev, jogcim_csekkdij_datum, "
         "jogcim_csekkdij_1, jogcim_csekkdij_2, jogcim_csekkdij_nev FROM jogcim ORDER BY jogcim_id")));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         JsonItem item;
         item.add(QStringLiteral("haz_id"), id)
@@ -60,7 +60,7 @@ void ExportJogcimDocument(const ExportTarget &target)
                 .add(QStringLiteral("csekkdij_2"), JsonEscape(Text(rows.value("jogcim_csekkdij_2"))))
                 .add(QStringLiteral("csekkdij_nev"), JsonEscape(Text(rows.value("jogcim_csekkdij_nev"))));
         }
-        items << item.text();
+        items << item;
     }
     target.queue(QStringLiteral("exp_jogcim_") + id, QStringLiteral("jogcim"), std::move(items),
                            QStringLiteral("Hibás jogcim export! Haz_id: ") + id);
@@ -99,7 +99,7 @@ void QueuePenzeszkozDocument(const ExportTarget &target, const QHash<qint64, qin
         before.insert(sum.key(), Decimal::fromFiller(sum.value()));
 
     QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT * FROM penzeszkozok ORDER BY penzeszkoz_id"));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         const qint64 account = Field(rows, "penzeszkoz_id").toLongLong();
         const Decimal opening = Decimal::fromSql(Field(rows, "penzeszkoz_nyito")) + before.value(account);
@@ -111,8 +111,7 @@ void QueuePenzeszkozDocument(const ExportTarget &target, const QHash<qint64, qin
                      .add(QStringLiteral("penzeszkoz_szla"), JsonEscape(Text(Field(rows, "penzeszkoz_szla"))))
                      .add(QStringLiteral("penzeszkoz_azonosito"),
                           JsonEscapeLineBreaks(Text(Field(rows, "penzeszkoz_azonosito"))))
-                     .add(QStringLiteral("penzeszkoz_nyito"), opening.toString())
-                     .text();
+                     .add(QStringLiteral("penzeszkoz_nyito"), opening.toString());
     }
     target.queue(QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), std::move(items),
                            QStringLiteral("Hibás penzeszkozok export! Haz_id: ") + id);
@@ -152,7 +151,7 @@ void ExportMeghatalmazottDocument(const ExportTarget &target)
         "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
         "LEFT JOIN partner_cimek ON partner_cimek_partner_id = meghatalmazott_partner_id "
         "WHERE meghatalmazott_torolve IS NULL ORDER BY meghatalmazott_albetet_id, meghatalmazott.id"));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         const QString phone = JsonEscape(Text(Field(rows, "partner_tel")));
         // "mh_tel" twice: the service reads the second one.
@@ -166,8 +165,7 @@ void ExportMeghatalmazottDocument(const ExportTarget &target)
                      .add(QStringLiteral("mh_email"), JsonEscape(Text(Field(rows, "partner_email"))))
                      .add(QStringLiteral("mh_tel"), phone)
                      .add(QStringLiteral("ervkezd"), DotDate(Field(rows, "meghatalmazott_ervkezd")))
-                     .add(QStringLiteral("ervvege"), DotDate(Field(rows, "meghatalmazott_ervvege")))
-                     .text();
+                     .add(QStringLiteral("ervvege"), DotDate(Field(rows, "meghatalmazott_ervvege")));
     }
     target.queue(QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), std::move(items),
                            QStringLiteral("Hibás meghatalmazottak export! Haz_id: ") + id);
@@ -240,33 +238,34 @@ void QueueNaploDocument(const ExportTarget &target, const QList<MoneyItem> &mone
         return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
     });
 
-    QStringList items;
+    // A name of the maps without a copy of it; empty for none.
+    auto nameOf = [](const QHash<qint64, QString> &names, qint64 id) {
+        const auto found = id == kNoId ? names.cend() : names.constFind(id);
+        return found == names.cend() ? QStringView() : QStringView(*found);
+    };
+    JsonItems items;
     items.reserve(qsizetype(order.size()));
     qint64 number = 0;
     for (const Key &key : order) {
         const MoneyItem &item = *key.item;
-        const QString date = DotDate(item.date);
+        const DateView date(item.date);
         const bool unit = item.unit != kNoId;
-        const QString bankAccount = JsonEscape(item.bankAccount.left(30));
-        const QString remark = JsonEscape(item.remark.left(30));
         items << JsonItem()
                      .add(QStringLiteral("id"), NumberView(number++).view())
                      .add(QStringLiteral("haz_id"), id)
                      .add(QStringLiteral("albetet_id"), unit ? NumberView(item.unit).view() : u"-1")
                      .add(QStringLiteral("jogcim_id"), item.title != kNoId ? NumberView(item.title).view() : u"NULL")
-                     .add(QStringLiteral("date"), date)
+                     .add(QStringLiteral("date"), date.view())
                      .add(QStringLiteral("osszeg"), FillerView(item.filler).view())
                      .add(QStringLiteral("szorzo"), NumberView(item.multiplier).view())
                      .add(QStringLiteral("penzeszkoz_id"), NumberView(key.account).view())
                      .add(QStringLiteral("bsz"), key.head->number)
                      .add(QStringLiteral("ebsz"), key.head->ownNumber)
-                     .add(QStringLiteral("partner_nev"),
-                          item.partner == kNoId ? QString() : partners.value(item.partner))
-                     .add(QStringLiteral("datetime"), date)
-                     .add(QStringLiteral("bszsz"), bankAccount)
-                     .add(QStringLiteral("alb"), unit ? units.value(item.unit) : QString())
-                     .add(QStringLiteral("megj"), remark)
-                     .text();
+                     .add(QStringLiteral("partner_nev"), nameOf(partners, item.partner))
+                     .add(QStringLiteral("datetime"), date.view())
+                     .addEscaped(QStringLiteral("bszsz"), QStringView(item.bankAccount).left(30))
+                     .add(QStringLiteral("alb"), nameOf(units, item.unit))
+                     .addEscaped(QStringLiteral("megj"), QStringView(item.remark).left(30));
     }
     target.queue(QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), std::move(items),
                            QStringLiteral("Hibás naplo export! Haz_id: ") + id);
@@ -289,7 +288,7 @@ void ExportHatarozatDocument(const ExportTarget &target)
     const QString id = IdText(target);
     QSqlQuery rows = db::Exec(target.estate, QStringLiteral(
         "SELECT * FROM hatarozat WHERE hatarozat_torolve IS NULL ORDER BY kozgyules_idopontja, id"));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         items << JsonItem()
                      .add(QStringLiteral("haz_id"), id)
@@ -303,8 +302,7 @@ void ExportHatarozatDocument(const ExportTarget &target)
                      .add(QStringLiteral("jelenlevok"), SqlTextOrNull(Text(Field(rows, "jelenlevok"))))
                      .add(QStringLiteral("jelenlevok_igen"), SqlTextOrNull(Text(Field(rows, "jelenlevok_igen"))))
                      .add(QStringLiteral("jelenlevok_nem"), SqlTextOrNull(Text(Field(rows, "jelenlevok_nem"))))
-                     .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(Field(rows, "jelenlevok_tartozkodott"))))
-                     .text();
+                     .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(Field(rows, "jelenlevok_tartozkodott"))));
     }
     target.queue(QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), std::move(items),
                            QStringLiteral("Hibás hatarozatok export! Haz_id: ") + id);

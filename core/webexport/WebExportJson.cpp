@@ -340,38 +340,142 @@ bool IsValidJsonObject(const QStringList &lines)
     return IsValidJsonObjectLines(lines.constData(), lines.size());
 }
 
-JsonItem &JsonItem::add(const QString &key, QStringView value)
+namespace {
+
+int HexDigit(char16_t c)
 {
-    // The pair is written in one step: the buffer grows once, then the pieces are copied in.
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The code of the four hex digits at `at`; -1 when they are not.
+int Hex4(QStringView text, qsizetype at)
+{
+    if (text.size() - at < 4)
+        return -1;
+    int code = 0;
+    for (qsizetype i = at; i < at + 4; ++i) {
+        const int digit = HexDigit(text[i].unicode());
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+} // namespace
+
+bool IsJsonStringContent(QStringView text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = text[i].unicode();
+        if (c > u'\\' || (c >= 0x20 && c != u'"' && c != u'\\')) {
+            ++i;
+            continue;
+        }
+        if (c != u'\\' || ++i == size)
+            return false;
+        switch (text[i].unicode()) {
+        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+            ++i;
+            break;
+        case 'u': {
+            const int code = Hex4(text, i + 1);
+            i += 5;
+            if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF))
+                return false;
+            if (code >= 0xD800 && code <= 0xDBFF) {
+                // An escaped high surrogate must be followed by an escaped low one.
+                if (size - i < 2 || text[i] != QLatin1Char('\\') || text[i + 1] != QLatin1Char('u'))
+                    return false;
+                const int low = Hex4(text, i + 2);
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                i += 6;
+            }
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+char16_t *JsonItem::grow(qsizetype by)
+{
+    const qsizetype at = m_text.size();
+    m_text.resize(at + by);
+    return m_text.data() + at;
+}
+
+// Writes the separator, the key, its colon and the value's opening quote, and leaves room
+// for valueRoom characters after them.
+void JsonItem::openPair(const QString &key, qsizetype valueRoom)
+{
     const bool first = m_text.size() == 1;
-    if (first)
-        m_text.reserve(512);
-    const size_t keySize = size_t(key.size());
-    const size_t valueSize = size_t(value.size());
-    const size_t at = m_text.size();
-    m_text.resize(at + (first ? 1 : 3) + keySize + 4 + valueSize + 1);
-    char16_t *p = m_text.data() + at;
+    m_valid = m_valid && IsJsonStringContent(key);
+    char16_t *p = grow((first ? 1 : 3) + key.size() + 4 + valueRoom);
     if (!first) {
         *p++ = u',';
         *p++ = u' ';
     }
     *p++ = u'"';
-    std::memcpy(p, key.constData(), keySize * sizeof(char16_t));
-    p += keySize;
+    std::memcpy(p, key.constData(), size_t(key.size()) * sizeof(char16_t));
+    p += key.size();
     *p++ = u'"';
     *p++ = u':';
     *p++ = u' ';
-    *p++ = u'"';
-    if (valueSize > 0)
-        std::memcpy(p, value.utf16(), valueSize * sizeof(char16_t));
-    p += valueSize;
     *p = u'"';
+}
+
+JsonItem &JsonItem::add(const QString &key, QStringView value)
+{
+    m_valid = m_valid && IsJsonStringContent(value);
+    // The pair in one step: the buffer grows once, then the pieces are copied in.
+    openPair(key, value.size() + 1);
+    char16_t *p = m_text.data() + m_text.size() - value.size() - 1;
+    if (!value.isEmpty())
+        std::memcpy(p, value.utf16(), size_t(value.size()) * sizeof(char16_t));
+    p[value.size()] = u'"';
+    return *this;
+}
+
+JsonItem &JsonItem::addEscaped(const QString &key, QStringView text)
+{
+    openPair(key, 0);
+    // Room for the worst case (every character escaped in two), given back at the end.
+    const qsizetype start = m_text.size();
+    char16_t *p = grow(2 * text.size() + 1);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 32 && c != u'\\' && c != u'"') {
+            *p++ = c;
+            continue;
+        }
+        switch (c) {
+        case u'\\': *p++ = u'\\'; *p++ = u'\\'; break;
+        case u'"': *p++ = u'\\'; *p++ = u'"'; break;
+        case u'\r': *p++ = u'\\'; *p++ = u'r'; break;
+        case u'\t': *p++ = u'\\'; *p++ = u't'; break;
+        case u'\n': *p++ = u'\\'; *p++ = u'n'; break;
+        default: *p++ = u'#'; // see JsonEscape
+        }
+    }
+    *p++ = u'"';
+    m_text.resize(start + (p - (m_text.data() + start)));
     return *this;
 }
 
 QString JsonItem::text() const
 {
-    const qsizetype size = qsizetype(m_text.size());
+    const qsizetype size = m_text.size();
     // Room for the comma that follows an item in its document.
     QString text;
     text.reserve(size + 2);
@@ -379,6 +483,13 @@ QString JsonItem::text() const
     std::copy(m_text.cbegin(), m_text.cend(), reinterpret_cast<char16_t *>(text.data()));
     text[size] = QLatin1Char('}');
     return text;
+}
+
+JsonItems &JsonItems::operator<<(const JsonItem &item)
+{
+    m_texts << item.text();
+    m_valid = m_valid && item.valid();
+    return *this;
 }
 
 QStringList DocumentLines(const QString &profileBody, const QString &arrayName, QStringList items)

@@ -324,10 +324,20 @@ TEST_F(WebExportDocuments, DebugModeSavesEachDocumentAndReportsAnInvalidOne)
     // A broken document is reported, saved for inspection, and never queued.
     dm->WebExporter->Reset();
     const QString broken = "{\"haz_id\": \"100001\", \"nev\": \"a \"b\"\"}";
-    EXPECT_EQ(Error([&] { QueueWebExportDocument(*dm, "exp_x_100001", "x", {broken}, "Hibás x export! Haz_id: 100001"); }),
+    EXPECT_EQ(Error([&] { QueueWebExportDocument(*dm, "exp_x_100001", "x", QStringList{broken}, "Hibás x export! Haz_id: 100001"); }),
               "Hibás JSON dokumentum: exp_x_100001!");
     EXPECT_EQ(boxes.texts(), QStringList({"Hibás x export! Haz_id: 100001"}));
     EXPECT_TRUE(ReadFile(work.path() + "/DMP/exp_x_100001.json").contains(broken.toUtf8()));
+    EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
+}
+
+// An item whose value cannot stand in a JSON string sends its document to the full check.
+TEST_F(WebExportDocuments, DocumentWithAnInvalidItemIsRefused)
+{
+    JsonItems items;
+    items << JsonItem().add("haz_id", "100001") << JsonItem().add("nev", "a \"b\"");
+    EXPECT_EQ(Error([&] { ExportTargetOf(*dm).queue("exp_x_100001", "x", std::move(items), QString()); }),
+              "Hibás JSON dokumentum: exp_x_100001!");
     EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
 }
 
