@@ -27,7 +27,7 @@ void ExportCommonCostItemsDocument(const ExportTarget &target, const QList<Commo
                      .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
                      .add(QStringLiteral("nev"), row.name.isEmpty() ? QStringLiteral("Nincs adat") : JsonEscape(row.name))
                      .add(QStringLiteral("osszeg"), AmountView(row.amount).view())
-                     .add(QStringLiteral("datum"), webexport::DotDate(row.from));
+                     .add(QStringLiteral("datum"), webexport::DateView(row.from).view());
     target.queue(QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), std::move(items),
                            QStringLiteral("Hibás kktg export! Haz_id: ") + id);
 }
@@ -42,9 +42,9 @@ void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<Balanc
                      .add(QStringLiteral("id"), NumberView(number++).view())
                      .add(QStringLiteral("haz_id"), id)
                      .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-                     .add(QStringLiteral("datum"), webexport::DotDate(row.date))
-                     .add(QStringLiteral("partner"), JsonEscape(row.partner))
-                     .add(QStringLiteral("jogcim"), JsonEscape(row.title))
+                     .add(QStringLiteral("datum"), webexport::DateView(row.date).view())
+                     .addEscaped(QStringLiteral("partner"), row.partner)
+                     .addEscaped(QStringLiteral("jogcim"), row.title)
                      .add(QStringLiteral("kotelez"), AmountView(row.charge).view())
                      .add(QStringLiteral("befizet"), AmountView(row.payment).view())
                      .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
@@ -62,19 +62,19 @@ void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &row
         item.add(QStringLiteral("haz_id"), id)
             .add(QStringLiteral("tulaj_id"), QuotedOrNull(row.partnerId))
             .add(QStringLiteral("albetet_id"), webexport::NumberText(row.unitId))
-            .add(QStringLiteral("tulaj_nev"), JsonEscape(row.name))
+            .addEscaped(QStringLiteral("tulaj_nev"), row.name)
             .add(QStringLiteral("tulaj_tel"), QuotedOrNull(JsonEscape(row.phone)))
             .add(QStringLiteral("tulaj_email"), QuotedOrNull(JsonEscape(row.email)))
             .add(QStringLiteral("tulaj_hanyad"), row.share.toString())
             .add(QStringLiteral("fiz_hanyad"), row.payShare.toString())
-            .add(QStringLiteral("ervkezd"), webexport::DotDate(row.from))
-            .add(QStringLiteral("ervvege"), webexport::DotDate(row.to));
+            .add(QStringLiteral("ervkezd"), webexport::DateView(row.from).view())
+            .add(QStringLiteral("ervvege"), webexport::DateView(row.to).view());
         if (row.hasMailingAddress)
-            item.add(QStringLiteral("irsz"), JsonEscape(row.zip))
-                .add(QStringLiteral("varos"), JsonEscape(row.city))
-                .add(QStringLiteral("cim"), JsonEscape(row.street));
+            item.addEscaped(QStringLiteral("irsz"), row.zip)
+                .addEscaped(QStringLiteral("varos"), row.city)
+                .addEscaped(QStringLiteral("cim"), row.street);
         if (!row.defaultTitleId.isEmpty())
-            item.add(QStringLiteral("jogcim"), JsonEscape(row.defaultTitleId));
+            item.addEscaped(QStringLiteral("jogcim"), row.defaultTitleId);
         items << item;
     }
     target.queue(QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), std::move(items),
@@ -91,9 +91,9 @@ void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSumma
                      .add(QStringLiteral("id"), NumberView(number++).view())
                      .add(QStringLiteral("haz_id"), id)
                      .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-                     .add(QStringLiteral("datum"), webexport::DotDate(row.to))
-                     .add(QStringLiteral("albetet_nev"), JsonEscape(row.unitName))
-                     .add(QStringLiteral("albetet_tulaj"), JsonEscape(row.owners))
+                     .add(QStringLiteral("datum"), webexport::DateView(row.to).view())
+                     .addEscaped(QStringLiteral("albetet_nev"), row.unitName)
+                     .addEscaped(QStringLiteral("albetet_tulaj"), row.owners)
                      .add(QStringLiteral("nyito"), AmountView(row.opening).view())
                      .add(QStringLiteral("terheles"), AmountView(row.charges).view())
                      .add(QStringLiteral("jovairas"), AmountView(row.credits).view())

@@ -368,12 +368,39 @@ int Hex4(QStringView text, qsizetype at)
     return code;
 }
 
+// How many characters from the start need no escape in a JSON string: no double quote,
+// backslash or control character. Eight at a time where the processor compares eight at once.
+qsizetype PlainLength(QStringView text)
+{
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *at = begin;
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i backslash = _mm_set1_epi16('\\');
+    const __m128i flip = _mm_set1_epi16(short(0x8000)); // unsigned order as signed order
+    const __m128i space = _mm_set1_epi16(short(0x8000 | 0x20));
+    for (; end - at >= 8; at += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)),
+                                             _mm_cmplt_epi16(_mm_xor_si128(v, flip), space));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0)
+            return (at - begin) + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; at != end; ++at)
+        if (*at < 0x20 || *at == u'"' || *at == u'\\')
+            break;
+    return at - begin;
+}
+
 } // namespace
 
 bool IsJsonStringContent(QStringView text)
 {
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size;) {
+    for (qsizetype i = PlainLength(text); i < size;) {
         const char16_t c = text[i].unicode();
         if (c > u'\\' || (c >= 0x20 && c != u'"' && c != u'\\')) {
             ++i;
@@ -408,52 +435,51 @@ bool IsJsonStringContent(QStringView text)
     return true;
 }
 
-char16_t *JsonItem::grow(qsizetype by)
+char16_t *JsonItem::openPair(const QString &key, qsizetype valueRoom)
 {
-    const qsizetype at = m_text.size();
-    m_text.resize(at + by);
-    return m_text.data() + at;
-}
-
-// Writes the separator, the key, its colon and the value's opening quote, and leaves room
-// for valueRoom characters after them.
-void JsonItem::openPair(const QString &key, qsizetype valueRoom)
-{
-    const bool first = m_text.size() == 1;
     m_valid = m_valid && IsJsonStringContent(key);
-    char16_t *p = grow((first ? 1 : 3) + key.size() + 4 + valueRoom);
+    // The pair in one step: the buffer grows once, then the pieces are copied in.
+    const bool first = m_text.size() == 1;
+    if (first)
+        m_text.reserve(512);
+    const size_t keySize = size_t(key.size());
+    const size_t at = m_text.size();
+    m_text.resize(at + (first ? 1 : 3) + keySize + 4 + size_t(valueRoom));
+    char16_t *p = m_text.data() + at;
     if (!first) {
         *p++ = u',';
         *p++ = u' ';
     }
     *p++ = u'"';
-    std::memcpy(p, key.constData(), size_t(key.size()) * sizeof(char16_t));
-    p += key.size();
+    std::memcpy(p, key.constData(), keySize * sizeof(char16_t));
+    p += keySize;
     *p++ = u'"';
     *p++ = u':';
     *p++ = u' ';
-    *p = u'"';
+    *p++ = u'"';
+    return p;
 }
 
 JsonItem &JsonItem::add(const QString &key, QStringView value)
 {
     m_valid = m_valid && IsJsonStringContent(value);
-    // The pair in one step: the buffer grows once, then the pieces are copied in.
-    openPair(key, value.size() + 1);
-    char16_t *p = m_text.data() + m_text.size() - value.size() - 1;
-    if (!value.isEmpty())
-        std::memcpy(p, value.utf16(), size_t(value.size()) * sizeof(char16_t));
-    p[value.size()] = u'"';
+    const size_t valueSize = size_t(value.size());
+    char16_t *p = openPair(key, qsizetype(valueSize) + 1);
+    if (valueSize > 0)
+        std::memcpy(p, value.utf16(), valueSize * sizeof(char16_t));
+    p[valueSize] = u'"';
     return *this;
 }
 
 JsonItem &JsonItem::addEscaped(const QString &key, QStringView text)
 {
-    openPair(key, 0);
-    // Room for the worst case (every character escaped in two), given back at the end.
-    const qsizetype start = m_text.size();
-    char16_t *p = grow(2 * text.size() + 1);
-    for (const QChar ch : text) {
+    // Room for the worst case, every character escaped in two, given back at the end.
+    char16_t *const start = openPair(key, 2 * text.size() + 1);
+    const qsizetype plain = PlainLength(text);
+    if (plain > 0)
+        std::memcpy(start, text.utf16(), size_t(plain) * sizeof(char16_t));
+    char16_t *p = start + plain;
+    for (const QChar ch : text.sliced(plain)) {
         const char16_t c = ch.unicode();
         if (c >= 32 && c != u'\\' && c != u'"') {
             *p++ = c;
@@ -469,13 +495,13 @@ JsonItem &JsonItem::addEscaped(const QString &key, QStringView text)
         }
     }
     *p++ = u'"';
-    m_text.resize(start + (p - (m_text.data() + start)));
+    m_text.resize(size_t(p - m_text.data()));
     return *this;
 }
 
 QString JsonItem::text() const
 {
-    const qsizetype size = m_text.size();
+    const qsizetype size = qsizetype(m_text.size());
     // Room for the comma that follows an item in its document.
     QString text;
     text.reserve(size + 2);

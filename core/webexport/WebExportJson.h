@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <QVarLengthArray>
+#include <string>
 
 // The JSON texts of the web export: escaping of values, the validity check and the
 // shape of a document. Values of a document are always JSON strings, written by hand.
@@ -46,12 +46,13 @@ public:
     bool valid() const { return m_valid; }
 
 private:
-    char16_t *grow(qsizetype by);
-    void openPair(const QString &key, qsizetype valueRoom);
+    // Writes the separator, the key, its colon and the value's opening quote, and leaves
+    // room for valueRoom characters after them; returns where the value goes.
+    char16_t *openPair(const QString &key, qsizetype valueRoom);
 
-    // Built in a buffer on the stack: documents hold tens of thousands of items, and a
-    // buffer of their own on the heap for each costs as much as writing them.
-    QVarLengthArray<char16_t, 1024> m_text{u'{'};
+    // Built in a plain buffer: documents hold tens of thousands of items, and appending to
+    // a QString piece by piece costs several times more.
+    std::u16string m_text = u"{";
     bool m_valid = true;
 };
 
