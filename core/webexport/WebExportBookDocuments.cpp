@@ -13,6 +13,9 @@
 
 #include <QHash>
 
+#include <future>
+#include <memory>
+
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -173,22 +176,41 @@ void ExportMeghatalmazottDocument(const ExportTarget &target)
 
 namespace {
 
-// The journal of the items that are not cancelled and are dated from the first exported day
-// to the day the program started; the items may hold others.
-void QueueNaploDocument(const ExportTarget &target, const QList<MoneyItem> &moneyItems)
-{
-    const QString id = IdText(target);
-    const QSqlDatabase estate = target.estate;
-    const QDate lastDay = target.startupDate;
-    // The vouchers' heads, the partners' and the units' names are read once into maps and
-    // the items ordered here, by money account, date and id: joining and sorting every item
-    // on the server costs more than reading them.
+// What the journal's items are written from: the money-movement items with the vouchers'
+// heads, the partners' and the units' names read once into maps, and the items of the
+// journal ordered by money account, date and id (joining and sorting every item on the
+// server costs more than reading them). Nothing of it refers to the database, so the items
+// can be written on another thread.
+struct NaploInput {
     struct Head {
         QVariant account;
         QString number, ownNumber; // bsz, ebsz
         bool cancelled = false;
     };
+    struct Key {
+        qint64 account;
+        QDate date;
+        qint64 id;
+        const MoneyItem *item;
+        const Head *head;
+    };
+    QString id;
+    QList<MoneyItem> moneyItems;
     QHash<qint64, Head> heads;
+    QHash<qint64, QString> partners, units;
+    const Head noHead;
+    std::vector<Key> order;
+};
+
+// The journal takes the items that are not cancelled and are dated from the first exported
+// day to the day the program started; the items may hold others.
+std::unique_ptr<NaploInput> ReadNaploInput(const ExportTarget &target, const QList<MoneyItem> &moneyItems)
+{
+    auto input = std::make_unique<NaploInput>();
+    input->id = IdText(target);
+    input->moneyItems = moneyItems;
+    const QSqlDatabase estate = target.estate;
+    const QDate lastDay = target.startupDate;
     db::RowReader headRead(db::Exec(estate, QStringLiteral(
         "SELECT pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_storno IS NOT NULL AS cancelled "
         "FROM pforgfej")));
@@ -197,9 +219,10 @@ void QueueNaploDocument(const ExportTarget &target, const QList<MoneyItem> &mone
               cancelledAt = headRead.index("cancelled");
     QSqlQuery &headRows = headRead.query();
     while (headRows.next())
-        heads.insert(headRows.value(idAt).toLongLong(),
-                     Head{headRows.value(accountAt), JsonEscape(Text(headRows.value(numberAt))),
-                          JsonEscape(Text(headRows.value(ownNumberAt))), headRows.value(cancelledAt).toBool()});
+        input->heads.insert(headRows.value(idAt).toLongLong(),
+                            NaploInput::Head{headRows.value(accountAt), JsonEscape(Text(headRows.value(numberAt))),
+                                             JsonEscape(Text(headRows.value(ownNumberAt))),
+                                             headRows.value(cancelledAt).toBool()});
     // `sql` reads an `id` and a `name`.
     auto namesOf = [&estate](const QString &sql) {
         QHash<qint64, QString> names;
@@ -208,51 +231,46 @@ void QueueNaploDocument(const ExportTarget &target, const QList<MoneyItem> &mone
             names.insert(rows.integer("id"), JsonEscape(Text(rows.value("name")).left(30)));
         return names;
     };
-    const QHash<qint64, QString> partners = namesOf(QStringLiteral("SELECT partner_id AS id, partner_nev AS name FROM partner"));
-    const QHash<qint64, QString> units = namesOf(QStringLiteral("SELECT albetet_id AS id, albetet_nev AS name FROM albetetek"));
+    input->partners = namesOf(QStringLiteral("SELECT partner_id AS id, partner_nev AS name FROM partner"));
+    input->units = namesOf(QStringLiteral("SELECT albetet_id AS id, albetet_nev AS name FROM albetetek"));
 
-    // The items of the journal with their heads, ordered by money account, date and id; each
-    // item's text is then written straight from its fields.
-    struct Key {
-        qint64 account;
-        QDate date;
-        qint64 id;
-        const MoneyItem *item;
-        const Head *head;
-    };
-    std::vector<Key> order;
-    order.reserve(size_t(moneyItems.size()));
-    const Head noHead;
-    for (const MoneyItem &item : moneyItems) {
+    std::vector<NaploInput::Key> &order = input->order;
+    order.reserve(size_t(input->moneyItems.size()));
+    for (const MoneyItem &item : std::as_const(input->moneyItems)) {
         if (item.cancelled || !item.date.isValid() || item.date < kFirstExportedDay || item.date > lastDay)
             continue;
-        const auto head = item.head == kNoId ? heads.cend() : heads.constFind(item.head);
-        const Head &h = head == heads.cend() ? noHead : *head;
+        const auto head = item.head == kNoId ? input->heads.cend() : input->heads.constFind(item.head);
+        const NaploInput::Head &h = head == input->heads.cend() ? input->noHead : *head;
         if (h.cancelled)
             continue;
         if (h.account.isNull())
             throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
-        order.push_back(Key{IdOf(h.account), item.date, item.id, &item, &h});
+        order.push_back(NaploInput::Key{IdOf(h.account), item.date, item.id, &item, &h});
     }
-    std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
+    std::sort(order.begin(), order.end(), [](const NaploInput::Key &a, const NaploInput::Key &b) {
         return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
     });
+    return input;
+}
 
+// Each item's text written straight from its fields.
+JsonItems NaploItems(const NaploInput &input)
+{
     // A name of the maps without a copy of it; empty for none.
     auto nameOf = [](const QHash<qint64, QString> &names, qint64 id) {
         const auto found = id == kNoId ? names.cend() : names.constFind(id);
         return found == names.cend() ? QStringView() : QStringView(*found);
     };
     JsonItems items;
-    items.reserve(qsizetype(order.size()));
+    items.reserve(qsizetype(input.order.size()));
     qint64 number = 0;
-    for (const Key &key : order) {
+    for (const NaploInput::Key &key : input.order) {
         const MoneyItem &item = *key.item;
         const DateView date(item.date);
         const bool unit = item.unit != kNoId;
         items << JsonItem()
                      .add(QStringLiteral("id"), NumberView(number++).view())
-                     .add(QStringLiteral("haz_id"), id)
+                     .add(QStringLiteral("haz_id"), input.id)
                      .add(QStringLiteral("albetet_id"), unit ? NumberView(item.unit).view() : u"-1")
                      .add(QStringLiteral("jogcim_id"), item.title != kNoId ? NumberView(item.title).view() : u"NULL")
                      .add(QStringLiteral("date"), date.view())
@@ -261,26 +279,59 @@ void QueueNaploDocument(const ExportTarget &target, const QList<MoneyItem> &mone
                      .add(QStringLiteral("penzeszkoz_id"), NumberView(key.account).view())
                      .add(QStringLiteral("bsz"), key.head->number)
                      .add(QStringLiteral("ebsz"), key.head->ownNumber)
-                     .add(QStringLiteral("partner_nev"), nameOf(partners, item.partner))
+                     .add(QStringLiteral("partner_nev"), nameOf(input.partners, item.partner))
                      .add(QStringLiteral("datetime"), date.view())
                      .addEscaped(QStringLiteral("bszsz"), QStringView(item.bankAccount).left(30))
-                     .add(QStringLiteral("alb"), nameOf(units, item.unit))
+                     .add(QStringLiteral("alb"), nameOf(input.units, item.unit))
                      .addEscaped(QStringLiteral("megj"), QStringView(item.remark).left(30));
     }
+    return items;
+}
+
+void QueueNaploDocument(const ExportTarget &target, const QString &id, JsonItems items)
+{
     target.queue(QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), std::move(items),
-                           QStringLiteral("Hibás naplo export! Haz_id: ") + id);
+                 QStringLiteral("Hibás naplo export! Haz_id: ") + id);
 }
 
 } // namespace
 
 void ExportNaploDocument(const ExportTarget &target)
 {
-    QueueNaploDocument(target, ReadMoneyItems(target.estate, kFirstExportedDay, target.startupDate));
+    ExportNaploDocument(target, ReadMoneyItems(target.estate, kFirstExportedDay, target.startupDate));
 }
 
 void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
 {
-    QueueNaploDocument(target, items);
+    const std::unique_ptr<NaploInput> input = ReadNaploInput(target, items);
+    QueueNaploDocument(target, input->id, NaploItems(*input));
+}
+
+std::function<void()> StartNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
+{
+    std::shared_ptr<const NaploInput> input = ReadNaploInput(target, items);
+    std::shared_future<JsonItems> written =
+        std::async(std::launch::async, [input] { return NaploItems(*input); }).share();
+    return [target, input, written] { QueueNaploDocument(target, input->id, written.get()); };
+}
+
+HeldDocuments::HeldDocuments(const ExportTarget &target)
+    : m_target(target)
+    , m_held(target)
+    , m_documents(std::make_shared<QList<Held>>())
+{
+    m_held.queue = [documents = m_documents](const QString &name, const QString &arrayName, JsonItems items,
+                                             const QString &debugMessage) {
+        documents->append(Held{name, arrayName, std::move(items), debugMessage});
+    };
+}
+
+void HeldDocuments::release()
+{
+    while (!m_documents->isEmpty()) {
+        Held held = m_documents->takeFirst();
+        m_target.queue(held.name, held.arrayName, std::move(held.items), held.debugMessage);
+    }
 }
 
 void ExportHatarozatDocument(const ExportTarget &target)
