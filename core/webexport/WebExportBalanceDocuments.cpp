@@ -34,8 +34,14 @@ void ExportCommonCostItemsDocument(const ExportTarget &target, const QList<Commo
 
 void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<BalanceHistoryRow> &rows)
 {
-    const QString id = QString::number(target.estateId);
+    QueueBalanceHistoryDocument(target, BalanceHistoryItems(target.estateId, rows));
+}
+
+JsonItems BalanceHistoryItems(qint64 estateId, const QList<BalanceHistoryRow> &rows)
+{
+    const QString id = QString::number(estateId);
     JsonItems items;
+    items.reserve(rows.size());
     qint64 number = 0;
     for (const BalanceHistoryRow &row : rows)
         items << JsonItem()
@@ -49,6 +55,12 @@ void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<Balanc
                      .add(QStringLiteral("befizet"), AmountView(row.payment).view())
                      .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
                      .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view());
+    return items;
+}
+
+void QueueBalanceHistoryDocument(const ExportTarget &target, JsonItems items)
+{
+    const QString id = QString::number(target.estateId);
     target.queue(QStringLiteral("exp_cf_") + id, QStringLiteral("egyenleg"), std::move(items),
                            QStringLiteral("Hibás cashflow export! Haz_id: ") + id);
 }
