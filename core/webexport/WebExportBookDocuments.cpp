@@ -178,8 +178,8 @@ namespace {
 
 // What the journal's items are written from: the money-movement items with the vouchers'
 // heads, the partners' and the units' names read once into maps, and the items of the
-// journal ordered by money account, date and id (joining and sorting every item on the
-// server costs more than reading them). Nothing of it refers to the database, so the items
+// journal, to be ordered by money account, date and id (joining and sorting every item on
+// the server costs more than reading them). Nothing of it refers to the database, so the items
 // can be written on another thread.
 struct NaploInput {
     struct Head {
@@ -203,7 +203,8 @@ struct NaploInput {
 };
 
 // The journal takes the items that are not cancelled and are dated from the first exported
-// day to the day the program started; the items may hold others.
+// day to the day the program started; the items may hold others. They are ordered when
+// they are written.
 std::unique_ptr<NaploInput> ReadNaploInput(const ExportTarget &target, const QList<MoneyItem> &moneyItems)
 {
     auto input = std::make_unique<NaploInput>();
@@ -247,15 +248,15 @@ std::unique_ptr<NaploInput> ReadNaploInput(const ExportTarget &target, const QLi
             throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
         order.push_back(NaploInput::Key{IdOf(h.account), item.date, item.id, &item, &h});
     }
-    std::sort(order.begin(), order.end(), [](const NaploInput::Key &a, const NaploInput::Key &b) {
-        return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
-    });
     return input;
 }
 
-// Each item's text written straight from its fields.
-JsonItems NaploItems(const NaploInput &input)
+// The items in their order, each item's text written straight from its fields.
+JsonItems NaploItems(NaploInput &input)
 {
+    std::sort(input.order.begin(), input.order.end(), [](const NaploInput::Key &a, const NaploInput::Key &b) {
+        return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
+    });
     // A name of the maps without a copy of it; empty for none.
     auto nameOf = [](const QHash<qint64, QString> &names, qint64 id) {
         const auto found = id == kNoId ? names.cend() : names.constFind(id);
@@ -309,7 +310,7 @@ void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &ite
 
 std::function<void()> StartNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
 {
-    std::shared_ptr<const NaploInput> input = ReadNaploInput(target, items);
+    std::shared_ptr<NaploInput> input = ReadNaploInput(target, items);
     std::shared_future<JsonItems> written =
         std::async(std::launch::async, [input] { return NaploItems(*input); }).share();
     return [target, input, written] { QueueNaploDocument(target, input->id, written.get()); };
