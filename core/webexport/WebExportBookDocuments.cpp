@@ -311,9 +311,11 @@ void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &ite
 std::function<void()> StartNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
 {
     std::shared_ptr<NaploInput> input = ReadNaploInput(target, items);
-    std::shared_future<JsonItems> written =
-        std::async(std::launch::async, [input] { return NaploItems(*input); }).share();
-    return [target, input, written] { QueueNaploDocument(target, input->id, written.get()); };
+    // The items are moved out of the future when queued: a copy of them would be copied again
+    // when the document gets its commas.
+    auto written = std::make_shared<std::future<JsonItems>>(
+        std::async(std::launch::async, [input] { return NaploItems(*input); }));
+    return [target, input, written] { QueueNaploDocument(target, input->id, written->get()); };
 }
 
 HeldDocuments::HeldDocuments(const ExportTarget &target)
