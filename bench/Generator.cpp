@@ -1,6 +1,7 @@
 #include "bench/Generator.h"
 
 #include "bench/BulkInsert.h"
+#include "core/books/Codes.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
 #include "core/books/DueDates.h"
@@ -56,14 +57,12 @@ constexpr qint64 kItemCommonCost = 1;
 constexpr qint64 kItemRenovationFund = 2;
 constexpr qint64 kRatioCount = 1, kRatioShare = 2, kRatioArea = 3, kRatioVolume = 4, kRatioDryArea = 5;
 
-// Ledger titles.
-constexpr qint64 kTitleTransfer = 4, kTitlePostal = 12, kTitleCashPayment = 13, kTitleInterestReceived = 19;
-constexpr qint64 kTitleWithdrawal = 42, kTitleDeposit = 66, kTitleCashFromBank = 70, kTitleCashToBank = 71;
+namespace titles = ledger_titles;
 
 // Kinds of single charges: an individual charge, water (consumption item 1) and a reminder (legal item 2).
-constexpr int kKindIndividual = 2;
-constexpr int kKindWater = 1 + 3;
-constexpr int kKindReminder = 2 + 1003;
+constexpr int kKindIndividual = obligation_kinds::kIndividual;
+constexpr int kKindWater = 1 + obligation_kinds::kConsumptionOffset;
+constexpr int kKindReminder = 2 + obligation_kinds::kLegalOffset;
 
 constexpr qint64 kPostalFeeBefore = 120; // forints per postal payment before the fee change
 constexpr qint64 kPostalFeeAfter = 180;
@@ -83,34 +82,35 @@ const char *const kCities[] = {"Budapest", "Debrecen", "Szeged", "Pécs", "Győr
 struct SupplierKind {
     const char *name;
     qint64 title;
-    int type; // partnertipus: 2 service provider, 3 supplier
+    int type; // partner_kinds: a service provider or a supplier
 };
+constexpr int kProvider = partner_kinds::kServiceProvider, kSupplier = partner_kinds::kSupplier;
 const SupplierKind kSuppliers[] = {
-    {"Városi Vízmű Zrt.", 17, 2},              // 0
-    {"Csatornaművek Zrt.", 101, 2},            // 1
-    {"Áramszolgáltató Zrt.", 16, 2},           // 2
-    {"Földgázszolgáltató Zrt.", 76, 2},        // 3
-    {"Hulladékkezelő Nonprofit Kft.", 24, 2},  // 4
-    {"Gondnokság Szolgáltató Kft.", 82, 3},    // 5
-    {"Tisztaság Takarító Bt.", 83, 3},         // 6
-    {"Közös Képviselő Iroda Kft.", 84, 3},     // 7
-    {"Számviteli Iroda Kft.", 113, 3},         // 8
-    {"Lift-Szerviz Kft.", 108, 3},             // 9
-    {"Biztosító Zrt.", 50, 2},                 // 10
-    {"Kéményseprő Kft.", 114, 2},              // 11
-    {"Távközlési Zrt.", 100, 2},               // 12
-    {"Villanyszerelő Bt.", 15, 3},             // 13: first of the maintenance jobs
-    {"Lakatos és Zárszerviz Bt.", 33, 3},      // 14
-    {"Vízszerelő és Duguláselhárító Kft.", 34, 3},
-    {"Festő és Üvegező Bt.", 45, 3},
-    {"Tetőfedő és Homlokzatjavító Kft.", 86, 3},
-    {"Kapuszerviz Bt.", 87, 3},
-    {"Fűtésszerelő Kft.", 111, 3},
-    {"Zöldterület Kft.", 115, 3},
-    {"Kártevőirtó Kft.", 85, 3},               // 21: last of the maintenance jobs
-    {"Építőipari Felújító Zrt.", 91, 3},       // 22
-    {"Számlavezető Bank Zrt.", 28, 2},         // 23
-    {"Irodaszer és Háztartási Bolt Bt.", 36, 3}, // 24: the cash desk's shop
+    {"Városi Vízmű Zrt.", titles::kWater, kProvider},                       // 0
+    {"Csatornaművek Zrt.", titles::kSewage, kProvider},                     // 1
+    {"Áramszolgáltató Zrt.", titles::kElectricity, kProvider},              // 2
+    {"Földgázszolgáltató Zrt.", titles::kGas, kProvider},                   // 3
+    {"Hulladékkezelő Nonprofit Kft.", titles::kWasteCollection, kProvider}, // 4
+    {"Gondnokság Szolgáltató Kft.", titles::kCaretaker, kSupplier},         // 5
+    {"Tisztaság Takarító Bt.", titles::kCleaning, kSupplier},               // 6
+    {"Közös Képviselő Iroda Kft.", titles::kManagementFee, kSupplier},      // 7
+    {"Számviteli Iroda Kft.", titles::kBookkeeping, kSupplier},             // 8
+    {"Lift-Szerviz Kft.", titles::kLiftMaintenance, kSupplier},             // 9
+    {"Biztosító Zrt.", titles::kInsurance, kProvider},                      // 10
+    {"Kéményseprő Kft.", titles::kChimneySweeping, kProvider},              // 11
+    {"Távközlési Zrt.", titles::kTelephone, kProvider},                     // 12
+    {"Villanyszerelő Bt.", titles::kElectricalWork, kSupplier},             // 13: first of the maintenance jobs
+    {"Lakatos és Zárszerviz Bt.", titles::kLocksmith, kSupplier},           // 14
+    {"Vízszerelő és Duguláselhárító Kft.", titles::kPlumbing, kSupplier},
+    {"Festő és Üvegező Bt.", titles::kPaintingAndGlazing, kSupplier},
+    {"Tetőfedő és Homlokzatjavító Kft.", titles::kRoofAndFacade, kSupplier},
+    {"Kapuszerviz Bt.", titles::kGateRepair, kSupplier},
+    {"Fűtésszerelő Kft.", titles::kHeatingMaintenance, kSupplier},
+    {"Zöldterület Kft.", titles::kGardening, kSupplier},
+    {"Kártevőirtó Kft.", titles::kPestControl, kSupplier},                  // 21: last of the maintenance jobs
+    {"Építőipari Felújító Zrt.", titles::kRenovationWork, kSupplier},       // 22
+    {"Számlavezető Bank Zrt.", titles::kBankCharges, kProvider},            // 23
+    {"Irodaszer és Háztartási Bolt Bt.", titles::kStationery, kSupplier},   // 24: the cash desk's shop
 };
 constexpr int kSupplierCount = sizeof(kSuppliers) / sizeof(kSuppliers[0]);
 enum SupplierIndex {
@@ -118,8 +118,6 @@ enum SupplierIndex {
     kAccounting = 8, kLift = 9, kInsurance = 10, kChimney = 11, kPhone = 12, kFirstJob = 13, kLastJob = 21,
     kRenovation = 22, kBank = 23, kShop = 24
 };
-constexpr qint64 kTitleLiftInspection = 109;
-constexpr qint64 kTitleStationery = 36, kTitleCleaningSupplies = 83, kTitleLocksmith = 33;
 
 // How an owner pays the monthly common cost.
 enum class Payer { Transfer, RoundUp, Postal, Cash, Late, Debtor };
@@ -317,7 +315,7 @@ private:
 
     void addCashierAndSuppliers()
     {
-        m_cashier = addPartner(QStringLiteral("Pénztáros Piroska"), 0, 1, QString(), QString(), QString());
+        m_cashier = addPartner(QStringLiteral("Pénztáros Piroska"), 0, partner_kinds::kOwner, QString(), QString(), QString());
         for (int i = 0; i < kSupplierCount; ++i) {
             const SupplierKind &kind = kSuppliers[i];
             const QString name = QString::fromUtf8(kind.name);
@@ -328,7 +326,7 @@ private:
             m_bankRules.add({SqlInt(id), SqlText(m_supplierAccounts[i]), SqlText(name), SqlText(QStringLiteral("M")),
                              SqlInt(kind.title)});
             m_addresses.add({SqlInt(id), SqlText(QStringLiteral("1%1").arg(100 + i * 7)), SqlText(QStringLiteral("Budapest")),
-                             SqlText(QStringLiteral("Ipar utca %1.").arg(i + 1)), SqlInt(3), SqlInt(1)});
+                             SqlText(QStringLiteral("Ipar utca %1.").arg(i + 1)), SqlInt(address_kinds::kSeat), SqlInt(1)});
         }
     }
 
@@ -345,19 +343,19 @@ private:
                                   .arg(random.between(100, 999))
                                   .arg(random.between(1000, 9999));
         const QString email = random.chance(800) ? QStringLiteral("tulaj%1@example.org").arg(number) : QString();
-        const qint64 id = addPartner(name, kTitleTransfer, 1, phone, email, QString());
+        const qint64 id = addPartner(name, titles::kCommonCostTransfer, partner_kinds::kOwner, phone, email, QString());
         ++m_result.owners;
         const QString account = AccountNumber(11700000 + random.between(1, 9999), id);
         m_ownerData.insert(id, Owner{name, account});
-        m_bankRules.add({SqlInt(id), SqlText(account), SqlText(name), SqlText(QStringLiteral("M")), SqlInt(kTitleTransfer)});
+        m_bankRules.add({SqlInt(id), SqlText(account), SqlText(name), SqlText(QStringLiteral("M")), SqlInt(titles::kCommonCostTransfer)});
         // Most owners live in the building; the others get their letters elsewhere.
         if (random.chance(800))
             m_addresses.add({SqlInt(id), SqlText(QStringLiteral("1134")), SqlText(QStringLiteral("Budapest")),
-                             SqlText(unit.address), SqlInt(2), SqlInt(1)});
+                             SqlText(unit.address), SqlInt(address_kinds::kMailing), SqlInt(1)});
         else
             m_addresses.add({SqlInt(id), SqlText(QString::number(random.between(1000, 9999))),
                              SqlText(QString::fromUtf8(random.pick(kCities, std::size(kCities)))),
-                             SqlText(QStringLiteral("Fő utca %1.").arg(random.between(1, 120))), SqlInt(2), SqlInt(1)});
+                             SqlText(QStringLiteral("Fő utca %1.").arg(random.between(1, 120))), SqlInt(address_kinds::kMailing), SqlInt(1)});
         return id;
     }
 
@@ -445,7 +443,7 @@ private:
         if (random.chance(30)) {
             const QString name = QStringLiteral("Meghatalmazott ")
                 + QString::fromUtf8(random.pick(kSurnames, std::size(kSurnames)));
-            const qint64 proxy = addPartner(name, 0, 1, QString(), QString(), QString());
+            const qint64 proxy = addPartner(name, 0, partner_kinds::kOwner, QString(), QString(), QString());
             const QDate from(static_cast<int>(random.between(m_firstYear, m_options.lastYear)), 1, 1);
             m_proxies.add({SqlInt(proxy), SqlInt(unit.id), SqlAmount(Decimal(0)), SqlDate(from), kSqlNull});
         }
@@ -569,12 +567,12 @@ private:
     // The cash desk's side of money taken from or paid into the bank by a statement.
     void addMirrorVoucher(qint64 statement, const QDate &statementDate, const QDate &recorded, const BankLine &bankLine)
     {
-        const bool intoCash = bankLine.title == kTitleWithdrawal;
+        const bool intoCash = bankLine.title == titles::kCashWithdrawal;
         const QString kind = intoCash ? QStringLiteral("L") : QStringLiteral("K");
         const qint64 header = addHeader(kCashDesk, kind, nextCashNumber(kind), bankLine.partner, recorded, statementDate,
                                         QString(), QStringLiteral("1"), QDateTime(), statement);
         BankLine line = bankLine;
-        line.title = intoCash ? kTitleCashFromBank : kTitleCashToBank;
+        line.title = intoCash ? titles::kCashDeskIncomeFromBank : titles::kCashDeskExpenseToBank;
         line.sign = -bankLine.sign;
         line.account.clear();
         addItem(header, kCashDesk, line);
@@ -631,7 +629,7 @@ private:
             add(kChimney, day(10, 25), units * (1200 + 40 * k) * 100);
         if (month == 3) {
             BankLine line = supplierLine(kLift, day(10, 25), lifts * 95000 * 100, invoice);
-            line.title = kTitleLiftInspection;
+            line.title = titles::kLiftInspection;
             lines << line;
         }
         const qint64 jobs = m_supplierRandom.between(0, 1 + units / 150);
@@ -645,7 +643,7 @@ private:
         if (m_supplierRandom.chance(150)) {
             BankLine line;
             line.date = day(1, 28);
-            line.title = kTitleTransfer;
+            line.title = titles::kCommonCostTransfer;
             line.partner = kUnknownPartner;
             line.amount = Forints(m_supplierRandom.between(5, 30) * 1000);
             line.account = AccountNumber(11600006, 900000 + m_supplierRandom.between(0, 99999));
@@ -695,19 +693,19 @@ private:
             line.remark = QStringLiteral("Közös költség %1 %2").arg(MonthText(paid), unit.name);
             switch (ownership.payer) {
             case Payer::Cash:
-                line.title = kTitleCashPayment;
+                line.title = titles::kCommonCostCashPayment;
                 line.partner = owner;
                 addCashVoucher(QStringLiteral("L"), line);
                 break;
             case Payer::Postal:
-                line.title = kTitlePostal;
+                line.title = titles::kCommonCostPostalPayment;
                 line.partner = kPostalPartner;
                 line.text = QStringLiteral("Postai befizetés");
                 bankLines << line;
                 postalLines << line;
                 break;
             default:
-                line.title = kTitleTransfer;
+                line.title = titles::kCommonCostTransfer;
                 line.partner = owner;
                 line.account = m_ownerData.value(owner).account;
                 line.text = QStringLiteral("Átutalás");
@@ -775,17 +773,17 @@ private:
             cashExpenses += line.amount;
         };
         const qint64 scale = 1 + m_options.units / 100;
-        expense(kTitleStationery, m_cashRandom.between(20, 120) * 100 * scale, QStringLiteral("Irodaszer"));
-        expense(kTitleCleaningSupplies, m_cashRandom.between(30, 90) * 100 * scale, QStringLiteral("Tisztítószer"));
+        expense(titles::kStationery, m_cashRandom.between(20, 120) * 100 * scale, QStringLiteral("Irodaszer"));
+        expense(titles::kCleaning, m_cashRandom.between(30, 90) * 100 * scale, QStringLiteral("Tisztítószer"));
         if (m_cashRandom.chance(200))
-            expense(kTitleLocksmith, m_cashRandom.between(50, 250) * 100, QStringLiteral("Kulcsmásolás, zárcsere"));
+            expense(titles::kLocksmith, m_cashRandom.between(50, 250) * 100, QStringLiteral("Kulcsmásolás, zárcsere"));
 
         // Cash from the bank when the desk would run short, and surplus cash into the bank.
         const Decimal need = cashExpenses - cashIncome - cashAtStart + Forints(20000);
         if (need.signum() > 0) {
             BankLine line;
             line.date = Day(year, month, 2);
-            line.title = kTitleWithdrawal;
+            line.title = titles::kCashWithdrawal;
             line.partner = m_cashier;
             line.amount = Filler((need.rounded(0).toFiller() + 999999) / 1000000 * 1000000);
             line.sign = -1;
@@ -798,7 +796,7 @@ private:
         if (surplus > Forints(250000)) {
             BankLine line;
             line.date = Day(year, month, 28);
-            line.title = kTitleDeposit;
+            line.title = titles::kCashDeposit;
             line.partner = m_cashier;
             line.amount = Filler(surplus.toFiller() / 100000 * 100000);
             line.sign = 1;
@@ -815,7 +813,7 @@ private:
         charges.text = QStringLiteral("Díj");
         lines << charges;
         BankLine interest = charges;
-        interest.title = kTitleInterestReceived;
+        interest.title = titles::kBankInterestReceived;
         interest.amount = Filler(m_supplierRandom.between(5000, 90000));
         interest.sign = 1;
         interest.text = QStringLiteral("Kamatjóváírás");
@@ -863,7 +861,7 @@ private:
         db::Exec(m_db,
                  QStringLiteral("UPDATE jogcim SET jogcim_csekkdij_datum = ?, jogcim_csekkdij_1 = ?, jogcim_csekkdij_2 = ? "
                                 "WHERE jogcim_id = ?"),
-                 {QDateTime(m_feeChange, QTime(0, 0)), kPostalFeeBefore, kPostalFeeAfter, kTitlePostal});
+                 {QDateTime(m_feeChange, QTime(0, 0)), kPostalFeeBefore, kPostalFeeAfter, titles::kCommonCostPostalPayment});
         db::Exec(m_db, QStringLiteral("UPDATE penzeszkozok SET penzeszkoz_nyito = ?, penzeszkoz_szla = ? WHERE penzeszkoz_id = ?"),
                  {QStringLiteral("1250000.00"), QStringLiteral("117730161111111122222222"), kBankAccount});
         db::Exec(m_db, QStringLiteral("UPDATE penzeszkozok SET penzeszkoz_nyito = ? WHERE penzeszkoz_id = ?"),

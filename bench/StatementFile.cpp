@@ -1,5 +1,6 @@
 #include "bench/StatementFile.h"
 
+#include "core/books/Codes.h"
 #include "core/platform/CodePage.h"
 #include "core/db/Db.h"
 
@@ -44,21 +45,24 @@ void AddMatchingRules(const QSqlDatabase &estate)
 {
     db::Exec(estate, QStringLiteral("INSERT IGNORE INTO partner_megj (partner_megj_partner_id, partner_megj_megj, "
                                     "partner_megj_trtipus) SELECT partner_id, LEFT(UPPER(partner_nev), 32), 'B' FROM partner "
-                                    "WHERE partner_tip_id = 1 AND partner_id % 2 = 0 ORDER BY partner_id"));
+                                    "WHERE partner_tip_id = ? AND partner_id % 2 = 0 ORDER BY partner_id"),
+             {partner_kinds::kOwner});
     db::Exec(estate, QStringLiteral("INSERT IGNORE INTO partner_partnermegj (partner_partnermegj_partner_id, "
                                     "partner_partnermegj_partnermegj, partner_partnermegj_trtipus) "
                                     "SELECT partner_id, LEFT(partner_nev, 32), 'M' FROM partner "
-                                    "WHERE partner_tip_id = 2 AND partner_id > 2 ORDER BY partner_id"));
+                                    "WHERE partner_tip_id = ? AND partner_id > 2 ORDER BY partner_id"),
+             {partner_kinds::kServiceProvider});
     db::Exec(estate, QStringLiteral("INSERT IGNORE INTO partner_tranzakcio (partner_tranzakcio_partner_id, partner_tranzakcio_szoveg, "
                                     "partner_tranzakcio_trtipus, partner_tranzakcio_jogcim_id) VALUES "
-                                    "(1, 'POSTAI CSEKK', 'B', NULL), (2, 'KÉSZPÉNZBEFIZETÉS', 'B', 11), "
-                                    "(2, 'ÁTUTALÁS JÓVÁÍRÁS', 'M', NULL)"));
+                                    "(1, 'POSTAI CSEKK', 'B', NULL), (2, 'KÉSZPÉNZBEFIZETÉS', 'B', ?), "
+                                    "(2, 'ÁTUTALÁS JÓVÁÍRÁS', 'M', NULL)"),
+             {ledger_titles::kCommonCostBankDeposit});
 }
 
 QByteArray StatementFileOf(const QSqlDatabase &estate, int lines, int year)
 {
-    const QList<Named> owners = Partners(estate, 1);
-    const QList<Named> suppliers = Partners(estate, 2);
+    const QList<Named> owners = Partners(estate, partner_kinds::kOwner);
+    const QList<Named> suppliers = Partners(estate, partner_kinds::kServiceProvider);
     QRandomGenerator random(2026);
     QStringList text;
     text << QStringLiteral("Könyvelés dátuma;Értéknap;Számlaszám;Partner neve;Partner számlaszáma;Összeg;"

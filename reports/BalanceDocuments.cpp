@@ -4,12 +4,14 @@
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
+#include "core/webexport/WebExportDocuments.h"
 #include "reports/EstateReaders.h"
 #include "reports/LiveBalances.h"
 #include "reports/UnitLedgers.h"
 
 #include <QSet>
 
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -302,10 +304,24 @@ void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &est
         if (CanReuseRuns(settings))
             runs.insert(unitId, UnitRun{balances.last().months, balances.last().interest});
     }
+    // The history's items are written on a thread of their own while the other documents are
+    // read; those after it are held and queued after it, in their order, whatever happens.
+    std::future<JsonItems> history = std::async(std::launch::async, [estateId = target.estateId,
+                                                                     rows = BalanceHistoryRowsOf(balances)] {
+        return BalanceHistoryItems(estateId, rows);
+    });
     ExportCommonCostItemsDocument(target, CommonCostItemRowsOf(estate, today));
-    ExportBalanceHistoryDocument(target, BalanceHistoryRowsOf(balances));
-    ExportOwnersDocument(target, ExportOwnerRowsOf(estate));
-    ExportYearSummaryDocument(target, YearSummaryRows(estate, settings, units, ledgers, runs, today, -5));
+    HeldDocuments later(target);
+    try {
+        ExportOwnersDocument(later.target(), ExportOwnerRowsOf(estate));
+        ExportYearSummaryDocument(later.target(), YearSummaryRows(estate, settings, units, ledgers, runs, today, -5));
+    } catch (...) {
+        QueueBalanceHistoryDocument(target, history.get());
+        later.release();
+        throw;
+    }
+    QueueBalanceHistoryDocument(target, history.get());
+    later.release();
 }
 
 } // namespace

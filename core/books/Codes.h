@@ -42,6 +42,35 @@ inline constexpr qint64 kCashDeskExpenseToBank = 71;
 inline constexpr qint64 kTransferFromOwnAccount = 93;
 inline constexpr qint64 kTransferToOwnAccount = 94;
 
+// Everyday income and expenses among the titles a condominium starts with.
+inline constexpr qint64 kBankInterestReceived = 19;
+inline constexpr qint64 kElectricalWork = 15;
+inline constexpr qint64 kElectricity = 16;
+inline constexpr qint64 kWater = 17;
+inline constexpr qint64 kWasteCollection = 24;
+inline constexpr qint64 kBankCharges = 28;
+inline constexpr qint64 kLocksmith = 33;
+inline constexpr qint64 kPlumbing = 34;
+inline constexpr qint64 kStationery = 36;
+inline constexpr qint64 kPaintingAndGlazing = 45;
+inline constexpr qint64 kInsurance = 50;
+inline constexpr qint64 kGas = 76;
+inline constexpr qint64 kCaretaker = 82;
+inline constexpr qint64 kCleaning = 83;
+inline constexpr qint64 kManagementFee = 84;
+inline constexpr qint64 kPestControl = 85;
+inline constexpr qint64 kRoofAndFacade = 86;
+inline constexpr qint64 kGateRepair = 87;
+inline constexpr qint64 kRenovationWork = 91;
+inline constexpr qint64 kTelephone = 100;
+inline constexpr qint64 kSewage = 101;
+inline constexpr qint64 kLiftMaintenance = 108;
+inline constexpr qint64 kLiftInspection = 109;
+inline constexpr qint64 kHeatingMaintenance = 111;
+inline constexpr qint64 kBookkeeping = 113;
+inline constexpr qint64 kChimneySweeping = 114;
+inline constexpr qint64 kGardening = 115;
+
 } // namespace ledger_titles
 
 // Partner kinds (partner_tip_id, table partnertipus).

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/webexport/WebExportJson.h"
+
 #include <functional>
 
 // What a web-export document of the open condominium reads and where it goes. The run
@@ -17,6 +19,6 @@ struct ExportTarget {
     QDate startupDate; // the day the program started, the last day of the naplo document
     // Queues a built document: its name, array name, items and the debug mode's message
     // (see QueueWebExportDocument).
-    std::function<void(const QString &name, const QString &arrayName, QStringList items, const QString &debugMessage)>
+    std::function<void(const QString &name, const QString &arrayName, JsonItems items, const QString &debugMessage)>
         queue;
 };

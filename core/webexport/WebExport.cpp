@@ -22,11 +22,11 @@ void BeginWebExport(TdmPartner &dm)
     exporter.Open();
 }
 
-void AddWebExportDocument(TdmPartner &dm, const QStringList &lines, const QString &name)
+void AddWebExportDocument(TdmPartner &dm, const QStringList &lines, const QString &name, bool itemsValid)
 {
     if (!dm.WebExporter)
         throw WebExportError(QStringLiteral("Belső hiba: 348867!"));
-    dm.WebExporter->AddDocument(lines, name);
+    dm.WebExporter->AddDocument(lines, name, itemsValid);
 }
 
 void WebExportSend(TdmPartner &dm)
@@ -43,16 +43,17 @@ void FlushWebExport(TdmPartner &dm)
         dm.WebExporter->FlushIfFull();
 }
 
-void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, QStringList items,
+void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, JsonItems items,
                             const QString &debugMessage)
 {
-    const QStringList lines = DocumentLines(dm.JsonHandler.ProfileJsonBody(), arrayName, std::move(items));
+    const bool itemsValid = items.valid();
+    const QStringList lines = DocumentLines(dm.JsonHandler.ProfileJsonBody(), arrayName, items.takeTexts());
     if (dm.webExport.debug) {
         SaveWebExportDump(dm.webExport.dumpDir, name + QStringLiteral(".json"), JoinLines(lines));
         if (!debugMessage.isEmpty() && !IsValidJsonObject(lines))
             ShowError(debugMessage);
     }
-    AddWebExportDocument(dm, lines, name);
+    AddWebExportDocument(dm, lines, name, itemsValid);
 }
 
 ExportTarget ExportTargetOf(TdmPartner &dm)
@@ -64,7 +65,7 @@ ExportTarget ExportTargetOf(TdmPartner &dm)
     target.estateDb = dm.currentEstate.db;
     const QDate startup = QDate::fromString(dm.StartupDateText, QStringLiteral("yyyy.MM.dd."));
     target.startupDate = startup.isValid() ? startup : dm.StartTime.date();
-    target.queue = [&dm](const QString &name, const QString &arrayName, QStringList items, const QString &debugMessage) {
+    target.queue = [&dm](const QString &name, const QString &arrayName, JsonItems items, const QString &debugMessage) {
         QueueWebExportDocument(dm, name, arrayName, std::move(items), debugMessage);
     };
     return target;

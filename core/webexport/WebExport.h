@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/webexport/ExportTarget.h"
+#include "core/webexport/WebExportJson.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,8 +17,9 @@ class TdmPartner;
 // Throws WebExportError from TWebExporter::Open.
 void BeginWebExport(TdmPartner &dm);
 
-// Queues a document on the exporter; throws "Belső hiba: 348867!" when no run has begun.
-void AddWebExportDocument(TdmPartner &dm, const QStringList &lines, const QString &name);
+// Queues a document on the exporter (see TWebExporter::AddDocument); throws "Belső hiba:
+// 348867!" when no run has begun.
+void AddWebExportDocument(TdmPartner &dm, const QStringList &lines, const QString &name, bool itemsValid = false);
 
 // Sends what is queued (with the plain message "dmPartner.WebExportSend()" in debug mode).
 void WebExportSend(TdmPartner &dm);
@@ -29,7 +31,7 @@ void FlushWebExport(TdmPartner &dm);
 // object and queues it. In debug mode the document is first saved as name + ".json" in
 // the dump folder and, unless debugMessage is empty, checked: an invalid one is reported
 // with debugMessage in an error box.
-void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, QStringList items,
+void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, JsonItems items,
                             const QString &debugMessage);
 
 // The open condominium's connections, identifier and start-up day, with this exporter's

@@ -13,6 +13,9 @@
 
 #include <QHash>
 
+#include <future>
+#include <memory>
+
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -44,7 +47,7 @@ void ExportJogcimDocument(const ExportTarget &target)
     db::RowReader rows(db::Exec(target.estate, QStringLiteral(
         "SELECT jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_sorrend, jogcim_nev, jogcim_csekkdij_datum, "
         "jogcim_csekkdij_1, jogcim_csekkdij_2, jogcim_csekkdij_nev FROM jogcim ORDER BY jogcim_id")));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         JsonItem item;
         item.add(QStringLiteral("haz_id"), id)
@@ -60,7 +63,7 @@ void ExportJogcimDocument(const ExportTarget &target)
                 .add(QStringLiteral("csekkdij_2"), JsonEscape(Text(rows.value("jogcim_csekkdij_2"))))
                 .add(QStringLiteral("csekkdij_nev"), JsonEscape(Text(rows.value("jogcim_csekkdij_nev"))));
         }
-        items << item.text();
+        items << item;
     }
     target.queue(QStringLiteral("exp_jogcim_") + id, QStringLiteral("jogcim"), std::move(items),
                            QStringLiteral("Hibás jogcim export! Haz_id: ") + id);
@@ -99,7 +102,7 @@ void QueuePenzeszkozDocument(const ExportTarget &target, const QHash<qint64, qin
         before.insert(sum.key(), Decimal::fromFiller(sum.value()));
 
     QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT * FROM penzeszkozok ORDER BY penzeszkoz_id"));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         const qint64 account = Field(rows, "penzeszkoz_id").toLongLong();
         const Decimal opening = Decimal::fromSql(Field(rows, "penzeszkoz_nyito")) + before.value(account);
@@ -111,8 +114,7 @@ void QueuePenzeszkozDocument(const ExportTarget &target, const QHash<qint64, qin
                      .add(QStringLiteral("penzeszkoz_szla"), JsonEscape(Text(Field(rows, "penzeszkoz_szla"))))
                      .add(QStringLiteral("penzeszkoz_azonosito"),
                           JsonEscapeLineBreaks(Text(Field(rows, "penzeszkoz_azonosito"))))
-                     .add(QStringLiteral("penzeszkoz_nyito"), opening.toString())
-                     .text();
+                     .add(QStringLiteral("penzeszkoz_nyito"), opening.toString());
     }
     target.queue(QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), std::move(items),
                            QStringLiteral("Hibás penzeszkozok export! Haz_id: ") + id);
@@ -152,7 +154,7 @@ void ExportMeghatalmazottDocument(const ExportTarget &target)
         "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
         "LEFT JOIN partner_cimek ON partner_cimek_partner_id = meghatalmazott_partner_id "
         "WHERE meghatalmazott_torolve IS NULL ORDER BY meghatalmazott_albetet_id, meghatalmazott.id"));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         const QString phone = JsonEscape(Text(Field(rows, "partner_tel")));
         // "mh_tel" twice: the service reads the second one.
@@ -166,8 +168,7 @@ void ExportMeghatalmazottDocument(const ExportTarget &target)
                      .add(QStringLiteral("mh_email"), JsonEscape(Text(Field(rows, "partner_email"))))
                      .add(QStringLiteral("mh_tel"), phone)
                      .add(QStringLiteral("ervkezd"), DotDate(Field(rows, "meghatalmazott_ervkezd")))
-                     .add(QStringLiteral("ervvege"), DotDate(Field(rows, "meghatalmazott_ervvege")))
-                     .text();
+                     .add(QStringLiteral("ervvege"), DotDate(Field(rows, "meghatalmazott_ervvege")));
     }
     target.queue(QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), std::move(items),
                            QStringLiteral("Hibás meghatalmazottak export! Haz_id: ") + id);
@@ -175,22 +176,42 @@ void ExportMeghatalmazottDocument(const ExportTarget &target)
 
 namespace {
 
-// The journal of the items that are not cancelled and are dated from the first exported day
-// to the day the program started; the items may hold others.
-void QueueNaploDocument(const ExportTarget &target, const QList<MoneyItem> &moneyItems)
-{
-    const QString id = IdText(target);
-    const QSqlDatabase estate = target.estate;
-    const QDate lastDay = target.startupDate;
-    // The vouchers' heads, the partners' and the units' names are read once into maps and
-    // the items ordered here, by money account, date and id: joining and sorting every item
-    // on the server costs more than reading them.
+// What the journal's items are written from: the money-movement items with the vouchers'
+// heads, the partners' and the units' names read once into maps, and the items of the
+// journal, to be ordered by money account, date and id (joining and sorting every item on
+// the server costs more than reading them). Nothing of it refers to the database, so the items
+// can be written on another thread.
+struct NaploInput {
     struct Head {
         QVariant account;
         QString number, ownNumber; // bsz, ebsz
         bool cancelled = false;
     };
+    struct Key {
+        qint64 account;
+        QDate date;
+        qint64 id;
+        const MoneyItem *item;
+        const Head *head;
+    };
+    QString id;
+    QList<MoneyItem> moneyItems;
     QHash<qint64, Head> heads;
+    QHash<qint64, QString> partners, units;
+    const Head noHead;
+    std::vector<Key> order;
+};
+
+// The journal takes the items that are not cancelled and are dated from the first exported
+// day to the day the program started; the items may hold others. They are ordered when
+// they are written.
+std::unique_ptr<NaploInput> ReadNaploInput(const ExportTarget &target, const QList<MoneyItem> &moneyItems)
+{
+    auto input = std::make_unique<NaploInput>();
+    input->id = IdText(target);
+    input->moneyItems = moneyItems;
+    const QSqlDatabase estate = target.estate;
+    const QDate lastDay = target.startupDate;
     db::RowReader headRead(db::Exec(estate, QStringLiteral(
         "SELECT pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_storno IS NOT NULL AS cancelled "
         "FROM pforgfej")));
@@ -199,9 +220,10 @@ void QueueNaploDocument(const ExportTarget &target, const QList<MoneyItem> &mone
               cancelledAt = headRead.index("cancelled");
     QSqlQuery &headRows = headRead.query();
     while (headRows.next())
-        heads.insert(headRows.value(idAt).toLongLong(),
-                     Head{headRows.value(accountAt), JsonEscape(Text(headRows.value(numberAt))),
-                          JsonEscape(Text(headRows.value(ownNumberAt))), headRows.value(cancelledAt).toBool()});
+        input->heads.insert(headRows.value(idAt).toLongLong(),
+                            NaploInput::Head{headRows.value(accountAt), JsonEscape(Text(headRows.value(numberAt))),
+                                             JsonEscape(Text(headRows.value(ownNumberAt))),
+                                             headRows.value(cancelledAt).toBool()});
     // `sql` reads an `id` and a `name`.
     auto namesOf = [&estate](const QString &sql) {
         QHash<qint64, QString> names;
@@ -210,78 +232,109 @@ void QueueNaploDocument(const ExportTarget &target, const QList<MoneyItem> &mone
             names.insert(rows.integer("id"), JsonEscape(Text(rows.value("name")).left(30)));
         return names;
     };
-    const QHash<qint64, QString> partners = namesOf(QStringLiteral("SELECT partner_id AS id, partner_nev AS name FROM partner"));
-    const QHash<qint64, QString> units = namesOf(QStringLiteral("SELECT albetet_id AS id, albetet_nev AS name FROM albetetek"));
+    input->partners = namesOf(QStringLiteral("SELECT partner_id AS id, partner_nev AS name FROM partner"));
+    input->units = namesOf(QStringLiteral("SELECT albetet_id AS id, albetet_nev AS name FROM albetetek"));
 
-    // The items of the journal with their heads, ordered by money account, date and id; each
-    // item's text is then written straight from its fields.
-    struct Key {
-        qint64 account;
-        QDate date;
-        qint64 id;
-        const MoneyItem *item;
-        const Head *head;
-    };
-    std::vector<Key> order;
-    order.reserve(size_t(moneyItems.size()));
-    const Head noHead;
-    for (const MoneyItem &item : moneyItems) {
+    std::vector<NaploInput::Key> &order = input->order;
+    order.reserve(size_t(input->moneyItems.size()));
+    for (const MoneyItem &item : std::as_const(input->moneyItems)) {
         if (item.cancelled || !item.date.isValid() || item.date < kFirstExportedDay || item.date > lastDay)
             continue;
-        const auto head = item.head == kNoId ? heads.cend() : heads.constFind(item.head);
-        const Head &h = head == heads.cend() ? noHead : *head;
+        const auto head = item.head == kNoId ? input->heads.cend() : input->heads.constFind(item.head);
+        const NaploInput::Head &h = head == input->heads.cend() ? input->noHead : *head;
         if (h.cancelled)
             continue;
         if (h.account.isNull())
             throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
-        order.push_back(Key{IdOf(h.account), item.date, item.id, &item, &h});
+        order.push_back(NaploInput::Key{IdOf(h.account), item.date, item.id, &item, &h});
     }
-    std::sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
+    return input;
+}
+
+// The items in their order, each item's text written straight from its fields.
+JsonItems NaploItems(NaploInput &input)
+{
+    std::sort(input.order.begin(), input.order.end(), [](const NaploInput::Key &a, const NaploInput::Key &b) {
         return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
     });
-
-    QStringList items;
-    items.reserve(qsizetype(order.size()));
+    // A name of the maps without a copy of it; empty for none.
+    auto nameOf = [](const QHash<qint64, QString> &names, qint64 id) {
+        const auto found = id == kNoId ? names.cend() : names.constFind(id);
+        return found == names.cend() ? QStringView() : QStringView(*found);
+    };
+    JsonItems items;
+    items.reserve(qsizetype(input.order.size()));
     qint64 number = 0;
-    for (const Key &key : order) {
+    for (const NaploInput::Key &key : input.order) {
         const MoneyItem &item = *key.item;
-        const QString date = DotDate(item.date);
+        const DateView date(item.date);
         const bool unit = item.unit != kNoId;
-        const QString bankAccount = JsonEscape(item.bankAccount.left(30));
-        const QString remark = JsonEscape(item.remark.left(30));
         items << JsonItem()
                      .add(QStringLiteral("id"), NumberView(number++).view())
-                     .add(QStringLiteral("haz_id"), id)
+                     .add(QStringLiteral("haz_id"), input.id)
                      .add(QStringLiteral("albetet_id"), unit ? NumberView(item.unit).view() : u"-1")
                      .add(QStringLiteral("jogcim_id"), item.title != kNoId ? NumberView(item.title).view() : u"NULL")
-                     .add(QStringLiteral("date"), date)
+                     .add(QStringLiteral("date"), date.view())
                      .add(QStringLiteral("osszeg"), FillerView(item.filler).view())
                      .add(QStringLiteral("szorzo"), NumberView(item.multiplier).view())
                      .add(QStringLiteral("penzeszkoz_id"), NumberView(key.account).view())
                      .add(QStringLiteral("bsz"), key.head->number)
                      .add(QStringLiteral("ebsz"), key.head->ownNumber)
-                     .add(QStringLiteral("partner_nev"),
-                          item.partner == kNoId ? QString() : partners.value(item.partner))
-                     .add(QStringLiteral("datetime"), date)
-                     .add(QStringLiteral("bszsz"), bankAccount)
-                     .add(QStringLiteral("alb"), unit ? units.value(item.unit) : QString())
-                     .add(QStringLiteral("megj"), remark)
-                     .text();
+                     .add(QStringLiteral("partner_nev"), nameOf(input.partners, item.partner))
+                     .add(QStringLiteral("datetime"), date.view())
+                     .addEscaped(QStringLiteral("bszsz"), QStringView(item.bankAccount).left(30))
+                     .add(QStringLiteral("alb"), nameOf(input.units, item.unit))
+                     .addEscaped(QStringLiteral("megj"), QStringView(item.remark).left(30));
     }
+    return items;
+}
+
+void QueueNaploDocument(const ExportTarget &target, const QString &id, JsonItems items)
+{
     target.queue(QStringLiteral("exp_naplo_") + id, QStringLiteral("naplo"), std::move(items),
-                           QStringLiteral("Hibás naplo export! Haz_id: ") + id);
+                 QStringLiteral("Hibás naplo export! Haz_id: ") + id);
 }
 
 } // namespace
 
 void ExportNaploDocument(const ExportTarget &target)
 {
-    QueueNaploDocument(target, ReadMoneyItems(target.estate, kFirstExportedDay, target.startupDate));
+    ExportNaploDocument(target, ReadMoneyItems(target.estate, kFirstExportedDay, target.startupDate));
 }
 
 void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
 {
-    QueueNaploDocument(target, items);
+    const std::unique_ptr<NaploInput> input = ReadNaploInput(target, items);
+    QueueNaploDocument(target, input->id, NaploItems(*input));
+}
+
+std::function<void()> StartNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
+{
+    std::shared_ptr<NaploInput> input = ReadNaploInput(target, items);
+    // The items are moved out of the future when queued: a copy of them would be copied again
+    // when the document gets its commas.
+    auto written = std::make_shared<std::future<JsonItems>>(
+        std::async(std::launch::async, [input] { return NaploItems(*input); }));
+    return [target, input, written] { QueueNaploDocument(target, input->id, written->get()); };
+}
+
+HeldDocuments::HeldDocuments(const ExportTarget &target)
+    : m_target(target)
+    , m_held(target)
+    , m_documents(std::make_shared<QList<Held>>())
+{
+    m_held.queue = [documents = m_documents](const QString &name, const QString &arrayName, JsonItems items,
+                                             const QString &debugMessage) {
+        documents->append(Held{name, arrayName, std::move(items), debugMessage});
+    };
+}
+
+void HeldDocuments::release()
+{
+    while (!m_documents->isEmpty()) {
+        Held held = m_documents->takeFirst();
+        m_target.queue(held.name, held.arrayName, std::move(held.items), held.debugMessage);
+    }
 }
 
 void ExportHatarozatDocument(const ExportTarget &target)
@@ -289,7 +342,7 @@ void ExportHatarozatDocument(const ExportTarget &target)
     const QString id = IdText(target);
     QSqlQuery rows = db::Exec(target.estate, QStringLiteral(
         "SELECT * FROM hatarozat WHERE hatarozat_torolve IS NULL ORDER BY kozgyules_idopontja, id"));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         items << JsonItem()
                      .add(QStringLiteral("haz_id"), id)
@@ -303,8 +356,7 @@ void ExportHatarozatDocument(const ExportTarget &target)
                      .add(QStringLiteral("jelenlevok"), SqlTextOrNull(Text(Field(rows, "jelenlevok"))))
                      .add(QStringLiteral("jelenlevok_igen"), SqlTextOrNull(Text(Field(rows, "jelenlevok_igen"))))
                      .add(QStringLiteral("jelenlevok_nem"), SqlTextOrNull(Text(Field(rows, "jelenlevok_nem"))))
-                     .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(Field(rows, "jelenlevok_tartozkodott"))))
-                     .text();
+                     .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(Field(rows, "jelenlevok_tartozkodott"))));
     }
     target.queue(QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), std::move(items),
                            QStringLiteral("Hibás hatarozatok export! Haz_id: ") + id);

@@ -102,7 +102,7 @@ void ExportHazakDocument(const ExportTarget &target, bool currentOnly)
     }
     sql += QStringLiteral(" ORDER BY haz_id");
     db::RowReader rows(db::Exec(target.common, sql, values));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         const QDateTime last = rows.dateTime("haz_last_webexport");
         items << JsonItem()
@@ -116,8 +116,7 @@ void ExportHazakDocument(const ExportTarget &target, bool currentOnly)
                      .add(QStringLiteral("last_webexport"),
                           rows.value("haz_last_webexport").isNull() ? QStringLiteral("NULL")
                                                  : SingleQuoted(last.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))))
-                     .add(QStringLiteral("message"), EstateFootnote(target, Text(rows.value("haz_section_nev"))))
-                     .text();
+                     .add(QStringLiteral("message"), EstateFootnote(target, Text(rows.value("haz_section_nev"))));
     }
     target.queue(QStringLiteral("exp_haz"), QStringLiteral("hazak"), std::move(items),
                            QStringLiteral("Hibás haz export!"));
@@ -135,7 +134,7 @@ void ExportUnitsDocument(const ExportTarget &target)
                                                      "ON albetet_id=albetet_leoszt_arany.albetet_leoszt_arany_albetet_id "
                                                      "WHERE albetetek.albetet_torolve IS NULL GROUP BY albetet_id "
                                                      "ORDER BY albetet_id")));
-    QStringList items;
+    JsonItems items;
     while (rows.next()) {
         const QString lot = Text(rows.value("albetet_hrsz"));
         items << JsonItem()
@@ -151,8 +150,7 @@ void ExportUnitsDocument(const ExportTarget &target)
                      .add(QStringLiteral("alb_szam"), WholeOrNull(rows.value("alb_szam")))
                      .add(QStringLiteral("tul_hany"), WholeOrNull(rows.value("tul_hany")))
                      .add(QStringLiteral("fut_leg"), WholeOrNull(rows.value("fut_leg")))
-                     .add(QStringLiteral("nem_viz_alapt"), WholeOrNull(rows.value("nem_viz_alapt")))
-                     .text();
+                     .add(QStringLiteral("nem_viz_alapt"), WholeOrNull(rows.value("nem_viz_alapt")));
     }
     // The units document is queued without the debug check.
     target.queue(QStringLiteral("exp_es_") + id, QStringLiteral("albetetek"), std::move(items), QString());

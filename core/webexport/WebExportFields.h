@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 // Reading the fields of a document's rows as the documents write them.
@@ -112,19 +114,36 @@ private:
     QString m_text;
 };
 
-// A date as DateToDotText writes it, without its formatting machinery: documents hold
-// tens of thousands of dates.
+// A date as DateToDotText writes it, without its formatting machinery and, for the
+// years of four digits, without a QString: documents hold tens of thousands of dates.
+class DateView {
+public:
+    explicit DateView(const QDate &date)
+    {
+        int year = 0, month = 0, day = 0;
+        date.getDate(&year, &month, &day);
+        if (!date.isValid() || year < 1000 || year > 9999) {
+            m_other = DateToDotText(date);
+            return;
+        }
+        const char16_t text[11] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                                   char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10), u'.',
+                                   char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'.',
+                                   char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'.'};
+        std::copy(std::begin(text), std::end(text), m_text);
+        m_size = 11;
+    }
+    QStringView view() const { return m_size ? QStringView(m_text, m_size) : QStringView(m_other); }
+
+private:
+    char16_t m_text[11];
+    qsizetype m_size = 0;
+    QString m_other;
+};
+
 inline QString DotDate(const QDate &date)
 {
-    int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
-    if (!date.isValid() || year < 1000 || year > 9999)
-        return DateToDotText(date);
-    const char16_t text[11] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
-                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10), u'.',
-                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'.',
-                               char16_t(u'0' + day / 10), char16_t(u'0' + day % 10), u'.'};
-    return QString(reinterpret_cast<const QChar *>(text), 11);
+    return DateView(date).view().toString();
 }
 
 // A date or date-time field as "yyyy.mm.dd."; "NULL" for NULL.

@@ -340,16 +340,111 @@ bool IsValidJsonObject(const QStringList &lines)
     return IsValidJsonObjectLines(lines.constData(), lines.size());
 }
 
-JsonItem &JsonItem::add(const QString &key, QStringView value)
+namespace {
+
+int HexDigit(char16_t c)
 {
-    // The pair is written in one step: the buffer grows once, then the pieces are copied in.
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The code of the four hex digits at `at`; -1 when they are not.
+int Hex4(QStringView text, qsizetype at)
+{
+    if (text.size() - at < 4)
+        return -1;
+    int code = 0;
+    for (qsizetype i = at; i < at + 4; ++i) {
+        const int digit = HexDigit(text[i].unicode());
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+// How many characters from the start need no escape in a JSON string: no double quote,
+// backslash or control character. Eight at a time where the processor compares eight at once.
+qsizetype PlainLength(QStringView text)
+{
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *at = begin;
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i backslash = _mm_set1_epi16('\\');
+    const __m128i flip = _mm_set1_epi16(short(0x8000)); // unsigned order as signed order
+    const __m128i space = _mm_set1_epi16(short(0x8000 | 0x20));
+    for (; end - at >= 8; at += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)),
+                                             _mm_cmplt_epi16(_mm_xor_si128(v, flip), space));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0)
+            return (at - begin) + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; at != end; ++at)
+        if (*at < 0x20 || *at == u'"' || *at == u'\\')
+            break;
+    return at - begin;
+}
+
+} // namespace
+
+bool IsJsonStringContent(QStringView text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = PlainLength(text); i < size;) {
+        const char16_t c = text[i].unicode();
+        if (c > u'\\' || (c >= 0x20 && c != u'"' && c != u'\\')) {
+            ++i;
+            continue;
+        }
+        if (c != u'\\' || ++i == size)
+            return false;
+        switch (text[i].unicode()) {
+        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+            ++i;
+            break;
+        case 'u': {
+            const int code = Hex4(text, i + 1);
+            i += 5;
+            if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF))
+                return false;
+            if (code >= 0xD800 && code <= 0xDBFF) {
+                // An escaped high surrogate must be followed by an escaped low one.
+                if (size - i < 2 || text[i] != QLatin1Char('\\') || text[i + 1] != QLatin1Char('u'))
+                    return false;
+                const int low = Hex4(text, i + 2);
+                if (low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                i += 6;
+            }
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+char16_t *JsonItem::openPair(const QString &key, qsizetype valueRoom)
+{
+    m_valid = m_valid && IsJsonStringContent(key);
+    // The pair in one step: the buffer grows once, then the pieces are copied in.
     const bool first = m_text.size() == 1;
     if (first)
         m_text.reserve(512);
     const size_t keySize = size_t(key.size());
-    const size_t valueSize = size_t(value.size());
     const size_t at = m_text.size();
-    m_text.resize(at + (first ? 1 : 3) + keySize + 4 + valueSize + 1);
+    m_text.resize(at + (first ? 1 : 3) + keySize + 4 + size_t(valueRoom));
     char16_t *p = m_text.data() + at;
     if (!first) {
         *p++ = u',';
@@ -362,10 +457,45 @@ JsonItem &JsonItem::add(const QString &key, QStringView value)
     *p++ = u':';
     *p++ = u' ';
     *p++ = u'"';
+    return p;
+}
+
+JsonItem &JsonItem::add(const QString &key, QStringView value)
+{
+    m_valid = m_valid && IsJsonStringContent(value);
+    const size_t valueSize = size_t(value.size());
+    char16_t *p = openPair(key, qsizetype(valueSize) + 1);
     if (valueSize > 0)
         std::memcpy(p, value.utf16(), valueSize * sizeof(char16_t));
-    p += valueSize;
-    *p = u'"';
+    p[valueSize] = u'"';
+    return *this;
+}
+
+JsonItem &JsonItem::addEscaped(const QString &key, QStringView text)
+{
+    // Room for the worst case, every character escaped in two, given back at the end.
+    char16_t *const start = openPair(key, 2 * text.size() + 1);
+    const qsizetype plain = PlainLength(text);
+    if (plain > 0)
+        std::memcpy(start, text.utf16(), size_t(plain) * sizeof(char16_t));
+    char16_t *p = start + plain;
+    for (const QChar ch : text.sliced(plain)) {
+        const char16_t c = ch.unicode();
+        if (c >= 32 && c != u'\\' && c != u'"') {
+            *p++ = c;
+            continue;
+        }
+        switch (c) {
+        case u'\\': *p++ = u'\\'; *p++ = u'\\'; break;
+        case u'"': *p++ = u'\\'; *p++ = u'"'; break;
+        case u'\r': *p++ = u'\\'; *p++ = u'r'; break;
+        case u'\t': *p++ = u'\\'; *p++ = u't'; break;
+        case u'\n': *p++ = u'\\'; *p++ = u'n'; break;
+        default: *p++ = u'#'; // see JsonEscape
+        }
+    }
+    *p++ = u'"';
+    m_text.resize(size_t(p - m_text.data()));
     return *this;
 }
 
@@ -379,6 +509,13 @@ QString JsonItem::text() const
     std::copy(m_text.cbegin(), m_text.cend(), reinterpret_cast<char16_t *>(text.data()));
     text[size] = QLatin1Char('}');
     return text;
+}
+
+JsonItems &JsonItems::operator<<(const JsonItem &item)
+{
+    m_texts << item.text();
+    m_valid = m_valid && item.valid();
+    return *this;
 }
 
 QStringList DocumentLines(const QString &profileBody, const QString &arrayName, QStringList items)

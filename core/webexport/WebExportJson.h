@@ -28,18 +28,56 @@ bool IsValidJsonObject(const QString &text);
 // The same for the lines of a document as if joined by CR LF, without joining them.
 bool IsValidJsonObject(const QStringList &lines);
 
+// True when text can stand between the quotes of a JSON string as it is: no double quote or
+// control character, and a backslash only as the start of a valid escape.
+bool IsJsonStringContent(QStringView text);
+
 // One item of a document: "{" + pairs + "}", a pair being "key": "value" and pairs
-// separated by ", ". Values are added already escaped.
+// separated by ", ". Values given to add() are already escaped; addEscaped() escapes raw
+// text as JsonEscape does while writing it. Every key and value is checked as it is
+// written, so an item knows whether it is a valid JSON object without a parse of its own.
 class JsonItem {
 public:
     JsonItem &add(const QString &key, QStringView value);
     JsonItem &add(const QString &key, const QString &value) { return add(key, QStringView(value)); }
+    JsonItem &addEscaped(const QString &key, QStringView text);
     QString text() const;
+    // False once a key or value could not stand in a JSON string as it is.
+    bool valid() const { return m_valid; }
 
 private:
+    // Writes the separator, the key, its colon and the value's opening quote, and leaves
+    // room for valueRoom characters after them; returns where the value goes.
+    char16_t *openPair(const QString &key, qsizetype valueRoom);
+
     // Built in a plain buffer: documents hold tens of thousands of items, and appending to
     // a QString piece by piece costs several times more.
     std::u16string m_text = u"{";
+    bool m_valid = true;
+};
+
+// The items of a document, each one written by JsonItem. A document of items that are all
+// valid needs no check beyond its frame (see TWebExporter::AddDocument).
+class JsonItems {
+public:
+    JsonItems() = default;
+    // Texts of items written some other way: the document they go into is checked whole.
+    JsonItems(QStringList texts)
+        : m_texts(std::move(texts))
+        , m_valid(false)
+    {
+    }
+
+    JsonItems &operator<<(const JsonItem &item);
+    void reserve(qsizetype size) { m_texts.reserve(size); }
+    qsizetype size() const { return m_texts.size(); }
+    // True when every item was written by JsonItem and is valid.
+    bool valid() const { return m_valid; }
+    QStringList takeTexts() { return std::move(m_texts); }
+
+private:
+    QStringList m_texts;
+    bool m_valid = true;
 };
 
 // The lines of a document: "{" + the account body + ",", then "\"" + arrayName + "\": [",

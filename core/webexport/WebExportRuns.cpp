@@ -61,12 +61,23 @@ void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &set
     const QList<MoneyItem> items = ReadMoneyItems(target.estate);
     ExportJogcimDocument(target);
     ExportPenzeszkozDocument(target, items);
-    ExportNaploDocument(target, items);
-    ExportHatarozatDocument(target);
-    if (BalanceDocuments())
-        BalanceDocuments()(target, settings, items);
-    ExportUnitsDocument(target);
-    ExportMeghatalmazottDocument(target);
+    // The journal's items are written on a thread of their own while the documents after it
+    // are read; those are held and queued after it, in their order, whatever happens.
+    const std::function<void()> queueNaplo = StartNaploDocument(target, items);
+    HeldDocuments later(target);
+    try {
+        ExportHatarozatDocument(later.target());
+        if (BalanceDocuments())
+            BalanceDocuments()(later.target(), settings, items);
+        ExportUnitsDocument(later.target());
+        ExportMeghatalmazottDocument(later.target());
+    } catch (...) {
+        queueNaplo();
+        later.release();
+        throw;
+    }
+    queueNaplo();
+    later.release();
 }
 
 void ExportCurrentEstate(TdmPartner &dm, Conversation &talk)

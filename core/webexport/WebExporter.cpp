@@ -72,14 +72,16 @@ void TWebExporter::Reset()
     m_lines.clear();
 }
 
-int TWebExporter::AddDocument(const QStringList &lines, const QString &name)
+int TWebExporter::AddDocument(const QStringList &lines, const QString &name, bool itemsValid)
 {
     if (!m_active)
         throw WebExportError(QStringLiteral("Belső hiba: 348867!"));
     // A document the service could not read, or one that packets could not join, is not sent at all.
     const bool shaped = lines.size() >= 3 && lines.first().startsWith(QLatin1Char('{'))
         && lines.first().endsWith(QLatin1Char(',')) && lines.last() == kCloseLast;
-    if (!shaped || !IsValidJsonObject(lines))
+    const bool valid = shaped
+        && (itemsValid ? IsValidJsonObject(QStringList{lines.first(), lines[1], lines.last()}) : IsValidJsonObject(lines));
+    if (!valid)
         throw WebExportError(QStringLiteral("Hibás JSON dokumentum: ") + name + QLatin1Char('!'));
 
     // In packet mode 1 the document's closing line leaves the array open, and a document

@@ -7,6 +7,7 @@
 #include "core/webexport/WebExportDocuments.h"
 #include "core/webexport/WebExportJson.h"
 #include "core/webexport/WebExporter.h"
+#include "core/webexport/WebExportRuns.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -324,11 +325,57 @@ TEST_F(WebExportDocuments, DebugModeSavesEachDocumentAndReportsAnInvalidOne)
     // A broken document is reported, saved for inspection, and never queued.
     dm->WebExporter->Reset();
     const QString broken = "{\"haz_id\": \"100001\", \"nev\": \"a \"b\"\"}";
-    EXPECT_EQ(Error([&] { QueueWebExportDocument(*dm, "exp_x_100001", "x", {broken}, "Hibás x export! Haz_id: 100001"); }),
+    EXPECT_EQ(Error([&] { QueueWebExportDocument(*dm, "exp_x_100001", "x", QStringList{broken}, "Hibás x export! Haz_id: 100001"); }),
               "Hibás JSON dokumentum: exp_x_100001!");
     EXPECT_EQ(boxes.texts(), QStringList({"Hibás x export! Haz_id: 100001"}));
     EXPECT_TRUE(ReadFile(work.path() + "/DMP/exp_x_100001.json").contains(broken.toUtf8()));
     EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
+}
+
+// An item whose value cannot stand in a JSON string sends its document to the full check.
+TEST_F(WebExportDocuments, DocumentWithAnInvalidItemIsRefused)
+{
+    JsonItems items;
+    items << JsonItem().add("haz_id", "100001") << JsonItem().add("nev", "a \"b\"");
+    EXPECT_EQ(Error([&] { ExportTargetOf(*dm).queue("exp_x_100001", "x", std::move(items), QString()); }),
+              "Hibás JSON dokumentum: exp_x_100001!");
+    EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
+}
+
+// The journal is written on a thread of its own while the documents after it are built, yet
+// the documents are queued in their order, also when a later one fails.
+TEST_F(WebExportDocuments, EstateDocumentsKeepTheirOrder)
+{
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id) VALUES (1, 1)");
+    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg) VALUES (1, '2020-03-01', 5)");
+    const QString all = "exp_jogcim_100001 exp_pe_100001 exp_naplo_100001 exp_hat_100001 exp_ce_100001 exp_es_100001 "
+                        "exp_me_100001 ";
+    struct Restore {
+        ~Restore() { SetBalanceDocumentsExporter({}); }
+    } restore;
+    SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
+        ExportCommonCostItemsDocument(target, {});
+    });
+    dm->WebExporter->Reset();
+    ExportEstateDocuments(ExportTargetOf(*dm), dm->estateSettings);
+    EXPECT_EQ(dm->WebExporter->DocumentNames(), all);
+    EXPECT_TRUE(dm->WebExporter->Buffer().contains(R"("date": "2020.03.01.", "osszeg": "5")"));
+
+    // A document that fails leaves those before it queued, the journal among them.
+    SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
+        ExportCommonCostItemsDocument(target, {});
+        throw WebExportError("the balance run failed");
+    });
+    dm->WebExporter->Reset();
+    EXPECT_EQ(Error([&] { ExportEstateDocuments(ExportTargetOf(*dm), dm->estateSettings); }), "the balance run failed");
+    EXPECT_EQ(dm->WebExporter->DocumentNames(), all.left(all.indexOf("exp_es_")));
+
+    // A journal that cannot be written stops the run before the documents after it.
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id) VALUES (4, NULL)");
+    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg) VALUES (4, '2019-01-01', 5)");
+    dm->WebExporter->Reset();
+    EXPECT_EQ(Error([&] { ExportEstateDocuments(ExportTargetOf(*dm), dm->estateSettings); }), "Belső hiba: 89005!");
+    EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_jogcim_100001 exp_pe_100001 ");
 }
 
 TEST_F(WebExportDocuments, LastUpdateOfTables)

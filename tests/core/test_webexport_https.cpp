@@ -41,7 +41,7 @@ protected:
     void queueOne()
     {
         const QString item = JsonItem().add("haz_id", "100001").add("nev", JsonEscape("Fő utca \"A\" épület")).text();
-        QueueWebExportDocument(*dm, "exp_hat_100001", "hatarozat", {item}, "Hibás hatarozatok export! Haz_id: 100001");
+        QueueWebExportDocument(*dm, "exp_hat_100001", "hatarozat", QStringList{item}, "Hibás hatarozatok export! Haz_id: 100001");
     }
 
     QString sendError()

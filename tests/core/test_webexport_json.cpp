@@ -154,6 +154,40 @@ TEST(WebExportJson, DocumentShapeWithAndWithoutItems)
     EXPECT_TRUE(IsValidJsonObject(lines.join("\r\n")));
 }
 
+// An item checks what it writes as the full check would, and writes raw text escaped
+// exactly as JsonEscape does.
+TEST(WebExportJson, ItemsCheckWhatTheyWrite)
+{
+    const QStringList values = {"", "Fő utca 1.", "say \\\"hi\\\"", "a \"quoted\" name", "C:\\\\dir", "C:\\dir",
+                                "ends in \\", "\\/ \\b \\f \\n \\r \\t", "\\x", "\\u00e9", "\\u00g9", "\\u00e",
+                                "\\ud83d\\ude00", "\\ud83d", "\\ude00", "\\ud83d\\u0041", "\\ud83dx", "a\tb",
+                                "line\nbreak", QString("nul") + QChar(0), QString(QChar(0xd83d)), "#[]!"};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const bool valid = IsValidJsonObject("{\"k\": \"" + value + "\"}");
+        EXPECT_EQ(IsJsonStringContent(value), valid);
+        EXPECT_EQ(JsonItem().add("haz_id", "7").add("k", value).valid(), valid);
+        EXPECT_EQ(JsonItem().add(value, "7").valid(), valid); // keys too
+
+        const JsonItem escaped = JsonItem().add("haz_id", "7").addEscaped("k", value);
+        EXPECT_EQ(escaped.text(), JsonItem().add("haz_id", "7").add("k", JsonEscape(value)).text());
+        EXPECT_TRUE(escaped.valid());
+        EXPECT_TRUE(IsValidJsonObject(escaped.text()));
+    }
+    // Items longer than the writer's own buffer.
+    const QString longText = QString(3000, QChar(0x151)) + "\"";
+    EXPECT_EQ(JsonItem().addEscaped("k", longText).add("n", longText).text(),
+              "{\"k\": \"" + JsonEscape(longText) + "\", \"n\": \"" + longText + "\"}");
+
+    JsonItems items;
+    items << JsonItem().add("a", "1") << JsonItem().add("b", "2");
+    EXPECT_TRUE(items.valid());
+    items << JsonItem().add("c", "\"");
+    EXPECT_FALSE(items.valid());
+    EXPECT_EQ(items.takeTexts(), QStringList({"{\"a\": \"1\"}", "{\"b\": \"2\"}", "{\"c\": \"\"\"}"}));
+    EXPECT_FALSE(JsonItems(QStringList{"{}"}).valid()); // texts written elsewhere are checked whole
+}
+
 TEST(WebExportJson, AccountObjectKeepsItsMemberOrder)
 {
     FakeClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 5, 3)));

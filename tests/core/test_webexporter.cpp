@@ -181,6 +181,18 @@ TEST(WebExporter, InvalidDocumentIsRefusedBeforeSending)
     EXPECT_TRUE(e.bodies.isEmpty());
 }
 
+// Items that JsonItems found valid are not parsed again, but the frame around them is.
+TEST(WebExporter, DocumentOfValidItemsIsCheckedByItsFrame)
+{
+    Exporter e(2);
+    e.exporter.AddDocument(Doc("a", 3), "exp_a", true);
+    EXPECT_EQ(e.exporter.DocumentCount(), 1);
+    EXPECT_EQ(Message([&] { e.exporter.AddDocument(Doc("a\"b"), "exp_b", true); }), "Hibás JSON dokumentum: exp_b!");
+    EXPECT_EQ(Message([&] { e.exporter.AddDocument(DocumentLines("\"profil\":{", "a", {}), "exp_c", true); }),
+              "Hibás JSON dokumentum: exp_c!");
+    EXPECT_EQ(e.exporter.DocumentCount(), 1);
+}
+
 TEST(WebExporter, SimulationAndAnswerDisplays)
 {
     MessageRecorder boxes;

@@ -231,6 +231,25 @@ TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
     EXPECT_TRUE(buffer.contains(R"({"id": "11", "haz_id": "100001", "albetet_id": "2", "datum": "2026.01.15.", "albetet_nev": "A/2")"));
 }
 
+// The history is written on a thread of its own; when a document after it cannot be read,
+// those before it are still queued in their order.
+TEST_F(BalanceDocuments, AFailingDocumentLeavesThoseBeforeItQueued)
+{
+    TestWorkDir work(estate.scratch());
+    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1));
+    auto dm = work.dataModuleOn(estate.name());
+    QString error;
+    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
+    dm->currentEstate.id = 100001;
+    dm->webExport.packetMode = 2;
+    BeginWebExport(*dm);
+
+    estate.exec("DROP TABLE partner_cimek");
+    EXPECT_THROW(ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings), db::DbError);
+    EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_ce_100001 exp_cf_100001 ");
+    EXPECT_TRUE(dm->WebExporter->Buffer().contains(R"({"id": "0", "haz_id": "100001", "albetet_id": "1", )"));
+}
+
 // A year's figures taken from months and interest computed up to a later day are the
 // figures of a run that ends with that year, for every unit, with late interest.
 TEST(BalanceSummary, YearsFromOneRunEqualRunsEndingWithEachYear)
