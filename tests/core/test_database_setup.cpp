@@ -3,6 +3,7 @@
 #include "core/platform/ProgramValues.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestDataModule.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,10 @@ TEST(DatabaseSetup, AnUnfinishedConfigOrCommonDatabaseIsMadeAgainUnlessAProgramI
 
     // Once that program is gone, the next start makes it whole.
     db::Drop(other.connectionName());
+    // The server frees the lock of a closed connection a moment after the client has gone.
+    ASSERT_TRUE(WaitUntil([&] {
+        return db::Scalar(server, "SELECT IS_FREE_LOCK(?)", {dbsetup::CreationLockName(work.commonDbName())}).toInt() == 1;
+    }));
     dm->ConnectToCommonRootOrExit();
     dm->SetupCommonDatabase(work.commonDbName(), kDbVersion);
     EXPECT_EQ(Tables(server, work.commonDbName()).size(), 8);
