@@ -144,11 +144,17 @@ qint64 PlainRead(const QSqlDatabase &estate, const QStringList &tables)
     return rows;
 }
 
+// The open condominium's export target; what the export tells is shown in boxes.
+ExportTarget TargetOf(TdmPartner &dm)
+{
+    return ExportTargetOf(dm, BoxConversation());
+}
+
 // Builds web-export documents of the open condominium and returns the lines they hold;
 // the exporter queues them and sends nothing.
 qint64 ExportDocuments(TdmPartner &dm, const std::vector<std::function<void(TdmPartner &)>> &builders)
 {
-    BeginWebExport(dm);
+    BeginWebExport(dm, BoxConversation());
     for (const auto &build : builders)
         build(dm);
     const qint64 lines = dm.WebExporter->LineCount();
@@ -474,8 +480,8 @@ std::vector<Benchmark> Benchmarks()
 {
     // The documents of an export of the condominium, as the program's export run builds them.
     const std::vector<std::function<void(TdmPartner &)>> allDocuments = {
-        [](TdmPartner &dm) { ExportHazakDocument(ExportTargetOf(dm), true); },
-        [](TdmPartner &dm) { ExportEstateDocuments(ExportTargetOf(dm), dm.estateSettings); }};
+        [](TdmPartner &dm) { ExportHazakDocument(TargetOf(dm), true); },
+        [](TdmPartner &dm) { ExportEstateDocuments(TargetOf(dm), dm.estateSettings); }};
     const QString oldPlainRead = QStringLiteral("old: plain read of their tables");
     std::vector<Benchmark> list;
     list.push_back(Compared(QStringLiteral("startup"), QStringLiteral("start-up: open the condominium"),
@@ -500,14 +506,14 @@ std::vector<Benchmark> Benchmarks()
     list.push_back(Replayed(QStringLiteral("export-naplo"), QStringLiteral("web export: exp_naplo"),
                             [](BenchContext &c) {
                                 return ExportDocuments(
-                                    *c.dm, {[](TdmPartner &dm) { ExportNaploDocument(ExportTargetOf(dm)); }});
+                                    *c.dm, {[](TdmPartner &dm) { ExportNaploDocument(TargetOf(dm)); }});
                             },
                             QStringLiteral("old: plain read of pforgtet, pforgfej"),
                             PlainReadOf({QStringLiteral("pforgtet"), QStringLiteral("pforgfej")})));
     list.push_back(Replayed(QStringLiteral("export-units"), QStringLiteral("web export: exp_es (units)"),
                             [](BenchContext &c) {
                                 return ExportDocuments(
-                                    *c.dm, {[](TdmPartner &dm) { ExportUnitsDocument(ExportTargetOf(dm)); }});
+                                    *c.dm, {[](TdmPartner &dm) { ExportUnitsDocument(TargetOf(dm)); }});
                             },
                             QStringLiteral("old: plain read of units, ratio values"),
                             PlainReadOf({QStringLiteral("albetetek"), QStringLiteral("albetet_leoszt_arany")})));
@@ -541,7 +547,7 @@ std::vector<Benchmark> Benchmarks()
     list.push_back(Replayed(QStringLiteral("balance-documents"), QStringLiteral("web export: the 4 balance documents"),
                             [](BenchContext &c) {
                                 return ExportDocuments(*c.dm, {[](TdmPartner &dm) {
-                                    reports::ExportBalanceDocuments(ExportTargetOf(dm), dm.estateSettings);
+                                    reports::ExportBalanceDocuments(TargetOf(dm), dm.estateSettings);
                                 }});
                             },
                             QStringLiteral("old: plain read of their tables"), PlainReadOf(kBalanceDocumentTables)));
@@ -706,7 +712,7 @@ void OpenLarge(BenchContext &context, const QSqlDatabase &root, const bench::Gen
         || file.write(bench::StatementFileOf(context.estate(), 10000, context.large.lastDay.year())) < 0)
         throw std::runtime_error("the statement file could not be written");
     file.close();
-    BeginWebExport(*context.dm);
+    BeginWebExport(*context.dm, BoxConversation());
     context.dm->WebExporter->post = [](const QString &, const QByteArray &) -> QString {
         throw WebExportError(QStringLiteral("the benchmarks send nothing"));
     };

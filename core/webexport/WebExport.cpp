@@ -1,17 +1,17 @@
 #include "core/webexport/WebExport.h"
 
 #include "core/db/DataModule.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/webexport/WebExportJson.h"
 #include "core/webexport/WebExporter.h"
 
-void BeginWebExport(TdmPartner &dm)
+void BeginWebExport(TdmPartner &dm, Conversation &conversation)
 {
     if (!dm.WebExporter)
-        dm.WebExporter = std::make_unique<TWebExporter>(dm.webExport);
+        dm.WebExporter = std::make_unique<TWebExporter>(dm.webExport, conversation);
     if (!dm.JsonHandler.Initialized)
         dm.JsonHandler.SetCredentials(QString(), QString(), dm.InstallationId);
     TWebExporter &exporter = *dm.WebExporter;
+    exporter.talkTo(conversation);
     exporter.Enabled = dm.webExport.enabled;
     exporter.Simulation = dm.webExport.simulation;
     exporter.ShowAnswers = dm.webExport.showAnswers;
@@ -29,10 +29,10 @@ void AddWebExportDocument(TdmPartner &dm, const QStringList &lines, const QStrin
     dm.WebExporter->AddDocument(lines, name, itemsValid);
 }
 
-void WebExportSend(TdmPartner &dm)
+void WebExportSend(TdmPartner &dm, Conversation &conversation)
 {
     if (dm.webExport.debug)
-        ShowPlainMessage(QStringLiteral("dmPartner.WebExportSend()"));
+        conversation.tell(PlainNotice(QStringLiteral("dmPartner.WebExportSend()")));
     if (dm.WebExporter)
         dm.WebExporter->Flush();
 }
@@ -43,20 +43,20 @@ void FlushWebExport(TdmPartner &dm)
         dm.WebExporter->FlushIfFull();
 }
 
-void QueueWebExportDocument(TdmPartner &dm, const QString &name, const QString &arrayName, JsonItems items,
-                            const QString &debugMessage)
+void QueueWebExportDocument(TdmPartner &dm, Conversation &conversation, const QString &name, const QString &arrayName,
+                            JsonItems items, const QString &debugMessage)
 {
     const bool itemsValid = items.valid();
     const QStringList lines = DocumentLines(dm.JsonHandler.ProfileJsonBody(), arrayName, items.takeTexts());
     if (dm.webExport.debug) {
         SaveWebExportDump(dm.webExport.dumpDir, name + QStringLiteral(".json"), JoinLines(lines));
         if (!debugMessage.isEmpty() && !IsValidJsonObject(lines))
-            ShowError(debugMessage);
+            conversation.tell(ErrorNotice(debugMessage));
     }
     AddWebExportDocument(dm, lines, name, itemsValid);
 }
 
-ExportTarget ExportTargetOf(TdmPartner &dm)
+ExportTarget ExportTargetOf(TdmPartner &dm, Conversation &conversation)
 {
     ExportTarget target;
     target.estate = dm.connection(TdmPartner::dbEstate);
@@ -65,8 +65,9 @@ ExportTarget ExportTargetOf(TdmPartner &dm)
     target.estateDb = dm.currentEstate.db;
     const QDate startup = QDate::fromString(dm.StartupDateText, QStringLiteral("yyyy.MM.dd."));
     target.startupDate = startup.isValid() ? startup : dm.StartTime.date();
-    target.queue = [&dm](const QString &name, const QString &arrayName, JsonItems items, const QString &debugMessage) {
-        QueueWebExportDocument(dm, name, arrayName, std::move(items), debugMessage);
+    target.queue = [&dm, &conversation](const QString &name, const QString &arrayName, JsonItems items,
+                                        const QString &debugMessage) {
+        QueueWebExportDocument(dm, conversation, name, arrayName, std::move(items), debugMessage);
     };
     return target;
 }

@@ -84,7 +84,7 @@ void ExportCurrentEstate(TdmPartner &dm, Conversation &talk)
 {
     if (const auto problems = ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.currentEstate.name))
         talk.tell(*problems);
-    ExportEstateDocuments(ExportTargetOf(dm), dm.estateSettings);
+    ExportEstateDocuments(ExportTargetOf(dm, talk), dm.estateSettings);
     FlushWebExport(dm);
     SaveWebExportDate(dm.connection(TdmPartner::dbEstate), dm.connection(TdmPartner::dbCommon), dm.currentEstate);
 }
@@ -104,8 +104,8 @@ bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool cl
         Pause(300);
         try {
             ExportCurrentEstate(dm, talk);
-            ExportHazakDocument(ExportTargetOf(dm), false);
-            WebExportSend(dm);
+            ExportHazakDocument(ExportTargetOf(dm, talk), false);
+            WebExportSend(dm, talk);
         } catch (const std::exception &) {
             allExported = false;
             if (!closing)
@@ -158,10 +158,10 @@ void AutoWebExport(TdmPartner &dm, Conversation &talk)
             ListEstatesDueForExport(dm.connection(TdmPartner::dbCommon), dm.webExport.interval);
         if (due.isEmpty())
             return;
-        BeginWebExport(dm);
-        ExportHazakDocument(ExportTargetOf(dm), false);
+        BeginWebExport(dm, talk);
+        ExportHazakDocument(ExportTargetOf(dm, talk), false);
         ExportEstates(dm, due, true, talk);
-        WebExportSend(dm);
+        WebExportSend(dm, talk);
     } catch (const ProgramEnd &end) {
         // A condominium's upgrade ends the program: that is said, and the run ends.
         talk.tellAll(end.notices);
@@ -174,10 +174,10 @@ void ExportCurrentEstateFromMenu(TdmPartner &dm, Conversation &talk)
 {
     WaitScope wait(QStringLiteral("Türelem, aktuális társasház exportálása.."));
     try {
-        BeginWebExport(dm);
+        BeginWebExport(dm, talk);
         ExportCurrentEstate(dm, talk);
-        ExportHazakDocument(ExportTargetOf(dm), false);
-        WebExportSend(dm);
+        ExportHazakDocument(ExportTargetOf(dm, talk), false);
+        WebExportSend(dm, talk);
     } catch (const std::exception &e) {
         talk.tell(ErrorNotice(QStringLiteral("Webexport hiba: ") + ErrorText(e)));
         return;
@@ -190,7 +190,7 @@ void ExportAllEstatesFromMenu(TdmPartner &dm, Conversation &talk)
     const ExportedEstate open{QString::number(dm.currentEstate.id), dm.currentEstate.db, dm.currentEstate.name};
     dm.CloseCurrentEstateDatabase();
     try {
-        BeginWebExport(dm);
+        BeginWebExport(dm, talk);
         ExportAllEstates(dm, talk);
         talk.tell(InfoNotice(QStringLiteral("A társasházak exportja sikeresen megtörtént.")));
     } catch (const ProgramEnd &) {

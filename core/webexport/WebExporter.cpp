@@ -1,7 +1,6 @@
 #include "core/webexport/WebExporter.h"
 
 #include "core/platform/FileUtils.h"
-#include "core/platform/MessageBoxes.h"
 #include "core/webexport/ServiceAnswer.h"
 #include "core/webexport/WebExportJson.h"
 
@@ -16,9 +15,10 @@ const QString kCloseLast = QStringLiteral("]}");
 
 } // namespace
 
-TWebExporter::TWebExporter(WebExportSwitches &switches)
+TWebExporter::TWebExporter(WebExportSwitches &switches, Conversation &conversation)
     : post([this](const QString &url, const QByteArray &body) { return HttpPost(url, body, https); })
     , m_switches(switches)
+    , m_conversation(&conversation)
 {
 }
 
@@ -120,7 +120,8 @@ void TWebExporter::Send()
         throw WebExportError(QStringLiteral("Belső hiba: 348868!"));
     if (Simulation) {
         if (ShowAnswers)
-            ShowPlainMessage(QStringLiteral("DATASTREAM ") + m_names + QStringLiteral("WEBEXPORT SUCCESS (simulation mode)"));
+            m_conversation->tell(PlainNotice(QStringLiteral("DATASTREAM ") + m_names
+                                             + QStringLiteral("WEBEXPORT SUCCESS (simulation mode)")));
         m_names.clear();
         m_count = 0;
         return;
@@ -136,13 +137,14 @@ void TWebExporter::Send()
     const QByteArray body = Body();
     if (m_switches.debug) {
         if (!IsValidJsonObject(QString::fromUtf8(body)))
-            ShowError(QStringLiteral("Hibás JSON string az UTF8 konvertálás után!"));
+            m_conversation->tell(ErrorNotice(QStringLiteral("Hibás JSON string az UTF8 konvertálás után!")));
         SaveWebExportDump(m_switches.dumpDir, QString::number(m_switches.sendCount) + QStringLiteral("_WEBEXPORT.DAT"),
                           Buffer());
     }
     const QString answer = post(Url, body);
     if (ShowAnswers)
-        ShowPlainMessage(QStringLiteral("DATASTREAM ") + m_names + QStringLiteral("WEBEXPORT RESPONSE:\r\n") + answer);
+        m_conversation->tell(
+            PlainNotice(QStringLiteral("DATASTREAM ") + m_names + QStringLiteral("WEBEXPORT RESPONSE:\r\n") + answer));
     qint64 profileId = 0;
     qint64 code = 0;
     QString message;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/Notices.h"
 #include "core/webexport/HttpsPost.h"
 #include "core/webexport/WebExportSwitches.h"
 
@@ -20,8 +21,9 @@
 class TWebExporter {
 public:
     // switches: the program-wide switches; debug, dumpDir and sendCount are read and
-    // counted there while the exporter runs.
-    explicit TWebExporter(WebExportSwitches &switches);
+    // counted there while the exporter runs. conversation: where a send tells the service's
+    // answers (ShowAnswers) and the debug check of its body, until talkTo names another.
+    TWebExporter(WebExportSwitches &switches, Conversation &conversation);
     TWebExporter(const TWebExporter &) = delete;
     TWebExporter &operator=(const TWebExporter &) = delete;
 
@@ -35,6 +37,10 @@ public:
     HttpsSettings https;
     // Sends a body and returns the service's answer; HttpPost with `https` unless replaced.
     std::function<QString(const QString &url, const QByteArray &body)> post;
+
+    // Tells from now on through `conversation`, which must outlive every send until the next
+    // talkTo (the run that begins with it).
+    void talkTo(Conversation &conversation) { m_conversation = &conversation; }
 
     bool Active() const { return m_active; }
     // The names of the queued documents, each followed by a blank, with CR LF after every 8th.
@@ -63,13 +69,16 @@ public:
     // Flush in packet mode 1 when more than 10 documents wait.
     void FlushIfFull();
     // Sends the queue (see the class comment); throws WebExportError with the service's
-    // message when it answers with a failure.
+    // message when it answers with a failure. With ShowAnswers the answer (or the success of a
+    // simulation) is told in a plain notice; in debug mode a body that is no JSON object is
+    // told in an error notice and sent all the same.
     void Send();
 
 private:
     QStringList bodyLines() const;
 
     WebExportSwitches &m_switches;
+    Conversation *m_conversation;
     bool m_active = false;
     QStringList m_lines;
     QString m_names;

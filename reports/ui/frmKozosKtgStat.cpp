@@ -1,6 +1,7 @@
 #include "reports/ui/frmKozosKtgStat.h"
 
 #include "core/platform/Clock.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/db/EstateSettings.h"
 #include "core/platform/ParameterFile.h"
 #include "core/webexport/WebExport.h"
@@ -240,7 +241,8 @@ void TfrmKozosKtgStat::KozosKtgEgyenleg()
         return;
     }
     if (cbWebExport->isChecked()) {
-        reports::ExportUnitBalanceDocuments(ExportTargetOf(m_context.dataModule()), settings, from, to, progress);
+        reports::ExportUnitBalanceDocuments(ExportTargetOf(m_context.dataModule(), BoxConversation()), settings,
+                                            from, to, progress);
         return;
     }
     const QList<reports::UnitNotice> notices =
@@ -286,7 +288,8 @@ void TfrmKozosKtgStat::OsszesitettKozosKtgEgyenleg()
     const QSqlDatabase estate = m_context.estate();
     const reports::BalanceSettings settings = reports::LoadBalanceSettings(estate, m_context.settings());
     if (cbWebExport->isChecked()) {
-        reports::ExportSummaryDocument(ExportTargetOf(m_context.dataModule()), settings, Today(), m_firstYearOffset);
+        reports::ExportSummaryDocument(ExportTargetOf(m_context.dataModule(), BoxConversation()), settings, Today(),
+                                       m_firstYearOffset);
         return;
     }
     const reports::RunProgress progress = this->progress();

@@ -39,17 +39,20 @@ protected:
         dm->InstallationId = 4242;
         dm->StartupDateText = "2026.01.15.";
         dm->webExport.packetMode = 2;
-        BeginWebExport(*dm);
+        BeginWebExport(*dm, BoxConversation());
         dm->WebExporter->post = [](const QString &, const QByteArray &) -> QString {
             throw WebExportError("nothing is sent here");
         };
     }
 
+    // The documents' target, telling through the boxes.
+    ExportTarget target() { return ExportTargetOf(*dm, BoxConversation()); }
+
     // The lines of the one document that build queues.
     QStringList lines(const std::function<void(const ExportTarget &)> &build)
     {
         dm->WebExporter->Reset();
-        build(ExportTargetOf(*dm));
+        build(target());
         EXPECT_EQ(dm->WebExporter->DocumentCount(), 1);
         QStringList result = dm->WebExporter->Buffer().split("\r\n");
         result.removeLast();
@@ -178,7 +181,7 @@ TEST_F(WebExportDocuments, MoneyMovementItems)
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id) VALUES (4, NULL)");
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg) VALUES (4, '2019-01-01', 5)");
     dm->WebExporter->Reset();
-    EXPECT_EQ(Error([&] { ExportNaploDocument(ExportTargetOf(*dm)); }), "Belső hiba: 89005!");
+    EXPECT_EQ(Error([&] { ExportNaploDocument(target()); }), "Belső hiba: 89005!");
     EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
 }
 
@@ -224,7 +227,7 @@ TEST_F(WebExportDocuments, UnitsWithFloorAreaAndRatioSums)
 {
     estate.exec("UPDATE kktg_leoszt_arany SET kktg_leoszt_arany_nev = 'TULAJDONI hányad' WHERE kktg_leoszt_arany_id = 2");
     estate.exec("UPDATE kktg_leoszt_arany SET kktg_leoszt_arany_nev = 'Kert' WHERE kktg_leoszt_arany_id = 5");
-    EXPECT_EQ(AreaRatioColumns(ExportTargetOf(*dm)),
+    EXPECT_EQ(AreaRatioColumns(target()),
               "SUM(IF (albetet_leoszt_arany_leoszt_arany_id=1, albetet_leoszt_arany_szam, 0)) AS alb_szam, "
               "SUM(IF (albetet_leoszt_arany_leoszt_arany_id=2, albetet_leoszt_arany_szam, 0)) AS tul_hany, "
               "SUM(IF (albetet_leoszt_arany_leoszt_arany_id=4, albetet_leoszt_arany_szam, 0)) AS fut_leg, "
@@ -261,7 +264,7 @@ TEST_F(WebExportDocuments, ListOfCondominiums)
     estate.exec("DELETE FROM estate_param WHERE bucket_name LIKE 'common_expense_footnote%'");
     estate.exec("INSERT INTO estate_param (bucket_name, bucket_value) VALUES "
                 "('common_expense_footnote', 'Fizetés \"határidőre\"'), ('common_expense_footnote3', '!')");
-    EXPECT_EQ(EstateFootnote(ExportTargetOf(*dm), estate.name()), R"(Fizetés \"határidőre\"!)");
+    EXPECT_EQ(EstateFootnote(target(), estate.name()), R"(Fizetés \"határidőre\"!)");
 
     const QString first = R"({"haz_id": "100001", "haz_nev": "Fő \"utca\"\n1.", "haz_irsz": "1011", "haz_varos": "Budapest", )"
                           R"("haz_cim": "Fő utca 1.", "haz_ossz_m2": "120", "haz_ossz_albetet": "NULL", )"
@@ -325,7 +328,10 @@ TEST_F(WebExportDocuments, DebugModeSavesEachDocumentAndReportsAnInvalidOne)
     // A broken document is reported, saved for inspection, and never queued.
     dm->WebExporter->Reset();
     const QString broken = "{\"haz_id\": \"100001\", \"nev\": \"a \"b\"\"}";
-    EXPECT_EQ(Error([&] { QueueWebExportDocument(*dm, "exp_x_100001", "x", QStringList{broken}, "Hibás x export! Haz_id: 100001"); }),
+    EXPECT_EQ(Error([&] {
+                  QueueWebExportDocument(*dm, BoxConversation(), "exp_x_100001", "x", QStringList{broken},
+                                         "Hibás x export! Haz_id: 100001");
+              }),
               "Hibás JSON dokumentum: exp_x_100001!");
     EXPECT_EQ(boxes.texts(), QStringList({"Hibás x export! Haz_id: 100001"}));
     EXPECT_TRUE(ReadFile(work.path() + "/DMP/exp_x_100001.json").contains(broken.toUtf8()));
@@ -337,7 +343,7 @@ TEST_F(WebExportDocuments, DocumentWithAnInvalidItemIsRefused)
 {
     JsonItems items;
     items << JsonItem().add("haz_id", "100001") << JsonItem().add("nev", "a \"b\"");
-    EXPECT_EQ(Error([&] { ExportTargetOf(*dm).queue("exp_x_100001", "x", std::move(items), QString()); }),
+    EXPECT_EQ(Error([&] { target().queue("exp_x_100001", "x", std::move(items), QString()); }),
               "Hibás JSON dokumentum: exp_x_100001!");
     EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
 }
@@ -357,7 +363,7 @@ TEST_F(WebExportDocuments, EstateDocumentsKeepTheirOrder)
         ExportCommonCostItemsDocument(target, {});
     });
     dm->WebExporter->Reset();
-    ExportEstateDocuments(ExportTargetOf(*dm), dm->estateSettings);
+    ExportEstateDocuments(target(), dm->estateSettings);
     EXPECT_EQ(dm->WebExporter->DocumentNames(), all);
     EXPECT_TRUE(dm->WebExporter->Buffer().contains(R"("date": "2020.03.01.", "osszeg": "5")"));
 
@@ -367,20 +373,20 @@ TEST_F(WebExportDocuments, EstateDocumentsKeepTheirOrder)
         throw WebExportError("the balance run failed");
     });
     dm->WebExporter->Reset();
-    EXPECT_EQ(Error([&] { ExportEstateDocuments(ExportTargetOf(*dm), dm->estateSettings); }), "the balance run failed");
+    EXPECT_EQ(Error([&] { ExportEstateDocuments(target(), dm->estateSettings); }), "the balance run failed");
     EXPECT_EQ(dm->WebExporter->DocumentNames(), all.left(all.indexOf("exp_es_")));
 
     // A journal that cannot be written stops the run before the documents after it.
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id) VALUES (4, NULL)");
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg) VALUES (4, '2019-01-01', 5)");
     dm->WebExporter->Reset();
-    EXPECT_EQ(Error([&] { ExportEstateDocuments(ExportTargetOf(*dm), dm->estateSettings); }), "Belső hiba: 89005!");
+    EXPECT_EQ(Error([&] { ExportEstateDocuments(target(), dm->estateSettings); }), "Belső hiba: 89005!");
     EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_jogcim_100001 exp_pe_100001 ");
 }
 
 TEST_F(WebExportDocuments, LastUpdateOfTables)
 {
-    EXPECT_FALSE(TablesLastUpdate(ExportTargetOf(*dm), "").isValid());
+    EXPECT_FALSE(TablesLastUpdate(target(), "").isValid());
     estate.exec("INSERT INTO hatarozat (hatarozat_nev) VALUES ('x')");
-    EXPECT_TRUE(TablesLastUpdate(ExportTargetOf(*dm), "albetetek, hatarozat").isValid());
+    EXPECT_TRUE(TablesLastUpdate(target(), "albetetek, hatarozat").isValid());
 }

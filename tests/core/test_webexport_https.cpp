@@ -32,27 +32,35 @@ protected:
         dm->currentEstate.id = 100001;
     }
 
-    void begin()
+    void begin(Conversation &talk = BoxConversation())
     {
-        BeginWebExport(*dm);
+        BeginWebExport(*dm, talk);
         dm->WebExporter->https.caFile = server.caFile();
     }
 
     void queueOne()
     {
         const QString item = JsonItem().add("haz_id", "100001").add("nev", JsonEscape("Fő utca \"A\" épület")).text();
-        QueueWebExportDocument(*dm, "exp_hat_100001", "hatarozat", QStringList{item}, "Hibás hatarozatok export! Haz_id: 100001");
+        QueueWebExportDocument(*dm, BoxConversation(), "exp_hat_100001", "hatarozat", QStringList{item},
+                               "Hibás hatarozatok export! Haz_id: 100001");
     }
 
-    QString sendError()
+    QString sendError(Conversation &talk = BoxConversation())
     {
         try {
-            WebExportSend(*dm);
+            WebExportSend(*dm, talk);
         } catch (const WebExportError &e) {
             return e.message();
         }
         return "(no error)";
     }
+};
+
+// Keeps what it is told; asked, it answers no.
+struct ToldNotices : Conversation {
+    Notices told;
+    void tell(const Notice &notice) override { told << notice; }
+    bool ask(const QString &) override { return false; }
 };
 
 } // namespace
@@ -156,7 +164,7 @@ TEST_F(WebServiceTest, SwitchesAndTargetAreCheckedWhenARunBegins)
 
     dm->webExport.enabled = false;
     try {
-        BeginWebExport(*dm);
+        BeginWebExport(*dm, BoxConversation());
         FAIL() << "an export switched off began";
     } catch (const WebExportError &e) {
         EXPECT_EQ(e.message(), "A webexport nem engedélyezett!");
@@ -164,9 +172,28 @@ TEST_F(WebServiceTest, SwitchesAndTargetAreCheckedWhenARunBegins)
     dm->webExport.enabled = true;
     dm->params.karvoServerName = " ";
     try {
-        BeginWebExport(*dm);
+        BeginWebExport(*dm, BoxConversation());
         FAIL() << "an export without a target began";
     } catch (const WebExportError &e) {
         EXPECT_EQ(e.message(), "A webexport script nincs megadva!");
     }
+}
+
+// With "show answers" on, the service's answer is told to the run's conversation, after the
+// debug mode's notice of the send; nothing goes around it into a box.
+TEST_F(WebServiceTest, AnswersAreToldToTheRunsConversation)
+{
+    MessageRecorder boxes;
+    ToldNotices talk;
+    dm->webExport.showAnswers = true;
+    dm->webExport.debug = true;
+    dm->webExport.dumpDir = work.path() + "/dump";
+    begin(talk);
+    queueOne();
+    server.reply(200, R"({"success":true, "message":"Rendben"})");
+    EXPECT_EQ(sendError(talk), "(no error)");
+    EXPECT_EQ(talk.told, Notices({PlainNotice("dmPartner.WebExportSend()"),
+                                  PlainNotice("DATASTREAM exp_hat_100001 WEBEXPORT RESPONSE:\r\n"
+                                              R"({"success":true, "message":"Rendben"})")}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }

@@ -30,7 +30,7 @@ QStringList Doc(const QString &array, int items = 1)
 // An exporter whose posts land in a list and answer with `answer`.
 struct Exporter {
     WebExportSwitches switches;
-    TWebExporter exporter{switches};
+    TWebExporter exporter{switches, BoxConversation()};
     QList<QByteArray> bodies;
     QString answer = R"({"success":true})";
 
@@ -62,7 +62,7 @@ QString Message(const std::function<void()> &action)
 TEST(WebExporter, RefusesToWorkWhenNotReady)
 {
     WebExportSwitches switches;
-    TWebExporter exporter(switches);
+    TWebExporter exporter(switches, BoxConversation());
     exporter.Url = "https://x/import";
     EXPECT_EQ(Message([&] { exporter.AddDocument(Doc("a"), "exp_a"); }), "Belső hiba: 348867!");
     EXPECT_EQ(Message([&] { exporter.Send(); }), "Belső hiba: 348868!");

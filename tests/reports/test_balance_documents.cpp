@@ -1,6 +1,7 @@
 #include "bench/Generator.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/DataModule.h"
+#include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramValues.h"
 #include "core/webexport/WebExport.h"
 #include "core/webexport/WebExportRuns.h"
@@ -218,9 +219,9 @@ TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
     dm->currentEstate.id = 100001;
     dm->webExport.packetMode = 2;
-    BeginWebExport(*dm);
+    BeginWebExport(*dm, BoxConversation());
 
-    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings);
+    ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings);
     EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_ce_100001 exp_cf_100001 exp_ow_100001 exp_sum2_100001 ");
     const QString buffer = dm->WebExporter->Buffer();
     // The history runs from 1 January of the previous year; ids run on across units.
@@ -242,10 +243,10 @@ TEST_F(BalanceDocuments, AFailingDocumentLeavesThoseBeforeItQueued)
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
     dm->currentEstate.id = 100001;
     dm->webExport.packetMode = 2;
-    BeginWebExport(*dm);
+    BeginWebExport(*dm, BoxConversation());
 
     estate.exec("DROP TABLE partner_cimek");
-    EXPECT_THROW(ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings), db::DbError);
+    EXPECT_THROW(ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings), db::DbError);
     EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_ce_100001 exp_cf_100001 ");
     EXPECT_TRUE(dm->WebExporter->Buffer().contains(R"({"id": "0", "haz_id": "100001", "albetet_id": "1", )"));
 }
@@ -418,14 +419,14 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     dm->currentEstate.id = 100001;
     dm->webExport.packetMode = 2;
     dm->estateSettings.calculateLateInterest = true;
-    BeginWebExport(*dm);
+    BeginWebExport(*dm, BoxConversation());
 
-    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings);
+    ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings);
     const QString together = dm->WebExporter->Buffer();
     dm->WebExporter->Reset();
     const BalanceSettings settings = LoadBalanceSettings(dm->connection(TdmPartner::dbEstate), dm->estateSettings);
-    ExportUnitBalanceDocuments(ExportTargetOf(*dm), settings, Day(2025, 1, 1), Day(2026, 1, 15));
-    ExportSummaryDocument(ExportTargetOf(*dm), settings, Day(2026, 1, 15), -5);
+    ExportUnitBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), settings, Day(2025, 1, 1), Day(2026, 1, 15));
+    ExportSummaryDocument(ExportTargetOf(*dm, BoxConversation()), settings, Day(2026, 1, 15), -5);
     EXPECT_EQ(together, dm->WebExporter->Buffer());
     EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
 
@@ -433,10 +434,11 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     // cancelled items stay out of the ledgers.
     estate.exec("UPDATE pforgtet SET pforgtet_storno = NOW() WHERE id % 17 = 0");
     dm->WebExporter->Reset();
-    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings);
+    ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings);
     const QString afterCancelling = dm->WebExporter->Buffer();
     EXPECT_NE(afterCancelling, together);
     dm->WebExporter->Reset();
-    ExportBalanceDocuments(ExportTargetOf(*dm), dm->estateSettings, ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
+    ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings,
+                           ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
     EXPECT_EQ(dm->WebExporter->Buffer(), afterCancelling);
 }
