@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -71,15 +72,6 @@ QDate LastDayOfMonth(const QDate &day)
     return day.addDays(days - dayOfMonth);
 }
 
-// An event of the interest computation. Events of one day run in the order of their kind.
-struct InterestEvent {
-    enum Kind { Payment = 1, Deadline = 2, SingleCharge = 3, RateChange = 4 };
-    QDate date;
-    Kind kind;
-    Decimal amount;
-    bool marker = false; // a deadline month's end: the accrued interest is booked
-};
-
 // A month's due date and payment deadline. They are the same for every unit, so a run over
 // many units computes each month once; the table is kept per thread for the rules last used.
 struct MonthDays {
@@ -104,6 +96,209 @@ MonthDays DaysOfMonth(const DueDateRules &rules, int year, int month)
         found = days.insert(key, MonthDays{due, PaymentDeadline(rules, due)});
     }
     return *found;
+}
+
+// An event of the interest computation with its amount (a rate: the rate). Events of one day
+// run in the order of their kind, which is the order of the lists they are put in.
+template <typename Amount>
+struct InterestEvent {
+    QDate date;
+    Amount amount;
+    bool marker = false; // a deadline month's end: the accrued interest is booked
+};
+
+enum EventKind { PaymentEvent, DeadlineEvent, ChargeEvent, RateEvent, kEventKinds };
+
+template <typename Amount>
+using EventLists = std::array<std::vector<InterestEvent<Amount>>, kEventKinds>;
+
+// Fills `lists` (by kind) with the events of a unit's interest run, each list in date order;
+// `amountOf` gives the events' amounts, `rateOf` the rates. Each list is already in date order
+// as a rule (the ledgers come sorted, the months follow each other); a list that is not is put
+// in order, keeping the order of its equal dates.
+template <typename Amount, typename AmountOf, typename RateOf>
+void FillInterestEvents(EventLists<Amount> &lists, const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                        const BalanceSettings &settings, AmountOf amountOf, RateOf rateOf)
+{
+    using Event = InterestEvent<Amount>;
+    for (std::vector<Event> &list : lists)
+        list.clear();
+    std::vector<Event> &payments = lists[PaymentEvent];
+    std::vector<Event> &deadlines = lists[DeadlineEvent];
+    std::vector<Event> &charges = lists[ChargeEvent];
+    std::vector<Event> &rates = lists[RateEvent];
+    payments.reserve(ledger.movements.size());
+    for (const LedgerMovement &movement : ledger.movements)
+        payments.push_back(Event{movement.date, amountOf(movement.amount)});
+    deadlines.reserve(2 * months.size());
+    for (const ChargedMonth &month : months) {
+        if (!month.amount.isZero())
+            deadlines.push_back(Event{month.deadline, amountOf(month.amount)});
+        deadlines.push_back(Event{LastDayOfMonth(month.deadline), Amount(), true});
+    }
+    charges.reserve(ledger.charges.size());
+    for (const LedgerCharge &charge : ledger.charges) {
+        const QDate effective = charge.amount.signum() > 0
+                                    ? charge.date.addDays(settings.rules.commonExpenseMoratorium)
+                                    : charge.date;
+        charges.push_back(Event{effective, amountOf(charge.amount)});
+    }
+    rates.reserve(settings.rates.size());
+    for (const RateChange &rate : settings.rates)
+        rates.push_back(Event{rate.from, rateOf(rate.rate)});
+    const auto byDate = [](const Event &a, const Event &b) { return a.date < b.date; };
+    for (std::vector<Event> &list : lists)
+        if (!std::is_sorted(list.begin(), list.end(), byDate))
+            std::stable_sort(list.begin(), list.end(), byDate);
+}
+
+// Hands `run` the events in the order of (date, kind), those of one kind in their list's order:
+// the lists are merged rather than sorted together.
+template <typename Amount, typename Run>
+void RunInDateOrder(const EventLists<Amount> &lists, Run run)
+{
+    std::size_t next[kEventKinds] = {};
+    for (;;) {
+        // On equal dates the earlier kind wins.
+        int pick = -1;
+        for (int k = 0; k < kEventKinds; ++k)
+            if (next[k] < lists[k].size() && (pick < 0 || lists[k][next[k]].date < lists[pick][next[pick]].date))
+                pick = k;
+        if (pick < 0)
+            return;
+        run(EventKind(pick), lists[pick][next[pick]++]);
+    }
+}
+
+// The interest run in integers: the balance and the accrued interest in whole units of
+// 10^-kInterestDecimals, the amounts in fillér, the rates in units of the finest rate's
+// decimals. Every figure is exact there (the amounts have two decimals, each stretch's
+// interest is rounded to kInterestDecimals), so it gives what the run in Decimal gives
+// without normalising a Decimal at every step. An amount with a finer part, or a figure
+// beyond its integer, throws OutOfRange, and the run in Decimal is made instead.
+using Wide = __int128;
+
+struct OutOfRange {};
+
+[[noreturn]] void Overflow()
+{
+    throw OutOfRange();
+}
+
+Wide Plus(Wide a, Wide b)
+{
+    Wide sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        Overflow();
+    return sum;
+}
+
+Wide Minus(Wide a, Wide b)
+{
+    Wide difference;
+    if (__builtin_sub_overflow(a, b, &difference))
+        Overflow();
+    return difference;
+}
+
+Wide Times(Wide a, Wide b)
+{
+    Wide product;
+    if (__builtin_mul_overflow(a, b, &product))
+        Overflow();
+    return product;
+}
+
+// The value as a whole count of 10^-scale that fits in 64 bits.
+qint64 Units64At(const Decimal &value, int scale)
+{
+    const std::optional<Wide> units = value.unitsAt(scale);
+    if (!units || *units > INT64_MAX || *units < INT64_MIN)
+        Overflow();
+    return qint64(*units);
+}
+
+Wide Pow10(int n)
+{
+    Wide power = 1;
+    while (n-- > 0)
+        power *= 10;
+    return power;
+}
+
+// n / d rounded half away from zero, as Decimal::divide rounds; d > 0.
+Wide DivideRounded(Wide n, Wide d)
+{
+    Wide q = n / d;
+    Wide r = n % d;
+    if (r < 0)
+        r = -r;
+    if (r >= d - r)
+        q += n < 0 ? -1 : 1;
+    return q;
+}
+
+QList<BookedInterest> LateInterestInUnits(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                                          const BalanceSettings &settings)
+{
+    int rateScale = 0;
+    for (const RateChange &rate : settings.rates)
+        rateScale = std::max(rateScale, rate.rate.scale());
+    // Decimal carries no more than Decimal::kMaxScale decimals: a finer rate times a debt with
+    // interest in it is out of its range, and the run in Decimal says so.
+    if (kInterestDecimals + rateScale > Decimal::kMaxScale)
+        Overflow();
+    // The lists are kept from unit to unit: a run over many units allocates them once.
+    thread_local EventLists<qint64> lists;
+    FillInterestEvents<qint64>(
+        lists, ledger, months, settings, [](const Decimal &amount) { return Units64At(amount, 2); },
+        [rateScale](const Decimal &rate) { return Units64At(rate, rateScale); });
+    const Wide unitsPerFiller = Pow10(kInterestDecimals - 2);
+    // days × balance × rate / 36500, the rate's decimals going into the divisor.
+    const Wide daysPerYearPercent = 36500 * Pow10(rateScale);
+    QList<BookedInterest> booked;
+    Wide balance = 0; // r
+    Wide accrued = 0; // s
+    Wide rate = 0;    // percent a year
+    QDate previous;
+    RunInDateOrder(lists, [&](EventKind kind, const InterestEvent<qint64> &event) {
+        if (balance < 0) {
+            const qint64 days = std::abs(previous.daysTo(event.date));
+            if (days > 0 && rate != 0)
+                accrued = Plus(accrued, DivideRounded(Times(Times(Minus(0, balance), rate), days), daysPerYearPercent));
+        }
+        // An amount in fillér times 10^10 stays far inside 128 bits.
+        const Wide amount = Wide(event.amount) * unitsPerFiller;
+        switch (kind) {
+        case RateEvent:
+            rate = event.amount;
+            break;
+        case DeadlineEvent:
+            if (event.marker) {
+                if (accrued > 0) {
+                    const Wide filler = DivideRounded(accrued, unitsPerFiller);
+                    if (filler > INT64_MAX)
+                        Overflow();
+                    booked << BookedInterest{event.date, Decimal::fromFiller(qint64(filler))};
+                    balance = Minus(balance, accrued);
+                    accrued = 0;
+                }
+            } else {
+                balance = Minus(balance, amount);
+            }
+            break;
+        case ChargeEvent:
+            balance = Minus(balance, amount);
+            break;
+        case PaymentEvent:
+            balance = Plus(balance, amount);
+            break;
+        default:
+            break;
+        }
+        previous = event.date;
+    });
+    return booked;
 }
 
 } // namespace
@@ -178,75 +373,37 @@ QList<ChargedMonth> ChargedMonths(const UnitLedger &ledger, const DueDateRules &
 QList<BookedInterest> LateInterest(const UnitLedger &ledger, const QList<ChargedMonth> &months,
                                    const BalanceSettings &settings)
 {
-    // The events in the order of (date, kind), those of one kind in the order they are listed
-    // here. Each kind's list is already in date order as a rule (the ledgers come sorted, the
-    // months follow each other), so the lists are merged rather than sorted together; a list
-    // that is not in order is put in order first, keeping the order of its equal dates.
-    std::vector<InterestEvent> lists[4];
-    std::vector<InterestEvent> &payments = lists[0];
-    std::vector<InterestEvent> &deadlines = lists[1];
-    std::vector<InterestEvent> &charges = lists[2];
-    std::vector<InterestEvent> &rates = lists[3];
-    payments.reserve(ledger.movements.size());
-    for (const LedgerMovement &movement : ledger.movements)
-        payments.push_back(InterestEvent{movement.date, InterestEvent::Payment, movement.amount});
-    deadlines.reserve(2 * months.size());
-    for (const ChargedMonth &month : months) {
-        if (!month.amount.isZero())
-            deadlines.push_back(InterestEvent{month.deadline, InterestEvent::Deadline, month.amount});
-        deadlines.push_back(InterestEvent{LastDayOfMonth(month.deadline), InterestEvent::Deadline, Decimal(), true});
+    try {
+        return LateInterestInUnits(ledger, months, settings);
+    } catch (const OutOfRange &) {
+        return LateInterestInDecimals(ledger, months, settings);
     }
-    charges.reserve(ledger.charges.size());
-    for (const LedgerCharge &charge : ledger.charges) {
-        const QDate effective = charge.amount > Decimal(0)
-                                    ? charge.date.addDays(settings.rules.commonExpenseMoratorium)
-                                    : charge.date;
-        charges.push_back(InterestEvent{effective, InterestEvent::SingleCharge, charge.amount});
-    }
-    rates.reserve(settings.rates.size());
-    for (const RateChange &rate : settings.rates)
-        rates.push_back(InterestEvent{rate.from, InterestEvent::RateChange, rate.rate});
-    const auto byDate = [](const InterestEvent &a, const InterestEvent &b) { return a.date < b.date; };
-    std::size_t total = 0;
-    for (std::vector<InterestEvent> &list : lists) {
-        if (!std::is_sorted(list.begin(), list.end(), byDate))
-            std::stable_sort(list.begin(), list.end(), byDate);
-        total += list.size();
-    }
-    std::vector<const InterestEvent *> events;
-    events.reserve(total);
-    std::size_t next[4] = {0, 0, 0, 0};
-    for (std::size_t n = 0; n < total; ++n) {
-        // The lists are in the order of their kinds: on equal dates the first list wins.
-        int pick = -1;
-        for (int k = 0; k < 4; ++k)
-            if (next[k] < lists[k].size()
-                && (pick < 0 || lists[k][next[k]].date < lists[pick][next[pick]].date))
-                pick = k;
-        events.push_back(&lists[pick][next[pick]++]);
-    }
+}
 
-    QList<BookedInterest> booked;
-    if (events.empty())
-        return booked;
+QList<BookedInterest> LateInterestInDecimals(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                                             const BalanceSettings &settings)
+{
+    const auto same = [](const Decimal &amount) { return amount; };
+    EventLists<Decimal> lists;
+    FillInterestEvents<Decimal>(lists, ledger, months, settings, same, same);
     const Decimal zero;
     const Decimal daysPerYearPercent(36500);
+    QList<BookedInterest> booked;
     Decimal balance;  // r
     Decimal accrued;  // s, carried with kInterestDecimals decimals
     Decimal rate;     // percent a year
-    QDate previous = events.front()->date;
-    for (const InterestEvent *item : events) {
-        const InterestEvent &event = *item;
+    QDate previous;
+    RunInDateOrder(lists, [&](EventKind kind, const InterestEvent<Decimal> &event) {
         if (balance < zero) {
             const qint64 days = std::abs(previous.daysTo(event.date));
             if (days > 0 && !rate.isZero())
                 accrued += Decimal::divide(-balance * rate * Decimal(days), daysPerYearPercent, kInterestDecimals);
         }
-        switch (event.kind) {
-        case InterestEvent::RateChange:
+        switch (kind) {
+        case RateEvent:
             rate = event.amount;
             break;
-        case InterestEvent::Deadline:
+        case DeadlineEvent:
             if (event.marker) {
                 if (accrued > zero) {
                     booked << BookedInterest{event.date, accrued.rounded(2)};
@@ -257,15 +414,17 @@ QList<BookedInterest> LateInterest(const UnitLedger &ledger, const QList<Charged
                 balance -= event.amount;
             }
             break;
-        case InterestEvent::SingleCharge:
+        case ChargeEvent:
             balance -= event.amount;
             break;
-        case InterestEvent::Payment:
+        case PaymentEvent:
             balance += event.amount;
+            break;
+        default:
             break;
         }
         previous = event.date;
-    }
+    });
     return booked;
 }
 

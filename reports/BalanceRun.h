@@ -73,8 +73,13 @@ inline constexpr int kInterestDecimals = 12;
 // count from their deadline; single charges from their date plus the payment period (a
 // credit from its own date); payments from their date. On one day payments come first,
 // then the deadlines, then the single charges, then a rate change.
+// The run is made in whole units of 10^-kInterestDecimals; it gives what
+// LateInterestInDecimals gives, which it falls back on when a figure does not fit.
 QList<BookedInterest> LateInterest(const UnitLedger &ledger, const QList<ChargedMonth> &months,
                                    const BalanceSettings &settings);
+// The same run made in Decimal at every step.
+QList<BookedInterest> LateInterestInDecimals(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                                             const BalanceSettings &settings);
 
 // Kinds of history row, as their jogcim_id shows them; a payment row carries its own
 // ledger title instead.
