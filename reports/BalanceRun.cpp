@@ -5,7 +5,6 @@
 #include "core/db/EstateSettings.h"
 #include "register/LateInterest.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -17,13 +16,7 @@ namespace reports {
 BalanceRow HistoryRow(const QDate &date, const QString &partner, const QString &title, qint64 titleId,
                       const Decimal &amount)
 {
-    BalanceRow r;
-    r.date = date;
-    r.partner = partner;
-    r.title = title;
-    r.titleId = titleId;
-    r.amount = amount;
-    return r;
+    return BalanceRow{date, partner, title, titleId, amount, Decimal(), false};
 }
 
 void AppendWithRunningBalance(QList<BalanceRow> rows, const Decimal &opening, QList<BalanceRow> &history)
@@ -59,17 +52,35 @@ std::pair<qsizetype, qsizetype> PeriodStretch(const List &list, const QDate &fro
     return {begin - list.begin(), end - list.begin()};
 }
 
-// The last day of the day's month, with the day split into its parts only once.
+// The last day of the day's month. From the year 1 on the day is split into its parts with
+// integers alone (the Gregorian calendar's 400-year cycle), which costs a fraction of the
+// calendar's own split; earlier days go through the calendar.
 QDate LastDayOfMonth(const QDate &day)
 {
     if (!day.isValid())
         return QDate();
-    int year = 0, month = 0, dayOfMonth = 0;
-    day.getDate(&year, &month, &dayOfMonth);
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    const int days = month == 2 && leap ? 29 : kDays[month - 1];
-    return day.addDays(days - dayOfMonth);
+    auto monthEnd = [&day](qint64 year, int month, int dayOfMonth) {
+        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        const int days = month == 2 && leap ? 29 : kDays[month - 1];
+        return QDate::fromJulianDay(day.toJulianDay() + days - dayOfMonth);
+    };
+    constexpr qint64 kFirstOfYear1 = 1721426; // 0001-01-01
+    if (day.toJulianDay() < kFirstOfYear1) {
+        int year = 0, month = 0, dayOfMonth = 0;
+        day.getDate(&year, &month, &dayOfMonth);
+        return monthEnd(year, month, dayOfMonth);
+    }
+    // Days since 0000-03-01: years run from March, so the leap day ends a year.
+    const qint64 sinceMarch = day.toJulianDay() - 1721120;
+    const qint64 era = sinceMarch / 146097;
+    const qint64 dayOfEra = sinceMarch - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const int dayOfMonth = int(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    const int month = int(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    return monthEnd(yearOfEra + era * 400 + (month <= 2), month, dayOfMonth);
 }
 
 // A month's due date and payment deadline. They are the same for every unit, so a run over
@@ -79,23 +90,42 @@ struct MonthDays {
     QDate deadline;
 };
 
-MonthDays DaysOfMonth(const DueDateRules &rules, int year, int month)
+// The days of the months `first` .. `last` (year × 12 + month - 1), from a table kept by the
+// thread for the rules last used, which only grows; the pointer is to month `first` and holds
+// until the next call.
+const MonthDays *DaysOfMonths(const DueDateRules &rules, int first, int last)
 {
     thread_local std::optional<DueDateRules> known;
-    thread_local QHash<int, MonthDays> days;
+    thread_local std::vector<MonthDays> days; // from month `base` on
+    thread_local std::vector<bool> filled;
+    thread_local int base = 0;
     if (!known || known->commonExpenseDay != rules.commonExpenseDay
         || known->commonExpenseMoratorium != rules.commonExpenseMoratorium
         || known->commonExpenseOnLastDay != rules.commonExpenseOnLastDay || known->fitToWorkdays != rules.fitToWorkdays) {
         days.clear();
+        filled.clear();
         known = rules;
     }
-    const int key = year * 12 + month - 1;
-    auto found = days.constFind(key);
-    if (found == days.cend()) {
-        const QDate due = CommonCostDueDay(rules, year, month);
-        found = days.insert(key, MonthDays{due, PaymentDeadline(rules, due)});
+    if (days.empty())
+        base = first;
+    if (first < base) {
+        days.insert(days.begin(), size_t(base - first), MonthDays());
+        filled.insert(filled.begin(), size_t(base - first), false);
+        base = first;
     }
-    return *found;
+    if (size_t(last - base) >= days.size()) {
+        days.resize(size_t(last - base) + 1);
+        filled.resize(days.size(), false);
+    }
+    for (int key = first; key <= last; ++key) {
+        const size_t at = size_t(key - base);
+        if (!filled[at]) {
+            const QDate due = CommonCostDueDay(rules, key / 12, key % 12 + 1);
+            days[at] = MonthDays{due, PaymentDeadline(rules, due)};
+            filled[at] = true;
+        }
+    }
+    return days.data() + (first - base);
 }
 
 // An event of the interest computation with its amount (a rate: the rate). Events of one day
@@ -354,8 +384,9 @@ QList<ChargedMonth> ChargedMonths(const UnitLedger &ledger, const DueDateRules &
     const int first = start.year() * 12 + start.month() - 1;
     const int last = to.year() * 12 + to.month() - 1;
     months.reserve(last - first + 1);
+    const MonthDays *table = DaysOfMonths(rules, first, last);
     for (int key = first; key <= last; ++key) {
-        const MonthDays days = DaysOfMonth(rules, key / 12, key % 12 + 1);
+        const MonthDays &days = table[key - first];
         const QDate &due = days.due;
         while (cursor < periods.size() && periods[cursor].to.isValid() && periods[cursor].to < due)
             ++cursor;
@@ -531,35 +562,35 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
             pick = 3;
             day = result.interest[i].date;
         }
-        BalanceRow next;
+        // Each row is made in its place in the history.
         switch (pick) {
         case 0: {
             const LedgerMovement &movement = ledger.movements[m++];
-            next = row(movement.date, movement.partner, movement.title, movement.titleId, movement.amount);
+            result.rows << row(movement.date, movement.partner, movement.title, movement.titleId, movement.amount);
             break;
         }
         case 1: {
             const ChargedMonth &month = result.months[n++];
-            next = row(month.due, blank, kMonthlyChargeText, kMonthlyChargeTitle, -month.amount);
+            result.rows << row(month.due, blank, kMonthlyChargeText, kMonthlyChargeTitle, -month.amount);
             skipEmptyMonths();
             break;
         }
         case 2: {
             const LedgerCharge &charge = ledger.charges[c++];
-            next = row(charge.date, blank, charge.name, kSingleChargeTitle, -charge.amount);
+            result.rows << row(charge.date, blank, charge.name, kSingleChargeTitle, -charge.amount);
             break;
         }
         case 3: {
             const BookedInterest &booked = result.interest[i++];
-            next = row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
+            result.rows << row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
             break;
         }
         default:
             return result;
         }
-        balance += next.amount;
-        next.balance = balance;
-        result.rows << std::move(next);
+        BalanceRow &added = result.rows.last();
+        balance += added.amount;
+        added.balance = balance;
     }
 }
 

@@ -316,7 +316,8 @@ Decimal Decimal::operator-() const
 {
     // The negation of a normalised value is normalised.
     Decimal result;
-    result.m_units = Mul(m_units, -1);
+    if (__builtin_sub_overflow(Units(0), m_units, &result.m_units))
+        Overflow();
     result.m_scale = m_scale;
     return result;
 }
