@@ -187,16 +187,23 @@ void FillInterestEvents(EventLists<Amount> &lists, const UnitLedger &ledger, con
 template <typename Amount, typename Run>
 void RunInDateOrder(const EventLists<Amount> &lists, Run run)
 {
-    std::size_t next[kEventKinds] = {};
+    const InterestEvent<Amount> *at[kEventKinds], *end[kEventKinds];
+    for (int k = 0; k < kEventKinds; ++k) {
+        at[k] = lists[k].data();
+        end[k] = at[k] + lists[k].size();
+    }
     for (;;) {
         // On equal dates the earlier kind wins.
         int pick = -1;
+        qint64 day = 0;
         for (int k = 0; k < kEventKinds; ++k)
-            if (next[k] < lists[k].size() && (pick < 0 || lists[k][next[k]].date < lists[pick][next[pick]].date))
+            if (at[k] != end[k] && (pick < 0 || at[k]->date.toJulianDay() < day)) {
                 pick = k;
+                day = at[k]->date.toJulianDay();
+            }
         if (pick < 0)
             return;
-        run(EventKind(pick), lists[pick][next[pick]++]);
+        run(EventKind(pick), *at[pick]++);
     }
 }
 
@@ -562,35 +569,37 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
             pick = 3;
             day = result.interest[i].date;
         }
-        // Each row is made in its place in the history.
+        // Each row is made in its place in the history, with the balance after it.
+        auto add = [&](const QDate &date, const QString &partner, const QString &title, qint64 titleId,
+                       const Decimal &amount) {
+            balance += amount;
+            result.rows.emplaceBack(date, partner, title, titleId, amount, balance, false);
+        };
         switch (pick) {
         case 0: {
             const LedgerMovement &movement = ledger.movements[m++];
-            result.rows << row(movement.date, movement.partner, movement.title, movement.titleId, movement.amount);
+            add(movement.date, movement.partner, movement.title, movement.titleId, movement.amount);
             break;
         }
         case 1: {
             const ChargedMonth &month = result.months[n++];
-            result.rows << row(month.due, blank, kMonthlyChargeText, kMonthlyChargeTitle, -month.amount);
+            add(month.due, blank, kMonthlyChargeText, kMonthlyChargeTitle, -month.amount);
             skipEmptyMonths();
             break;
         }
         case 2: {
             const LedgerCharge &charge = ledger.charges[c++];
-            result.rows << row(charge.date, blank, charge.name, kSingleChargeTitle, -charge.amount);
+            add(charge.date, blank, charge.name, kSingleChargeTitle, -charge.amount);
             break;
         }
         case 3: {
             const BookedInterest &booked = result.interest[i++];
-            result.rows << row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
+            add(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
             break;
         }
         default:
             return result;
         }
-        BalanceRow &added = result.rows.last();
-        balance += added.amount;
-        added.balance = balance;
     }
 }
 

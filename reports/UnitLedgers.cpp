@@ -139,9 +139,12 @@ void SortByUnit(std::vector<Row> &rows, Less less)
     std::vector<size_t> at(start.begin(), start.end() - 1);
     for (Row &row : rows)
         sorted[at[size_t(row.unit - low)]++] = std::move(row);
-    for (size_t u = 0; u + 1 < start.size(); ++u)
-        if (start[u + 1] - start[u] > 1)
-            std::sort(sorted.begin() + qsizetype(start[u]), sorted.begin() + qsizetype(start[u + 1]), less);
+    // A unit's rows come in the table's order, which is as a rule their order already.
+    for (size_t u = 0; u + 1 < start.size(); ++u) {
+        const auto begin = sorted.begin() + qsizetype(start[u]), end = sorted.begin() + qsizetype(start[u + 1]);
+        if (!std::is_sorted(begin, end, less))
+            std::sort(begin, end, less);
+    }
     rows = std::move(sorted);
 }
 
