@@ -341,10 +341,12 @@ void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, Take tak
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers;
-    db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek ORDER BY albetet_id")));
+    db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_torolve IS NOT NULL AS deleted "
+                                                       "FROM albetetek ORDER BY albetet_id")));
     while (units.next()) {
         UnitLedger ledger;
         ledger.name = units.text("albetet_nev");
+        ledger.deleted = units.integer("deleted") != 0;
         ledgers.insert(units.integer("albetet_id"), ledger);
     }
     return ledgers;
@@ -494,8 +496,13 @@ UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate)
 UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId)
 {
     UnitLedger ledger;
-    const QVariant name = db::Scalar(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), {unitId});
-    ledger.name = name.toString();
+    db::RowReader unit(db::Exec(estate, QStringLiteral("SELECT albetet_nev, albetet_torolve IS NOT NULL AS deleted "
+                                                       "FROM albetetek WHERE albetet_id = ?"),
+                                {unitId}));
+    if (unit.next()) {
+        ledger.name = unit.text("albetet_nev");
+        ledger.deleted = unit.integer("deleted") != 0;
+    }
     ReadOne(estate, unitId, ledger);
     return ledger;
 }

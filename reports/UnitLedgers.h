@@ -41,6 +41,7 @@ struct LedgerMovement {
 
 struct UnitLedger {
     QString name; // albetet_nev
+    bool deleted = false; // albetet_torolve is set
     QList<LedgerPeriod> periods;     // by start date
     QList<LedgerCharge> charges;     // by date
     QList<LedgerMovement> movements; // by date
