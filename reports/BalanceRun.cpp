@@ -466,8 +466,48 @@ QList<BookedInterest> LateInterestInDecimals(const UnitLedger &ledger, const QLi
     return booked;
 }
 
+namespace {
+
+// OpeningBalance in whole fillér: the same sums, exact, without a Decimal at every step.
+// OutOfRange when an amount has a finer part or the balance leaves 64 bits of fillér.
+Decimal OpeningBalanceInFiller(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                               const QList<BookedInterest> &interest, const QDate &from)
+{
+    const auto fillerOf = [](const Decimal &amount) { return Units64At(amount, 2); };
+    Wide charged = 0, payments = 0;
+    for (const ChargedMonth &month : months)
+        if (month.due < from)
+            charged += fillerOf(month.amount);
+    for (const LedgerCharge &charge : ledger.charges)
+        if (charge.date < from)
+            charged += fillerOf(charge.amount);
+    for (const LedgerMovement &movement : ledger.movements)
+        if (movement.date < from)
+            payments += fillerOf(movement.amount);
+    for (const BookedInterest &booked : interest)
+        if (booked.date < from)
+            charged += fillerOf(booked.amount);
+    // The payments rounded to whole forints, half away from zero.
+    const Wide opening = DivideRounded(payments, 100) * 100 - charged;
+    if (opening > INT64_MAX || opening < INT64_MIN)
+        Overflow();
+    return Decimal::fromFiller(qint64(opening));
+}
+
+} // namespace
+
 Decimal OpeningBalance(const UnitLedger &ledger, const QList<ChargedMonth> &months,
                        const QList<BookedInterest> &interest, const QDate &from)
+{
+    try {
+        return OpeningBalanceInFiller(ledger, months, interest, from);
+    } catch (const OutOfRange &) {
+        return OpeningBalanceInDecimals(ledger, months, interest, from);
+    }
+}
+
+Decimal OpeningBalanceInDecimals(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                                 const QList<BookedInterest> &interest, const QDate &from)
 {
     Decimal monthly, single, payments, interestSum;
     for (const ChargedMonth &month : months)

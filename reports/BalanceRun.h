@@ -134,6 +134,10 @@ struct UnitBalance {
 // payments' sum is rounded to whole forints.
 Decimal OpeningBalance(const UnitLedger &ledger, const QList<ChargedMonth> &months,
                        const QList<BookedInterest> &interest, const QDate &from);
+// The same summed in Decimal at every step: what OpeningBalance sums in whole fillér is held
+// to it, and falls back on it for amounts finer than a fillér.
+Decimal OpeningBalanceInDecimals(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                                 const QList<BookedInterest> &interest, const QDate &from);
 
 // The balance of one unit for the period `from` to `to`, both days included, out of its
 // months and booked interest computed up to `to`.

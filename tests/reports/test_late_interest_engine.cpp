@@ -6,8 +6,8 @@
 #include <random>
 #include <stdexcept>
 
-// The late interest is run in integers; the run in Decimal at every step is the measure it is
-// held to, figure for figure.
+// The late interest is run, and the opening balance summed, in integers; the same in Decimal
+// at every step is the measure they are held to, figure for figure.
 using namespace reports;
 
 namespace {
@@ -158,4 +158,35 @@ TEST(LateInterestInIntegers, EqualsTheRunInDecimalAtTheEdges)
     ASSERT_GE(booked.size(), 2);
     EXPECT_EQ(booked[0], (BookedInterest{Day(2024, 4, 30), D("0.05")}));
     EXPECT_EQ(booked[1], (BookedInterest{Day(2024, 5, 31), D("0.05")})); // 1.545 × 31 × 0.1 % = 0.047895
+}
+
+TEST(OpeningInFiller, EqualsTheSumInDecimal)
+{
+    std::mt19937 random(99);
+    const BalanceSettings settings = Settings(30, {{Day(2010, 1, 1), D("9.75")}, {Day(2018, 1, 1), D("21.5")}});
+    const QDate froms[] = {Day(2011, 1, 1), Day(2016, 3, 15), Day(2025, 1, 1), Day(2026, 1, 1)};
+    for (int unit = 0; unit < 60; ++unit) {
+        const UnitLedger ledger = RandomLedger(random, 15);
+        const QList<ChargedMonth> months = ChargedMonths(ledger, settings.rules, Day(2025, 12, 31));
+        const QList<BookedInterest> interest = LateInterest(ledger, months, settings);
+        for (const QDate &from : froms) {
+            SCOPED_TRACE(testing::Message() << "unit " << unit << " from " << from.toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(OpeningBalance(ledger, months, interest, from),
+                      OpeningBalanceInDecimals(ledger, months, interest, from));
+        }
+    }
+    // The payments are rounded to whole forints half away from zero; an amount finer than a
+    // fillér is summed in Decimal.
+    const struct {
+        const char *payments;
+        const char *opening;
+    } cases[] = {{"100.50", "-899"}, {"100.49", "-900"}, {"-0.50", "-1001"}, {"0.005", "-1000"}, {"-1000.505", "-2001"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.payments);
+        UnitLedger ledger;
+        ledger.charges = {{Day(2024, 1, 5), Decimal(1000), QString()}};
+        ledger.movements = {Paid(Day(2024, 1, 10), D(c.payments))};
+        EXPECT_EQ(OpeningBalance(ledger, {}, {}, Day(2024, 2, 1)), D(c.opening));
+        EXPECT_EQ(OpeningBalanceInDecimals(ledger, {}, {}, Day(2024, 2, 1)), D(c.opening));
+    }
 }
