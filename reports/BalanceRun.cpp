@@ -390,20 +390,22 @@ QList<ChargedMonth> ChargedMonths(const UnitLedger &ledger, const DueDateRules &
         return months;
     const int first = start.year() * 12 + start.month() - 1;
     const int last = to.year() * 12 + to.month() - 1;
-    months.reserve(last - first + 1);
+    // The list is made at its full length once and its months written in place.
+    months.resize(last - first + 1);
+    ChargedMonth *month = months.data();
     const MonthDays *table = DaysOfMonths(rules, first, last);
-    for (int key = first; key <= last; ++key) {
+    for (int key = first; key <= last; ++key, ++month) {
         const MonthDays &days = table[key - first];
         const QDate &due = days.due;
         while (cursor < periods.size() && periods[cursor].to.isValid() && periods[cursor].to < due)
             ++cursor;
-        Decimal amount;
+        month->due = due;
+        month->deadline = days.deadline;
         if (cursor < periods.size()) {
             const LedgerPeriod &period = periods[cursor];
             if (period.from <= due && (!period.to.isValid() || due <= period.to))
-                amount = period.monthly;
+                month->amount = period.monthly;
         }
-        months << ChargedMonth{due, days.deadline, amount};
     }
     return months;
 }

@@ -267,9 +267,20 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
                                                : alongside ? alongside->get()
                                                            : ReadRawMovements(estate, filter);
+    // A unit's movements mostly share their partner and title: the last names found are kept.
+    qint64 lastPartner = kNoId, lastTitle = kNoId;
+    QString partnerName, titleName;
     auto ledger = ledgers.end();
     for (size_t i = 0; i < movements.size(); ++i) {
         const RawMovement &m = movements[i];
+        if (m.partner != lastPartner) {
+            lastPartner = m.partner;
+            partnerName = m.partner == kNoId ? QString() : partnerNames.value(m.partner);
+        }
+        if (m.title != lastTitle) {
+            lastTitle = m.title;
+            titleName = m.title == kNoId ? QString() : titleNames.value(m.title);
+        }
         if (i == 0 || m.unit != movements[i - 1].unit) {
             ledger = ledgers.find(m.unit);
             if (ledger != ledgers.end()) {
@@ -280,9 +291,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
             }
         }
         if (ledger != ledgers.end())
-            ledger->movements << LedgerMovement{m.date, Decimal::fromFiller(m.filler),
-                                                m.partner == kNoId ? QString() : partnerNames.value(m.partner),
-                                                m.title == kNoId ? QString() : titleNames.value(m.title),
+            ledger->movements << LedgerMovement{m.date, Decimal::fromFiller(m.filler), partnerName, titleName,
                                                 m.title == kNoId ? 0 : m.title};
     }
 }
