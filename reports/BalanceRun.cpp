@@ -142,13 +142,14 @@ enum EventKind { PaymentEvent, DeadlineEvent, ChargeEvent, RateEvent, kEventKind
 template <typename Amount>
 using EventLists = std::array<std::vector<InterestEvent<Amount>>, kEventKinds>;
 
-// Fills `lists` (by kind) with the events of a unit's interest run, each list in date order;
+// Fills `lists` (by kind) with the events of a unit's interest run, each list in date order
+// (the payments and the months' deadlines left out unless `withPaymentsAndMonths`);
 // `amountOf` gives the events' amounts, `rateOf` the rates. Each list is already in date order
 // as a rule (the ledgers come sorted, the months follow each other); a list that is not is put
 // in order, keeping the order of its equal dates.
 template <typename Amount, typename AmountOf, typename RateOf>
 void FillInterestEvents(EventLists<Amount> &lists, const UnitLedger &ledger, const QList<ChargedMonth> &months,
-                        const BalanceSettings &settings, AmountOf amountOf, RateOf rateOf)
+                        const BalanceSettings &settings, AmountOf amountOf, RateOf rateOf, bool withPaymentsAndMonths = true)
 {
     using Event = InterestEvent<Amount>;
     for (std::vector<Event> &list : lists)
@@ -157,14 +158,16 @@ void FillInterestEvents(EventLists<Amount> &lists, const UnitLedger &ledger, con
     std::vector<Event> &deadlines = lists[DeadlineEvent];
     std::vector<Event> &charges = lists[ChargeEvent];
     std::vector<Event> &rates = lists[RateEvent];
-    payments.reserve(ledger.movements.size());
-    for (const LedgerMovement &movement : ledger.movements)
-        payments.push_back(Event{movement.date, amountOf(movement.amount)});
-    deadlines.reserve(2 * months.size());
-    for (const ChargedMonth &month : months) {
-        if (!month.amount.isZero())
-            deadlines.push_back(Event{month.deadline, amountOf(month.amount)});
-        deadlines.push_back(Event{LastDayOfMonth(month.deadline), Amount(), true});
+    if (withPaymentsAndMonths) {
+        payments.reserve(ledger.movements.size());
+        for (const LedgerMovement &movement : ledger.movements)
+            payments.push_back(Event{movement.date, amountOf(movement.amount)});
+        deadlines.reserve(2 * months.size());
+        for (const ChargedMonth &month : months) {
+            if (!month.amount.isZero())
+                deadlines.push_back(Event{month.deadline, amountOf(month.amount)});
+            deadlines.push_back(Event{LastDayOfMonth(month.deadline), Amount(), true});
+        }
     }
     charges.reserve(ledger.charges.size());
     for (const LedgerCharge &charge : ledger.charges) {
@@ -275,48 +278,43 @@ Wide DivideRounded(Wide n, Wide d)
     return q;
 }
 
-QList<BookedInterest> LateInterestInUnits(const UnitLedger &ledger, const QList<ChargedMonth> &months,
-                                          const BalanceSettings &settings)
-{
-    int rateScale = 0;
-    for (const RateChange &rate : settings.rates)
-        rateScale = std::max(rateScale, rate.rate.scale());
-    // Decimal carries no more than Decimal::kMaxScale decimals: a finer rate times a debt with
-    // interest in it is out of its range, and the run in Decimal says so.
-    if (kInterestDecimals + rateScale > Decimal::kMaxScale)
-        Overflow();
-    // The lists are kept from unit to unit: a run over many units allocates them once.
-    thread_local EventLists<qint64> lists;
-    FillInterestEvents<qint64>(
-        lists, ledger, months, settings, [](const Decimal &amount) { return Units64At(amount, 2); },
-        [rateScale](const Decimal &rate) { return Units64At(rate, rateScale); });
-    const Wide unitsPerFiller = Pow10(kInterestDecimals - 2);
-    // days × balance × rate / 36500, the rate's decimals going into the divisor.
-    const Wide daysPerYearPercent = 36500 * Pow10(rateScale);
-    QList<BookedInterest> booked;
-    Wide balance = 0; // r
-    Wide accrued = 0; // s
-    Wide rate = 0;    // percent a year
+// The state of the interest run in integers, handed the events one by one in their order.
+struct IntegerRun {
+    Wide unitsPerFiller;
+    Wide daysPerYearPercent; // days × balance × rate / 36500, the rate's decimals in the divisor
+    Wide balance = 0;        // r
+    Wide accrued = 0;        // s
+    Wide rate = 0;           // percent a year
     QDate previous;
-    RunInDateOrder(lists, [&](EventKind kind, const InterestEvent<qint64> &event) {
+    QList<BookedInterest> booked;
+
+    explicit IntegerRun(int rateScale)
+        : unitsPerFiller(Pow10(kInterestDecimals - 2))
+        , daysPerYearPercent(36500 * Pow10(rateScale))
+    {
+    }
+
+    // An event of the day; its amount in fillér (a rate: in units of the rates' scale).
+    void step(EventKind kind, const QDate &date, qint64 filler, bool marker)
+    {
         if (balance < 0) {
-            const qint64 days = std::abs(previous.daysTo(event.date));
+            const qint64 days = std::abs(previous.daysTo(date));
             if (days > 0 && rate != 0)
                 accrued = Plus(accrued, DivideRounded(Times(Times(Minus(0, balance), rate), days), daysPerYearPercent));
         }
         // An amount in fillér times 10^10 stays far inside 128 bits.
-        const Wide amount = Wide(event.amount) * unitsPerFiller;
+        const Wide amount = Wide(filler) * unitsPerFiller;
         switch (kind) {
         case RateEvent:
-            rate = event.amount;
+            rate = filler;
             break;
         case DeadlineEvent:
-            if (event.marker) {
+            if (marker) {
                 if (accrued > 0) {
-                    const Wide filler = DivideRounded(accrued, unitsPerFiller);
-                    if (filler > INT64_MAX)
+                    const Wide bookedFiller = DivideRounded(accrued, unitsPerFiller);
+                    if (bookedFiller > INT64_MAX)
                         Overflow();
-                    booked << BookedInterest{event.date, Decimal::fromFiller(qint64(filler))};
+                    booked << BookedInterest{date, Decimal::fromFiller(qint64(bookedFiller))};
                     balance = Minus(balance, accrued);
                     accrued = 0;
                 }
@@ -333,9 +331,107 @@ QList<BookedInterest> LateInterestInUnits(const UnitLedger &ledger, const QList<
         default:
             break;
         }
-        previous = event.date;
-    });
-    return booked;
+        previous = date;
+    }
+};
+
+qint64 FillerOf(const Decimal &amount)
+{
+    return Units64At(amount, 2);
+}
+
+QList<BookedInterest> LateInterestInUnits(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                                          const BalanceSettings &settings)
+{
+    int rateScale = 0;
+    for (const RateChange &rate : settings.rates)
+        rateScale = std::max(rateScale, rate.rate.scale());
+    // Decimal carries no more than Decimal::kMaxScale decimals: a finer rate times a debt with
+    // interest in it is out of its range, and the run in Decimal says so.
+    if (kInterestDecimals + rateScale > Decimal::kMaxScale)
+        Overflow();
+    const auto rateOf = [rateScale](const Decimal &rate) { return Units64At(rate, rateScale); };
+    IntegerRun run(rateScale);
+    // The lists are kept from unit to unit: a run over many units allocates them once.
+    thread_local EventLists<qint64> lists;
+    thread_local std::vector<QDate> monthEnds;
+
+    // The payments and the months' deadlines are taken straight from the ledger and the months
+    // when each is in date order as a rule it is (a deadline's month end, where the interest is
+    // booked, coming before the next month's event); only the few charges and rates are made
+    // into lists. Otherwise every kind is made into a list and put in order.
+    const QList<LedgerMovement> &payments = ledger.movements;
+    bool inOrder = std::is_sorted(payments.begin(), payments.end(),
+                                  [](const LedgerMovement &a, const LedgerMovement &b) { return a.date < b.date; });
+    const qsizetype monthCount = months.size();
+    monthEnds.resize(size_t(monthCount));
+    for (qsizetype i = 0; i < monthCount; ++i)
+        monthEnds[size_t(i)] = LastDayOfMonth(months[i].deadline);
+    for (qsizetype i = 0; inOrder && i + 1 < monthCount; ++i) {
+        const QDate &next = months[i + 1].amount.isZero() ? monthEnds[size_t(i + 1)] : months[i + 1].deadline;
+        inOrder = !(next < monthEnds[size_t(i)]);
+    }
+    if (!inOrder) {
+        FillInterestEvents<qint64>(lists, ledger, months, settings, FillerOf, rateOf);
+        RunInDateOrder(lists, [&run](EventKind kind, const InterestEvent<qint64> &event) {
+            run.step(kind, event.date, event.amount, event.marker);
+        });
+        return run.booked;
+    }
+    FillInterestEvents<qint64>(lists, ledger, months, settings, FillerOf, rateOf, false);
+    const std::vector<InterestEvent<qint64>> &charges = lists[ChargeEvent];
+    const std::vector<InterestEvent<qint64>> &rates = lists[RateEvent];
+    qsizetype p = 0, q = 0;
+    std::size_t c = 0, r = 0;
+    bool atMonthEnd = monthCount > 0 && months[0].amount.isZero(); // a month without a charge books only
+    for (;;) {
+        // The kinds in their order: on equal dates the earlier kind wins.
+        int pick = -1;
+        qint64 day = 0;
+        if (p < payments.size()) {
+            pick = PaymentEvent;
+            day = payments[p].date.toJulianDay();
+        }
+        if (q < monthCount) {
+            const qint64 d = (atMonthEnd ? monthEnds[size_t(q)] : months[q].deadline).toJulianDay();
+            if (pick < 0 || d < day) {
+                pick = DeadlineEvent;
+                day = d;
+            }
+        }
+        if (c < charges.size() && (pick < 0 || charges[c].date.toJulianDay() < day)) {
+            pick = ChargeEvent;
+            day = charges[c].date.toJulianDay();
+        }
+        if (r < rates.size() && (pick < 0 || rates[r].date.toJulianDay() < day))
+            pick = RateEvent;
+        switch (pick) {
+        case PaymentEvent:
+            run.step(PaymentEvent, payments[p].date, FillerOf(payments[p].amount), false);
+            ++p;
+            break;
+        case DeadlineEvent:
+            if (atMonthEnd) {
+                run.step(DeadlineEvent, monthEnds[size_t(q)], 0, true);
+                ++q;
+                atMonthEnd = q < monthCount && months[q].amount.isZero();
+            } else {
+                run.step(DeadlineEvent, months[q].deadline, FillerOf(months[q].amount), false);
+                atMonthEnd = true;
+            }
+            break;
+        case ChargeEvent:
+            run.step(ChargeEvent, charges[c].date, charges[c].amount, false);
+            ++c;
+            break;
+        case RateEvent:
+            run.step(RateEvent, rates[r].date, rates[r].amount, false);
+            ++r;
+            break;
+        default:
+            return run.booked;
+        }
+    }
 }
 
 } // namespace
