@@ -5,7 +5,6 @@
 #include "core/db/EstateSettings.h"
 #include "register/LateInterest.h"
 
-
 #include <algorithm>
 #include <array>
 #include <optional>
