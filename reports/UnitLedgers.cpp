@@ -334,16 +334,24 @@ std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, cons
     return rows;
 }
 
-// Hands the sums, ordered by unit, to the ledgers of the units that exist.
-template <typename Take>
-void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, Take take)
+// Hands the sums, ordered by unit, to the ledgers of the units that exist: `make` makes each
+// sum into a row of the ledger's `list`, which is first made room for the unit's rows.
+template <typename List, typename Make>
+void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, List UnitLedger::*list, Make make)
 {
     auto ledger = ledgers.end();
     for (std::size_t i = 0; i < sums.size(); ++i) {
-        if (i == 0 || sums[i].unit != sums[i - 1].unit)
+        if (i == 0 || sums[i].unit != sums[i - 1].unit) {
             ledger = ledgers.find(sums[i].unit);
+            if (ledger != ledgers.end()) {
+                std::size_t count = 1;
+                while (i + count < sums.size() && sums[i + count].unit == sums[i].unit)
+                    ++count;
+                ((*ledger).*list).reserve(((*ledger).*list).size() + qsizetype(count));
+            }
+        }
         if (ledger != ledgers.end())
-            take(*ledger, sums[i]);
+            ((*ledger).*list).append(make(sums[i]));
     }
 }
 
@@ -431,13 +439,13 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
         "SELECT kozoskoltseg_albetet_id AS unit, kozoskoltseg_datum AS day, "
         "CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
         + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
-    HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
-        ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+    HandOutSums(ledgers, charges, &UnitLedger::charges, [](const DaySum &sum) {
+        return LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
     });
     if (meanwhile)
         meanwhile(ledgers);
-    HandOutSums(ledgers, movements.get(), [](UnitLedger &ledger, const DaySum &sum) {
-        ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
+    HandOutSums(ledgers, movements.get(), &UnitLedger::movements, [](const DaySum &sum) {
+        return LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
     });
     return ledgers;
 }
