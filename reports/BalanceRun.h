@@ -166,3 +166,10 @@ void AppendHistoryRows(ListTable &list, const UnitBalance &balance, bool allUnit
 QList<BalanceHistoryRow> BalanceHistoryRowsOf(const QList<UnitBalance> &balances);
 
 } // namespace reports
+
+// The rows and lists hold implicitly shared texts and plain numbers: they are moved in memory as
+// they are, which lets the lists of them grow and fill without a copy of each.
+Q_DECLARE_TYPEINFO(reports::ChargedMonth, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(reports::BookedInterest, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(reports::BalanceRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(reports::UnitBalance, Q_RELOCATABLE_TYPE);
