@@ -73,8 +73,13 @@ inline constexpr int kInterestDecimals = 12;
 // count from their deadline; single charges from their date plus the payment period (a
 // credit from its own date); payments from their date. On one day payments come first,
 // then the deadlines, then the single charges, then a rate change.
+// The run is made in whole units of 10^-kInterestDecimals; it gives what
+// LateInterestInDecimals gives, which it falls back on when a figure does not fit.
 QList<BookedInterest> LateInterest(const UnitLedger &ledger, const QList<ChargedMonth> &months,
                                    const BalanceSettings &settings);
+// The same run made in Decimal at every step.
+QList<BookedInterest> LateInterestInDecimals(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                                             const BalanceSettings &settings);
 
 // Kinds of history row, as their jogcim_id shows them; a payment row carries its own
 // ledger title instead.
@@ -129,6 +134,10 @@ struct UnitBalance {
 // payments' sum is rounded to whole forints.
 Decimal OpeningBalance(const UnitLedger &ledger, const QList<ChargedMonth> &months,
                        const QList<BookedInterest> &interest, const QDate &from);
+// The same summed in Decimal at every step: what OpeningBalance sums in whole fillér is held
+// to it, and falls back on it for amounts finer than a fillér.
+Decimal OpeningBalanceInDecimals(const UnitLedger &ledger, const QList<ChargedMonth> &months,
+                                 const QList<BookedInterest> &interest, const QDate &from);
 
 // The balance of one unit for the period `from` to `to`, both days included, out of its
 // months and booked interest computed up to `to`.
@@ -157,3 +166,10 @@ void AppendHistoryRows(ListTable &list, const UnitBalance &balance, bool allUnit
 QList<BalanceHistoryRow> BalanceHistoryRowsOf(const QList<UnitBalance> &balances);
 
 } // namespace reports
+
+// The rows and lists hold implicitly shared texts and plain numbers: they are moved in memory as
+// they are, which lets the lists of them grow and fill without a copy of each.
+Q_DECLARE_TYPEINFO(reports::ChargedMonth, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(reports::BookedInterest, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(reports::BalanceRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(reports::UnitBalance, Q_RELOCATABLE_TYPE);

@@ -43,13 +43,19 @@ UnitCharges ChargeUnit(const UnitLedger &ledger, const BalanceSettings &settings
 LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
                             const std::function<UnitLedgers(const QSqlDatabase &)> &readAll)
 {
-    LiveLedgers live{LiveUnits(estate), {}};
+    LiveLedgers live;
     if (unitId) {
+        live.units = LiveUnits(estate);
         live.units.removeIf([&](qint64 id) { return id != *unitId; });
         if (!live.units.isEmpty())
             live.ledgers.insert(*unitId, ReadUnitLedger(estate, *unitId));
     } else {
+        // The ledgers tell which units are deleted: no read of the units of its own comes
+        // before the bulk read starts.
         live.ledgers = readAll(estate);
+        for (auto ledger = live.ledgers.cbegin(); ledger != live.ledgers.cend(); ++ledger)
+            if (!ledger->deleted)
+                live.units << ledger.key();
     }
     return live;
 }

@@ -46,7 +46,8 @@ UnitCharges ChargeUnit(const UnitLedger &ledger, const BalanceSettings &settings
                        const RunProgress &progress);
 
 // The units that are not deleted (or `unitId` alone, when it is not deleted), by identifier,
-// with their ledgers: those of all units read by `readAll`, the one unit's read alone.
+// with their ledgers: those of all units read by `readAll` (their `deleted` tells which units
+// take part), the one unit's read alone.
 struct LiveLedgers {
     QList<qint64> units;
     UnitLedgers ledgers;

@@ -139,9 +139,12 @@ void SortByUnit(std::vector<Row> &rows, Less less)
     std::vector<size_t> at(start.begin(), start.end() - 1);
     for (Row &row : rows)
         sorted[at[size_t(row.unit - low)]++] = std::move(row);
-    for (size_t u = 0; u + 1 < start.size(); ++u)
-        if (start[u + 1] - start[u] > 1)
-            std::sort(sorted.begin() + qsizetype(start[u]), sorted.begin() + qsizetype(start[u + 1]), less);
+    // A unit's rows come in the table's order, which is as a rule their order already.
+    for (size_t u = 0; u + 1 < start.size(); ++u) {
+        const auto begin = sorted.begin() + qsizetype(start[u]), end = sorted.begin() + qsizetype(start[u + 1]);
+        if (!std::is_sorted(begin, end, less))
+            std::sort(begin, end, less);
+    }
     rows = std::move(sorted);
 }
 
@@ -264,9 +267,20 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
                                                : alongside ? alongside->get()
                                                            : ReadRawMovements(estate, filter);
+    // A unit's movements mostly share their partner and title: the last names found are kept.
+    qint64 lastPartner = kNoId, lastTitle = kNoId;
+    QString partnerName, titleName;
     auto ledger = ledgers.end();
     for (size_t i = 0; i < movements.size(); ++i) {
         const RawMovement &m = movements[i];
+        if (m.partner != lastPartner) {
+            lastPartner = m.partner;
+            partnerName = m.partner == kNoId ? QString() : partnerNames.value(m.partner);
+        }
+        if (m.title != lastTitle) {
+            lastTitle = m.title;
+            titleName = m.title == kNoId ? QString() : titleNames.value(m.title);
+        }
         if (i == 0 || m.unit != movements[i - 1].unit) {
             ledger = ledgers.find(m.unit);
             if (ledger != ledgers.end()) {
@@ -277,9 +291,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
             }
         }
         if (ledger != ledgers.end())
-            ledger->movements << LedgerMovement{m.date, Decimal::fromFiller(m.filler),
-                                                m.partner == kNoId ? QString() : partnerNames.value(m.partner),
-                                                m.title == kNoId ? QString() : titleNames.value(m.title),
+            ledger->movements << LedgerMovement{m.date, Decimal::fromFiller(m.filler), partnerName, titleName,
                                                 m.title == kNoId ? 0 : m.title};
     }
 }
@@ -322,26 +334,36 @@ std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, cons
     return rows;
 }
 
-// Hands the sums, ordered by unit, to the ledgers of the units that exist.
-template <typename Take>
-void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, Take take)
+// Hands the sums, ordered by unit, to the ledgers of the units that exist: `make` makes each
+// sum into a row of the ledger's `list`, which is first made room for the unit's rows.
+template <typename List, typename Make>
+void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, List UnitLedger::*list, Make make)
 {
     auto ledger = ledgers.end();
     for (std::size_t i = 0; i < sums.size(); ++i) {
-        if (i == 0 || sums[i].unit != sums[i - 1].unit)
+        if (i == 0 || sums[i].unit != sums[i - 1].unit) {
             ledger = ledgers.find(sums[i].unit);
+            if (ledger != ledgers.end()) {
+                std::size_t count = 1;
+                while (i + count < sums.size() && sums[i + count].unit == sums[i].unit)
+                    ++count;
+                ((*ledger).*list).reserve(((*ledger).*list).size() + qsizetype(count));
+            }
+        }
         if (ledger != ledgers.end())
-            take(*ledger, sums[i]);
+            ((*ledger).*list).append(make(sums[i]));
     }
 }
 
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
 {
     UnitLedgers ledgers;
-    db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek ORDER BY albetet_id")));
+    db::RowReader units(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_torolve IS NOT NULL AS deleted "
+                                                       "FROM albetetek ORDER BY albetet_id")));
     while (units.next()) {
         UnitLedger ledger;
         ledger.name = units.text("albetet_nev");
+        ledger.deleted = units.integer("deleted") != 0;
         ledgers.insert(units.integer("albetet_id"), ledger);
     }
     return ledgers;
@@ -417,13 +439,13 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
         "SELECT kozoskoltseg_albetet_id AS unit, kozoskoltseg_datum AS day, "
         "CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
         + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
-    HandOutSums(ledgers, charges, [](UnitLedger &ledger, const DaySum &sum) {
-        ledger.charges << LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+    HandOutSums(ledgers, charges, &UnitLedger::charges, [](const DaySum &sum) {
+        return LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
     });
     if (meanwhile)
         meanwhile(ledgers);
-    HandOutSums(ledgers, movements.get(), [](UnitLedger &ledger, const DaySum &sum) {
-        ledger.movements << LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
+    HandOutSums(ledgers, movements.get(), &UnitLedger::movements, [](const DaySum &sum) {
+        return LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
     });
     return ledgers;
 }
@@ -491,8 +513,13 @@ UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate)
 UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId)
 {
     UnitLedger ledger;
-    const QVariant name = db::Scalar(estate, QStringLiteral("SELECT albetet_nev FROM albetetek WHERE albetet_id = ?"), {unitId});
-    ledger.name = name.toString();
+    db::RowReader unit(db::Exec(estate, QStringLiteral("SELECT albetet_nev, albetet_torolve IS NOT NULL AS deleted "
+                                                       "FROM albetetek WHERE albetet_id = ?"),
+                                {unitId}));
+    if (unit.next()) {
+        ledger.name = unit.text("albetet_nev");
+        ledger.deleted = unit.integer("deleted") != 0;
+    }
     ReadOne(estate, unitId, ledger);
     return ledger;
 }

@@ -41,6 +41,7 @@ struct LedgerMovement {
 
 struct UnitLedger {
     QString name; // albetet_nev
+    bool deleted = false; // albetet_torolve is set
     QList<LedgerPeriod> periods;     // by start date
     QList<LedgerCharge> charges;     // by date
     QList<LedgerMovement> movements; // by date
@@ -84,3 +85,10 @@ struct UnitTotals {
 UnitTotals TotalsUpTo(const UnitLedger &ledger, const DueDateRules &rules, const QDate &to);
 
 } // namespace reports
+
+// The ledgers' rows hold implicitly shared texts and plain numbers: they are moved in memory as
+// they are, which lets the lists of them grow and fill without a copy of each.
+Q_DECLARE_TYPEINFO(reports::LedgerPeriod, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(reports::LedgerCharge, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(reports::LedgerMovement, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(reports::UnitLedger, Q_RELOCATABLE_TYPE);

@@ -288,6 +288,16 @@ std::int64_t Decimal::toFiller() const
     return static_cast<std::int64_t>(filler);
 }
 
+std::optional<__int128> Decimal::unitsAt(int scale) const
+{
+    if (scale < m_scale || scale > kMaxPower)
+        return std::nullopt;
+    Units units;
+    if (__builtin_mul_overflow(m_units, Pow10(scale - m_scale), &units))
+        return std::nullopt;
+    return units;
+}
+
 std::int64_t Decimal::toInt64() const
 {
     if (m_scale > 0)
@@ -306,7 +316,8 @@ Decimal Decimal::operator-() const
 {
     // The negation of a normalised value is normalised.
     Decimal result;
-    result.m_units = Mul(m_units, -1);
+    if (__builtin_sub_overflow(Units(0), m_units, &result.m_units))
+        Overflow();
     result.m_scale = m_scale;
     return result;
 }

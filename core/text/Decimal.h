@@ -57,6 +57,9 @@ public:
     Decimal rounded(int decimals = 0) const;
     // The value in whole fillér; throws std::domain_error when it has a finer part.
     std::int64_t toFiller() const;
+    // The value as a whole count of 10^-scale (scale 0 to 38), for integer arithmetic on one
+    // fixed scale; none when it has a finer part or the count does not fit in 128 bits.
+    std::optional<__int128> unitsAt(int scale) const;
     // The whole value; throws std::domain_error when it has a fractional part or does not fit.
     std::int64_t toInt64() const;
 

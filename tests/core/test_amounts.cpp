@@ -87,6 +87,14 @@ TEST(Decimal, ComputesExactly)
     EXPECT_THROW(D("42.5").toInt64(), std::domain_error);
     const Decimal big(INT64_MAX);
     EXPECT_THROW(big * big * big, std::overflow_error);
+
+    // Whole counts on a fixed scale: none for a finer part or a count beyond 128 bits.
+    EXPECT_EQ(D("-12.34").unitsAt(12), std::optional<__int128>(__int128(-1234) * 10000000000));
+    EXPECT_EQ(D("7").unitsAt(0), std::optional<__int128>(7));
+    EXPECT_EQ(Decimal().unitsAt(38), std::optional<__int128>(0));
+    EXPECT_EQ(D("0.125").unitsAt(2), std::nullopt);
+    EXPECT_EQ(D("2").unitsAt(38), std::nullopt);
+    EXPECT_EQ(D("1").unitsAt(39), std::nullopt);
 }
 
 TEST(Decimal, ReadsDatabaseValues)
