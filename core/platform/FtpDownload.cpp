@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -107,6 +108,119 @@ FtpResult Failure(FtpResult::Status status, const QString &message)
     return result;
 }
 
+// The address of a file in the login directory; an invalid one for a bad server or a name
+// with a folder in it.
+QUrl DownloadUrl(const FtpServer &server, bool tls, const QString &remoteName)
+{
+    QUrl url;
+    url.setScheme(tls ? QStringLiteral("ftps") : QStringLiteral("ftp"));
+    url.setHost(server.host.trimmed(), QUrl::StrictMode);
+    url.setPort(21);
+    // One leading slash: the name is taken in the login directory.
+    url.setPath(QLatin1Char('/') + remoteName);
+    if (!url.isValid() || url.host().isEmpty() || remoteName.contains(QLatin1Char('/')))
+        return QUrl();
+    return url;
+}
+
+// What one transfer hands the client library; it must outlive the transfer.
+struct Transfer {
+    QByteArray url;
+    QByteArray user;
+    QByteArray password;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist *routes = nullptr;
+    Sink sink;
+
+    ~Transfer() { curl_slist_free_all(routes); }
+};
+
+void SetTransferOptions(CURL *curl, Transfer &transfer, const FtpOptions &options, qint64 maxBytes)
+{
+    for (const QString &entry : connectTo)
+        transfer.routes = curl_slist_append(transfer.routes, entry.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_URL, transfer.url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, transfer.user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, transfer.password.constData());
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(options.tls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    curl_easy_setopt(curl, CURLOPT_FTPPORT, options.passive ? nullptr : "-");
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseSeconds);
+    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, kConnectSeconds * 1000);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 262144L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, transfer.routes);
+    // Certificates are checked whenever TLS is used.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A server that announces a larger file is refused before the transfer, one that sends more
+    // than the limit during it.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    transfer.sink.limit = maxBytes;
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteChunk);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer.sink);
+    if (options.progress) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &options.progress);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
+    }
+}
+
+// The handle outlives a transfer; nothing of it may point at the transfer's values any more.
+void ForgetTransfer(CURL *curl)
+{
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+}
+
+// The fault of a finished transfer: too large, unwritable, cut, failed, of unknown size, or not
+// a program where one was expected; nothing when the file arrived whole.
+std::optional<FtpResult> TransferFault(CURL *curl, CURLcode code, const Transfer &transfer, const QSaveFile &file,
+                                       const QString &remoteName, const QString &localPath, const FtpTarget &target)
+{
+    if (code == CURLE_FILESIZE_EXCEEDED || transfer.sink.tooLarge)
+        return Failure(FtpResult::Status::Refused, QStringLiteral("A(z) %1 file nagyobb a megengedett %2 bájtnál.")
+                                                       .arg(remoteName)
+                                                       .arg(target.maxBytes));
+    if (code == CURLE_WRITE_ERROR)
+        return Failure(FtpResult::Status::FileError, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
+    curl_off_t announced = -1;
+    curl_off_t received = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    const auto incomplete = [&] {
+        return Failure(FtpResult::Status::Refused, QStringLiteral("A(z) %1 file letöltése hiányos: %2 bájt a bejelentett %3 helyett.")
+                                                       .arg(remoteName)
+                                                       .arg(static_cast<qint64>(received))
+                                                       .arg(static_cast<qint64>(announced)));
+    };
+    if (code == CURLE_PARTIAL_FILE)
+        return incomplete();
+    if (code != CURLE_OK) {
+        const QString message = QString::fromUtf8(transfer.errorText).trimmed();
+        return Failure(IsConnectFailure(code, curl) ? FtpResult::Status::NotConnected : FtpResult::Status::Failed,
+                       message.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : message);
+    }
+    // Whole: the size the server announced, all of it. A server that announces none gives
+    // no way to tell a cut transfer from a whole one.
+    if (announced < 0)
+        return Failure(FtpResult::Status::Refused,
+                       QStringLiteral("A szerver nem közölte a(z) %1 file méretét, a letöltés nem ellenőrizhető.").arg(remoteName));
+    if (received != announced || file.size() != announced)
+        return incomplete();
+    if (target.executable && !IsPlatformExecutable(transfer.sink.head))
+        return Failure(FtpResult::Status::Refused, QStringLiteral("A letöltött %1 file nem futtatható program.").arg(remoteName));
+    return std::nullopt;
+}
+
 } // namespace
 
 FtpClient::FtpClient(FtpServer server, FtpOptions options)
@@ -131,14 +245,8 @@ FtpResult FtpClient::download(const QString &remoteName, const QString &localPat
 {
     if (!m_server.isComplete())
         return Failure(FtpResult::Status::IncompleteServer, {});
-
-    QUrl url;
-    url.setScheme(m_options.tls ? QStringLiteral("ftps") : QStringLiteral("ftp"));
-    url.setHost(m_server.host.trimmed(), QUrl::StrictMode);
-    url.setPort(21);
-    // One leading slash: the name is taken in the login directory.
-    url.setPath(QLatin1Char('/') + remoteName);
-    if (!url.isValid() || url.host().isEmpty() || remoteName.contains(QLatin1Char('/')))
+    const QUrl url = DownloadUrl(m_server, m_options.tls, remoteName);
+    if (url.isEmpty())
         return Failure(FtpResult::Status::NotConnected, QStringLiteral("Invalid server or file name: %1").arg(m_server.host));
 
     QSaveFile file(localPath);
@@ -152,102 +260,17 @@ FtpResult FtpClient::download(const QString &remoteName, const QString &localPat
     if (!curl)
         return Failure(FtpResult::Status::NotConnected, QStringLiteral("The FTP client cannot start."));
 
-    const QByteArray urlText = url.toEncoded();
-    const QByteArray user = m_server.user.toUtf8();
-    const QByteArray password = m_server.password.toUtf8();
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_slist *routes = nullptr;
-    for (const QString &entry : connectTo)
-        routes = curl_slist_append(routes, entry.toUtf8().constData());
-
-    curl_easy_setopt(curl, CURLOPT_URL, urlText.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(m_options.tls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
-    curl_easy_setopt(curl, CURLOPT_FTPPORT, m_options.passive ? nullptr : "-");
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseSeconds);
-    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, kConnectSeconds * 1000);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 262144L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, routes);
-    // Certificates are checked whenever TLS is used.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    // A server that announces a larger file is refused before the transfer, one that sends more
-    // than the limit during it.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(target.maxBytes));
-    Sink sink;
-    sink.file = &file;
-    sink.limit = target.maxBytes;
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteChunk);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    if (m_options.progress) {
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_options.progress);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    } else {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
-    }
-
+    Transfer transfer;
+    transfer.url = url.toEncoded();
+    transfer.user = m_server.user.toUtf8();
+    transfer.password = m_server.password.toUtf8();
+    transfer.sink.file = &file;
+    SetTransferOptions(curl, transfer, m_options, target.maxBytes);
     const CURLcode code = curl_easy_perform(curl);
-    // The handle outlives this call; nothing of it may point at locals any more.
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, nullptr);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
-    curl_slist_free_all(routes);
-
-    if (code == CURLE_FILESIZE_EXCEEDED || sink.tooLarge) {
+    ForgetTransfer(curl);
+    if (const std::optional<FtpResult> fault = TransferFault(curl, code, transfer, file, remoteName, localPath, target)) {
         file.cancelWriting();
-        return Failure(FtpResult::Status::Refused, QStringLiteral("A(z) %1 file nagyobb a megengedett %2 bájtnál.")
-                                                       .arg(remoteName)
-                                                       .arg(target.maxBytes));
-    }
-    if (code == CURLE_WRITE_ERROR) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Failure(FtpResult::Status::FileError, QStringLiteral("Cannot write %1: %2").arg(localPath, reason));
-    }
-    curl_off_t announced = -1;
-    curl_off_t received = 0;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
-    const auto incomplete = [&] {
-        return Failure(FtpResult::Status::Refused, QStringLiteral("A(z) %1 file letöltése hiányos: %2 bájt a bejelentett %3 helyett.")
-                                                       .arg(remoteName)
-                                                       .arg(static_cast<qint64>(received))
-                                                       .arg(static_cast<qint64>(announced)));
-    };
-    if (code == CURLE_PARTIAL_FILE) {
-        file.cancelWriting();
-        return incomplete();
-    }
-    if (code != CURLE_OK) {
-        file.cancelWriting();
-        const QString message = QString::fromUtf8(errorText).trimmed();
-        return Failure(IsConnectFailure(code, curl) ? FtpResult::Status::NotConnected : FtpResult::Status::Failed,
-                       message.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : message);
-    }
-
-    // Whole: the size the server announced, all of it. A server that announces none gives
-    // no way to tell a cut transfer from a whole one.
-    if (announced < 0) {
-        file.cancelWriting();
-        return Failure(FtpResult::Status::Refused,
-                       QStringLiteral("A szerver nem közölte a(z) %1 file méretét, a letöltés nem ellenőrizhető.").arg(remoteName));
-    }
-    if (received != announced || file.size() != announced) {
-        file.cancelWriting();
-        return incomplete();
-    }
-    if (target.executable && !IsPlatformExecutable(sink.head)) {
-        file.cancelWriting();
-        return Failure(FtpResult::Status::Refused, QStringLiteral("A letöltött %1 file nem futtatható program.").arg(remoteName));
+        return *fault;
     }
 
     // Complete: keep the old file if asked, then put the new one in its place.
