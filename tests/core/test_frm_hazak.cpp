@@ -1,5 +1,7 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/db/EstateList.h"
+#include "core/estate/EstateManagement.h"
 #include "core/platform/ProgramValues.h"
 #include "core/ui/CoreMenuActions.h"
 #include "core/ui/frmBrowse.h"
@@ -97,6 +99,20 @@ TEST_F(frmHazak, NewRefusesANameWithAParenthesisThenCreatesTheDatabase)
     const QString section = window->selectedSection();
     EXPECT_TRUE(db::DatabaseExists(scratch.server(), section));
     EXPECT_TRUE(window->btnEdit->isEnabled());
+}
+
+// A database of the new condominium's name already on the server: the window says the
+// condominium was not made, and the list stays empty.
+TEST_F(frmHazak, ATakenDatabaseNameIsToldAndNothingIsListed)
+{
+    open();
+    db::Exec(scratch.server(), "CREATE DATABASE " + db::QuoteName(EstateDatabaseName(dm->params, EstateIdAt(clock.now()))));
+    WhenModal<TfrmHazAdatok>([](TfrmHazAdatok &dialog) { FillAndSave(dialog, "Ütköző ház"); });
+    window->btnNewClick();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, kEstateNotCreatedText);
+    EXPECT_EQ(boxes.shown()[0].kind, mkError);
+    EXPECT_TRUE(Names(*window).isEmpty());
 }
 
 TEST_F(frmHazak, ChangeShowsAndStoresTheData)
