@@ -199,9 +199,10 @@ QList<UnitSummary> SummariesOfBlocks(const UnitLedger &ledger, const UnitRun &ru
     return summaries;
 }
 
-QList<YearSummaryRow> YearSummaryRows(const QSqlDatabase &estate, const BalanceSettings &settings,
+QList<YearSummaryRow> YearSummaryRows(const BalanceSettings &settings,
                                       const QList<qint64> &units, const UnitLedgers &ledgers,
-                                      const QHash<qint64, UnitRun> &runs, const QDate &today, int firstOffset)
+                                      const QHash<qint64, UnitRun> &runs, const QList<SummaryOwnership> &ownerships,
+                                      const QDate &today, int firstOffset)
 {
     // The blocks: whole calendar years, then the current one up to today.
     QList<std::pair<QDate, QDate>> blocks;
@@ -227,7 +228,6 @@ QList<YearSummaryRow> YearSummaryRows(const QSqlDatabase &estate, const BalanceS
 
     QList<YearSummaryRow> rows;
     rows.reserve(blocks.size() * units.size());
-    const QList<SummaryOwnership> ownerships = ReadSummaryOwnerships(estate);
     for (qsizetype k = 0; k < blocks.size(); ++k) {
         const QDate &to = blocks[k].second;
         const QHash<qint64, QString> owners = OwnersTextsOn(ownerships, to);
@@ -265,7 +265,7 @@ QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const Balanc
                 run.interest = LateInterest(ledger, run.months, settings);
         }
     }
-    return YearSummaryRows(estate, settings, units, ledgers, runs, today, firstOffset);
+    return YearSummaryRows(settings, units, ledgers, runs, ReadSummaryOwnerships(estate), today, firstOffset);
 }
 
 void ExportUnitBalanceDocuments(const ExportTarget &target, const BalanceSettings &settings, const QDate &from,
@@ -286,8 +286,12 @@ void ExportSummaryDocument(const ExportTarget &target, const BalanceSettings &se
 
 namespace {
 
+// Reads the ledgers with `readLedgers`, which calls the function it is handed once while it
+// waits for the database (or before or after its reads, when it does not wait).
+using LedgersReader = std::function<UnitLedgers(const QSqlDatabase &, const std::function<void()> &)>;
+
 void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
-                           const std::function<UnitLedgers(const QSqlDatabase &)> &readLedgers)
+                           const LedgersReader &readLedgers)
 {
     const QSqlDatabase estate = target.estate;
     const BalanceSettings settings = LoadBalanceSettings(estate, estateSettings);
@@ -295,7 +299,20 @@ void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &est
     // The ledgers are read once and each unit's months and interest computed once: the
     // history's run ends today, as the summary's last block does.
     const QList<qint64> units = LiveUnits(estate);
-    const UnitLedgers ledgers = readLedgers(estate);
+    // The other documents' rows are read while the ledgers' money movements still come. A
+    // read that fails tells it where its document is made, so the documents before it are
+    // queued all the same.
+    std::packaged_task<QList<CommonCostItemRow>()> readCommonCosts([&] { return CommonCostItemRowsOf(estate, today); });
+    std::packaged_task<QList<OwnerRow>()> readOwners([&] { return ExportOwnerRowsOf(estate); });
+    std::packaged_task<QList<SummaryOwnership>()> readOwnerships([&] { return ReadSummaryOwnerships(estate); });
+    std::future<QList<CommonCostItemRow>> commonCostRows = readCommonCosts.get_future();
+    std::future<QList<OwnerRow>> ownerRows = readOwners.get_future();
+    std::future<QList<SummaryOwnership>> ownerships = readOwnerships.get_future();
+    const UnitLedgers ledgers = readLedgers(estate, [&] {
+        readCommonCosts();
+        readOwners();
+        readOwnerships();
+    });
     QList<UnitBalance> balances;
     balances.reserve(units.size());
     QHash<qint64, UnitRun> runs;
@@ -310,11 +327,12 @@ void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &est
                                                                      rows = BalanceHistoryRowsOf(balances)] {
         return BalanceHistoryItems(estateId, rows);
     });
-    ExportCommonCostItemsDocument(target, CommonCostItemRowsOf(estate, today));
+    ExportCommonCostItemsDocument(target, commonCostRows.get());
     HeldDocuments later(target);
     try {
-        ExportOwnersDocument(later.target(), ExportOwnerRowsOf(estate));
-        ExportYearSummaryDocument(later.target(), YearSummaryRows(estate, settings, units, ledgers, runs, today, -5));
+        ExportOwnersDocument(later.target(), ownerRows.get());
+        ExportYearSummaryDocument(later.target(),
+                                  YearSummaryRows(settings, units, ledgers, runs, ownerships.get(), today, -5));
     } catch (...) {
         QueueBalanceHistoryDocument(target, history.get());
         later.release();
@@ -328,14 +346,19 @@ void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &est
 
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings)
 {
-    QueueBalanceDocuments(target, estateSettings, [](const QSqlDatabase &estate) { return ReadUnitLedgers(estate); });
+    QueueBalanceDocuments(target, estateSettings, [](const QSqlDatabase &estate, const std::function<void()> &meanwhile) {
+        return ReadUnitLedgers(estate, meanwhile);
+    });
 }
 
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
                             const QList<MoneyItem> &items)
 {
     QueueBalanceDocuments(target, estateSettings,
-                          [&items](const QSqlDatabase &estate) { return ReadUnitLedgers(estate, items); });
+                          [&items](const QSqlDatabase &estate, const std::function<void()> &meanwhile) {
+                              meanwhile();
+                              return ReadUnitLedgers(estate, items);
+                          });
 }
 
 } // namespace reports

@@ -402,12 +402,18 @@ void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 {
+    return ReadUnitLedgers(estate, [] {});
+}
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile)
+{
     // The money movements are the largest of the reads: they come on a connection of their
     // own while this one reads the rest.
     std::future<std::vector<RawMovement>> movements = db::ReadAlongside(
         estate, [](const QSqlDatabase &aside) { return ReadRawMovements(aside, DayFilter{}); });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
+    meanwhile();
     ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, nullptr, &movements);
     return ledgers;
 }

@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // What the balance run needs of every unit: its obligation periods with their monthly
 // totals, its single charges and the valid money-movement items booked to it. Two ways
 // of reading it give the same result: in bulk (one query per table for the whole
@@ -52,6 +54,9 @@ struct UnitLedger {
 using UnitLedgers = QMap<qint64, UnitLedger>;
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
+// The same, calling `meanwhile` once while the money movements still come on a connection of
+// their own: it may read more on `estate` in that time.
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile);
 // The same with the money movements taken from the condominium's items, read once for an export.
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const QList<MoneyItem> &items);
 // The same ledgers with what only the sums need: the periods as they are, the single
