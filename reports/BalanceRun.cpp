@@ -753,7 +753,8 @@ QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings
         units.push_back(ledger);
     // The units do not depend on each other: runs of them are computed side by side, each in
     // a thread of its own, into their places in the list.
-    std::vector<UnitBalance> computed(units.size());
+    QList<UnitBalance> balances(qsizetype(units.size()));
+    UnitBalance *computed = balances.data();
     auto compute = [&](size_t first, size_t last) {
         for (size_t i = first; i < last; ++i)
             computed[i] = ComputeUnitBalance(units[i].key(), *units[i], settings, from, to);
@@ -769,10 +770,6 @@ QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings
     compute(0, count / parts);
     for (std::future<void> &other : others)
         other.get();
-    QList<UnitBalance> balances;
-    balances.reserve(qsizetype(count));
-    for (UnitBalance &balance : computed)
-        balances << std::move(balance);
     return balances;
 }
 
