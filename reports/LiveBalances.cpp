@@ -3,13 +3,6 @@
 #include "reports/EstateReaders.h"
 #include "reports/UnitLedgers.h"
 
-#include <QThread>
-
-#include <algorithm>
-#include <atomic>
-#include <future>
-#include <vector>
-
 namespace reports {
 
 void StartUnit(const RunProgress &progress, const QString &unit, int done, int total)
@@ -67,65 +60,6 @@ LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> un
     return live;
 }
 
-namespace {
-
-// Computes the balances of `count` units in threads of their own, taking the units in order,
-// while the caller takes the results in order. A unit not yet started when the run is given
-// up is never computed; given up, the run waits for the units in work before it goes.
-class UnitsAhead {
-public:
-    UnitsAhead(int count, std::function<UnitBalance(int)> compute)
-        : m_compute(std::move(compute)), m_results(size_t(count))
-    {
-        constexpr int kUnitsAPart = 16;
-        constexpr int kMostThreads = 4;
-        const int threads =
-            std::clamp(std::min(count / kUnitsAPart, QThread::idealThreadCount()), count > 0 ? 1 : 0, kMostThreads);
-        try {
-            for (int t = 0; t < threads; ++t)
-                m_threads.push_back(std::async(std::launch::async, [this] { Work(); }));
-        } catch (...) {
-            GiveUp();
-            throw;
-        }
-    }
-    ~UnitsAhead() { GiveUp(); }
-    UnitsAhead(const UnitsAhead &) = delete;
-    UnitsAhead &operator=(const UnitsAhead &) = delete;
-
-    // Waits for unit `i`'s balance; throws what its computing threw.
-    UnitBalance Take(int i) { return m_results[size_t(i)].get_future().get(); }
-
-private:
-    void Work()
-    {
-        for (;;) {
-            const int i = m_next.fetch_add(1);
-            if (i >= int(m_results.size()) || m_givenUp.load())
-                return;
-            try {
-                m_results[size_t(i)].set_value(m_compute(i));
-            } catch (...) {
-                m_results[size_t(i)].set_exception(std::current_exception());
-            }
-        }
-    }
-    void GiveUp()
-    {
-        m_givenUp.store(true);
-        for (std::future<void> &thread : m_threads)
-            thread.wait();
-    }
-
-    std::function<UnitBalance(int)> m_compute;
-    std::vector<std::promise<UnitBalance>> m_results;
-    std::atomic<int> m_next{0};
-    std::atomic<bool> m_givenUp{false};
-    std::vector<std::future<void>> m_threads;
-};
-
-} // namespace
-
 QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                    const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
@@ -144,7 +78,7 @@ QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSett
     const UnitLedger none;
     // The units are computed ahead in threads of their own; the window is told of each unit
     // and its phases in order here, and a stop asked before a unit gives up the rest.
-    UnitsAhead ahead(total, [&](int i) {
+    UnitsAhead<UnitBalance> ahead(total, [&](int i) {
         const UnitLedger &ledger = inOrder[size_t(i)] ? *inOrder[size_t(i)] : none;
         UnitCharges charges = ChargeUnit(ledger, settings, to, RunProgress());
         return BalanceOf(units[i], ledger, std::move(charges.months), std::move(charges.interest), from, to);
