@@ -643,9 +643,13 @@ void AppendSummary(ListTable &list, const QList<SummaryLine> &lines)
 QList<SummaryLine> LoadSummary(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
+    // The owners' texts come on a connection of their own while this one reads the ledgers and
+    // the sums are computed.
+    std::future<QHash<qint64, QString>> ownersAside =
+        db::ReadAlongside(estate, [to](const QSqlDatabase &aside) { return SummaryOwnersOn(aside, to); });
     const QList<UnitSummaryLine> sums = LiveUnitSummaries(estate, settings, from, to, unitId, progress);
     StartPhase(progress, kPhaseMerge);
-    const QHash<qint64, QString> owners = SummaryOwnersOn(estate, to);
+    const QHash<qint64, QString> owners = ownersAside.get();
     QList<SummaryLine> lines;
     lines.reserve(sums.size());
     for (const UnitSummaryLine &unit : sums)

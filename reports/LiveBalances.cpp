@@ -69,13 +69,32 @@ QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSett
     QList<UnitBalance> balances;
     balances.reserve(units.size());
     const int total = int(units.size());
+    std::vector<const UnitLedger *> inOrder;
+    inOrder.reserve(size_t(total));
+    for (qint64 unit : units) {
+        const auto ledger = ledgers.constFind(unit);
+        inOrder.push_back(ledger == ledgers.cend() ? nullptr : &*ledger);
+    }
+    const UnitLedger none;
+    // The units are computed ahead in threads of their own; the window is told of each unit
+    // and its phases in order here, and a stop asked before a unit gives up the rest.
+    UnitsAhead<UnitBalance> ahead(total, [&](int i) {
+        const UnitLedger &ledger = inOrder[size_t(i)] ? *inOrder[size_t(i)] : none;
+        UnitCharges charges = ChargeUnit(ledger, settings, to, RunProgress());
+        return BalanceOf(units[i], ledger, std::move(charges.months), std::move(charges.interest), from, to);
+    });
     for (int i = 0; i < total; ++i) {
-        const UnitLedger ledger = ledgers.value(units[i]);
-        StartUnit(progress, ledger.name, i, total);
-        UnitCharges charges = ChargeUnit(ledger, settings, to, progress);
+        StartUnit(progress, inOrder[size_t(i)] ? inOrder[size_t(i)]->name : none.name, i, total);
+        UnitBalance balance = ahead.Take(i);
+        StartPhase(progress, kPhaseCharges);
+        PhaseRows(progress, balance.months.size());
+        if (settings.lateInterest) {
+            StartPhase(progress, kPhaseInterest);
+            PhaseRows(progress, balance.interest.size());
+        }
         StartPhase(progress, kPhaseMerge);
-        balances << BalanceOf(units[i], ledger, std::move(charges.months), std::move(charges.interest), from, to);
-        PhaseRows(progress, balances.last().rows.size());
+        PhaseRows(progress, balance.rows.size());
+        balances << std::move(balance);
     }
     if (progress.unit)
         progress.unit(QString(), total, total);

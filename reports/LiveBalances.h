@@ -7,9 +7,14 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
+#include <vector>
 
 // The balance run over the units that are not deleted, telling a window how far it got.
 namespace reports {
@@ -54,6 +59,63 @@ struct LiveLedgers {
 };
 LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
                             const std::function<UnitLedgers(const QSqlDatabase &)> &readAll);
+
+// Computes the results of `count` units (a balance, a summary) in threads of their own, taking
+// the units in order, while the caller tells the window of each unit and takes the results in
+// order. A unit not yet started when the run is given up is never computed; given up, the run
+// waits for the units in work before it goes.
+template <typename Result>
+class UnitsAhead {
+public:
+    UnitsAhead(int count, std::function<Result(int)> compute)
+        : m_compute(std::move(compute)), m_results(size_t(count))
+    {
+        constexpr int kUnitsAPart = 16;
+        constexpr int kMostThreads = 4;
+        const int threads =
+            std::clamp(std::min(count / kUnitsAPart, QThread::idealThreadCount()), count > 0 ? 1 : 0, kMostThreads);
+        try {
+            for (int t = 0; t < threads; ++t)
+                m_threads.push_back(std::async(std::launch::async, [this] { Work(); }));
+        } catch (...) {
+            GiveUp();
+            throw;
+        }
+    }
+    ~UnitsAhead() { GiveUp(); }
+    UnitsAhead(const UnitsAhead &) = delete;
+    UnitsAhead &operator=(const UnitsAhead &) = delete;
+
+    // Waits for unit `i`'s result; throws what its computing threw.
+    Result Take(int i) { return m_results[size_t(i)].get_future().get(); }
+
+private:
+    void Work()
+    {
+        for (;;) {
+            const int i = m_next.fetch_add(1);
+            if (i >= int(m_results.size()) || m_givenUp.load())
+                return;
+            try {
+                m_results[size_t(i)].set_value(m_compute(i));
+            } catch (...) {
+                m_results[size_t(i)].set_exception(std::current_exception());
+            }
+        }
+    }
+    void GiveUp()
+    {
+        m_givenUp.store(true);
+        for (std::future<void> &thread : m_threads)
+            thread.wait();
+    }
+
+    std::function<Result(int)> m_compute;
+    std::vector<std::promise<Result>> m_results;
+    std::atomic<int> m_next{0};
+    std::atomic<bool> m_givenUp{false};
+    std::vector<std::future<void>> m_threads;
+};
 
 // The balances of the units that are not deleted (or of `unitId` alone, when it is not
 // deleted), by identifier, for `from` .. `to`; the ledgers are read in bulk, in full only

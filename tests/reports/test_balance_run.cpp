@@ -5,6 +5,8 @@
 #include "core/db/EstateSettings.h"
 #include "core/platform/ProgramValues.h"
 #include "reports/BalanceRun.h"
+#include "reports/EstateReaders.h"
+#include "reports/LiveBalances.h"
 #include "tests/support/OpenEstate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
@@ -333,15 +335,9 @@ Decimal SqlSum(const QSqlDatabase &db, const QString &sql, const QVariantList &v
     return Decimal::fromSql(db::Scalar(db, sql, values));
 }
 
-} // namespace
-
-TEST(BalanceRun, BulkRunEqualsUnitByUnitOnAGeneratedCondominium)
+// The due-date rules and rates the generator wrote into the condominium.
+BalanceSettings GeneratedSettings(const QSqlDatabase &db)
 {
-    ScratchEstate estate;
-    const QSqlDatabase db = estate.db();
-    const bench::GeneratedEstate g =
-        bench::GenerateEstate(db, bench::GeneratorOptions{.units = 6, .years = 2, .lastYear = 2025, .seed = 11});
-
     QMap<QString, QString> params;
     QSqlQuery rows = db::Exec(db, "SELECT bucket_name, bucket_value FROM estate_param");
     while (rows.next())
@@ -351,6 +347,19 @@ TEST(BalanceRun, BulkRunEqualsUnitByUnitOnAGeneratedCondominium)
     BalanceSettings settings;
     settings.rules = DueDateRulesOf(estateSettings);
     settings.rates = ReadRateChanges(db);
+    return settings;
+}
+
+} // namespace
+
+TEST(BalanceRun, BulkRunEqualsUnitByUnitOnAGeneratedCondominium)
+{
+    ScratchEstate estate;
+    const QSqlDatabase db = estate.db();
+    const bench::GeneratedEstate g =
+        bench::GenerateEstate(db, bench::GeneratorOptions{.units = 6, .years = 2, .lastYear = 2025, .seed = 11});
+
+    BalanceSettings settings = GeneratedSettings(db);
     ASSERT_GE(settings.rates.size(), 2); // the generator's rate periods
 
     // Without interest the closing balance over the whole history is the generator's own.
@@ -404,6 +413,49 @@ TEST(BalanceRun, BulkRunEqualsUnitByUnitOnAGeneratedCondominium)
         EXPECT_EQ(b.closing() - b.opening + interestInPeriod, without.closing() - without.opening);
     }
     EXPECT_TRUE(anyInterest);
+}
+
+// Enough units for the runs to compute them in several threads: each balance comes in its
+// place, and a run asked to stop starts no unit after the stop, though units were computed ahead.
+TEST(BalanceRun, UnitsComputedSideBySideKeepTheirPlacesAndTheRunStopsWhenAsked)
+{
+    ScratchEstate estate;
+    const QSqlDatabase db = estate.db();
+    const bench::GeneratedEstate g =
+        bench::GenerateEstate(db, bench::GeneratorOptions{.units = 70, .years = 2, .lastYear = 2025, .seed = 5});
+    BalanceSettings settings = GeneratedSettings(db);
+    settings.lateInterest = true;
+    const QDate from(2025, 1, 1);
+
+    const UnitLedgers ledgers = ReadUnitLedgers(db);
+    const QList<UnitBalance> all = RunBalances(db, settings, from, g.lastDay);
+    ASSERT_EQ(all.size(), ledgers.size());
+    qsizetype i = 0;
+    for (auto ledger = ledgers.cbegin(); ledger != ledgers.cend(); ++ledger, ++i) {
+        SCOPED_TRACE(testing::Message() << "unit " << ledger.key());
+        EXPECT_TRUE(all[i] == ComputeUnitBalance(ledger.key(), *ledger, settings, from, g.lastDay));
+    }
+
+    int started = 0;
+    RunProgress progress;
+    progress.unit = [&](const QString &, int done, int total) {
+        if (done < total) {
+            EXPECT_EQ(done, started++);
+        }
+    };
+    const QList<UnitBalance> live = RunLiveBalances(db, settings, from, g.lastDay, std::nullopt, progress);
+    const QList<qint64> units = LiveUnits(db);
+    ASSERT_EQ(live.size(), units.size());
+    EXPECT_EQ(started, units.size());
+    for (qsizetype k = 0; k < live.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "unit " << units[k]);
+        EXPECT_TRUE(live[k] == ComputeUnitBalance(units[k], ledgers.value(units[k]), settings, from, g.lastDay));
+    }
+
+    started = 0;
+    progress.stopRequested = [&] { return started >= 20; };
+    EXPECT_THROW(RunLiveBalances(db, settings, from, g.lastDay, std::nullopt, progress), RunStopped);
+    EXPECT_EQ(started, 20);
 }
 
 TEST(BalanceRun, SettingsOfTheOpenCondominium)
