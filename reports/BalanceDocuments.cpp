@@ -124,14 +124,38 @@ QList<UnitSummaryLine> LiveUnitSummaries(const QSqlDatabase &estate, const Balan
     lines.reserve(units.size());
     const int total = int(units.size());
     const UnitLedger none;
+    std::vector<const UnitLedger *> inOrder;
+    inOrder.reserve(size_t(total));
+    for (const qint64 unit : units) {
+        const auto found = ledgers.constFind(unit);
+        inOrder.push_back(found != ledgers.cend() ? &*found : &none);
+    }
+    // What a unit's run leaves for the window: the rows of its phases, and its sums.
+    struct UnitRun {
+        qsizetype months = 0;
+        qsizetype interest = 0;
+        UnitSummary sums;
+    };
+    // The units are computed ahead in threads of their own; the window is told of each unit
+    // and its phases in order here, and a stop asked before a unit gives up the rest.
+    UnitsAhead<UnitRun> ahead(total, [&](int i) {
+        const UnitLedger &ledger = *inOrder[size_t(i)];
+        const UnitCharges charges = ChargeUnit(ledger, settings, to, RunProgress());
+        return UnitRun{charges.months.size(), charges.interest.size(),
+                       SummaryBetween(ledger, charges.months, charges.interest, from, to)};
+    });
     for (int i = 0; i < total; ++i) {
-        const auto found = ledgers.constFind(units[i]);
-        const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
+        const UnitLedger &ledger = *inOrder[size_t(i)];
         StartUnit(progress, ledger.name, i, total);
-        const UnitCharges charges = ChargeUnit(ledger, settings, to, progress);
+        const UnitRun run = ahead.Take(i);
+        StartPhase(progress, kPhaseCharges);
+        PhaseRows(progress, run.months);
+        if (settings.lateInterest) {
+            StartPhase(progress, kPhaseInterest);
+            PhaseRows(progress, run.interest);
+        }
         StartPhase(progress, kPhaseMerge);
-        lines << UnitSummaryLine{units[i], ledger.name,
-                                 SummaryBetween(ledger, charges.months, charges.interest, from, to)};
+        lines << UnitSummaryLine{units[i], ledger.name, run.sums};
         PhaseRows(progress, 1);
     }
     if (progress.unit)

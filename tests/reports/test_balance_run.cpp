@@ -4,6 +4,7 @@
 #include "core/db/Db.h"
 #include "core/db/EstateSettings.h"
 #include "core/platform/ProgramValues.h"
+#include "reports/BalanceDocuments.h"
 #include "reports/BalanceRun.h"
 #include "reports/EstateReaders.h"
 #include "reports/LiveBalances.h"
@@ -455,6 +456,29 @@ TEST(BalanceRun, UnitsComputedSideBySideKeepTheirPlacesAndTheRunStopsWhenAsked)
     started = 0;
     progress.stopRequested = [&] { return started >= 20; };
     EXPECT_THROW(RunLiveBalances(db, settings, from, g.lastDay, std::nullopt, progress), RunStopped);
+    EXPECT_EQ(started, 20);
+
+    // The summary likewise: every unit's line in its place, with the figures of the unit's own
+    // summary (read without the day sums), and a stop starts no further unit.
+    started = 0;
+    progress.stopRequested = {};
+    const QList<UnitSummaryLine> summary = LiveUnitSummaries(db, settings, from, g.lastDay, std::nullopt, progress);
+    ASSERT_EQ(summary.size(), units.size());
+    EXPECT_EQ(started, units.size());
+    for (qsizetype k = 0; k < summary.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "unit " << units[k]);
+        const QList<UnitSummaryLine> own = LiveUnitSummaries(db, settings, from, g.lastDay, units[k]);
+        ASSERT_EQ(own.size(), 1);
+        EXPECT_EQ(summary[k].unitId, units[k]);
+        EXPECT_EQ(summary[k].unitName, own[0].unitName);
+        EXPECT_EQ(summary[k].sums.opening, own[0].sums.opening);
+        EXPECT_EQ(summary[k].sums.charges, own[0].sums.charges);
+        EXPECT_EQ(summary[k].sums.credits, own[0].sums.credits);
+        EXPECT_EQ(summary[k].sums.closing, own[0].sums.closing);
+    }
+    started = 0;
+    progress.stopRequested = [&] { return started >= 20; };
+    EXPECT_THROW(LiveUnitSummaries(db, settings, from, g.lastDay, std::nullopt, progress), RunStopped);
     EXPECT_EQ(started, 20);
 }
 
