@@ -8,6 +8,7 @@
 #include "core/db/Db.h"
 #include "reports/Invoices.h"
 #include "register/Partners.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -28,8 +29,6 @@ constexpr qint64 kCash = 2;
 constexpr qint64 kAnna = 3;
 constexpr qint64 kUnit = 1;
 constexpr int kRounds = 8; // operations per worker
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 StatementItem Item(qint64 title, const char *amount, int direction, qint64 partner = -1, qint64 unit = -1)
 {

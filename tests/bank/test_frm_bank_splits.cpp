@@ -11,6 +11,7 @@
 #include "core/ui/frmMain.h"
 #include "tests/bank/StatementExpect.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WhenModal.h"
@@ -33,8 +34,6 @@ using namespace itemsplit;
 namespace {
 
 constexpr qint64 kIncomeTitle = 6;
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 QByteArray Camt053(const QByteArray &extra = {})
 {

@@ -1,5 +1,6 @@
 #include "bank/ItemSplit.h"
 #include "core/db/Db.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -11,8 +12,6 @@
 using namespace itemsplit;
 
 namespace {
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 SplitRow Row(const char *amount, int sign)
 {

@@ -3,6 +3,7 @@
 #include "core/db/Db.h"
 #include "register/Partners.h"
 #include "tests/bank/PostingItems.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr qint64 kBank = 1;          // the seeded bank account
 constexpr qint64 kExpenseTitle = 16; // under the expense tree
 constexpr qint64 kOutsideTitle = 300; // in neither tree
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 StatementItem Item(qint64 title, const char *amount, int direction, qint64 partner = -1, qint64 unit = -1,
                    QDate date = QDate(2026, 3, 10))

@@ -1,13 +1,12 @@
 #include "bank/StatementStore.h"
 #include "core/db/Db.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 // Bank account 1 with an opening balance of 1000.10; statement 10 ("2024/3", two items, one dated
 // after its statement date) with a generated cash voucher 11 and a fee charge; an older statement

@@ -1,23 +1,12 @@
 #include "core/text/Decimal.h"
 #include "core/text/NumberText.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <stdexcept>
-
-namespace {
-
-Decimal D(const char *text)
-{
-    const auto value = Decimal::parse(QString::fromLatin1(text));
-    if (!value)
-        throw std::invalid_argument(std::string("bad test value ") + text);
-    return *value;
-}
-
-} // namespace
 
 TEST(Decimal, ParsesAndWritesExactTexts)
 {

@@ -1,6 +1,7 @@
 #include "core/text/Decimal.h"
 #include "core/lists/GridShading.h"
 #include "core/lists/ListTable.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 TsGridColProp Text(const QString &name, int width, bool sortable = false)
 {

@@ -6,6 +6,7 @@
 #include "register/AllocationTexts.h"
 #include "register/CurrentObligations.h"
 #include "tests/register/AllocationFixture.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -14,11 +15,6 @@
 using namespace allocation_fixture;
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 // "name item1 item2" per unit.
 QStringList Shares(const QList<UnitShare> &shares)

@@ -1,6 +1,7 @@
 #include "core/lists/XlsxExport.h"
 #include "register/BulkMaintenance.h"
 #include "tests/register/ObligationFixture.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/XlsxReadBack.h"
 
@@ -15,11 +16,6 @@ using namespace bulk;
 using namespace obligation_fixture;
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 const QDate kToday(2026, 1, 15); // the scratch condominium's clock
 

@@ -1,5 +1,6 @@
 #include "register/ObligationPeriods.h"
 #include "tests/register/ObligationFixture.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@ using namespace obligations;
 using namespace obligation_fixture;
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 // The live items of the seed (1 common cost, 2 renovation fund) with these amounts.
 QList<ItemAmount> Amounts(const char *first, const char *second)

@@ -1,5 +1,6 @@
 #include "register/Ownership.h"
 #include "register/Proxies.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -10,11 +11,6 @@
 using namespace ownership;
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 QDate Day(int y, int m, int d)
 {

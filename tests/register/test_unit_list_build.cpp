@@ -1,4 +1,5 @@
 #include "register/UnitList.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,6 @@
 #include <functional>
 
 namespace {
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 // Units 1 and 2, the ratio "Alapterület" (3, m2) and the cost items 1 and 3.
 UnitListSource Source()

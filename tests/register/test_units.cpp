@@ -1,5 +1,6 @@
 #include "core/db/Db.h"
 #include "register/Units.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -8,11 +9,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 UnitData Unit(const QString &name, qint64 id = -1)
 {

@@ -3,6 +3,7 @@
 #include "core/text/DateText.h"
 #include "reports/BalanceNotices.h"
 #include "reports/OwnerBalances.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/XlsxReadBack.h"
@@ -15,11 +16,6 @@
 using namespace reports;
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 QDate Day(int y, int m, int d)
 {

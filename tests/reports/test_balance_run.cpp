@@ -8,6 +8,7 @@
 #include "reports/BalanceRun.h"
 #include "reports/EstateReaders.h"
 #include "reports/LiveBalances.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/OpenEstate.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
@@ -20,11 +21,6 @@
 using namespace reports;
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 QDate Day(int y, int m, int d)
 {

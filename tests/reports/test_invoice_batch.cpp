@@ -1,5 +1,6 @@
 #include "core/db/Db.h"
 #include "reports/InvoiceBatch.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -11,8 +12,6 @@
 using namespace invoices;
 
 namespace {
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 BatchRow Row(const char *issuer, const char *gross, qint64 vatId, const QDate &entered, const QDate &deadline)
 {

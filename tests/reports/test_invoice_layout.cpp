@@ -1,5 +1,6 @@
 #include "reports/InvoicePrint.h"
 #include "tests/reports/DocumentTexts.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 using namespace invoices;
 
 namespace {
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 InvoicePrintData::Line Line(const char *quantity, const char *net, const char *vat, const char *gross)
 {

@@ -2,6 +2,7 @@
 #include "core/ui/ReportPrinter.h"
 #include "reports/InvoicePrint.h"
 #include "reports/Invoices.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/PdfText.h"
 #include "tests/reports/DocumentTexts.h"
 #include "tests/support/QtPrinters.h"
@@ -16,8 +17,6 @@
 using namespace invoices;
 
 namespace {
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 InvoiceLine Line(const char *text, const char *quantity, qint64 vatId, const char *rate, const char *net)
 {

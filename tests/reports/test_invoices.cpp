@@ -1,5 +1,6 @@
 #include "core/db/Db.h"
 #include "reports/Invoices.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -10,8 +11,6 @@
 using namespace invoices;
 
 namespace {
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 InvoiceLine Line(const char *text, const char *quantity, qint64 vatId, const char *rate, const char *gross)
 {

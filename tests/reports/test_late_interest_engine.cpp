@@ -1,4 +1,5 @@
 #include "reports/BalanceRun.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@
 using namespace reports;
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 QDate Day(int y, int m, int d)
 {

@@ -1,6 +1,7 @@
 #include "core/lists/ListTable.h"
 #include "reports/LateInterestSummary.h"
 #include "reports/Statistics.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@
 using namespace reports;
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 BalanceRow Row(qint64 titleId, const QString &title, const char *amount)
 {

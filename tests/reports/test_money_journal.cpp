@@ -1,13 +1,12 @@
 #include "reports/MoneyJournal.h"
 #include "reports/PartnerAccount.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-Decimal D(const char *text) { return *Decimal::parse(QString::fromLatin1(text)); }
 
 // One voucher with one item; returns nothing, the ids follow insertion order.
 void Movement(const ScratchEstate &estate, int account, const char *date, const char *amount, int multiplier,

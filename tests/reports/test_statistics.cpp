@@ -1,5 +1,6 @@
 #include "core/lists/ListTable.h"
 #include "reports/Statistics.h"
+#include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
@@ -8,11 +9,6 @@
 using namespace reports;
 
 namespace {
-
-Decimal D(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 QDate Day(int m, int d)
 {
