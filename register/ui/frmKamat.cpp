@@ -209,7 +209,7 @@ void TfrmKamat::closeEvent(QCloseEvent *event)
 void TfrmKamat::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous())
+    if (event->spontaneous() || !m_context.hasDataModule())
         return;
     EstateSettings &s = m_context.settings();
     s.commonExpenseDay = editCEDay->value();

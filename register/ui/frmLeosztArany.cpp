@@ -79,7 +79,8 @@ TfrmLeosztArany::~TfrmLeosztArany()
 
 void TfrmLeosztArany::release()
 {
-    if (m_holdsTable)
+    // Also on destruction: a window freed after the data module has nothing left to release.
+    if (m_holdsTable && m_context.hasDataModule())
         m_context.datasets().CloseTables(kTable);
     m_holdsTable = false;
 }

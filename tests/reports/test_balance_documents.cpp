@@ -63,6 +63,19 @@ protected:
     }
 };
 
+// A data module on the estate with a common database, its web export begun for condominium
+// 100001 and holding every document until the test reads them.
+void BeginExport(ScratchEstate &estate, TestWorkDir &work, std::unique_ptr<TdmPartner> &dm)
+{
+    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1));
+    dm = work.dataModuleOn(estate.name());
+    QString error;
+    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
+    dm->currentEstate.id = 100001;
+    dm->webExport.packetMode = 2;
+    BeginWebExport(*dm, BoxConversation());
+}
+
 } // namespace
 
 TEST_F(BalanceDocuments, ItemsOfTheRunningPeriodOfLiveUnits)
@@ -213,13 +226,8 @@ TEST_F(BalanceDocuments, YearlyBlocksOfTheSummary)
 TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
 {
     TestWorkDir work(estate.scratch());
-    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1));
-    auto dm = work.dataModuleOn(estate.name());
-    QString error;
-    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
-    dm->currentEstate.id = 100001;
-    dm->webExport.packetMode = 2;
-    BeginWebExport(*dm, BoxConversation());
+    std::unique_ptr<TdmPartner> dm;
+    ASSERT_NO_FATAL_FAILURE(BeginExport(estate, work, dm));
 
     ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings);
     EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_ce_100001 exp_cf_100001 exp_ow_100001 exp_sum2_100001 ");
@@ -237,13 +245,8 @@ TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
 TEST_F(BalanceDocuments, AFailingDocumentLeavesThoseBeforeItQueued)
 {
     TestWorkDir work(estate.scratch());
-    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1));
-    auto dm = work.dataModuleOn(estate.name());
-    QString error;
-    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
-    dm->currentEstate.id = 100001;
-    dm->webExport.packetMode = 2;
-    BeginWebExport(*dm, BoxConversation());
+    std::unique_ptr<TdmPartner> dm;
+    ASSERT_NO_FATAL_FAILURE(BeginExport(estate, work, dm));
 
     estate.exec("DROP TABLE partner_cimek");
     EXPECT_THROW(ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings), db::DbError);
@@ -412,14 +415,9 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
                 "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, '2024-02-20', 75000, 'Hátralék', 2)",
                 {g.unitBalances.firstKey()});
     TestWorkDir work(estate.scratch());
-    ASSERT_TRUE(CreateCommonDatabase(estate.scratch().server(), work.commonDbName(), ProgramVersion(), CommonDbVersion, 1));
-    auto dm = work.dataModuleOn(estate.name());
-    QString error;
-    ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
-    dm->currentEstate.id = 100001;
-    dm->webExport.packetMode = 2;
+    std::unique_ptr<TdmPartner> dm;
+    ASSERT_NO_FATAL_FAILURE(BeginExport(estate, work, dm));
     dm->estateSettings.calculateLateInterest = true;
-    BeginWebExport(*dm, BoxConversation());
 
     ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings);
     const QString together = dm->WebExporter->Buffer();
