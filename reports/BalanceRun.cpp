@@ -4,12 +4,10 @@
 #include "core/lists/ListColumns.h"
 #include "core/db/EstateSettings.h"
 #include "register/LateInterest.h"
-
-#include <QThread>
+#include "reports/InParts.h"
 
 #include <algorithm>
 #include <array>
-#include <future>
 #include <optional>
 #include <vector>
 
@@ -755,21 +753,10 @@ QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings
     // a thread of its own, into their places in the list.
     QList<UnitBalance> balances(qsizetype(units.size()));
     UnitBalance *computed = balances.data();
-    auto compute = [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i)
-            computed[i] = ComputeUnitBalance(units[i].key(), *units[i], settings, from, to);
-    };
-    constexpr size_t kUnitsAPart = 16;
-    constexpr size_t kMostParts = 4;
-    const size_t count = units.size();
-    const size_t parts = std::clamp<size_t>(
-        std::min<size_t>(count / kUnitsAPart, size_t(std::max(1, QThread::idealThreadCount()))), 1, kMostParts);
-    std::vector<std::future<void>> others;
-    for (size_t part = 1; part < parts; ++part)
-        others.push_back(std::async(std::launch::async, compute, count * part / parts, count * (part + 1) / parts));
-    compute(0, count / parts);
-    for (std::future<void> &other : others)
-        other.get();
+    InParts(qsizetype(units.size()), [&](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i)
+            computed[i] = ComputeUnitBalance(units[size_t(i)].key(), *units[size_t(i)], settings, from, to);
+    });
     return balances;
 }
 

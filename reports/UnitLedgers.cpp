@@ -3,12 +3,16 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "reports/BalanceRun.h"
+#include "reports/InParts.h"
 
 #include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -91,62 +95,131 @@ QHash<qint64, qint64> PeriodTotals(const QSqlDatabase &estate)
     return totals;
 }
 
-// Moves the rows, sorted by unit, into the ledgers of the units that exist.
-template <typename SortedRows, typename Items, typename List>
-void HandOut(UnitLedgers &ledgers, const SortedRows &rows, Items &items, List UnitLedger::*list)
-{
-    auto ledger = ledgers.end();
-    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
-        const auto &row = rows[i];
-        if (i == 0 || row.unit != rows[i - 1].unit) {
-            ledger = ledgers.find(row.unit);
-            if (ledger != ledgers.end()) {
-                qsizetype count = 0;
-                while (i + count < qsizetype(rows.size()) && rows[i + count].unit == row.unit)
-                    ++count;
-                ((*ledger).*list).reserve(count);
-            }
-        }
-        if (ledger != ledgers.end())
-            ((*ledger).*list).append(std::move(items[row.index]));
-    }
-}
+// Rows grouped by unit without being moved: the indices of each unit's rows in their order,
+// one stretch of `order` a unit, the units by identifier.
+template <typename Row>
+struct GroupedRows {
+    struct Unit {
+        qint64 id;
+        size_t begin, end; // its stretch of order
+    };
+    std::vector<Row> rows;
+    std::vector<quint32> order;
+    std::vector<Unit> units;
+};
 
-// Sorts rows by `less`, which orders by unit first. When the units' identifiers lie close
-// together the rows are first put into one bucket per unit (keeping their order) and each
-// unit's rows sorted alone: the cost then grows with the number of units linearly, where
-// one sort of all rows grows faster.
+// Groups the rows by unit and puts each unit's rows in the order of `less`, which orders by
+// unit first. It first puts the rows into one bucket per unit when the identifiers lie close
+// together (a unit's rows keep the order they came in, as a rule their order already): the
+// cost then grows with the number of rows linearly, where one sort of all rows grows faster.
+// Only indices move; the rows stay where they were read.
 template <typename Row, typename Less>
-void SortByUnit(std::vector<Row> &rows, Less less)
+GroupedRows<Row> GroupByUnit(std::vector<Row> rows, Less less)
 {
-    if (rows.empty())
-        return;
-    qint64 low = rows.front().unit, high = low;
-    for (const Row &row : rows) {
+    GroupedRows<Row> grouped;
+    grouped.rows = std::move(rows);
+    const std::vector<Row> &all = grouped.rows;
+    const size_t count = all.size();
+    if (count == 0)
+        return grouped;
+    if (count > size_t(std::numeric_limits<quint32>::max()))
+        throw std::length_error("too many rows to group by unit");
+    std::vector<quint32> &order = grouped.order;
+    order.resize(count);
+    const auto byRow = [&all, &less](quint32 a, quint32 b) { return less(all[a], all[b]); };
+    qint64 low = all.front().unit, high = low;
+    for (const Row &row : all) {
         low = std::min(low, row.unit);
         high = std::max(high, row.unit);
     }
-    if (high - low > qint64(4 * rows.size()) + 1024) {
-        std::sort(rows.begin(), rows.end(), less);
-        return;
+    if (high - low > qint64(4 * count) + 1024) {
+        std::iota(order.begin(), order.end(), quint32(0));
+        std::stable_sort(order.begin(), order.end(), byRow);
+        for (size_t i = 0; i < count;) {
+            size_t end = i + 1;
+            while (end < count && all[order[end]].unit == all[order[i]].unit)
+                ++end;
+            grouped.units.push_back({all[order[i]].unit, i, end});
+            i = end;
+        }
+        return grouped;
     }
     std::vector<size_t> start(size_t(high - low) + 2, 0);
-    for (const Row &row : rows)
+    for (const Row &row : all)
         ++start[size_t(row.unit - low) + 1];
     for (size_t i = 1; i < start.size(); ++i)
         start[i] += start[i - 1];
-    std::vector<Row> sorted(rows.size());
     std::vector<size_t> at(start.begin(), start.end() - 1);
-    for (Row &row : rows)
-        sorted[at[size_t(row.unit - low)]++] = std::move(row);
-    // A unit's rows come in the table's order, which is as a rule their order already.
+    for (size_t i = 0; i < count; ++i)
+        order[at[size_t(all[i].unit - low)]++] = quint32(i);
     for (size_t u = 0; u + 1 < start.size(); ++u) {
-        const auto begin = sorted.begin() + qsizetype(start[u]), end = sorted.begin() + qsizetype(start[u + 1]);
-        if (!std::is_sorted(begin, end, less))
-            std::sort(begin, end, less);
+        if (start[u] == start[u + 1])
+            continue;
+        grouped.units.push_back({low + qint64(u), start[u], start[u + 1]});
+        const auto begin = order.begin() + qsizetype(start[u]), end = order.begin() + qsizetype(start[u + 1]);
+        if (!std::is_sorted(begin, end, byRow))
+            std::stable_sort(begin, end, byRow);
     }
-    rows = std::move(sorted);
+    return grouped;
 }
+
+// Fills each grouped unit's `list` in the ledgers of the units that exist, the units shared out
+// among threads: each thread makes its filler with makeFill(), and fill(list, first, last)
+// appends the unit's rows order[first..last).
+template <typename Row, typename List, typename MakeFill>
+void HandOutGrouped(UnitLedgers &ledgers, const GroupedRows<Row> &grouped, List UnitLedger::*list, MakeFill makeFill)
+{
+    std::vector<UnitLedger *> targets(grouped.units.size(), nullptr);
+    auto ledger = ledgers.begin();
+    for (size_t k = 0; k < targets.size(); ++k) {
+        while (ledger != ledgers.end() && ledger.key() < grouped.units[k].id)
+            ++ledger;
+        if (ledger != ledgers.end() && ledger.key() == grouped.units[k].id)
+            targets[k] = &*ledger;
+    }
+    InParts(qsizetype(targets.size()), [&](qsizetype first, qsizetype last) {
+        auto fill = makeFill();
+        for (qsizetype k = first; k < last; ++k) {
+            UnitLedger *target = targets[size_t(k)];
+            if (!target)
+                continue;
+            const auto &unit = grouped.units[size_t(k)];
+            List &rows = (*target).*list;
+            rows.reserve(rows.size() + qsizetype(unit.end - unit.begin));
+            fill(rows, grouped.order.data() + unit.begin, grouped.order.data() + unit.end);
+        }
+    });
+}
+
+// A thread's own copies of the names its rows take. Threads that copied one shared text into
+// rows at once would all change the count of its references on every row.
+class NameCopies {
+public:
+    explicit NameCopies(const QHash<qint64, QString> &names)
+        : m_names(&names)
+    {
+    }
+    // The name of `id`; none (kNoId or unknown): an empty text.
+    const QString &of(qint64 id)
+    {
+        if (id == m_lastId)
+            return m_last;
+        auto found = m_copies.constFind(id);
+        if (found == m_copies.cend()) {
+            const QString name = m_names->value(id);
+            found = m_copies.insert(id, name.isEmpty() ? name : QString(name.constData(), name.size()));
+        }
+        m_lastId = id;
+        m_last = *found;
+        return m_last;
+    }
+
+private:
+    const QHash<qint64, QString> *m_names;
+    QHash<qint64, QString> m_copies;
+    qint64 m_lastId = kNoId;
+    QString m_last;
+};
 
 // The rows a bulk read takes by their day: every row, the rows of a period, or the rows
 // outside it (a row without a day counts as before every period).
@@ -182,8 +255,8 @@ const auto byUnitDateId = [](const auto &a, const auto &b) {
     return std::tie(a.unit, a.date, a.id) < std::tie(b.unit, b.date, b.id);
 };
 
-// The valid movements booked to units on the filter's days, sorted by unit, date and id.
-std::vector<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayFilter &filter)
+// The valid movements booked to units on the filter's days, grouped by unit in date and id order.
+GroupedRows<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayFilter &filter)
 {
     std::vector<RawMovement> rows;
     db::RowReader reader(db::Exec(estate, QStringLiteral(
@@ -204,12 +277,11 @@ std::vector<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayF
                                    amount.isNull() ? 0 : amount.toLongLong(), idOrNone(query.value(partnerAt)),
                                    idOrNone(query.value(titleAt))});
     }
-    SortByUnit(rows, byUnitDateId);
-    return rows;
+    return GroupByUnit(std::move(rows), byUnitDateId);
 }
 
 // The same out of the condominium's items read for an export.
-std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
+GroupedRows<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
 {
     std::vector<RawMovement> rows;
     rows.reserve(size_t(items.size()));
@@ -217,8 +289,7 @@ std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
         if (!item.cancelled && item.unit != kNoId)
             rows.push_back(RawMovement{item.unit, item.date, item.id, item.filler * item.multiplier, item.partner,
                                        item.title});
-    SortByUnit(rows, byUnitDateId);
-    return rows;
+    return GroupByUnit(std::move(rows), byUnitDateId);
 }
 
 // Adds the single charges and the money movements (of the filter's days) to the ledgers of
@@ -230,16 +301,15 @@ std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
 // movement.
 void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {},
                                 const QList<MoneyItem> *items = nullptr,
-                                std::future<std::vector<RawMovement>> *alongside = nullptr)
+                                std::future<GroupedRows<RawMovement>> *alongside = nullptr)
 {
-    struct Row {
+    struct ChargeRow {
         qint64 unit;
         QDate date;
         qint64 id;
-        qsizetype index; // into charges
+        LedgerCharge charge;
     };
-    std::vector<Row> chargeRows;
-    std::vector<LedgerCharge> charges;
+    std::vector<ChargeRow> chargeRows;
     db::RowReader chargeRead(db::Exec(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler, kozoskoltseg_jogcim, "
         "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ") + filter.condition(QStringLiteral("kozoskoltseg_datum")),
@@ -250,11 +320,16 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     QSqlQuery &chargeQuery = chargeRead.query();
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(dateAt).toDate();
-        chargeRows.push_back({IdOf(chargeQuery.value(unitAt)), date, IdOf(chargeQuery.value(idAt)), qsizetype(charges.size())});
-        charges.push_back(LedgerCharge{date, FillerOf(chargeQuery.value(fillerAt)), chargeQuery.value(titleAt).toString()});
+        chargeRows.push_back({IdOf(chargeQuery.value(unitAt)), date, IdOf(chargeQuery.value(idAt)),
+                              LedgerCharge{date, FillerOf(chargeQuery.value(fillerAt)), chargeQuery.value(titleAt).toString()}});
     }
-    SortByUnit(chargeRows, byUnitDateId);
-    HandOut(ledgers, chargeRows, charges, &UnitLedger::charges);
+    const GroupedRows<ChargeRow> charges = GroupByUnit(std::move(chargeRows), byUnitDateId);
+    HandOutGrouped(ledgers, charges, &UnitLedger::charges, [&] {
+        return [&rows = charges.rows](QList<LedgerCharge> &list, const quint32 *first, const quint32 *last) {
+            for (; first != last; ++first)
+                list.append(rows[*first].charge);
+        };
+    });
 
     QHash<qint64, QString> partnerNames, titleNames;
     db::RowReader partners(db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner")));
@@ -264,36 +339,19 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     while (titles.next())
         titleNames.insert(titles.integer("jogcim_id"), titles.text("jogcim_nev"));
 
-    const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
+    const GroupedRows<RawMovement> movements = items       ? RawMovementsOf(*items)
                                                : alongside ? alongside->get()
                                                            : ReadRawMovements(estate, filter);
-    // A unit's movements mostly share their partner and title: the last names found are kept.
-    qint64 lastPartner = kNoId, lastTitle = kNoId;
-    QString partnerName, titleName;
-    auto ledger = ledgers.end();
-    for (size_t i = 0; i < movements.size(); ++i) {
-        const RawMovement &m = movements[i];
-        if (m.partner != lastPartner) {
-            lastPartner = m.partner;
-            partnerName = m.partner == kNoId ? QString() : partnerNames.value(m.partner);
-        }
-        if (m.title != lastTitle) {
-            lastTitle = m.title;
-            titleName = m.title == kNoId ? QString() : titleNames.value(m.title);
-        }
-        if (i == 0 || m.unit != movements[i - 1].unit) {
-            ledger = ledgers.find(m.unit);
-            if (ledger != ledgers.end()) {
-                size_t count = 0;
-                while (i + count < movements.size() && movements[i + count].unit == m.unit)
-                    ++count;
-                ledger->movements.reserve(ledger->movements.size() + qsizetype(count));
+    HandOutGrouped(ledgers, movements, &UnitLedger::movements, [&] {
+        return [&rows = movements.rows, partners = NameCopies(partnerNames), titles = NameCopies(titleNames)](
+                   QList<LedgerMovement> &list, const quint32 *first, const quint32 *last) mutable {
+            for (; first != last; ++first) {
+                const RawMovement &m = rows[*first];
+                list.emplaceBack(LedgerMovement{m.date, Decimal::fromFiller(m.filler), partners.of(m.partner),
+                                                titles.of(m.title), m.title == kNoId ? 0 : m.title});
             }
-        }
-        if (ledger != ledgers.end())
-            ledger->movements << LedgerMovement{m.date, Decimal::fromFiller(m.filler), partnerName, titleName,
-                                                m.title == kNoId ? 0 : m.title};
-    }
+        };
+    });
 }
 
 // The amounts of one unit and day (and sign, when summed by sign), in fillér.
@@ -304,9 +362,9 @@ struct DaySum {
     qint64 filler;
 };
 
-// The rows (`unit`, `day`, amount in fillér as `filler`) of a query, summed by unit and day (and by the
-// amount's sign when `bySign`), ordered by unit, day and sign.
-std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, const QVariantList &values, bool bySign)
+// The rows (`unit`, `day`, amount in fillér as `filler`) of a query, grouped by unit in the
+// order of day and sign (the amount's sign when `bySign`, else 0); SumsOf sums them.
+GroupedRows<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, const QVariantList &values, bool bySign)
 {
     std::vector<DaySum> rows;
     db::RowReader reader(db::Exec(estate, sql, values));
@@ -319,40 +377,26 @@ std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, cons
         rows.push_back(DaySum{IdOf(query.value(unitAt)), query.value(dayAt).toDate(),
                               bySign ? (filler > 0) - (filler < 0) : 0, filler});
     }
-    SortByUnit(rows, [](const DaySum &a, const DaySum &b) {
+    return GroupByUnit(std::move(rows), [](const DaySum &a, const DaySum &b) {
         return std::tie(a.unit, a.date, a.sign) < std::tie(b.unit, b.date, b.sign);
     });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (kept > 0 && rows[kept - 1].unit == rows[i].unit && rows[kept - 1].date == rows[i].date
-            && rows[kept - 1].sign == rows[i].sign)
-            rows[kept - 1].filler += rows[i].filler;
-        else
-            rows[kept++] = rows[i];
-    }
-    rows.resize(kept);
-    return rows;
 }
 
-// Hands the sums, ordered by unit, to the ledgers of the units that exist: `make` makes each
-// sum into a row of the ledger's `list`, which is first made room for the unit's rows.
+// Hands the grouped rows to the ledgers of the units that exist, summed by unit, day and sign:
+// `make` makes each sum into a row of the ledger's `list`.
 template <typename List, typename Make>
-void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, List UnitLedger::*list, Make make)
+void HandOutSums(UnitLedgers &ledgers, const GroupedRows<DaySum> &grouped, List UnitLedger::*list, Make make)
 {
-    auto ledger = ledgers.end();
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        if (i == 0 || sums[i].unit != sums[i - 1].unit) {
-            ledger = ledgers.find(sums[i].unit);
-            if (ledger != ledgers.end()) {
-                std::size_t count = 1;
-                while (i + count < sums.size() && sums[i + count].unit == sums[i].unit)
-                    ++count;
-                ((*ledger).*list).reserve(((*ledger).*list).size() + qsizetype(count));
+    HandOutGrouped(ledgers, grouped, list, [&] {
+        return [&rows = grouped.rows, &make](List &sums, const quint32 *first, const quint32 *last) {
+            while (first != last) {
+                DaySum sum = rows[*first++];
+                for (; first != last && rows[*first].date == sum.date && rows[*first].sign == sum.sign; ++first)
+                    sum.filler += rows[*first].filler;
+                sums.append(make(sum));
             }
-        }
-        if (ledger != ledgers.end())
-            ((*ledger).*list).append(make(sums[i]));
-    }
+        };
+    });
 }
 
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
@@ -409,7 +453,7 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void
 {
     // The money movements are the largest of the reads: they come on a connection of their
     // own while this one reads the rest.
-    std::future<std::vector<RawMovement>> movements = db::ReadAlongside(
+    std::future<GroupedRows<RawMovement>> movements = db::ReadAlongside(
         estate, [](const QSqlDatabase &aside) { return ReadRawMovements(aside, DayFilter{}); });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
@@ -431,7 +475,7 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
     // here by unit and day costs less than the server's sorting.
     // The payments are the largest of the reads: they come on a connection of their own
     // while this one reads the rest.
-    std::future<std::vector<DaySum>> movements = db::ReadAlongside(estate, [filter](const QSqlDatabase &aside) {
+    std::future<GroupedRows<DaySum>> movements = db::ReadAlongside(estate, [filter](const QSqlDatabase &aside) {
         return DaySums(aside, QStringLiteral(
             "SELECT pforgtet_albetet_id AS unit, pforgtet_datum AS day, "
             "CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) AS filler FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
@@ -441,7 +485,7 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
     ReadAllPeriods(ledgers, estate);
     // A positive charge counts for the interest from a later day than a credit, and only a
     // charge that is not 0 starts a ledger: the charges are summed by sign too.
-    const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
+    const GroupedRows<DaySum> charges = DaySums(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id AS unit, kozoskoltseg_datum AS day, "
         "CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
         + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
@@ -500,11 +544,19 @@ UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &fro
             inside.insert(inside.cend(), ledger.key(), UnitLedger());
         ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
     });
+    // Each unit's rows are put together on its own, the units shared out among threads.
+    std::vector<std::pair<UnitLedger *, UnitLedger *>> pairs;
+    pairs.reserve(size_t(ledgers.size()));
     auto period = inside.begin();
-    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger, ++period) {
-        InsertPeriodRows(ledger->charges, period->charges, to);
-        InsertPeriodRows(ledger->movements, period->movements, to);
-    }
+    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger, ++period)
+        pairs.emplace_back(&*ledger, &*period);
+    InParts(qsizetype(pairs.size()), [&pairs, &to](qsizetype first, qsizetype last) {
+        for (qsizetype k = first; k < last; ++k) {
+            auto [ledger, period] = pairs[size_t(k)];
+            InsertPeriodRows(ledger->charges, period->charges, to);
+            InsertPeriodRows(ledger->movements, period->movements, to);
+        }
+    });
     return ledgers;
 }
 
