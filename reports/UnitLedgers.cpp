@@ -95,98 +95,92 @@ QHash<qint64, qint64> PeriodTotals(const QSqlDatabase &estate)
     return totals;
 }
 
-// Rows grouped by unit without being moved: the indices of each unit's rows in their order,
-// one stretch of `order` a unit, the units by identifier.
-template <typename Row>
-struct GroupedRows {
-    struct Unit {
-        qint64 id;
-        size_t begin, end; // its stretch of order
-    };
-    std::vector<Row> rows;
-    std::vector<quint32> order;
-    std::vector<Unit> units;
-};
-
-// Groups the rows by unit and puts each unit's rows in the order of `less`, which orders by
-// unit first. It first puts the rows into one bucket per unit when the identifiers lie close
-// together (a unit's rows keep the order they came in, as a rule their order already): the
-// cost then grows with the number of rows linearly, where one sort of all rows grows faster.
-// Only indices move; the rows stay where they were read.
-template <typename Row, typename Less>
-GroupedRows<Row> GroupByUnit(std::vector<Row> rows, Less less)
+// Hands rows, in the order they were read, to the `list` of the ledgers of the units that
+// exist. The units are shared out among threads, and each thread goes over all rows to take its
+// units' ones: every ledger's list is written by one thread, made room for once and filled in
+// one stretch, with no sort of all rows. A unit's rows go in the order of `less` (by day, then
+// what tells the rows of a day apart): as a rule they come in that order, and a unit's rows that
+// do not are put in order after. Each thread makes its appender with makeAppend();
+// append(list, row, same) appends a row, `same` telling that `less` puts it level with the
+// unit's row before it (rows that a sum takes together).
+template <typename Row, typename Less, typename List, typename MakeAppend>
+void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, List UnitLedger::*list,
+                 MakeAppend makeAppend)
 {
-    GroupedRows<Row> grouped;
-    grouped.rows = std::move(rows);
-    const std::vector<Row> &all = grouped.rows;
-    const size_t count = all.size();
-    if (count == 0)
-        return grouped;
-    if (count > size_t(std::numeric_limits<quint32>::max()))
-        throw std::length_error("too many rows to group by unit");
-    std::vector<quint32> &order = grouped.order;
-    order.resize(count);
-    const auto byRow = [&all, &less](quint32 a, quint32 b) { return less(all[a], all[b]); };
-    qint64 low = all.front().unit, high = low;
-    for (const Row &row : all) {
-        low = std::min(low, row.unit);
-        high = std::max(high, row.unit);
+    std::vector<UnitLedger *> targets;
+    std::vector<qint64> ids;
+    targets.reserve(size_t(ledgers.size()));
+    ids.reserve(size_t(ledgers.size()));
+    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger) {
+        targets.push_back(&*ledger);
+        ids.push_back(ledger.key());
     }
-    if (high - low > qint64(4 * count) + 1024) {
-        std::iota(order.begin(), order.end(), quint32(0));
-        std::stable_sort(order.begin(), order.end(), byRow);
-        for (size_t i = 0; i < count;) {
-            size_t end = i + 1;
-            while (end < count && all[order[end]].unit == all[order[i]].unit)
-                ++end;
-            grouped.units.push_back({all[order[i]].unit, i, end});
-            i = end;
-        }
-        return grouped;
-    }
-    std::vector<size_t> start(size_t(high - low) + 2, 0);
-    for (const Row &row : all)
-        ++start[size_t(row.unit - low) + 1];
-    for (size_t i = 1; i < start.size(); ++i)
-        start[i] += start[i - 1];
-    std::vector<size_t> at(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < count; ++i)
-        order[at[size_t(all[i].unit - low)]++] = quint32(i);
-    for (size_t u = 0; u + 1 < start.size(); ++u) {
-        if (start[u] == start[u + 1])
-            continue;
-        grouped.units.push_back({low + qint64(u), start[u], start[u + 1]});
-        const auto begin = order.begin() + qsizetype(start[u]), end = order.begin() + qsizetype(start[u + 1]);
-        if (!std::is_sorted(begin, end, byRow))
-            std::stable_sort(begin, end, byRow);
-    }
-    return grouped;
-}
-
-// Fills each grouped unit's `list` in the ledgers of the units that exist, the units shared out
-// among threads: each thread makes its filler with makeFill(), and fill(list, first, last)
-// appends the unit's rows order[first..last).
-template <typename Row, typename List, typename MakeFill>
-void HandOutGrouped(UnitLedgers &ledgers, const GroupedRows<Row> &grouped, List UnitLedger::*list, MakeFill makeFill)
-{
-    std::vector<UnitLedger *> targets(grouped.units.size(), nullptr);
-    auto ledger = ledgers.begin();
-    for (size_t k = 0; k < targets.size(); ++k) {
-        while (ledger != ledgers.end() && ledger.key() < grouped.units[k].id)
-            ++ledger;
-        if (ledger != ledgers.end() && ledger.key() == grouped.units[k].id)
-            targets[k] = &*ledger;
+    if (targets.empty() || rows.empty())
+        return;
+    // Each row's ledger by its place in `targets` (-1: a unit that does not exist), looked up
+    // in a table when the units' identifiers lie close together, as a rule they do.
+    std::vector<int> at(rows.size(), -1);
+    const qint64 low = ids.front(), high = ids.back();
+    if (high - low <= qint64(4 * ids.size()) + 1024) {
+        std::vector<int> byId(size_t(high - low) + 1, -1);
+        for (size_t k = 0; k < ids.size(); ++k)
+            byId[size_t(ids[k] - low)] = int(k);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].unit >= low && rows[i].unit <= high)
+                at[i] = byId[size_t(rows[i].unit - low)];
+    } else {
+        QHash<qint64, int> byId;
+        for (size_t k = 0; k < ids.size(); ++k)
+            byId.insert(ids[k], int(k));
+        for (size_t i = 0; i < rows.size(); ++i)
+            at[i] = byId.value(rows[i].unit, -1);
     }
     InParts(qsizetype(targets.size()), [&](qsizetype first, qsizetype last) {
-        auto fill = makeFill();
+        const auto mine = [first, last](int k) { return k >= first && k < last; };
+        std::vector<qsizetype> counts(size_t(last - first), 0);
+        for (const int k : at)
+            if (mine(k))
+                ++counts[size_t(k - first)];
+        std::vector<qsizetype> had(size_t(last - first)); // the rows the list held before
         for (qsizetype k = first; k < last; ++k) {
-            UnitLedger *target = targets[size_t(k)];
-            if (!target)
+            List &own = (*targets[size_t(k)]).*list;
+            had[size_t(k - first)] = own.size();
+            own.reserve(own.size() + counts[size_t(k - first)]);
+        }
+        auto append = makeAppend();
+        constexpr qint64 kNone = -1, kOutOfOrder = -2;
+        std::vector<qint64> previous(size_t(last - first), kNone); // the unit's row appended last
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int k = at[i];
+            if (!mine(k))
                 continue;
-            const auto &unit = grouped.units[size_t(k)];
-            List &rows = (*target).*list;
-            rows.reserve(rows.size() + qsizetype(unit.end - unit.begin));
-            fill(rows, grouped.order.data() + unit.begin, grouped.order.data() + unit.end);
+            qint64 &before = previous[size_t(k - first)];
+            if (before == kOutOfOrder)
+                continue;
+            if (before != kNone && less(rows[i], rows[size_t(before)])) {
+                before = kOutOfOrder;
+                continue;
+            }
+            append((*targets[size_t(k)]).*list, rows[i], before != kNone && !less(rows[size_t(before)], rows[i]));
+            before = qint64(i);
+        }
+        // The rows of units whose rows came out of order are handed out again, in order: they
+        // are found in one more pass over the rows.
+        if (std::find(previous.begin(), previous.end(), kOutOfOrder) == previous.end())
+            return;
+        std::vector<std::vector<size_t>> again(size_t(last - first));
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (mine(at[i]) && previous[size_t(at[i] - first)] == kOutOfOrder)
+                again[size_t(at[i] - first)].push_back(i);
+        for (qsizetype k = first; k < last; ++k) {
+            std::vector<size_t> &order = again[size_t(k - first)];
+            if (order.empty())
+                continue;
+            List &own = (*targets[size_t(k)]).*list;
+            own.erase(own.begin() + had[size_t(k - first)], own.end());
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return less(rows[a], rows[b]); });
+            for (size_t n = 0; n < order.size(); ++n)
+                append(own, rows[order[n]], n > 0 && !less(rows[order[n - 1]], rows[order[n]]));
         }
     });
 }
@@ -255,8 +249,8 @@ const auto byUnitDateId = [](const auto &a, const auto &b) {
     return std::tie(a.unit, a.date, a.id) < std::tie(b.unit, b.date, b.id);
 };
 
-// The valid movements booked to units on the filter's days, grouped by unit in date and id order.
-GroupedRows<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayFilter &filter)
+// The valid movements booked to units on the filter's days, in the order the server gives them.
+std::vector<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayFilter &filter)
 {
     std::vector<RawMovement> rows;
     db::RowReader reader(db::Exec(estate, QStringLiteral(
@@ -277,11 +271,11 @@ GroupedRows<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayF
                                    amount.isNull() ? 0 : amount.toLongLong(), idOrNone(query.value(partnerAt)),
                                    idOrNone(query.value(titleAt))});
     }
-    return GroupByUnit(std::move(rows), byUnitDateId);
+    return rows;
 }
 
 // The same out of the condominium's items read for an export.
-GroupedRows<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
+std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
 {
     std::vector<RawMovement> rows;
     rows.reserve(size_t(items.size()));
@@ -289,7 +283,7 @@ GroupedRows<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
         if (!item.cancelled && item.unit != kNoId)
             rows.push_back(RawMovement{item.unit, item.date, item.id, item.filler * item.multiplier, item.partner,
                                        item.title});
-    return GroupByUnit(std::move(rows), byUnitDateId);
+    return rows;
 }
 
 // Adds the single charges and the money movements (of the filter's days) to the ledgers of
@@ -301,7 +295,7 @@ GroupedRows<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
 // movement.
 void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {},
                                 const QList<MoneyItem> *items = nullptr,
-                                std::future<GroupedRows<RawMovement>> *alongside = nullptr)
+                                std::future<std::vector<RawMovement>> *alongside = nullptr)
 {
     struct ChargeRow {
         qint64 unit;
@@ -323,12 +317,8 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
         chargeRows.push_back({IdOf(chargeQuery.value(unitAt)), date, IdOf(chargeQuery.value(idAt)),
                               LedgerCharge{date, FillerOf(chargeQuery.value(fillerAt)), chargeQuery.value(titleAt).toString()}});
     }
-    const GroupedRows<ChargeRow> charges = GroupByUnit(std::move(chargeRows), byUnitDateId);
-    HandOutGrouped(ledgers, charges, &UnitLedger::charges, [&] {
-        return [&rows = charges.rows](QList<LedgerCharge> &list, const quint32 *first, const quint32 *last) {
-            for (; first != last; ++first)
-                list.append(rows[*first].charge);
-        };
+    HandOutRows(ledgers, chargeRows, byUnitDateId, &UnitLedger::charges, [] {
+        return [](QList<LedgerCharge> &list, const ChargeRow &row, bool) { list.append(row.charge); };
     });
 
     QHash<qint64, QString> partnerNames, titleNames;
@@ -339,17 +329,14 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     while (titles.next())
         titleNames.insert(titles.integer("jogcim_id"), titles.text("jogcim_nev"));
 
-    const GroupedRows<RawMovement> movements = items       ? RawMovementsOf(*items)
+    const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
                                                : alongside ? alongside->get()
                                                            : ReadRawMovements(estate, filter);
-    HandOutGrouped(ledgers, movements, &UnitLedger::movements, [&] {
-        return [&rows = movements.rows, partners = NameCopies(partnerNames), titles = NameCopies(titleNames)](
-                   QList<LedgerMovement> &list, const quint32 *first, const quint32 *last) mutable {
-            for (; first != last; ++first) {
-                const RawMovement &m = rows[*first];
-                list.emplaceBack(LedgerMovement{m.date, Decimal::fromFiller(m.filler), partners.of(m.partner),
-                                                titles.of(m.title), m.title == kNoId ? 0 : m.title});
-            }
+    HandOutRows(ledgers, movements, byUnitDateId, &UnitLedger::movements, [&] {
+        return [partners = NameCopies(partnerNames), titles = NameCopies(titleNames)](
+                   QList<LedgerMovement> &list, const RawMovement &m, bool) mutable {
+            list.emplaceBack(LedgerMovement{m.date, Decimal::fromFiller(m.filler), partners.of(m.partner),
+                                            titles.of(m.title), m.title == kNoId ? 0 : m.title});
         };
     });
 }
@@ -362,9 +349,9 @@ struct DaySum {
     qint64 filler;
 };
 
-// The rows (`unit`, `day`, amount in fillér as `filler`) of a query, grouped by unit in the
-// order of day and sign (the amount's sign when `bySign`, else 0); SumsOf sums them.
-GroupedRows<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, const QVariantList &values, bool bySign)
+// The rows (`unit`, `day`, amount in fillér as `filler`) of a query, each with the amount's sign
+// when `bySign` (else 0), in the order the server gives them; HandOutSums sums them.
+std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, const QVariantList &values, bool bySign)
 {
     std::vector<DaySum> rows;
     db::RowReader reader(db::Exec(estate, sql, values));
@@ -377,24 +364,23 @@ GroupedRows<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, cons
         rows.push_back(DaySum{IdOf(query.value(unitAt)), query.value(dayAt).toDate(),
                               bySign ? (filler > 0) - (filler < 0) : 0, filler});
     }
-    return GroupByUnit(std::move(rows), [](const DaySum &a, const DaySum &b) {
-        return std::tie(a.unit, a.date, a.sign) < std::tie(b.unit, b.date, b.sign);
-    });
+    return rows;
 }
 
-// Hands the grouped rows to the ledgers of the units that exist, summed by unit, day and sign:
-// `make` makes each sum into a row of the ledger's `list`.
+// Hands the rows to the ledgers of the units that exist summed by unit, day and sign, in that
+// order: `make` makes each sum into a row of the ledger's `list`.
 template <typename List, typename Make>
-void HandOutSums(UnitLedgers &ledgers, const GroupedRows<DaySum> &grouped, List UnitLedger::*list, Make make)
+void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &rows, List UnitLedger::*list, Make make)
 {
-    HandOutGrouped(ledgers, grouped, list, [&] {
-        return [&rows = grouped.rows, &make](List &sums, const quint32 *first, const quint32 *last) {
-            while (first != last) {
-                DaySum sum = rows[*first++];
-                for (; first != last && rows[*first].date == sum.date && rows[*first].sign == sum.sign; ++first)
-                    sum.filler += rows[*first].filler;
-                sums.append(make(sum));
-            }
+    const auto byDayAndSign = [](const DaySum &a, const DaySum &b) {
+        return std::tie(a.date, a.sign) < std::tie(b.date, b.sign);
+    };
+    HandOutRows(ledgers, rows, byDayAndSign, list, [&make] {
+        return [&make](List &sums, const DaySum &row, bool same) {
+            if (same)
+                sums.last().amount += Decimal::fromFiller(row.filler);
+            else
+                sums.append(make(row));
         };
     });
 }
@@ -453,7 +439,7 @@ UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void
 {
     // The money movements are the largest of the reads: they come on a connection of their
     // own while this one reads the rest.
-    std::future<GroupedRows<RawMovement>> movements = db::ReadAlongside(
+    std::future<std::vector<RawMovement>> movements = db::ReadAlongside(
         estate, [](const QSqlDatabase &aside) { return ReadRawMovements(aside, DayFilter{}); });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
@@ -475,7 +461,7 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
     // here by unit and day costs less than the server's sorting.
     // The payments are the largest of the reads: they come on a connection of their own
     // while this one reads the rest.
-    std::future<GroupedRows<DaySum>> movements = db::ReadAlongside(estate, [filter](const QSqlDatabase &aside) {
+    std::future<std::vector<DaySum>> movements = db::ReadAlongside(estate, [filter](const QSqlDatabase &aside) {
         return DaySums(aside, QStringLiteral(
             "SELECT pforgtet_albetet_id AS unit, pforgtet_datum AS day, "
             "CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) AS filler FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
@@ -485,7 +471,7 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
     ReadAllPeriods(ledgers, estate);
     // A positive charge counts for the interest from a later day than a credit, and only a
     // charge that is not 0 starts a ledger: the charges are summed by sign too.
-    const GroupedRows<DaySum> charges = DaySums(estate, QStringLiteral(
+    const std::vector<DaySum> charges = DaySums(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id AS unit, kozoskoltseg_datum AS day, "
         "CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
         + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
