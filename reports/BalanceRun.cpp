@@ -4,7 +4,6 @@
 #include "core/lists/ListColumns.h"
 #include "core/db/EstateSettings.h"
 #include "register/LateInterest.h"
-#include "reports/InParts.h"
 
 #include <algorithm>
 #include <array>
@@ -744,19 +743,27 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
 QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                const QDate &to)
 {
-    const UnitLedgers ledgers = ReadUnitLedgers(estate);
-    std::vector<UnitLedgers::const_iterator> units;
-    units.reserve(size_t(ledgers.size()));
-    for (auto ledger = ledgers.cbegin(); ledger != ledgers.cend(); ++ledger)
-        units.push_back(ledger);
-    // The units do not depend on each other: runs of them are computed side by side, each in
-    // a thread of its own, into their places in the list.
-    QList<UnitBalance> balances(qsizetype(units.size()));
-    UnitBalance *computed = balances.data();
-    InParts(qsizetype(units.size()), [&](qsizetype first, qsizetype last) {
-        for (qsizetype i = first; i < last; ++i)
-            computed[i] = ComputeUnitBalance(units[size_t(i)].key(), *units[size_t(i)], settings, from, to);
-    });
+    // The units do not depend on each other: each run of units is computed into its places in
+    // the list as soon as its ledgers are whole, side by side with the others, and its ledgers
+    // are let go there.
+    QList<UnitBalance> balances;
+    UnitBalance *computed = nullptr;
+    std::vector<qint64> units;
+    std::vector<UnitLedger *> ledgers;
+    LedgerRuns runs;
+    runs.ready = [&](const std::vector<qint64> &ids, const std::vector<UnitLedger *> &whole) {
+        units = ids;
+        ledgers = whole;
+        balances.resize(qsizetype(units.size()));
+        computed = balances.data();
+    };
+    runs.whole = [&](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i) {
+            computed[i] = ComputeUnitBalance(units[size_t(i)], *ledgers[size_t(i)], settings, from, to);
+            *ledgers[size_t(i)] = UnitLedger();
+        }
+    };
+    ReadUnitLedgers(estate, runs);
     return balances;
 }
 

@@ -105,7 +105,7 @@ QHash<qint64, qint64> PeriodTotals(const QSqlDatabase &estate)
 // unit's row before it (rows that a sum takes together).
 template <typename Row, typename Less, typename List, typename MakeAppend>
 void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, List UnitLedger::*list,
-                 MakeAppend makeAppend)
+                 MakeAppend makeAppend, const LedgerRuns *runs = nullptr)
 {
     std::vector<UnitLedger *> targets;
     std::vector<qint64> ids;
@@ -115,10 +115,17 @@ void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, 
         targets.push_back(&*ledger);
         ids.push_back(ledger.key());
     }
-    if (targets.empty() || rows.empty())
+    if (runs)
+        runs->ready(ids, targets);
+    if (targets.empty())
         return;
     // Each row's ledger by its place in `targets` (-1: a unit that does not exist), looked up
     // in a table when the units' identifiers lie close together, as a rule they do.
+    // With runs to hand over, a ledger is whole once its rows are handed out.
+    const auto done = [runs](qsizetype first, qsizetype last) {
+        if (runs)
+            runs->whole(first, last);
+    };
     std::vector<int> at(rows.size(), -1);
     const qint64 low = ids.front(), high = ids.back();
     if (high - low <= qint64(4 * ids.size()) + 1024) {
@@ -166,8 +173,10 @@ void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, 
         }
         // The rows of units whose rows came out of order are handed out again, in order: they
         // are found in one more pass over the rows.
-        if (std::find(previous.begin(), previous.end(), kOutOfOrder) == previous.end())
+        if (std::find(previous.begin(), previous.end(), kOutOfOrder) == previous.end()) {
+            done(first, last);
             return;
+        }
         std::vector<std::vector<size_t>> again(size_t(last - first));
         for (size_t i = 0; i < rows.size(); ++i)
             if (mine(at[i]) && previous[size_t(at[i] - first)] == kOutOfOrder)
@@ -182,6 +191,7 @@ void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, 
             for (size_t n = 0; n < order.size(); ++n)
                 append(own, rows[order[n]], n > 0 && !less(rows[order[n - 1]], rows[order[n]]));
         }
+        done(first, last);
     });
 }
 
@@ -295,7 +305,8 @@ std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
 // movement.
 void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {},
                                 const QList<MoneyItem> *items = nullptr,
-                                std::future<std::vector<RawMovement>> *alongside = nullptr)
+                                std::future<std::vector<RawMovement>> *alongside = nullptr,
+                                const LedgerRuns *runs = nullptr)
 {
     struct ChargeRow {
         qint64 unit;
@@ -338,7 +349,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
             list.emplaceBack(LedgerMovement{m.date, Decimal::fromFiller(m.filler), partners.of(m.partner),
                                             titles.of(m.title), m.title == kNoId ? 0 : m.title});
         };
-    });
+    }, runs);
 }
 
 // The amounts of one unit and day (and sign, when summed by sign), in fillér.
@@ -370,7 +381,8 @@ std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, cons
 // Hands the rows to the ledgers of the units that exist summed by unit, day and sign, in that
 // order: `make` makes each sum into a row of the ledger's `list`.
 template <typename List, typename Make>
-void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &rows, List UnitLedger::*list, Make make)
+void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &rows, List UnitLedger::*list, Make make,
+                 const LedgerRuns *runs = nullptr)
 {
     const auto byDayAndSign = [](const DaySum &a, const DaySum &b) {
         return std::tie(a.date, a.sign) < std::tie(b.date, b.sign);
@@ -382,7 +394,7 @@ void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &rows, List Uni
             else
                 sums.append(make(row));
         };
-    });
+    }, runs);
 }
 
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
@@ -428,24 +440,34 @@ void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
     ledger.movements = one.first().movements;
 }
 
-} // namespace
-
-UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
+// Every unit's ledger; the money movements come on a connection of their own, the largest of
+// the reads, while this one reads the rest and calls `meanwhile`.
+UnitLedgers ReadAllLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile, const LedgerRuns *runs)
 {
-    return ReadUnitLedgers(estate, [] {});
-}
-
-UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile)
-{
-    // The money movements are the largest of the reads: they come on a connection of their
-    // own while this one reads the rest.
     std::future<std::vector<RawMovement>> movements = db::ReadAlongside(
         estate, [](const QSqlDatabase &aside) { return ReadRawMovements(aside, DayFilter{}); });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
     meanwhile();
-    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, nullptr, &movements);
+    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, nullptr, &movements, runs);
     return ledgers;
+}
+
+} // namespace
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
+{
+    return ReadAllLedgers(estate, [] {}, nullptr);
+}
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const LedgerRuns &runs)
+{
+    return ReadAllLedgers(estate, [] {}, &runs);
+}
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile)
+{
+    return ReadAllLedgers(estate, meanwhile, nullptr);
 }
 
 namespace {
@@ -454,7 +476,7 @@ namespace {
 // (see ReadUnitLedgerSums). `meanwhile` reads more on this connection while the payments
 // still come on theirs.
 UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
-                       const std::function<void(const UnitLedgers &)> &meanwhile = {})
+                       const std::function<void(const UnitLedgers &)> &meanwhile = {}, const LedgerRuns *runs = nullptr)
 {
     // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
     // plain integers. The charges and movements come in the tables' own order; sorting them
@@ -482,7 +504,7 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
         meanwhile(ledgers);
     HandOutSums(ledgers, movements.get(), &UnitLedger::movements, [](const DaySum &sum) {
         return LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
-    });
+    }, runs);
     return ledgers;
 }
 
@@ -520,30 +542,40 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
     return ReadSummed(estate, DayFilter{});
 }
 
-UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to)
+UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to,
+                                    const LedgerRuns &runs)
 {
     // The period's rows in full are read while the sums of the payments outside it come on
     // a connection of their own.
     UnitLedgers inside;
-    UnitLedgers ledgers = ReadSummed(estate, DayFilter{DayFilter::Outside, from, to}, [&](const UnitLedgers &outside) {
-        for (auto ledger = outside.cbegin(); ledger != outside.cend(); ++ledger)
-            inside.insert(inside.cend(), ledger.key(), UnitLedger());
-        ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
-    });
-    // Each unit's rows are put together on its own, the units shared out among threads.
-    std::vector<std::pair<UnitLedger *, UnitLedger *>> pairs;
-    pairs.reserve(size_t(ledgers.size()));
-    auto period = inside.begin();
-    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger, ++period)
-        pairs.emplace_back(&*ledger, &*period);
-    InParts(qsizetype(pairs.size()), [&pairs, &to](qsizetype first, qsizetype last) {
+    // Each unit's rows of the period are put among the others as soon as those are handed out,
+    // in the thread that handed them out.
+    std::vector<UnitLedger *> outside, periods;
+    LedgerRuns merge;
+    merge.ready = [&](const std::vector<qint64> &units, const std::vector<UnitLedger *> &ledgers) {
+        outside = ledgers;
+        periods.reserve(units.size());
+        for (auto period = inside.begin(); period != inside.end(); ++period)
+            periods.push_back(&*period);
+        if (runs.ready)
+            runs.ready(units, ledgers);
+    };
+    merge.whole = [&](qsizetype first, qsizetype last) {
         for (qsizetype k = first; k < last; ++k) {
-            auto [ledger, period] = pairs[size_t(k)];
-            InsertPeriodRows(ledger->charges, period->charges, to);
-            InsertPeriodRows(ledger->movements, period->movements, to);
+            InsertPeriodRows(outside[size_t(k)]->charges, periods[size_t(k)]->charges, to);
+            InsertPeriodRows(outside[size_t(k)]->movements, periods[size_t(k)]->movements, to);
         }
-    });
-    return ledgers;
+        if (runs.whole)
+            runs.whole(first, last);
+    };
+    return ReadSummed(
+        estate, DayFilter{DayFilter::Outside, from, to},
+        [&](const UnitLedgers &outsideLedgers) {
+            for (auto ledger = outsideLedgers.cbegin(); ledger != outsideLedgers.cend(); ++ledger)
+                inside.insert(inside.cend(), ledger.key(), UnitLedger());
+            ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
+        },
+        &merge);
 }
 
 UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate)
