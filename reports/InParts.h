@@ -4,41 +4,58 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <vector>
 
 namespace reports {
 
 // Runs work(first, last) over the items 0 .. count-1 split into runs that follow each other,
-// side by side: the first run in the caller's thread, each other one in a thread of its own,
-// no more than four runs and none of fewer than `leastPart` items. Returns when every run has
-// ended; then throws what the first run that failed threw.
+// side by side in up to four threads, the caller's among them; no run holds fewer than
+// `leastPart` items. There are a few runs a thread, and each thread takes the next run not yet
+// taken, so that a thread that gets less of the processor than the others does less of the work.
+// Returns when every run taken has ended; after a run failed no further run is taken, and what
+// the first failed run threw is thrown.
 template <typename Work>
 void InParts(qsizetype count, Work work, qsizetype leastPart = 16)
 {
-    constexpr qsizetype kMostParts = 4;
-    const qsizetype parts = std::clamp<qsizetype>(
-        std::min<qsizetype>(count / std::max<qsizetype>(leastPart, 1), QThread::idealThreadCount()), 1, kMostParts);
-    std::vector<std::future<void>> others;
+    constexpr qsizetype kMostThreads = 4;
+    constexpr qsizetype kRunsAThread = 4;
+    const qsizetype least = std::max<qsizetype>(leastPart, 1);
+    const qsizetype threads =
+        std::clamp<qsizetype>(std::min<qsizetype>(count / least, QThread::idealThreadCount()), 1, kMostThreads);
+    const qsizetype runs = threads == 1 ? 1 : std::clamp<qsizetype>(count / least, threads, threads * kRunsAThread);
+    std::atomic<qsizetype> next{0};
+    std::atomic<bool> failing{false};
     std::exception_ptr failed;
-    try {
-        for (qsizetype part = 1; part < parts; ++part)
-            others.push_back(std::async(std::launch::async, [&work, count, part, parts] {
-                work(count * part / parts, count * (part + 1) / parts);
-            }));
-        work(qsizetype(0), count / parts);
-    } catch (...) {
-        failed = std::current_exception();
-    }
-    for (std::future<void> &other : others) {
-        try {
-            other.get();
-        } catch (...) {
-            if (!failed)
-                failed = std::current_exception();
+    std::mutex failedLock;
+    auto takeRuns = [&] {
+        for (;;) {
+            const qsizetype run = next.fetch_add(1);
+            if (run >= runs || failing.load())
+                return;
+            try {
+                work(count * run / runs, count * (run + 1) / runs);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failedLock);
+                if (!failed)
+                    failed = std::current_exception();
+                failing.store(true);
+            }
         }
+    };
+    std::vector<std::future<void>> others;
+    try {
+        for (qsizetype t = 1; t < threads; ++t)
+            others.push_back(std::async(std::launch::async, takeRuns));
+    } catch (...) {
+        // A thread that could not be started leaves its runs to the others.
     }
+    takeRuns();
+    for (std::future<void> &other : others)
+        other.wait();
     if (failed)
         std::rethrow_exception(failed);
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
@@ -328,8 +329,11 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
         chargeRows.push_back({IdOf(chargeQuery.value(unitAt)), date, IdOf(chargeQuery.value(idAt)),
                               LedgerCharge{date, FillerOf(chargeQuery.value(fillerAt)), chargeQuery.value(titleAt).toString()}});
     }
-    HandOutRows(ledgers, chargeRows, byUnitDateId, &UnitLedger::charges, [] {
-        return [](QList<LedgerCharge> &list, const ChargeRow &row, bool) { list.append(row.charge); };
+    // The charges are handed out while this connection reads on.
+    std::future<void> chargesHandedOut = std::async(std::launch::async, [&ledgers, &chargeRows] {
+        HandOutRows(ledgers, chargeRows, byUnitDateId, &UnitLedger::charges, [] {
+            return [](QList<LedgerCharge> &list, const ChargeRow &row, bool) { list.append(row.charge); };
+        });
     });
 
     QHash<qint64, QString> partnerNames, titleNames;
@@ -343,6 +347,7 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
                                                : alongside ? alongside->get()
                                                            : ReadRawMovements(estate, filter);
+    chargesHandedOut.get();
     HandOutRows(ledgers, movements, byUnitDateId, &UnitLedger::movements, [&] {
         return [partners = NameCopies(partnerNames), titles = NameCopies(titleNames)](
                    QList<LedgerMovement> &list, const RawMovement &m, bool) mutable {
@@ -497,11 +502,15 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
         "SELECT kozoskoltseg_albetet_id AS unit, kozoskoltseg_datum AS day, "
         "CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
         + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
-    HandOutSums(ledgers, charges, &UnitLedger::charges, [](const DaySum &sum) {
-        return LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+    // The charges are handed out while this connection reads on.
+    std::future<void> chargesHandedOut = std::async(std::launch::async, [&ledgers, &charges] {
+        HandOutSums(ledgers, charges, &UnitLedger::charges, [](const DaySum &sum) {
+            return LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+        });
     });
     if (meanwhile)
         meanwhile(ledgers);
+    chargesHandedOut.get();
     HandOutSums(ledgers, movements.get(), &UnitLedger::movements, [](const DaySum &sum) {
         return LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
     }, runs);
