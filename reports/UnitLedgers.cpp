@@ -11,9 +11,6 @@
 #include <algorithm>
 #include <functional>
 #include <future>
-#include <limits>
-#include <numeric>
-#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -120,13 +117,13 @@ void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, 
         runs->ready(ids, targets);
     if (targets.empty())
         return;
-    // Each row's ledger by its place in `targets` (-1: a unit that does not exist), looked up
-    // in a table when the units' identifiers lie close together, as a rule they do.
     // With runs to hand over, a ledger is whole once its rows are handed out.
     const auto done = [runs](qsizetype first, qsizetype last) {
         if (runs)
             runs->whole(first, last);
     };
+    // Each row's ledger by its place in `targets` (-1: a unit that does not exist), looked up
+    // in a table when the units' identifiers lie close together, as a rule they do.
     std::vector<int> at(rows.size(), -1);
     const qint64 low = ids.front(), high = ids.back();
     if (high - low <= qint64(4 * ids.size()) + 1024) {
