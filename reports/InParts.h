@@ -5,19 +5,21 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
-#include <future>
+#include <memory>
 #include <mutex>
-#include <vector>
+#include <thread>
 
 namespace reports {
 
 // Runs work(first, last) over the items 0 .. count-1 split into runs that follow each other,
 // side by side in up to four threads, the caller's among them; no run holds fewer than
 // `leastPart` items. There are a few runs a thread, and each thread takes the next run not yet
-// taken, so that a thread that gets less of the processor than the others does less of the work.
-// Returns when every run taken has ended; after a run failed no further run is taken, and what
-// the first failed run threw is thrown.
+// taken, so that a thread that gets less of the processor than the others does less of the work,
+// and one that starts only after every run was taken does none. Returns when every run has
+// ended, without waiting for such a thread; after a run failed no further run is worked, and
+// what the first failed run threw is thrown.
 template <typename Work>
 void InParts(qsizetype count, Work work, qsizetype leastPart = 16)
 {
@@ -27,37 +29,49 @@ void InParts(qsizetype count, Work work, qsizetype leastPart = 16)
     const qsizetype threads =
         std::clamp<qsizetype>(std::min<qsizetype>(count / least, QThread::idealThreadCount()), 1, kMostThreads);
     const qsizetype runs = threads == 1 ? 1 : std::clamp<qsizetype>(count / least, threads, threads * kRunsAThread);
-    std::atomic<qsizetype> next{0};
-    std::atomic<bool> failing{false};
-    std::exception_ptr failed;
-    std::mutex failedLock;
-    auto takeRuns = [&] {
+    // What the threads share outlives the call: a thread that starts late finds every run taken
+    // and touches nothing else.
+    struct Shared {
+        std::atomic<qsizetype> next{0};
+        std::atomic<bool> failing{false};
+        std::mutex lock;
+        std::condition_variable ended;
+        qsizetype endedRuns = 0;
+        std::exception_ptr failed;
+    };
+    const auto shared = std::make_shared<Shared>();
+    auto takeRuns = [shared, runs, count, &work] {
         for (;;) {
-            const qsizetype run = next.fetch_add(1);
-            if (run >= runs || failing.load())
+            const qsizetype run = shared->next.fetch_add(1);
+            if (run >= runs)
                 return;
-            try {
-                work(count * run / runs, count * (run + 1) / runs);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failedLock);
-                if (!failed)
-                    failed = std::current_exception();
-                failing.store(true);
+            if (!shared->failing.load()) {
+                try {
+                    work(count * run / runs, count * (run + 1) / runs);
+                } catch (...) {
+                    const std::lock_guard<std::mutex> hold(shared->lock);
+                    if (!shared->failed)
+                        shared->failed = std::current_exception();
+                    shared->failing.store(true);
+                }
             }
+            const std::lock_guard<std::mutex> hold(shared->lock);
+            if (++shared->endedRuns == runs)
+                shared->ended.notify_all();
         }
     };
-    std::vector<std::future<void>> others;
-    try {
-        for (qsizetype t = 1; t < threads; ++t)
-            others.push_back(std::async(std::launch::async, takeRuns));
-    } catch (...) {
-        // A thread that could not be started leaves its runs to the others.
+    for (qsizetype t = 1; t < threads; ++t) {
+        try {
+            std::thread(takeRuns).detach();
+        } catch (...) {
+            // A thread that could not be started leaves its runs to the others.
+        }
     }
     takeRuns();
-    for (std::future<void> &other : others)
-        other.wait();
-    if (failed)
-        std::rethrow_exception(failed);
+    std::unique_lock<std::mutex> hold(shared->lock);
+    shared->ended.wait(hold, [&] { return shared->endedRuns == runs; });
+    if (shared->failed)
+        std::rethrow_exception(shared->failed);
 }
 
 } // namespace reports
