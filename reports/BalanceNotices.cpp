@@ -7,10 +7,10 @@
 #include "core/lists/ListColumns.h"
 #include "core/report/TextMeasure.h"
 #include "reports/EstateReaders.h"
+#include "reports/InParts.h"
 #include "reports/UnitLedgers.h"
 
 #include <QHash>
-#include <QThread>
 
 #include <algorithm>
 #include <future>
@@ -82,11 +82,39 @@ QString WholeForintsText(qint64 number)
     return QString(reinterpret_cast<const QChar *>(text + at), 32 - at);
 }
 
+// The texts of the history's dates and amounts; the notices' rows fall on the same days and
+// repeat the same amounts, so each is written once for a run of notices and shared.
+class HistoryTexts {
+public:
+    QString dateText(const QDate &date)
+    {
+        QString &text = m_dates[date.toJulianDay()];
+        if (text.isNull())
+            text = DateText(date);
+        return text;
+    }
+    QString amountText(const Decimal &value)
+    {
+        const std::optional<qint64> forints = WholeForints(value);
+        if (!forints)
+            return WholeAmount(value);
+        QString &text = m_amounts[*forints];
+        if (text.isNull())
+            text = WholeForintsText(*forints);
+        return text;
+    }
+
+private:
+    QHash<qint64, QString> m_dates;
+    QHash<qint64, QString> m_amounts;
+};
+
 // Places bands one under the other and starts a new page when a band does not fit.
 class Flow {
 public:
-    explicit Flow(QList<Page> &pages)
+    Flow(QList<Page> &pages, HistoryTexts &texts)
         : m_pages(pages)
+        , m_texts(texts)
     {
     }
     void newPage()
@@ -116,25 +144,8 @@ public:
         t.align = align;
         t.wordWrap = wrap;
     }
-    // The texts of the history's dates and amounts; the notices' rows fall on the same days
-    // and repeat the same amounts, so each is written once a part and shared.
-    QString dateText(const QDate &date)
-    {
-        QString &text = m_dates[date.toJulianDay()];
-        if (text.isNull())
-            text = DateText(date);
-        return text;
-    }
-    QString amountText(const Decimal &value)
-    {
-        const std::optional<qint64> forints = WholeForints(value);
-        if (!forints)
-            return WholeAmount(value);
-        QString &text = m_amounts[*forints];
-        if (text.isNull())
-            text = WholeForintsText(*forints);
-        return text;
-    }
+    QString dateText(const QDate &date) { return m_texts.dateText(date); }
+    QString amountText(const Decimal &value) { return m_texts.amountText(value); }
     void line(double y)
     {
         report::Line &l = std::get<report::Line>(m_page->items.emplaceBack(std::in_place_type<report::Line>));
@@ -144,10 +155,9 @@ public:
 
 private:
     QList<Page> &m_pages;
+    HistoryTexts &m_texts;
     Page *m_page = nullptr;
     double m_y = kTopMm;
-    QHash<qint64, QString> m_dates;
-    QHash<qint64, QString> m_amounts;
 };
 
 // A wrapped text under the history, with the room it takes.
@@ -432,68 +442,41 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
     QList<QList<Memo>> memos(count);
     std::promise<void> measured;
     const std::shared_future<void> memosMeasured = measured.get_future().share();
-    // Each notice's head, items and history are laid out on pages of its own while the memos
-    // are measured; its closing follows once they are.
-    auto layOut = [&](qsizetype first, qsizetype last) {
-        struct Notice {
-            QList<Page> pages;
-            std::optional<Flow> flow;
-        };
-        std::vector<Notice> laid(size_t(last - first));
-        for (qsizetype i = first; i < last; ++i) {
-            Flow &flow = laid[size_t(i - first)].flow.emplace(laid[size_t(i - first)].pages);
-            AddHead(flow, notices[i].texts);
-            AddItems(flow, notices[i].texts);
-            AddHistory(flow, notices[i].texts, notices[i].rows, fontSize);
-        }
-        memosMeasured.get();
-        QList<Page> pages;
-        for (qsizetype i = first; i < last; ++i) {
-            Notice &notice = laid[size_t(i - first)];
-            AddClosing(*notice.flow, notices[i].texts, std::as_const(memos)[i]);
-            pages.append(std::move(notice.pages));
-        }
-        return pages;
-    };
-    // The memos are measured in the caller's thread, where the fonts are.
-    auto measure = [&] {
-        try {
-            const double widthMm = PixelsToMm(kFullWidthPx);
-            MemoHeights heights;
-            for (qsizetype i = 0; i < count; ++i) {
-                memos[i] = MemosOf(notices[i].texts);
-                for (Memo &memo : memos[i])
-                    heights.measure(memo, widthMm);
+    // Every notice starts a page of its own, so runs of them are laid out side by side in
+    // threads of their own, and their pages joined in order. Each notice's head, items and
+    // history are laid out while the memos are measured; its closing follows once they are.
+    std::vector<QList<Page>> pagesOf(static_cast<size_t>(count));
+    std::future<void> laidOut = std::async(std::launch::async, [&] {
+        InParts(count, [&](qsizetype first, qsizetype last) {
+            HistoryTexts texts;
+            std::vector<std::optional<Flow>> flows(size_t(last - first));
+            for (qsizetype i = first; i < last; ++i) {
+                Flow &flow = flows[size_t(i - first)].emplace(pagesOf[size_t(i)], texts);
+                AddHead(flow, notices[i].texts);
+                AddItems(flow, notices[i].texts);
+                AddHistory(flow, notices[i].texts, notices[i].rows, fontSize);
             }
-            measured.set_value();
-        } catch (...) {
-            measured.set_exception(std::current_exception());
-        }
-    };
-    // Every notice starts a page of its own, so runs of them are laid out side by side, each
-    // in a thread of its own, and their pages joined in order.
-    constexpr qsizetype kNoticesAPart = 16;
-    constexpr qsizetype kMostParts = 4;
-    const qsizetype parts = std::clamp<qsizetype>(
-        std::min<qsizetype>(count / kNoticesAPart, QThread::idealThreadCount()), 1, kMostParts);
-    if (parts == 1) {
-        measure();
-        doc.pages = layOut(0, count);
-        return doc;
-    }
-    std::vector<std::future<QList<Page>>> laidOut;
+            memosMeasured.get();
+            for (qsizetype i = first; i < last; ++i)
+                AddClosing(*flows[size_t(i - first)], notices[i].texts, std::as_const(memos)[i]);
+        });
+    });
+    // The memos are measured in the caller's thread, where the fonts are.
     try {
-        for (qsizetype part = 0; part < parts; ++part)
-            laidOut.push_back(
-                std::async(std::launch::async, layOut, count * part / parts, count * (part + 1) / parts));
+        const double widthMm = PixelsToMm(kFullWidthPx);
+        MemoHeights heights;
+        for (qsizetype i = 0; i < count; ++i) {
+            memos[i] = MemosOf(notices[i].texts);
+            for (Memo &memo : memos[i])
+                heights.measure(memo, widthMm);
+        }
+        measured.set_value();
     } catch (...) {
-        // The parts already started must not wait for memos that are never measured.
         measured.set_exception(std::current_exception());
-        throw;
     }
-    measure();
-    for (std::future<QList<Page>> &part : laidOut)
-        doc.pages.append(part.get());
+    laidOut.get();
+    for (QList<Page> &pages : pagesOf)
+        doc.pages.append(std::move(pages));
     return doc;
 }
 

@@ -5,11 +5,8 @@
 #include "core/db/EstateSettings.h"
 #include "register/LateInterest.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <array>
-#include <future>
 #include <optional>
 #include <vector>
 
@@ -746,30 +743,27 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
 QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                const QDate &to)
 {
-    const UnitLedgers ledgers = ReadUnitLedgers(estate);
-    std::vector<UnitLedgers::const_iterator> units;
-    units.reserve(size_t(ledgers.size()));
-    for (auto ledger = ledgers.cbegin(); ledger != ledgers.cend(); ++ledger)
-        units.push_back(ledger);
-    // The units do not depend on each other: runs of them are computed side by side, each in
-    // a thread of its own, into their places in the list.
-    QList<UnitBalance> balances(qsizetype(units.size()));
-    UnitBalance *computed = balances.data();
-    auto compute = [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i)
-            computed[i] = ComputeUnitBalance(units[i].key(), *units[i], settings, from, to);
+    // The units do not depend on each other: each run of units is computed into its places in
+    // the list as soon as its ledgers are whole, side by side with the others, and its ledgers
+    // are let go there.
+    QList<UnitBalance> balances;
+    UnitBalance *computed = nullptr;
+    std::vector<qint64> units;
+    std::vector<UnitLedger *> ledgers;
+    LedgerRuns runs;
+    runs.ready = [&](const std::vector<qint64> &ids, const std::vector<UnitLedger *> &whole) {
+        units = ids;
+        ledgers = whole;
+        balances.resize(qsizetype(units.size()));
+        computed = balances.data();
     };
-    constexpr size_t kUnitsAPart = 16;
-    constexpr size_t kMostParts = 4;
-    const size_t count = units.size();
-    const size_t parts = std::clamp<size_t>(
-        std::min<size_t>(count / kUnitsAPart, size_t(std::max(1, QThread::idealThreadCount()))), 1, kMostParts);
-    std::vector<std::future<void>> others;
-    for (size_t part = 1; part < parts; ++part)
-        others.push_back(std::async(std::launch::async, compute, count * part / parts, count * (part + 1) / parts));
-    compute(0, count / parts);
-    for (std::future<void> &other : others)
-        other.get();
+    runs.whole = [&](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i) {
+            computed[i] = ComputeUnitBalance(units[size_t(i)], *ledgers[size_t(i)], settings, from, to);
+            *ledgers[size_t(i)] = UnitLedger();
+        }
+    };
+    ReadUnitLedgers(estate, runs);
     return balances;
 }
 

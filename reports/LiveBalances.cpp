@@ -3,6 +3,8 @@
 #include "reports/EstateReaders.h"
 #include "reports/UnitLedgers.h"
 
+#include <QStringList>
+
 namespace reports {
 
 void StartUnit(const RunProgress &progress, const QString &unit, int done, int total)
@@ -64,28 +66,53 @@ QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSett
                                    const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     StartPhase(progress, kPhaseCharges);
-    const auto [units, ledgers] = ReadLiveLedgers(
-        estate, unitId, [&](const QSqlDatabase &db) { return ReadUnitLedgersOfPeriod(db, from, to); });
+    QList<qint64> units;
+    QStringList names;
     QList<UnitBalance> balances;
-    balances.reserve(units.size());
-    const int total = int(units.size());
-    std::vector<const UnitLedger *> inOrder;
-    inOrder.reserve(size_t(total));
-    for (qint64 unit : units) {
-        const auto ledger = ledgers.constFind(unit);
-        inOrder.push_back(ledger == ledgers.cend() ? nullptr : &*ledger);
+    if (unitId) {
+        const auto [live, ledgers] = ReadLiveLedgers(estate, unitId, {});
+        units = live;
+        for (const qint64 unit : units) {
+            names << ledgers.value(unit).name;
+            balances << ComputeUnitBalance(unit, ledgers.value(unit), settings, from, to);
+        }
+    } else {
+        // The units that are not deleted are computed run by run as soon as their ledgers are
+        // whole, side by side, each into its place; the ledgers are let go there.
+        std::vector<qint64> ids;
+        std::vector<UnitLedger *> ledgers;
+        std::vector<qsizetype> placeOf; // a unit's place among the live units; -1: deleted
+        UnitBalance *computed = nullptr;
+        LedgerRuns runs;
+        runs.ready = [&](const std::vector<qint64> &all, const std::vector<UnitLedger *> &whole) {
+            ids = all;
+            ledgers = whole;
+            placeOf.assign(ids.size(), -1);
+            for (size_t k = 0; k < ids.size(); ++k) {
+                if (ledgers[k]->deleted)
+                    continue;
+                placeOf[k] = units.size();
+                units << ids[k];
+                names << ledgers[k]->name;
+            }
+            balances.resize(units.size());
+            computed = balances.data();
+        };
+        runs.whole = [&](qsizetype first, qsizetype last) {
+            for (qsizetype k = first; k < last; ++k) {
+                if (placeOf[size_t(k)] >= 0)
+                    computed[placeOf[size_t(k)]] = ComputeUnitBalance(ids[size_t(k)], *ledgers[size_t(k)], settings, from, to);
+                *ledgers[size_t(k)] = UnitLedger();
+            }
+        };
+        ReadUnitLedgersOfPeriod(estate, from, to, runs);
     }
-    const UnitLedger none;
-    // The units are computed ahead in threads of their own; the window is told of each unit
-    // and its phases in order here, and a stop asked before a unit gives up the rest.
-    UnitsAhead<UnitBalance> ahead(total, [&](int i) {
-        const UnitLedger &ledger = inOrder[size_t(i)] ? *inOrder[size_t(i)] : none;
-        UnitCharges charges = ChargeUnit(ledger, settings, to, RunProgress());
-        return BalanceOf(units[i], ledger, std::move(charges.months), std::move(charges.interest), from, to);
-    });
+    // The window is told of each unit and its phases in order; a stop asked before a unit gives
+    // up the rest.
+    const int total = int(units.size());
     for (int i = 0; i < total; ++i) {
-        StartUnit(progress, inOrder[size_t(i)] ? inOrder[size_t(i)]->name : none.name, i, total);
-        UnitBalance balance = ahead.Take(i);
+        StartUnit(progress, names[i], i, total);
+        const UnitBalance &balance = balances[i];
         StartPhase(progress, kPhaseCharges);
         PhaseRows(progress, balance.months.size());
         if (settings.lateInterest) {
@@ -94,7 +121,6 @@ QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSett
         }
         StartPhase(progress, kPhaseMerge);
         PhaseRows(progress, balance.rows.size());
-        balances << std::move(balance);
     }
     if (progress.unit)
         progress.unit(QString(), total, total);

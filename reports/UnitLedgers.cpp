@@ -3,12 +3,14 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "reports/BalanceRun.h"
+#include "reports/InParts.h"
 
 #include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <tuple>
 #include <vector>
 
@@ -91,62 +93,135 @@ QHash<qint64, qint64> PeriodTotals(const QSqlDatabase &estate)
     return totals;
 }
 
-// Moves the rows, sorted by unit, into the ledgers of the units that exist.
-template <typename SortedRows, typename Items, typename List>
-void HandOut(UnitLedgers &ledgers, const SortedRows &rows, Items &items, List UnitLedger::*list)
+// Hands rows, in the order they were read, to the `list` of the ledgers of the units that
+// exist. The units are shared out among threads, and each thread goes over all rows to take its
+// units' ones: every ledger's list is written by one thread, made room for once and filled in
+// one stretch, with no sort of all rows. A unit's rows go in the order of `less` (by day, then
+// what tells the rows of a day apart): as a rule they come in that order, and a unit's rows that
+// do not are put in order after. Each thread makes its appender with makeAppend();
+// append(list, row, same) appends a row, `same` telling that `less` puts it level with the
+// unit's row before it (rows that a sum takes together).
+template <typename Row, typename Less, typename List, typename MakeAppend>
+void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, List UnitLedger::*list,
+                 MakeAppend makeAppend, const LedgerRuns *runs = nullptr)
 {
-    auto ledger = ledgers.end();
-    for (qsizetype i = 0; i < qsizetype(rows.size()); ++i) {
-        const auto &row = rows[i];
-        if (i == 0 || row.unit != rows[i - 1].unit) {
-            ledger = ledgers.find(row.unit);
-            if (ledger != ledgers.end()) {
-                qsizetype count = 0;
-                while (i + count < qsizetype(rows.size()) && rows[i + count].unit == row.unit)
-                    ++count;
-                ((*ledger).*list).reserve(count);
-            }
-        }
-        if (ledger != ledgers.end())
-            ((*ledger).*list).append(std::move(items[row.index]));
+    std::vector<UnitLedger *> targets;
+    std::vector<qint64> ids;
+    targets.reserve(size_t(ledgers.size()));
+    ids.reserve(size_t(ledgers.size()));
+    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger) {
+        targets.push_back(&*ledger);
+        ids.push_back(ledger.key());
     }
+    if (runs)
+        runs->ready(ids, targets);
+    if (targets.empty())
+        return;
+    // With runs to hand over, a ledger is whole once its rows are handed out.
+    const auto done = [runs](qsizetype first, qsizetype last) {
+        if (runs)
+            runs->whole(first, last);
+    };
+    // Each row's ledger by its place in `targets` (-1: a unit that does not exist), looked up
+    // in a table when the units' identifiers lie close together, as a rule they do.
+    std::vector<int> at(rows.size(), -1);
+    const qint64 low = ids.front(), high = ids.back();
+    if (high - low <= qint64(4 * ids.size()) + 1024) {
+        std::vector<int> byId(size_t(high - low) + 1, -1);
+        for (size_t k = 0; k < ids.size(); ++k)
+            byId[size_t(ids[k] - low)] = int(k);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].unit >= low && rows[i].unit <= high)
+                at[i] = byId[size_t(rows[i].unit - low)];
+    } else {
+        QHash<qint64, int> byId;
+        for (size_t k = 0; k < ids.size(); ++k)
+            byId.insert(ids[k], int(k));
+        for (size_t i = 0; i < rows.size(); ++i)
+            at[i] = byId.value(rows[i].unit, -1);
+    }
+    InParts(qsizetype(targets.size()), [&](qsizetype first, qsizetype last) {
+        const auto mine = [first, last](int k) { return k >= first && k < last; };
+        std::vector<qsizetype> counts(size_t(last - first), 0);
+        for (const int k : at)
+            if (mine(k))
+                ++counts[size_t(k - first)];
+        std::vector<qsizetype> had(size_t(last - first)); // the rows the list held before
+        for (qsizetype k = first; k < last; ++k) {
+            List &own = (*targets[size_t(k)]).*list;
+            had[size_t(k - first)] = own.size();
+            own.reserve(own.size() + counts[size_t(k - first)]);
+        }
+        auto append = makeAppend();
+        constexpr qint64 kNone = -1, kOutOfOrder = -2;
+        std::vector<qint64> previous(size_t(last - first), kNone); // the unit's row appended last
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int k = at[i];
+            if (!mine(k))
+                continue;
+            qint64 &before = previous[size_t(k - first)];
+            if (before == kOutOfOrder)
+                continue;
+            if (before != kNone && less(rows[i], rows[size_t(before)])) {
+                before = kOutOfOrder;
+                continue;
+            }
+            append((*targets[size_t(k)]).*list, rows[i], before != kNone && !less(rows[size_t(before)], rows[i]));
+            before = qint64(i);
+        }
+        // The rows of units whose rows came out of order are handed out again, in order: they
+        // are found in one more pass over the rows.
+        if (std::find(previous.begin(), previous.end(), kOutOfOrder) == previous.end()) {
+            done(first, last);
+            return;
+        }
+        std::vector<std::vector<size_t>> again(size_t(last - first));
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (mine(at[i]) && previous[size_t(at[i] - first)] == kOutOfOrder)
+                again[size_t(at[i] - first)].push_back(i);
+        for (qsizetype k = first; k < last; ++k) {
+            std::vector<size_t> &order = again[size_t(k - first)];
+            if (order.empty())
+                continue;
+            List &own = (*targets[size_t(k)]).*list;
+            own.erase(own.begin() + had[size_t(k - first)], own.end());
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return less(rows[a], rows[b]); });
+            for (size_t n = 0; n < order.size(); ++n)
+                append(own, rows[order[n]], n > 0 && !less(rows[order[n - 1]], rows[order[n]]));
+        }
+        done(first, last);
+    });
 }
 
-// Sorts rows by `less`, which orders by unit first. When the units' identifiers lie close
-// together the rows are first put into one bucket per unit (keeping their order) and each
-// unit's rows sorted alone: the cost then grows with the number of units linearly, where
-// one sort of all rows grows faster.
-template <typename Row, typename Less>
-void SortByUnit(std::vector<Row> &rows, Less less)
-{
-    if (rows.empty())
-        return;
-    qint64 low = rows.front().unit, high = low;
-    for (const Row &row : rows) {
-        low = std::min(low, row.unit);
-        high = std::max(high, row.unit);
+// A thread's own copies of the names its rows take. Threads that copied one shared text into
+// rows at once would all change the count of its references on every row.
+class NameCopies {
+public:
+    explicit NameCopies(const QHash<qint64, QString> &names)
+        : m_names(&names)
+    {
     }
-    if (high - low > qint64(4 * rows.size()) + 1024) {
-        std::sort(rows.begin(), rows.end(), less);
-        return;
+    // The name of `id`; none (kNoId or unknown): an empty text.
+    const QString &of(qint64 id)
+    {
+        if (id == m_lastId)
+            return m_last;
+        auto found = m_copies.constFind(id);
+        if (found == m_copies.cend()) {
+            const QString name = m_names->value(id);
+            found = m_copies.insert(id, name.isEmpty() ? name : QString(name.constData(), name.size()));
+        }
+        m_lastId = id;
+        m_last = *found;
+        return m_last;
     }
-    std::vector<size_t> start(size_t(high - low) + 2, 0);
-    for (const Row &row : rows)
-        ++start[size_t(row.unit - low) + 1];
-    for (size_t i = 1; i < start.size(); ++i)
-        start[i] += start[i - 1];
-    std::vector<Row> sorted(rows.size());
-    std::vector<size_t> at(start.begin(), start.end() - 1);
-    for (Row &row : rows)
-        sorted[at[size_t(row.unit - low)]++] = std::move(row);
-    // A unit's rows come in the table's order, which is as a rule their order already.
-    for (size_t u = 0; u + 1 < start.size(); ++u) {
-        const auto begin = sorted.begin() + qsizetype(start[u]), end = sorted.begin() + qsizetype(start[u + 1]);
-        if (!std::is_sorted(begin, end, less))
-            std::sort(begin, end, less);
-    }
-    rows = std::move(sorted);
-}
+
+private:
+    const QHash<qint64, QString> *m_names;
+    QHash<qint64, QString> m_copies;
+    qint64 m_lastId = kNoId;
+    QString m_last;
+};
 
 // The rows a bulk read takes by their day: every row, the rows of a period, or the rows
 // outside it (a row without a day counts as before every period).
@@ -182,7 +257,7 @@ const auto byUnitDateId = [](const auto &a, const auto &b) {
     return std::tie(a.unit, a.date, a.id) < std::tie(b.unit, b.date, b.id);
 };
 
-// The valid movements booked to units on the filter's days, sorted by unit, date and id.
+// The valid movements booked to units on the filter's days, in the order the server gives them.
 std::vector<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayFilter &filter)
 {
     std::vector<RawMovement> rows;
@@ -204,7 +279,6 @@ std::vector<RawMovement> ReadRawMovements(const QSqlDatabase &estate, const DayF
                                    amount.isNull() ? 0 : amount.toLongLong(), idOrNone(query.value(partnerAt)),
                                    idOrNone(query.value(titleAt))});
     }
-    SortByUnit(rows, byUnitDateId);
     return rows;
 }
 
@@ -217,7 +291,6 @@ std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
         if (!item.cancelled && item.unit != kNoId)
             rows.push_back(RawMovement{item.unit, item.date, item.id, item.filler * item.multiplier, item.partner,
                                        item.title});
-    SortByUnit(rows, byUnitDateId);
     return rows;
 }
 
@@ -230,16 +303,16 @@ std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
 // movement.
 void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {},
                                 const QList<MoneyItem> *items = nullptr,
-                                std::future<std::vector<RawMovement>> *alongside = nullptr)
+                                std::future<std::vector<RawMovement>> *alongside = nullptr,
+                                const LedgerRuns *runs = nullptr)
 {
-    struct Row {
+    struct ChargeRow {
         qint64 unit;
         QDate date;
         qint64 id;
-        qsizetype index; // into charges
+        LedgerCharge charge;
     };
-    std::vector<Row> chargeRows;
-    std::vector<LedgerCharge> charges;
+    std::vector<ChargeRow> chargeRows;
     db::RowReader chargeRead(db::Exec(estate, QStringLiteral(
         "SELECT kozoskoltseg_albetet_id, kozoskoltseg_datum, CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler, kozoskoltseg_jogcim, "
         "id FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ") + filter.condition(QStringLiteral("kozoskoltseg_datum")),
@@ -250,11 +323,15 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     QSqlQuery &chargeQuery = chargeRead.query();
     while (chargeQuery.next()) {
         const QDate date = chargeQuery.value(dateAt).toDate();
-        chargeRows.push_back({IdOf(chargeQuery.value(unitAt)), date, IdOf(chargeQuery.value(idAt)), qsizetype(charges.size())});
-        charges.push_back(LedgerCharge{date, FillerOf(chargeQuery.value(fillerAt)), chargeQuery.value(titleAt).toString()});
+        chargeRows.push_back({IdOf(chargeQuery.value(unitAt)), date, IdOf(chargeQuery.value(idAt)),
+                              LedgerCharge{date, FillerOf(chargeQuery.value(fillerAt)), chargeQuery.value(titleAt).toString()}});
     }
-    SortByUnit(chargeRows, byUnitDateId);
-    HandOut(ledgers, chargeRows, charges, &UnitLedger::charges);
+    // The charges are handed out while this connection reads on.
+    std::future<void> chargesHandedOut = std::async(std::launch::async, [&ledgers, &chargeRows] {
+        HandOutRows(ledgers, chargeRows, byUnitDateId, &UnitLedger::charges, [] {
+            return [](QList<LedgerCharge> &list, const ChargeRow &row, bool) { list.append(row.charge); };
+        });
+    });
 
     QHash<qint64, QString> partnerNames, titleNames;
     db::RowReader partners(db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner")));
@@ -267,33 +344,14 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
                                                : alongside ? alongside->get()
                                                            : ReadRawMovements(estate, filter);
-    // A unit's movements mostly share their partner and title: the last names found are kept.
-    qint64 lastPartner = kNoId, lastTitle = kNoId;
-    QString partnerName, titleName;
-    auto ledger = ledgers.end();
-    for (size_t i = 0; i < movements.size(); ++i) {
-        const RawMovement &m = movements[i];
-        if (m.partner != lastPartner) {
-            lastPartner = m.partner;
-            partnerName = m.partner == kNoId ? QString() : partnerNames.value(m.partner);
-        }
-        if (m.title != lastTitle) {
-            lastTitle = m.title;
-            titleName = m.title == kNoId ? QString() : titleNames.value(m.title);
-        }
-        if (i == 0 || m.unit != movements[i - 1].unit) {
-            ledger = ledgers.find(m.unit);
-            if (ledger != ledgers.end()) {
-                size_t count = 0;
-                while (i + count < movements.size() && movements[i + count].unit == m.unit)
-                    ++count;
-                ledger->movements.reserve(ledger->movements.size() + qsizetype(count));
-            }
-        }
-        if (ledger != ledgers.end())
-            ledger->movements << LedgerMovement{m.date, Decimal::fromFiller(m.filler), partnerName, titleName,
-                                                m.title == kNoId ? 0 : m.title};
-    }
+    chargesHandedOut.get();
+    HandOutRows(ledgers, movements, byUnitDateId, &UnitLedger::movements, [&] {
+        return [partners = NameCopies(partnerNames), titles = NameCopies(titleNames)](
+                   QList<LedgerMovement> &list, const RawMovement &m, bool) mutable {
+            list.emplaceBack(LedgerMovement{m.date, Decimal::fromFiller(m.filler), partners.of(m.partner),
+                                            titles.of(m.title), m.title == kNoId ? 0 : m.title});
+        };
+    }, runs);
 }
 
 // The amounts of one unit and day (and sign, when summed by sign), in fillér.
@@ -304,8 +362,8 @@ struct DaySum {
     qint64 filler;
 };
 
-// The rows (`unit`, `day`, amount in fillér as `filler`) of a query, summed by unit and day (and by the
-// amount's sign when `bySign`), ordered by unit, day and sign.
+// The rows (`unit`, `day`, amount in fillér as `filler`) of a query, each with the amount's sign
+// when `bySign` (else 0), in the order the server gives them; HandOutSums sums them.
 std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, const QVariantList &values, bool bySign)
 {
     std::vector<DaySum> rows;
@@ -319,40 +377,26 @@ std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, cons
         rows.push_back(DaySum{IdOf(query.value(unitAt)), query.value(dayAt).toDate(),
                               bySign ? (filler > 0) - (filler < 0) : 0, filler});
     }
-    SortByUnit(rows, [](const DaySum &a, const DaySum &b) {
-        return std::tie(a.unit, a.date, a.sign) < std::tie(b.unit, b.date, b.sign);
-    });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (kept > 0 && rows[kept - 1].unit == rows[i].unit && rows[kept - 1].date == rows[i].date
-            && rows[kept - 1].sign == rows[i].sign)
-            rows[kept - 1].filler += rows[i].filler;
-        else
-            rows[kept++] = rows[i];
-    }
-    rows.resize(kept);
     return rows;
 }
 
-// Hands the sums, ordered by unit, to the ledgers of the units that exist: `make` makes each
-// sum into a row of the ledger's `list`, which is first made room for the unit's rows.
+// Hands the rows to the ledgers of the units that exist summed by unit, day and sign, in that
+// order: `make` makes each sum into a row of the ledger's `list`.
 template <typename List, typename Make>
-void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &sums, List UnitLedger::*list, Make make)
+void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &rows, List UnitLedger::*list, Make make,
+                 const LedgerRuns *runs = nullptr)
 {
-    auto ledger = ledgers.end();
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        if (i == 0 || sums[i].unit != sums[i - 1].unit) {
-            ledger = ledgers.find(sums[i].unit);
-            if (ledger != ledgers.end()) {
-                std::size_t count = 1;
-                while (i + count < sums.size() && sums[i + count].unit == sums[i].unit)
-                    ++count;
-                ((*ledger).*list).reserve(((*ledger).*list).size() + qsizetype(count));
-            }
-        }
-        if (ledger != ledgers.end())
-            ((*ledger).*list).append(make(sums[i]));
-    }
+    const auto byDayAndSign = [](const DaySum &a, const DaySum &b) {
+        return std::tie(a.date, a.sign) < std::tie(b.date, b.sign);
+    };
+    HandOutRows(ledgers, rows, byDayAndSign, list, [&make] {
+        return [&make](List &sums, const DaySum &row, bool same) {
+            if (same)
+                sums.last().amount += Decimal::fromFiller(row.filler);
+            else
+                sums.append(make(row));
+        };
+    }, runs);
 }
 
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
@@ -398,24 +442,34 @@ void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
     ledger.movements = one.first().movements;
 }
 
-} // namespace
-
-UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
+// Every unit's ledger; the money movements come on a connection of their own, the largest of
+// the reads, while this one reads the rest and calls `meanwhile`.
+UnitLedgers ReadAllLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile, const LedgerRuns *runs)
 {
-    return ReadUnitLedgers(estate, [] {});
-}
-
-UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile)
-{
-    // The money movements are the largest of the reads: they come on a connection of their
-    // own while this one reads the rest.
     std::future<std::vector<RawMovement>> movements = db::ReadAlongside(
         estate, [](const QSqlDatabase &aside) { return ReadRawMovements(aside, DayFilter{}); });
     UnitLedgers ledgers = EmptyLedgers(estate);
     ReadAllPeriods(ledgers, estate);
     meanwhile();
-    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, nullptr, &movements);
+    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, nullptr, &movements, runs);
     return ledgers;
+}
+
+} // namespace
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
+{
+    return ReadAllLedgers(estate, [] {}, nullptr);
+}
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const LedgerRuns &runs)
+{
+    return ReadAllLedgers(estate, [] {}, &runs);
+}
+
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile)
+{
+    return ReadAllLedgers(estate, meanwhile, nullptr);
 }
 
 namespace {
@@ -424,7 +478,7 @@ namespace {
 // (see ReadUnitLedgerSums). `meanwhile` reads more on this connection while the payments
 // still come on theirs.
 UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
-                       const std::function<void(const UnitLedgers &)> &meanwhile = {})
+                       const std::function<void(const UnitLedgers &)> &meanwhile = {}, const LedgerRuns *runs = nullptr)
 {
     // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
     // plain integers. The charges and movements come in the tables' own order; sorting them
@@ -445,14 +499,18 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
         "SELECT kozoskoltseg_albetet_id AS unit, kozoskoltseg_datum AS day, "
         "CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
         + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
-    HandOutSums(ledgers, charges, &UnitLedger::charges, [](const DaySum &sum) {
-        return LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+    // The charges are handed out while this connection reads on.
+    std::future<void> chargesHandedOut = std::async(std::launch::async, [&ledgers, &charges] {
+        HandOutSums(ledgers, charges, &UnitLedger::charges, [](const DaySum &sum) {
+            return LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+        });
     });
     if (meanwhile)
         meanwhile(ledgers);
+    chargesHandedOut.get();
     HandOutSums(ledgers, movements.get(), &UnitLedger::movements, [](const DaySum &sum) {
         return LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
-    });
+    }, runs);
     return ledgers;
 }
 
@@ -490,22 +548,40 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
     return ReadSummed(estate, DayFilter{});
 }
 
-UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to)
+UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to,
+                                    const LedgerRuns &runs)
 {
     // The period's rows in full are read while the sums of the payments outside it come on
     // a connection of their own.
     UnitLedgers inside;
-    UnitLedgers ledgers = ReadSummed(estate, DayFilter{DayFilter::Outside, from, to}, [&](const UnitLedgers &outside) {
-        for (auto ledger = outside.cbegin(); ledger != outside.cend(); ++ledger)
-            inside.insert(inside.cend(), ledger.key(), UnitLedger());
-        ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
-    });
-    auto period = inside.begin();
-    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger, ++period) {
-        InsertPeriodRows(ledger->charges, period->charges, to);
-        InsertPeriodRows(ledger->movements, period->movements, to);
-    }
-    return ledgers;
+    // Each unit's rows of the period are put among the others as soon as those are handed out,
+    // in the thread that handed them out.
+    std::vector<UnitLedger *> outside, periods;
+    LedgerRuns merge;
+    merge.ready = [&](const std::vector<qint64> &units, const std::vector<UnitLedger *> &ledgers) {
+        outside = ledgers;
+        periods.reserve(units.size());
+        for (auto period = inside.begin(); period != inside.end(); ++period)
+            periods.push_back(&*period);
+        if (runs.ready)
+            runs.ready(units, ledgers);
+    };
+    merge.whole = [&](qsizetype first, qsizetype last) {
+        for (qsizetype k = first; k < last; ++k) {
+            InsertPeriodRows(outside[size_t(k)]->charges, periods[size_t(k)]->charges, to);
+            InsertPeriodRows(outside[size_t(k)]->movements, periods[size_t(k)]->movements, to);
+        }
+        if (runs.whole)
+            runs.whole(first, last);
+    };
+    return ReadSummed(
+        estate, DayFilter{DayFilter::Outside, from, to},
+        [&](const UnitLedgers &outsideLedgers) {
+            for (auto ledger = outsideLedgers.cbegin(); ledger != outsideLedgers.cend(); ++ledger)
+                inside.insert(inside.cend(), ledger.key(), UnitLedger());
+            ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
+        },
+        &merge);
 }
 
 UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate)

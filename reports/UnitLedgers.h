@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // What the balance run needs of every unit: its obligation periods with their monthly
 // totals, its single charges and the valid money-movement items booked to it. Two ways
@@ -54,6 +55,17 @@ struct UnitLedger {
 using UnitLedgers = QMap<qint64, UnitLedger>;
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
+// Ledgers handed over in runs of units side by side, each run as soon as its ledgers are whole:
+// first `ready` gets every unit's identifier and ledger (by identifier) in the reading thread,
+// then whole(first, last) gets the places first .. last-1 of them in the thread that made their
+// ledgers whole, while other runs go on in threads of their own. `whole` may take the rows
+// out of its ledgers.
+struct LedgerRuns {
+    std::function<void(const std::vector<qint64> &units, const std::vector<UnitLedger *> &ledgers)> ready;
+    std::function<void(qsizetype first, qsizetype last)> whole;
+};
+// The same, handing the ledgers over to `runs` as they become whole.
+UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const LedgerRuns &runs);
 // The same, calling `meanwhile` once while the money movements still come on a connection of
 // their own: it may read more on `estate` in that time.
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile);
@@ -69,7 +81,9 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate);
 // in full, as ReadUnitLedgers gives them, those before and after it summed as
 // ReadUnitLedgerSums sums them. Every balance of the period computed from them (its rows,
 // opening, months and interest) equals the one from ReadUnitLedgers.
-UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to);
+// With `runs`, the ledgers are handed over to them as they become whole.
+UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to,
+                                    const LedgerRuns &runs = {});
 UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate);
 // One unit's ledger; an unknown unit gives an empty one.
 UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId);

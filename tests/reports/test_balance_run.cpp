@@ -478,6 +478,79 @@ TEST(BalanceRun, UnitsComputedSideBySideKeepTheirPlacesAndTheRunStopsWhenAsked)
     EXPECT_EQ(started, 20);
 }
 
+// The bulk reads group the rows by unit themselves: whatever order the rows come in and however
+// far apart the units' identifiers lie, every unit gets its own rows in date and id order (a
+// row without a date first), with their partners' and titles' names, and none of a unit that
+// does not exist; the summed and the period's reads give the full run's figures.
+TEST(BalanceRun, BulkReadsGroupTheRowsByUnitInDateOrder)
+{
+    for (const qint64 farUnit : {qint64(3), qint64(900000)}) {
+        SCOPED_TRACE(testing::Message() << "third unit " << farUnit);
+        ScratchEstate estate;
+        const QSqlDatabase db = estate.db();
+        for (const char *table : {"albetetek", "tulajkktg", "tulajkktg_tetel", "kozoskoltseg", "pforgtet"})
+            estate.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        estate.exec("INSERT INTO albetetek (albetet_id, albetet_nev) VALUES (1, 'A/1'), (2, 'A/2'), (?, 'A/3')", {farUnit});
+        estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_tip_id) VALUES (801, 'Első Ede', 1), "
+                    "(802, 'Második Mária', 1)");
+        estate.exec("INSERT INTO jogcim (jogcim_id, jogcim_nev) VALUES (901, 'Befizetés'), (902, 'Visszautalás')");
+        estate.exec("INSERT INTO tulajkktg (id, tulajkktg_albetet_id, dattol, datig) VALUES "
+                    "(1, ?, '2024-01-01', NULL), (2, 1, '2024-01-01', '2024-06-30'), (3, 1, '2024-07-01', NULL)",
+                    {farUnit});
+        estate.exec("INSERT INTO tulajkktg_tetel (tulajkktg_id, osszeg) VALUES (1, 12000), (2, 10000), (3, 11000)");
+        const QString charge = "INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                               "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, ?, ?, ?, 2)";
+        estate.exec(charge, {farUnit, "2025-03-01", "4000", "Később"});
+        estate.exec(charge, {1, "2024-05-01", "2500", "Május"});
+        estate.exec(charge, {farUnit, "2024-02-01", "-1000", "Korábban"});
+        estate.exec(charge, {1, "2024-05-01", "-300", "Ugyanaznap"});
+        estate.exec(charge, {77, "2024-05-01", "999", "Nincs ilyen albetét"});
+        const QString movement = "INSERT INTO pforgtet (pforgtet_albetet_id, pforgtet_partner_id, pforgtet_jogcim_id, "
+                                 "pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, pforgtet_storno) VALUES (?, ?, ?, ?, ?, ?, ?)";
+        const QVariant none, noDate(QMetaType::fromType<QDate>());
+        estate.exec(movement, {farUnit, 802, 901, "2025-06-10", "12000", 1, none});
+        estate.exec(movement, {1, 801, 901, "2024-09-10", "11000", 1, none});
+        estate.exec(movement, {farUnit, 802, 902, "2024-03-10", "500", -1, none});
+        estate.exec(movement, {1, 801, 901, "2024-02-10", "10000", 1, none});
+        estate.exec(movement, {2, none, none, "2024-04-01", "300", 1, none});
+        estate.exec(movement, {1, 801, 902, "2024-02-10", "250.5", -1, none});
+        estate.exec(movement, {farUnit, 802, 901, "2024-03-10", "12000", 1, none});
+        estate.exec(movement, {1, 801, 901, "2024-02-10", "9999", 1, "2024-02-11"}); // cancelled
+        estate.exec(movement, {farUnit, 803, 903, noDate, "70", 1, none});           // unknown partner and title
+        estate.exec(movement, {77, 801, 901, "2024-02-10", "5000", 1, none});
+
+        const UnitLedgers ledgers = ReadUnitLedgers(db);
+        ASSERT_EQ(ledgers.keys(), (QList<qint64>{1, 2, farUnit}));
+        EXPECT_TRUE(ledgers == ReadUnitLedgersOneByOne(db));
+        const QList<LedgerMovement> &far = ledgers.value(farUnit).movements;
+        ASSERT_EQ(far.size(), 4);
+        EXPECT_FALSE(far[0].date.isValid());
+        EXPECT_EQ(far[1], (LedgerMovement{Day(2024, 3, 10), D("-500"), "Második Mária", "Visszautalás", 902}));
+        EXPECT_EQ(far[2].amount, D("12000"));
+        EXPECT_EQ(far[3].date, Day(2025, 6, 10));
+        const QList<LedgerMovement> &first = ledgers.value(1).movements;
+        ASSERT_EQ(first.size(), 3);
+        EXPECT_EQ(first[0], (LedgerMovement{Day(2024, 2, 10), D("10000"), "Első Ede", "Befizetés", 901}));
+        EXPECT_EQ(first[1].amount, D("-250.5"));
+        EXPECT_EQ(ledgers.value(1).charges.size(), 2);
+
+        const BalanceSettings settings = Settings();
+        for (const auto &[from, to] : {std::pair{Day(2024, 3, 1), Day(2024, 12, 31)}, std::pair{Day(2025, 1, 1), Day(2025, 12, 31)}}) {
+            SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
+            const QList<UnitBalance> balances = RunLiveBalances(db, settings, from, to, std::nullopt);
+            const QList<UnitSummaryLine> lines = LiveUnitSummaries(db, settings, from, to, std::nullopt);
+            ASSERT_EQ(balances.size(), 3);
+            ASSERT_EQ(lines.size(), 3);
+            for (qsizetype i = 0; i < balances.size(); ++i) {
+                const UnitBalance full = ComputeUnitBalance(balances[i].unitId, ledgers.value(balances[i].unitId), settings, from, to);
+                EXPECT_TRUE(balances[i] == full) << "unit " << balances[i].unitId;
+                EXPECT_EQ(lines[i].sums.opening, SummaryOf(full).opening) << "unit " << lines[i].unitId;
+                EXPECT_EQ(lines[i].sums.closing, SummaryOf(full).closing) << "unit " << lines[i].unitId;
+            }
+        }
+    }
+}
+
 TEST(BalanceRun, SettingsOfTheOpenCondominium)
 {
     OpenEstate opened;
