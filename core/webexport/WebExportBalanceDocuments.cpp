@@ -40,22 +40,25 @@ void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<Balanc
 JsonItems BalanceHistoryItems(qint64 estateId, const QList<BalanceHistoryRow> &rows)
 {
     const QString id = QString::number(estateId);
-    JsonItems items;
-    items.reserve(rows.size());
-    qint64 number = 0;
-    for (const BalanceHistoryRow &row : rows)
-        items << JsonItem()
-                     .add(QStringLiteral("id"), NumberView(number++).view())
-                     .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-                     .add(QStringLiteral("datum"), webexport::DateView(row.date).view())
-                     .addEscaped(QStringLiteral("partner"), row.partner)
-                     .addEscaped(QStringLiteral("jogcim"), row.title)
-                     .add(QStringLiteral("kotelez"), AmountView(row.charge).view())
-                     .add(QStringLiteral("befizet"), AmountView(row.payment).view())
-                     .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
-                     .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view());
-    return items;
+    return ItemsInRuns(rows.size(), [&id, &rows](qsizetype first, qsizetype last) {
+        JsonItems items;
+        items.reserve(last - first);
+        for (qsizetype number = first; number < last; ++number) {
+            const BalanceHistoryRow &row = rows[number];
+            items << JsonItem()
+                         .add(QStringLiteral("id"), NumberView(number).view())
+                         .add(QStringLiteral("haz_id"), id)
+                         .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
+                         .add(QStringLiteral("datum"), webexport::DateView(row.date).view())
+                         .addEscaped(QStringLiteral("partner"), row.partner)
+                         .addEscaped(QStringLiteral("jogcim"), row.title)
+                         .add(QStringLiteral("kotelez"), AmountView(row.charge).view())
+                         .add(QStringLiteral("befizet"), AmountView(row.payment).view())
+                         .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
+                         .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view());
+        }
+        return items;
+    });
 }
 
 void QueueBalanceHistoryDocument(const ExportTarget &target, JsonItems items)
@@ -96,20 +99,25 @@ void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &row
 void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSummaryRow> &rows)
 {
     const QString id = QString::number(target.estateId);
-    JsonItems items;
-    qint64 number = 0;
-    for (const YearSummaryRow &row : rows)
-        items << JsonItem()
-                     .add(QStringLiteral("id"), NumberView(number++).view())
-                     .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-                     .add(QStringLiteral("datum"), webexport::DateView(row.to).view())
-                     .addEscaped(QStringLiteral("albetet_nev"), row.unitName)
-                     .addEscaped(QStringLiteral("albetet_tulaj"), row.owners)
-                     .add(QStringLiteral("nyito"), AmountView(row.opening).view())
-                     .add(QStringLiteral("terheles"), AmountView(row.charges).view())
-                     .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
-                     .add(QStringLiteral("egyenleg"), AmountView(row.closing).view());
+    JsonItems items = ItemsInRuns(rows.size(), [&id, &rows](qsizetype first, qsizetype last) {
+        JsonItems items;
+        items.reserve(last - first);
+        for (qsizetype number = first; number < last; ++number) {
+            const YearSummaryRow &row = rows[number];
+            items << JsonItem()
+                         .add(QStringLiteral("id"), NumberView(number).view())
+                         .add(QStringLiteral("haz_id"), id)
+                         .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
+                         .add(QStringLiteral("datum"), webexport::DateView(row.to).view())
+                         .addEscaped(QStringLiteral("albetet_nev"), row.unitName)
+                         .addEscaped(QStringLiteral("albetet_tulaj"), row.owners)
+                         .add(QStringLiteral("nyito"), AmountView(row.opening).view())
+                         .add(QStringLiteral("terheles"), AmountView(row.charges).view())
+                         .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
+                         .add(QStringLiteral("egyenleg"), AmountView(row.closing).view());
+        }
+        return items;
+    });
     target.queue(QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), std::move(items),
                            QStringLiteral("Hibás sum export! Haz_id: ") + id);
 }

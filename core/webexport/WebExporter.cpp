@@ -72,7 +72,7 @@ void TWebExporter::Reset()
     m_lines.clear();
 }
 
-int TWebExporter::AddDocument(const QStringList &lines, const QString &name, bool itemsValid)
+int TWebExporter::AddDocument(QStringList lines, const QString &name, bool itemsValid)
 {
     if (!m_active)
         throw WebExportError(QStringLiteral("Belső hiba: 348867!"));
@@ -85,11 +85,18 @@ int TWebExporter::AddDocument(const QStringList &lines, const QString &name, boo
         throw WebExportError(QStringLiteral("Hibás JSON dokumentum: ") + name + QLatin1Char('!'));
 
     // In packet mode 1 the document's closing line leaves the array open, and a document
-    // after the first one leaves out its profile line.
+    // after the first one leaves out its profile line. The lines are moved, not copied.
     const bool joined = PacketMode == 1;
-    m_lines.reserve(m_lines.size() + lines.size());
-    for (qsizetype i = joined && m_count > 0 ? 1 : 0; i < lines.size(); ++i)
-        m_lines << (joined && i + 1 == lines.size() ? kOpenLast : lines[i]);
+    if (joined)
+        lines.last() = kOpenLast;
+    if (joined && m_count > 0)
+        lines.removeFirst();
+    // Appended whole, the queue grows by a share of its size and is moved, never copied,
+    // however many documents come.
+    if (m_lines.isEmpty())
+        m_lines = std::move(lines);
+    else
+        m_lines.append(std::move(lines));
     m_names += name + QLatin1Char(' ');
     ++m_count;
     if (m_count % 8 == 0)
