@@ -373,33 +373,60 @@ void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &est
     });
     if (items)
         readOthers();
-    QList<BalanceHistoryRow> historyRows;
-    std::vector<QList<UnitSummary>> years;
-    years.reserve(size_t(units.size()));
-    for (int i = 0; i < int(units.size()); ++i) {
-        UnitFigures figures = ahead.Take(i);
-        historyRows.append(std::move(figures.history));
-        years.push_back(std::move(figures.years));
-    }
-
-    // The history's items are written in threads of their own while the other documents are
-    // written; those after it are held and queued after it, in their order, whatever happens.
-    std::future<JsonItems> history = std::async(
-        std::launch::async, [estateId = target.estateId, rows = std::move(historyRows)] {
-            return BalanceHistoryItems(estateId, rows);
-        });
+    // The documents that need no unit are written while the units are computed: the common
+    // costs queued at once, the owners held for after the history. The documents after the
+    // history are held and queued after it, in their order, whatever happens.
     ExportCommonCostItemsDocument(target, commonCostRows.get());
     HeldDocuments later(target);
+    std::exception_ptr failed;
     try {
         ExportOwnersDocument(later.target(), ownerRows.get());
-        ExportYearSummaryDocument(later.target(), YearSummaryRows(blocks, units, ledgers, years, ownerships.get()));
     } catch (...) {
-        QueueBalanceHistoryDocument(target, history.get());
-        later.release();
-        throw;
+        failed = std::current_exception();
     }
-    QueueBalanceHistoryDocument(target, history.get());
+    // The history's items are written in threads of their own while the units are still
+    // computed: each quarter of the units as soon as it is taken, numbered on from the rows
+    // before it, its rows freed there.
+    std::vector<std::future<JsonItems>> historyParts;
+    QList<BalanceHistoryRow> part;
+    qint64 rowsBefore = 0;
+    const int count = int(units.size());
+    constexpr int kHistoryParts = 4;
+    int partsStarted = 0;
+    std::vector<QList<UnitSummary>> years;
+    years.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        UnitFigures figures = ahead.Take(i);
+        part.append(std::move(figures.history));
+        years.push_back(std::move(figures.years));
+        if (i + 1 < qint64(count) * (partsStarted + 1) / kHistoryParts)
+            continue;
+        const qsizetype partRows = part.size();
+        historyParts.push_back(std::async(std::launch::async, [estateId = target.estateId, rows = std::move(part),
+                                                               first = rowsBefore]() mutable {
+            JsonItems written = BalanceHistoryItems(estateId, rows, first);
+            rows = {};
+            return written;
+        }));
+        part = {};
+        rowsBefore += partRows;
+        while (partsStarted < kHistoryParts && i + 1 >= qint64(count) * (partsStarted + 1) / kHistoryParts)
+            ++partsStarted;
+    }
+    if (!failed) {
+        try {
+            ExportYearSummaryDocument(later.target(), YearSummaryRows(blocks, units, ledgers, years, ownerships.get()));
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    }
+    JsonItems history;
+    for (std::future<JsonItems> &written : historyParts)
+        history << written.get();
+    QueueBalanceHistoryDocument(target, std::move(history));
     later.release();
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 } // namespace

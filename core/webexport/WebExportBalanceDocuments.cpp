@@ -37,16 +37,16 @@ void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<Balanc
     QueueBalanceHistoryDocument(target, BalanceHistoryItems(target.estateId, rows));
 }
 
-JsonItems BalanceHistoryItems(qint64 estateId, const QList<BalanceHistoryRow> &rows)
+JsonItems BalanceHistoryItems(qint64 estateId, const QList<BalanceHistoryRow> &rows, qint64 firstNumber)
 {
     const QString id = QString::number(estateId);
-    return ItemsInRuns(rows.size(), [&id, &rows](qsizetype first, qsizetype last) {
+    return ItemsInRuns(rows.size(), [&id, &rows, firstNumber](qsizetype first, qsizetype last) {
         JsonItems items;
         items.reserve(last - first);
         for (qsizetype number = first; number < last; ++number) {
             const BalanceHistoryRow &row = rows[number];
             items << JsonItem()
-                         .add(QStringLiteral("id"), NumberView(number).view())
+                         .add(QStringLiteral("id"), NumberView(firstNumber + number).view())
                          .add(QStringLiteral("haz_id"), id)
                          .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
                          .add(QStringLiteral("datum"), webexport::DateView(row.date).view())

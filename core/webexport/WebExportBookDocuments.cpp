@@ -321,12 +321,18 @@ void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &ite
 
 std::function<void()> StartNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
 {
-    std::shared_ptr<NaploInput> input = ReadNaploInput(target, items);
+    std::unique_ptr<NaploInput> input = ReadNaploInput(target, items);
+    const QString id = input->id;
     // The items are moved out of the future when queued: a copy of them would be copied again
-    // when the document gets its commas.
+    // when the document gets its commas. What they were written from is freed in the thread
+    // that wrote them, while the caller goes on.
     auto written = std::make_shared<std::future<JsonItems>>(
-        std::async(std::launch::async, [input] { return NaploItems(*input); }));
-    return [target, input, written] { QueueNaploDocument(target, input->id, written->get()); };
+        std::async(std::launch::async, [input = std::move(input)]() mutable {
+            JsonItems naplo = NaploItems(*input);
+            input.reset();
+            return naplo;
+        }));
+    return [target, id, written] { QueueNaploDocument(target, id, written->get()); };
 }
 
 HeldDocuments::HeldDocuments(const ExportTarget &target)
