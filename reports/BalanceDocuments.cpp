@@ -326,83 +326,74 @@ void ExportSummaryDocument(const ExportTarget &target, const BalanceSettings &se
 
 namespace {
 
-// The four documents out of the ledgers read once: each unit's months and interest are
-// computed once, for its history (a run that ends today) and the summary's blocks (the last
-// one ends today too). The ledgers' money movements come from `items` when given, else from a
-// read of their own.
-void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
-                           const QList<MoneyItem> *items)
-{
-    const QSqlDatabase estate = target.estate;
-    const BalanceSettings settings = LoadBalanceSettings(estate, estateSettings);
-    const QDate today = Now().date();
-    const QList<qint64> units = LiveUnits(estate);
-    // The other documents' rows are read while the ledgers' money movements still come on a
-    // connection of their own, or, with the items given, while the units are computed. A read
-    // that fails tells it where its document is made, so the documents before it are queued
-    // all the same.
-    std::packaged_task<QList<CommonCostItemRow>()> readCommonCosts([&] { return CommonCostItemRowsOf(estate, today); });
-    std::packaged_task<QList<OwnerRow>()> readOwners([&] { return ExportOwnerRowsOf(estate); });
-    std::packaged_task<QList<SummaryOwnership>()> readOwnerships([&] { return ReadSummaryOwnerships(estate); });
-    std::future<QList<CommonCostItemRow>> commonCostRows = readCommonCosts.get_future();
-    std::future<QList<OwnerRow>> ownerRows = readOwners.get_future();
-    std::future<QList<SummaryOwnership>> ownerships = readOwnerships.get_future();
-    const auto readOthers = [&] {
-        readCommonCosts();
-        readOwners();
-        readOwnerships();
-    };
-    const UnitLedgers ledgers = items ? ReadUnitLedgers(estate, *items) : ReadUnitLedgers(estate, readOthers);
+// What the four documents are made of once the database has been read, shared by the step
+// that reads and the thread that writes.
+struct UnitFigures {
+    QList<BalanceHistoryRow> history;
+    QList<UnitSummary> years;
+};
+struct BalanceWork {
+    BalanceSettings settings;
+    QDate today;
+    QList<qint64> units;
+    UnitLedgers ledgers;
+    QList<std::pair<QDate, QDate>> blocks;
+    UnitLedger none;
+    std::future<QList<CommonCostItemRow>> commonCostRows;
+    std::future<QList<OwnerRow>> ownerRows;
+    std::future<QList<SummaryOwnership>> ownerships;
+    // Last, so that it ends its threads before what they compute from goes.
+    std::optional<UnitsAhead<UnitFigures>> ahead;
+};
 
-    // The units are computed in threads of their own and taken in their order.
-    const QList<std::pair<QDate, QDate>> blocks = SummaryBlocks(today, -5);
-    const bool reuseRuns = CanReuseRuns(settings);
-    const UnitLedger none;
-    struct UnitFigures {
-        QList<BalanceHistoryRow> history;
-        QList<UnitSummary> years;
-    };
-    UnitsAhead<UnitFigures> ahead(int(units.size()), [&](int i) {
-        const qint64 unitId = units[i];
-        const auto found = ledgers.constFind(unitId);
-        const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
-        const UnitBalance balance = ComputeUnitBalance(unitId, ledger, settings, QDate(today.year() - 1, 1, 1), today);
-        const UnitRun run{balance.months, balance.interest};
-        return UnitFigures{BalanceHistoryRowsOf({balance}),
-                           UnitBlockSummaries(unitId, ledger, settings, reuseRuns ? &run : nullptr, blocks)};
-    });
-    if (items)
-        readOthers();
-    // The documents that need no unit are written while the units are computed: the common
-    // costs queued at once, the owners held for after the history. The documents after the
-    // history are held and queued after it, in their order, whatever happens.
-    ExportCommonCostItemsDocument(target, commonCostRows.get());
-    HeldDocuments later(target);
+// Each unit's history (a run that ends today) and its figures of the summary's blocks (the
+// last one ends today too), out of its months and interest computed once.
+UnitFigures FiguresOf(const BalanceWork &work, int i)
+{
+    const qint64 unitId = work.units[i];
+    const auto found = work.ledgers.constFind(unitId);
+    const UnitLedger &ledger = found != work.ledgers.cend() ? *found : work.none;
+    const UnitBalance balance =
+        ComputeUnitBalance(unitId, ledger, work.settings, QDate(work.today.year() - 1, 1, 1), work.today);
+    const UnitRun run{balance.months, balance.interest};
+    return UnitFigures{BalanceHistoryRowsOf({balance}),
+                       UnitBlockSummaries(unitId, ledger, work.settings,
+                                          CanReuseRuns(work.settings) ? &run : nullptr, work.blocks)};
+}
+
+// Writes the four documents onto `held` in their order, the units taken as they are computed,
+// and frees what they are made of while the last of the history is written; returns what made
+// a document fail (the documents before it are held).
+std::exception_ptr WriteBalanceDocuments(std::shared_ptr<BalanceWork> shared, const ExportTarget &held)
+{
+    BalanceWork &work = *shared;
+    ExportCommonCostItemsDocument(held, work.commonCostRows.get());
+    // The owners are written while the units are still computed, and held for after the history.
+    HeldDocuments later(held);
     std::exception_ptr failed;
     try {
-        ExportOwnersDocument(later.target(), ownerRows.get());
+        ExportOwnersDocument(later.target(), work.ownerRows.get());
     } catch (...) {
         failed = std::current_exception();
     }
-    // The history's items are written in threads of their own while the units are still
-    // computed: each quarter of the units as soon as it is taken, numbered on from the rows
-    // before it, its rows freed there.
+    // The history's items are written in threads of their own: each quarter of the units as
+    // soon as it is taken, numbered on from the rows before it, its rows freed there.
     std::vector<std::future<JsonItems>> historyParts;
     QList<BalanceHistoryRow> part;
     qint64 rowsBefore = 0;
-    const int count = int(units.size());
+    const int count = int(work.units.size());
     constexpr int kHistoryParts = 4;
     int partsStarted = 0;
     std::vector<QList<UnitSummary>> years;
     years.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        UnitFigures figures = ahead.Take(i);
+        UnitFigures figures = work.ahead->Take(i);
         part.append(std::move(figures.history));
         years.push_back(std::move(figures.years));
         if (i + 1 < qint64(count) * (partsStarted + 1) / kHistoryParts)
             continue;
         const qsizetype partRows = part.size();
-        historyParts.push_back(std::async(std::launch::async, [estateId = target.estateId, rows = std::move(part),
+        historyParts.push_back(std::async(std::launch::async, [estateId = held.estateId, rows = std::move(part),
                                                                first = rowsBefore]() mutable {
             JsonItems written = BalanceHistoryItems(estateId, rows, first);
             rows = {};
@@ -415,31 +406,87 @@ void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &est
     }
     if (!failed) {
         try {
-            ExportYearSummaryDocument(later.target(), YearSummaryRows(blocks, units, ledgers, years, ownerships.get()));
+            ExportYearSummaryDocument(later.target(), YearSummaryRows(work.blocks, work.units, work.ledgers, years,
+                                                                      work.ownerships.get()));
         } catch (...) {
             failed = std::current_exception();
         }
     }
+    shared.reset();
     JsonItems history;
     for (std::future<JsonItems> &written : historyParts)
         history << written.get();
-    QueueBalanceHistoryDocument(target, std::move(history));
+    QueueBalanceHistoryDocument(held, std::move(history));
     later.release();
-    if (failed)
-        std::rethrow_exception(failed);
+    return failed;
+}
+
+// Reads what the four documents need (the ledgers' money movements from `items` when given,
+// else from a read of their own) and computes and writes them in threads of their own; the
+// step it returns waits for them and queues them in their order.
+std::function<void()> StartBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                                            const QList<MoneyItem> *items)
+{
+    const QSqlDatabase estate = target.estate;
+    auto work = std::make_shared<BalanceWork>();
+    work->settings = LoadBalanceSettings(estate, estateSettings);
+    work->today = Now().date();
+    work->units = LiveUnits(estate);
+    work->blocks = SummaryBlocks(work->today, -5);
+    // The other documents' rows are read while the ledgers' money movements still come on a
+    // connection of their own, or, with the items given, while the units are computed. A read
+    // that fails tells it where its document is made, so the documents before it are queued
+    // all the same.
+    const QDate today = work->today;
+    std::packaged_task<QList<CommonCostItemRow>()> readCommonCosts([&] { return CommonCostItemRowsOf(estate, today); });
+    std::packaged_task<QList<OwnerRow>()> readOwners([&] { return ExportOwnerRowsOf(estate); });
+    std::packaged_task<QList<SummaryOwnership>()> readOwnerships([&] { return ReadSummaryOwnerships(estate); });
+    work->commonCostRows = readCommonCosts.get_future();
+    work->ownerRows = readOwners.get_future();
+    work->ownerships = readOwnerships.get_future();
+    const auto readOthers = [&] {
+        readCommonCosts();
+        readOwners();
+        readOwnerships();
+    };
+    work->ledgers = items ? ReadUnitLedgers(estate, *items) : ReadUnitLedgers(estate, readOthers);
+    // The units are computed in threads of their own, from here on.
+    work->ahead.emplace(int(work->units.size()), [&work = *work](int i) { return FiguresOf(work, i); });
+    if (items)
+        readOthers();
+
+    // The documents are written in a thread of their own onto a holder, which frees what they
+    // were made of when it is done; the step returned queues what it holds.
+    HeldDocuments held(target);
+    auto written = std::make_shared<std::future<std::exception_ptr>>(
+        std::async(std::launch::async, [work = std::move(work), onto = held.target()]() mutable {
+            return WriteBalanceDocuments(std::move(work), onto);
+        }));
+    return [held, written]() mutable {
+        const std::exception_ptr failed = written->get();
+        held.release();
+        if (failed)
+            std::rethrow_exception(failed);
+    };
 }
 
 } // namespace
 
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings)
 {
-    QueueBalanceDocuments(target, estateSettings, nullptr);
+    StartBalanceDocuments(target, estateSettings, nullptr)();
 }
 
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
                             const QList<MoneyItem> &items)
 {
-    QueueBalanceDocuments(target, estateSettings, &items);
+    StartBalanceDocuments(target, estateSettings, &items)();
+}
+
+std::function<void()> StartBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                                            const QList<MoneyItem> &items)
+{
+    return StartBalanceDocuments(target, estateSettings, &items);
 }
 
 } // namespace reports

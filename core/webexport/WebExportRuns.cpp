@@ -63,19 +63,29 @@ void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &set
     QList<MoneyItem> items = ReadMoneyItems(target.estate);
     ExportJogcimDocument(target);
     ExportPenzeszkozDocument(target, items);
-    // The journal's items are written on a thread of their own while the documents after it
+    // The journal's items are written on threads of their own while the documents after it
     // are read; those are held and queued after it, in their order, whatever happens.
     const std::function<void()> queueNaplo = StartNaploDocument(target, items);
     HeldDocuments later(target);
     std::future<void> released;
     try {
         ExportHatarozatDocument(later.target());
-        if (BalanceDocuments())
-            BalanceDocuments()(later.target(), settings, items);
+        // So are the balance documents: the documents after them are held until they are queued.
+        const std::function<void()> queueBalance =
+            BalanceDocuments() ? BalanceDocuments()(later.target(), settings, items) : std::function<void()>([] {});
         // The items are freed in a thread of their own while the last documents are read.
         released = std::async(std::launch::async, [doomed = std::move(items)]() mutable { doomed = {}; });
-        ExportUnitsDocument(later.target());
-        ExportMeghatalmazottDocument(later.target());
+        HeldDocuments last(later.target());
+        try {
+            ExportUnitsDocument(last.target());
+            ExportMeghatalmazottDocument(last.target());
+        } catch (...) {
+            queueBalance();
+            last.release();
+            throw;
+        }
+        queueBalance();
+        last.release();
     } catch (...) {
         queueNaplo();
         later.release();

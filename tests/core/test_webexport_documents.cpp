@@ -360,7 +360,7 @@ TEST_F(WebExportDocuments, EstateDocumentsKeepTheirOrder)
         ~Restore() { SetBalanceDocumentsExporter({}); }
     } restore;
     SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
-        ExportCommonCostItemsDocument(target, {});
+        return std::function<void()>([target] { ExportCommonCostItemsDocument(target, {}); });
     });
     dm->WebExporter->Reset();
     ExportEstateDocuments(target(), dm->estateSettings);
@@ -368,10 +368,11 @@ TEST_F(WebExportDocuments, EstateDocumentsKeepTheirOrder)
     EXPECT_TRUE(dm->WebExporter->Buffer().contains(R"("date": "2020.03.01.", "osszeg": "5")"));
 
     // A document that fails leaves those before it queued, the journal among them.
-    SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
-        ExportCommonCostItemsDocument(target, {});
-        throw WebExportError("the balance run failed");
-    });
+    SetBalanceDocumentsExporter(
+        [](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) -> std::function<void()> {
+            ExportCommonCostItemsDocument(target, {});
+            throw WebExportError("the balance run failed");
+        });
     dm->WebExporter->Reset();
     EXPECT_EQ(Error([&] { ExportEstateDocuments(target(), dm->estateSettings); }), "the balance run failed");
     EXPECT_EQ(dm->WebExporter->DocumentNames(), all.left(all.indexOf("exp_es_")));
