@@ -76,6 +76,19 @@ void BeginExport(ScratchEstate &estate, TestWorkDir &work, std::unique_ptr<TdmPa
     BeginWebExport(*dm, BoxConversation());
 }
 
+// The four documents of the export as the balance window builds them, one by one, on the
+// estate's clock day (2026-01-15); the queue is emptied before and after.
+QString DocumentsOneByOne(TdmPartner &dm)
+{
+    dm.WebExporter->Reset();
+    const BalanceSettings settings = LoadBalanceSettings(dm.connection(TdmPartner::dbEstate), dm.estateSettings);
+    ExportUnitBalanceDocuments(ExportTargetOf(dm, BoxConversation()), settings, Day(2025, 1, 1), Day(2026, 1, 15));
+    ExportSummaryDocument(ExportTargetOf(dm, BoxConversation()), settings, Day(2026, 1, 15), -5);
+    const QString buffer = dm.WebExporter->Buffer();
+    dm.WebExporter->Reset();
+    return buffer;
+}
+
 } // namespace
 
 TEST_F(BalanceDocuments, ItemsOfTheRunningPeriodOfLiveUnits)
@@ -421,11 +434,7 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
 
     ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings);
     const QString together = dm->WebExporter->Buffer();
-    dm->WebExporter->Reset();
-    const BalanceSettings settings = LoadBalanceSettings(dm->connection(TdmPartner::dbEstate), dm->estateSettings);
-    ExportUnitBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), settings, Day(2025, 1, 1), Day(2026, 1, 15));
-    ExportSummaryDocument(ExportTargetOf(*dm, BoxConversation()), settings, Day(2026, 1, 15), -5);
-    EXPECT_EQ(together, dm->WebExporter->Buffer());
+    EXPECT_EQ(together, DocumentsOneByOne(*dm));
     EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
 
     // The export run gives them the money-movement items it read once for several documents;
@@ -461,11 +470,7 @@ TEST(BalanceSummary, UnitsComputedSideBySideGiveTheDocumentsOneByOne)
     ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings,
                            ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
     const QString together = dm->WebExporter->Buffer();
-    dm->WebExporter->Reset();
-    const BalanceSettings settings = LoadBalanceSettings(dm->connection(TdmPartner::dbEstate), dm->estateSettings);
-    ExportUnitBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), settings, Day(2025, 1, 1), Day(2026, 1, 15));
-    ExportSummaryDocument(ExportTargetOf(*dm, BoxConversation()), settings, Day(2026, 1, 15), -5);
-    EXPECT_EQ(together, dm->WebExporter->Buffer());
+    EXPECT_EQ(together, DocumentsOneByOne(*dm));
     EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
     EXPECT_TRUE(together.contains(R"({"id": "419", "haz_id": "100001", "albetet_id": ")")); // 70 units, 6 blocks
 }
