@@ -361,12 +361,10 @@ UnitFigures FiguresOf(const BalanceWork &work, int i)
                                           CanReuseRuns(work.settings) ? &run : nullptr, work.blocks)};
 }
 
-// Writes the four documents onto `held` in their order, the units taken as they are computed,
-// and frees what they are made of while the last of the history is written; returns what made
-// a document fail (the documents before it are held).
-std::exception_ptr WriteBalanceDocuments(std::shared_ptr<BalanceWork> shared, const ExportTarget &held)
+// Writes the four documents onto `held` in their order, the units taken as they are computed;
+// returns what made a document fail (the documents before it are held).
+std::exception_ptr WriteBalanceDocuments(BalanceWork &work, const ExportTarget &held)
 {
-    BalanceWork &work = *shared;
     ExportCommonCostItemsDocument(held, work.commonCostRows.get());
     // The owners are written while the units are still computed, and held for after the history.
     HeldDocuments later(held);
@@ -412,7 +410,6 @@ std::exception_ptr WriteBalanceDocuments(std::shared_ptr<BalanceWork> shared, co
             failed = std::current_exception();
         }
     }
-    shared.reset();
     JsonItems history;
     for (std::future<JsonItems> &written : historyParts)
         history << written.get();
@@ -455,14 +452,22 @@ std::function<void()> StartBalanceDocuments(const ExportTarget &target, const Es
     if (items)
         readOthers();
 
-    // The documents are written in a thread of their own onto a holder, which frees what they
-    // were made of when it is done; the step returned queues what it holds.
+    // The documents are written in a thread of their own onto a holder; the step returned
+    // queues what it holds as soon as they are written, while that thread frees what they were
+    // made of (the step, when it goes, waits for that).
     HeldDocuments held(target);
-    auto written = std::make_shared<std::future<std::exception_ptr>>(
-        std::async(std::launch::async, [work = std::move(work), onto = held.target()]() mutable {
-            return WriteBalanceDocuments(std::move(work), onto);
+    auto result = std::make_shared<std::promise<std::exception_ptr>>();
+    auto written = std::make_shared<std::future<std::exception_ptr>>(result->get_future());
+    auto writing = std::make_shared<std::future<void>>(
+        std::async(std::launch::async, [work = std::move(work), onto = held.target(), result]() mutable {
+            try {
+                result->set_value(WriteBalanceDocuments(*work, onto));
+            } catch (...) {
+                result->set_exception(std::current_exception());
+            }
+            work.reset();
         }));
-    return [held, written]() mutable {
+    return [held, written, writing]() mutable {
         const std::exception_ptr failed = written->get();
         held.release();
         if (failed)

@@ -68,11 +68,12 @@ void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &set
     const std::function<void()> queueNaplo = StartNaploDocument(target, items);
     HeldDocuments later(target);
     std::future<void> released;
+    std::function<void()> queueBalance = [] {};
     try {
         ExportHatarozatDocument(later.target());
         // So are the balance documents: the documents after them are held until they are queued.
-        const std::function<void()> queueBalance =
-            BalanceDocuments() ? BalanceDocuments()(later.target(), settings, items) : std::function<void()>([] {});
+        if (BalanceDocuments())
+            queueBalance = BalanceDocuments()(later.target(), settings, items);
         // The items are freed in a thread of their own while the last documents are read.
         released = std::async(std::launch::async, [doomed = std::move(items)]() mutable { doomed = {}; });
         HeldDocuments last(later.target());
