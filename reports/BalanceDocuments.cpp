@@ -374,20 +374,45 @@ std::exception_ptr WriteBalanceDocuments(BalanceWork &work, const ExportTarget &
     } catch (...) {
         failed = std::current_exception();
     }
-    // The history's items are written in threads of their own: each quarter of the units as
+    // The history's items are written in threads of their own: each eighth of the units as
     // soon as it is taken, numbered on from the rows before it, its rows freed there.
     std::vector<std::future<JsonItems>> historyParts;
     QList<BalanceHistoryRow> part;
     qint64 rowsBefore = 0;
     const int count = int(work.units.size());
-    constexpr int kHistoryParts = 4;
+    constexpr int kHistoryParts = 8;
     int partsStarted = 0;
-    std::vector<QList<UnitSummary>> years;
-    years.reserve(size_t(count));
+    // The summary's items are written here as the units come: its rows run block by block, the
+    // units in their order within each, so a row's number is known from its block and unit.
+    const QString estateId = QString::number(held.estateId);
+    std::vector<JsonItems> summaryBlocks(size_t(work.blocks.size()));
+    std::vector<QHash<qint64, QString>> owners; // each block's, once the ownerships are read
+    bool ownersRead = false;
     for (int i = 0; i < count; ++i) {
         UnitFigures figures = work.ahead->Take(i);
         part.append(std::move(figures.history));
-        years.push_back(std::move(figures.years));
+        if (!failed) {
+            try {
+                if (!ownersRead) {
+                    ownersRead = true;
+                    const QList<SummaryOwnership> ownerships = work.ownerships.get();
+                    for (const auto &block : work.blocks)
+                        owners.push_back(OwnersTextsOn(ownerships, block.second));
+                }
+                const qint64 unitId = work.units[i];
+                const auto ledger = work.ledgers.constFind(unitId);
+                const QString name = ledger != work.ledgers.cend() ? ledger->name : QString();
+                for (qsizetype k = 0; k < work.blocks.size(); ++k) {
+                    const UnitSummary &s = figures.years[k];
+                    summaryBlocks[size_t(k)] << YearSummaryItem(
+                        estateId, k * count + i,
+                        YearSummaryRow{unitId, work.blocks[k].second, name, owners[size_t(k)].value(unitId), s.opening,
+                                       s.charges, s.credits, s.closing});
+                }
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        }
         if (i + 1 < qint64(count) * (partsStarted + 1) / kHistoryParts)
             continue;
         const qsizetype partRows = part.size();
@@ -403,12 +428,10 @@ std::exception_ptr WriteBalanceDocuments(BalanceWork &work, const ExportTarget &
             ++partsStarted;
     }
     if (!failed) {
-        try {
-            ExportYearSummaryDocument(later.target(), YearSummaryRows(work.blocks, work.units, work.ledgers, years,
-                                                                      work.ownerships.get()));
-        } catch (...) {
-            failed = std::current_exception();
-        }
+        JsonItems summary;
+        for (JsonItems &block : summaryBlocks)
+            summary << std::move(block);
+        QueueYearSummaryDocument(later.target(), std::move(summary));
     }
     JsonItems history;
     for (std::future<JsonItems> &written : historyParts)

@@ -99,25 +99,34 @@ void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &row
 void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSummaryRow> &rows)
 {
     const QString id = QString::number(target.estateId);
-    JsonItems items = ItemsInRuns(rows.size(), [&id, &rows](qsizetype first, qsizetype last) {
-        JsonItems items;
-        items.reserve(last - first);
-        for (qsizetype number = first; number < last; ++number) {
-            const YearSummaryRow &row = rows[number];
-            items << JsonItem()
-                         .add(QStringLiteral("id"), NumberView(number).view())
-                         .add(QStringLiteral("haz_id"), id)
-                         .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-                         .add(QStringLiteral("datum"), webexport::DateView(row.to).view())
-                         .addEscaped(QStringLiteral("albetet_nev"), row.unitName)
-                         .addEscaped(QStringLiteral("albetet_tulaj"), row.owners)
-                         .add(QStringLiteral("nyito"), AmountView(row.opening).view())
-                         .add(QStringLiteral("terheles"), AmountView(row.charges).view())
-                         .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
-                         .add(QStringLiteral("egyenleg"), AmountView(row.closing).view());
-        }
-        return items;
-    });
+    QueueYearSummaryDocument(target, ItemsInRuns(rows.size(), [&id, &rows](qsizetype first, qsizetype last) {
+                                 JsonItems items;
+                                 items.reserve(last - first);
+                                 for (qsizetype number = first; number < last; ++number)
+                                     items << YearSummaryItem(id, number, rows[number]);
+                                 return items;
+                             }));
+}
+
+JsonItem YearSummaryItem(const QString &estateId, qint64 number, const YearSummaryRow &row)
+{
+    JsonItem item;
+    item.add(QStringLiteral("id"), NumberView(number).view())
+        .add(QStringLiteral("haz_id"), estateId)
+        .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
+        .add(QStringLiteral("datum"), webexport::DateView(row.to).view())
+        .addEscaped(QStringLiteral("albetet_nev"), row.unitName)
+        .addEscaped(QStringLiteral("albetet_tulaj"), row.owners)
+        .add(QStringLiteral("nyito"), AmountView(row.opening).view())
+        .add(QStringLiteral("terheles"), AmountView(row.charges).view())
+        .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
+        .add(QStringLiteral("egyenleg"), AmountView(row.closing).view());
+    return item;
+}
+
+void QueueYearSummaryDocument(const ExportTarget &target, JsonItems items)
+{
+    const QString id = QString::number(target.estateId);
     target.queue(QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), std::move(items),
-                           QStringLiteral("Hibás sum export! Haz_id: ") + id);
+                 QStringLiteral("Hibás sum export! Haz_id: ") + id);
 }

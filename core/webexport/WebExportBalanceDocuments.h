@@ -71,3 +71,8 @@ struct YearSummaryRow {
 };
 // "exp_sum2_<id>", array "sum2"; "id" numbers the rows from 0 across all blocks.
 void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSummaryRow> &rows);
+// The same in two steps: the item of each row (of the condominium whose identifier is
+// `estateId`, numbered `number`), written in any order, then the document of the items in
+// their order queued.
+JsonItem YearSummaryItem(const QString &estateId, qint64 number, const YearSummaryRow &row);
+void QueueYearSummaryDocument(const ExportTarget &target, JsonItems items);
