@@ -384,7 +384,7 @@ std::exception_ptr WriteBalanceDocuments(BalanceWork &work, const ExportTarget &
     int partsStarted = 0;
     // The summary's items are written here as the units come: its rows run block by block, the
     // units in their order within each, so a row's number is known from its block and unit.
-    const QString estateId = QString::number(held.estateId);
+    const QString estateIdText = QString::number(held.estateId);
     std::vector<JsonItems> summaryBlocks(size_t(work.blocks.size()));
     std::vector<QHash<qint64, QString>> owners; // each block's, once the ownerships are read
     bool ownersRead = false;
@@ -405,7 +405,7 @@ std::exception_ptr WriteBalanceDocuments(BalanceWork &work, const ExportTarget &
                 for (qsizetype k = 0; k < work.blocks.size(); ++k) {
                     const UnitSummary &s = figures.years[k];
                     summaryBlocks[size_t(k)] << YearSummaryItem(
-                        estateId, k * count + i,
+                        estateIdText, k * count + i,
                         YearSummaryRow{unitId, work.blocks[k].second, name, owners[size_t(k)].value(unitId), s.opening,
                                        s.charges, s.credits, s.closing});
                 }
