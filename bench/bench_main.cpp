@@ -764,7 +764,7 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
 
     SetBalanceDocumentsExporter(
         [](const ExportTarget &target, const EstateSettings &estateSettings, const QList<MoneyItem> &items) {
-            reports::ExportBalanceDocuments(target, estateSettings, items);
+            return reports::StartBalanceDocuments(target, estateSettings, items);
         });
     std::printf("Starting a private database server...\n");
     std::fflush(stdout);

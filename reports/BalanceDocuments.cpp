@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <future>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -171,9 +172,6 @@ struct UnitRun {
     QList<BookedInterest> interest;
 };
 
-// The yearly blocks out of the ledgers read once. `runs` holds each unit's months and
-// interest computed up to `today`, or is empty when they cannot serve every year (see
-// CanReuseRuns) and each year's figures come from a run ending with it.
 // One unit's figures for blocks of days that follow each other without a gap, out of its
 // months and interest computed up to the last block's end: the same as SummaryBetween for
 // each block, with one pass over the rows. Each amount is added to the stretch its day falls
@@ -223,42 +221,54 @@ QList<UnitSummary> SummariesOfBlocks(const UnitLedger &ledger, const UnitRun &ru
     return summaries;
 }
 
-QList<YearSummaryRow> YearSummaryRows(const BalanceSettings &settings,
-                                      const QList<qint64> &units, const UnitLedgers &ledgers,
-                                      const QHash<qint64, UnitRun> &runs, const QList<SummaryOwnership> &ownerships,
-                                      const QDate &today, int firstOffset)
+// The blocks of the summary: whole calendar years from `firstOffset` years before today's,
+// then the current one up to today.
+QList<std::pair<QDate, QDate>> SummaryBlocks(const QDate &today, int firstOffset)
 {
-    // The blocks: whole calendar years, then the current one up to today.
     QList<std::pair<QDate, QDate>> blocks;
     for (int k = firstOffset; k <= 0; ++k) {
         const int year = today.year() + k;
         blocks << std::pair{QDate(year, 1, 1), k == 0 ? today : QDate(year, 12, 31)};
     }
+    return blocks;
+}
+
+// One unit's figures for each block: out of its months and interest computed up to the last
+// block's end when `run` holds them (see CanReuseRuns), else out of a run ending with each block.
+QList<UnitSummary> UnitBlockSummaries(qint64 unitId, const UnitLedger &ledger, const BalanceSettings &settings,
+                                      const UnitRun *run, const QList<std::pair<QDate, QDate>> &blocks)
+{
     if (blocks.isEmpty())
         return {};
-    QHash<qint64, QList<UnitSummary>> byUnit;
-    const UnitLedger none;
-    for (qint64 unitId : units) {
-        const auto ledger = ledgers.constFind(unitId);
-        const UnitLedger &l = ledger != ledgers.cend() ? *ledger : none;
-        const auto run = runs.constFind(unitId);
-        QList<UnitSummary> &figures = byUnit[unitId];
-        if (run != runs.cend())
-            figures = SummariesOfBlocks(l, *run, blocks);
-        else
-            for (const auto &[from, to] : blocks)
-                figures << SummaryOf(ComputeUnitBalance(unitId, l, settings, from, to));
-    }
+    if (run)
+        return SummariesOfBlocks(ledger, *run, blocks);
+    QList<UnitSummary> figures;
+    for (const auto &[from, to] : blocks)
+        figures << SummaryOf(ComputeUnitBalance(unitId, ledger, settings, from, to));
+    return figures;
+}
 
+// The summary's rows block by block, the units in their order within each, with the owners
+// on the block's last day; `figures` holds each unit's UnitBlockSummaries, in the units' order.
+QList<YearSummaryRow> YearSummaryRows(const QList<std::pair<QDate, QDate>> &blocks, const QList<qint64> &units,
+                                      const UnitLedgers &ledgers, const std::vector<QList<UnitSummary>> &figures,
+                                      const QList<SummaryOwnership> &ownerships)
+{
     QList<YearSummaryRow> rows;
     rows.reserve(blocks.size() * units.size());
+    QStringList names;
+    names.reserve(units.size());
+    for (qint64 unitId : units) {
+        const auto ledger = ledgers.constFind(unitId);
+        names << (ledger != ledgers.cend() ? ledger->name : QString());
+    }
     for (qsizetype k = 0; k < blocks.size(); ++k) {
         const QDate &to = blocks[k].second;
         const QHash<qint64, QString> owners = OwnersTextsOn(ownerships, to);
-        for (qint64 unitId : units) {
-            const UnitSummary &s = byUnit[unitId][k];
-            rows << YearSummaryRow{unitId, to, ledgers.value(unitId).name, owners.value(unitId), s.opening, s.charges,
-                                   s.credits, s.closing};
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            const UnitSummary &s = figures[size_t(i)][k];
+            rows << YearSummaryRow{units[i], to, names[i], owners.value(units[i]), s.opening, s.charges, s.credits,
+                                   s.closing};
         }
     }
     return rows;
@@ -279,17 +289,23 @@ QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const Balanc
 {
     const QList<qint64> units = LiveUnits(estate);
     const UnitLedgers ledgers = ReadUnitLedgers(estate);
-    QHash<qint64, UnitRun> runs;
-    if (CanReuseRuns(settings)) {
-        for (qint64 unitId : units) {
-            UnitRun &run = runs[unitId];
-            const UnitLedger &ledger = ledgers[unitId];
-            run.months = ChargedMonths(ledger, settings.rules, today);
+    const QList<std::pair<QDate, QDate>> blocks = SummaryBlocks(today, firstOffset);
+    std::vector<QList<UnitSummary>> figures;
+    figures.reserve(size_t(units.size()));
+    const UnitLedger none;
+    for (qint64 unitId : units) {
+        const auto found = ledgers.constFind(unitId);
+        const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
+        std::optional<UnitRun> run;
+        if (CanReuseRuns(settings)) {
+            run.emplace();
+            run->months = ChargedMonths(ledger, settings.rules, today);
             if (settings.lateInterest)
-                run.interest = LateInterest(ledger, run.months, settings);
+                run->interest = LateInterest(ledger, run->months, settings);
         }
+        figures.push_back(UnitBlockSummaries(unitId, ledger, settings, run ? &*run : nullptr, blocks));
     }
-    return YearSummaryRows(settings, units, ledgers, runs, ReadSummaryOwnerships(estate), today, firstOffset);
+    return YearSummaryRows(blocks, units, ledgers, figures, ReadSummaryOwnerships(estate));
 }
 
 void ExportUnitBalanceDocuments(const ExportTarget &target, const BalanceSettings &settings, const QDate &from,
@@ -310,79 +326,195 @@ void ExportSummaryDocument(const ExportTarget &target, const BalanceSettings &se
 
 namespace {
 
-// Reads the ledgers with `readLedgers`, which calls the function it is handed once while it
-// waits for the database (or before or after its reads, when it does not wait).
-using LedgersReader = std::function<UnitLedgers(const QSqlDatabase &, const std::function<void()> &)>;
+// What the four documents are made of once the database has been read, shared by the step
+// that reads and the thread that writes.
+struct UnitFigures {
+    QList<BalanceHistoryRow> history;
+    QList<UnitSummary> years;
+};
+struct BalanceWork {
+    BalanceSettings settings;
+    QDate today;
+    QList<qint64> units;
+    UnitLedgers ledgers;
+    QList<std::pair<QDate, QDate>> blocks;
+    UnitLedger none;
+    std::future<QList<CommonCostItemRow>> commonCostRows;
+    std::future<QList<OwnerRow>> ownerRows;
+    std::future<QList<SummaryOwnership>> ownerships;
+    // Last, so that it ends its threads before what they compute from goes.
+    std::optional<UnitsAhead<UnitFigures>> ahead;
+};
 
-void QueueBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
-                           const LedgersReader &readLedgers)
+// Each unit's history (a run that ends today) and its figures of the summary's blocks (the
+// last one ends today too), out of its months and interest computed once.
+UnitFigures FiguresOf(const BalanceWork &work, int i)
+{
+    const qint64 unitId = work.units[i];
+    const auto found = work.ledgers.constFind(unitId);
+    const UnitLedger &ledger = found != work.ledgers.cend() ? *found : work.none;
+    const UnitBalance balance =
+        ComputeUnitBalance(unitId, ledger, work.settings, QDate(work.today.year() - 1, 1, 1), work.today);
+    const UnitRun run{balance.months, balance.interest};
+    return UnitFigures{BalanceHistoryRowsOf({balance}),
+                       UnitBlockSummaries(unitId, ledger, work.settings,
+                                          CanReuseRuns(work.settings) ? &run : nullptr, work.blocks)};
+}
+
+// Writes the four documents onto `held` in their order, the units taken as they are computed;
+// returns what made a document fail (the documents before it are held).
+std::exception_ptr WriteBalanceDocuments(BalanceWork &work, const ExportTarget &held)
+{
+    ExportCommonCostItemsDocument(held, work.commonCostRows.get());
+    // The owners are written while the units are still computed, and held for after the history.
+    HeldDocuments later(held);
+    std::exception_ptr failed;
+    try {
+        ExportOwnersDocument(later.target(), work.ownerRows.get());
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    // The history's items are written in threads of their own: each eighth of the units as
+    // soon as it is taken, numbered on from the rows before it, its rows freed there.
+    std::vector<std::future<JsonItems>> historyParts;
+    QList<BalanceHistoryRow> part;
+    qint64 rowsBefore = 0;
+    const int count = int(work.units.size());
+    constexpr int kHistoryParts = 8;
+    int partsStarted = 0;
+    // The summary's items are written here as the units come: its rows run block by block, the
+    // units in their order within each, so a row's number is known from its block and unit.
+    const QString estateIdText = QString::number(held.estateId);
+    std::vector<JsonItems> summaryBlocks(size_t(work.blocks.size()));
+    std::vector<QHash<qint64, QString>> owners; // each block's, once the ownerships are read
+    bool ownersRead = false;
+    for (int i = 0; i < count; ++i) {
+        UnitFigures figures = work.ahead->Take(i);
+        part.append(std::move(figures.history));
+        if (!failed) {
+            try {
+                if (!ownersRead) {
+                    ownersRead = true;
+                    const QList<SummaryOwnership> ownerships = work.ownerships.get();
+                    for (const auto &block : work.blocks)
+                        owners.push_back(OwnersTextsOn(ownerships, block.second));
+                }
+                const qint64 unitId = work.units[i];
+                const auto ledger = work.ledgers.constFind(unitId);
+                const QString name = ledger != work.ledgers.cend() ? ledger->name : QString();
+                for (qsizetype k = 0; k < work.blocks.size(); ++k) {
+                    const UnitSummary &s = figures.years[k];
+                    summaryBlocks[size_t(k)] << YearSummaryItem(
+                        estateIdText, k * count + i,
+                        YearSummaryRow{unitId, work.blocks[k].second, name, owners[size_t(k)].value(unitId), s.opening,
+                                       s.charges, s.credits, s.closing});
+                }
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        }
+        if (i + 1 < qint64(count) * (partsStarted + 1) / kHistoryParts)
+            continue;
+        const qsizetype partRows = part.size();
+        historyParts.push_back(std::async(std::launch::async, [estateId = held.estateId, rows = std::move(part),
+                                                               first = rowsBefore]() mutable {
+            JsonItems written = BalanceHistoryItems(estateId, rows, first);
+            rows = {};
+            return written;
+        }));
+        part = {};
+        rowsBefore += partRows;
+        while (partsStarted < kHistoryParts && i + 1 >= qint64(count) * (partsStarted + 1) / kHistoryParts)
+            ++partsStarted;
+    }
+    if (!failed) {
+        JsonItems summary;
+        for (JsonItems &block : summaryBlocks)
+            summary << std::move(block);
+        QueueYearSummaryDocument(later.target(), std::move(summary));
+    }
+    JsonItems history;
+    for (std::future<JsonItems> &written : historyParts)
+        history << written.get();
+    QueueBalanceHistoryDocument(held, std::move(history));
+    later.release();
+    return failed;
+}
+
+// Reads what the four documents need (the ledgers' money movements from `items` when given,
+// else from a read of their own) and computes and writes them in threads of their own; the
+// step it returns waits for them and queues them in their order.
+std::function<void()> StartBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                                            const QList<MoneyItem> *items)
 {
     const QSqlDatabase estate = target.estate;
-    const BalanceSettings settings = LoadBalanceSettings(estate, estateSettings);
-    const QDate today = Now().date();
-    // The ledgers are read once and each unit's months and interest computed once: the
-    // history's run ends today, as the summary's last block does.
-    const QList<qint64> units = LiveUnits(estate);
-    // The other documents' rows are read while the ledgers' money movements still come. A
-    // read that fails tells it where its document is made, so the documents before it are
-    // queued all the same.
+    auto work = std::make_shared<BalanceWork>();
+    work->settings = LoadBalanceSettings(estate, estateSettings);
+    work->today = Now().date();
+    work->units = LiveUnits(estate);
+    work->blocks = SummaryBlocks(work->today, -5);
+    // The other documents' rows are read while the ledgers' money movements still come on a
+    // connection of their own, or, with the items given, while the units are computed. A read
+    // that fails tells it where its document is made, so the documents before it are queued
+    // all the same.
+    const QDate today = work->today;
     std::packaged_task<QList<CommonCostItemRow>()> readCommonCosts([&] { return CommonCostItemRowsOf(estate, today); });
     std::packaged_task<QList<OwnerRow>()> readOwners([&] { return ExportOwnerRowsOf(estate); });
     std::packaged_task<QList<SummaryOwnership>()> readOwnerships([&] { return ReadSummaryOwnerships(estate); });
-    std::future<QList<CommonCostItemRow>> commonCostRows = readCommonCosts.get_future();
-    std::future<QList<OwnerRow>> ownerRows = readOwners.get_future();
-    std::future<QList<SummaryOwnership>> ownerships = readOwnerships.get_future();
-    const UnitLedgers ledgers = readLedgers(estate, [&] {
+    work->commonCostRows = readCommonCosts.get_future();
+    work->ownerRows = readOwners.get_future();
+    work->ownerships = readOwnerships.get_future();
+    const auto readOthers = [&] {
         readCommonCosts();
         readOwners();
         readOwnerships();
-    });
-    QList<UnitBalance> balances;
-    balances.reserve(units.size());
-    QHash<qint64, UnitRun> runs;
-    for (qint64 unitId : units) {
-        balances << ComputeUnitBalance(unitId, ledgers.value(unitId), settings, QDate(today.year() - 1, 1, 1), today);
-        if (CanReuseRuns(settings))
-            runs.insert(unitId, UnitRun{balances.last().months, balances.last().interest});
-    }
-    // The history's items are written on a thread of their own while the other documents are
-    // read; those after it are held and queued after it, in their order, whatever happens.
-    std::future<JsonItems> history = std::async(std::launch::async, [estateId = target.estateId,
-                                                                     rows = BalanceHistoryRowsOf(balances)] {
-        return BalanceHistoryItems(estateId, rows);
-    });
-    ExportCommonCostItemsDocument(target, commonCostRows.get());
-    HeldDocuments later(target);
-    try {
-        ExportOwnersDocument(later.target(), ownerRows.get());
-        ExportYearSummaryDocument(later.target(),
-                                  YearSummaryRows(settings, units, ledgers, runs, ownerships.get(), today, -5));
-    } catch (...) {
-        QueueBalanceHistoryDocument(target, history.get());
-        later.release();
-        throw;
-    }
-    QueueBalanceHistoryDocument(target, history.get());
-    later.release();
+    };
+    work->ledgers = items ? ReadUnitLedgers(estate, *items) : ReadUnitLedgers(estate, readOthers);
+    // The units are computed in threads of their own, from here on.
+    work->ahead.emplace(int(work->units.size()), [&work = *work](int i) { return FiguresOf(work, i); });
+    if (items)
+        readOthers();
+
+    // The documents are written in a thread of their own onto a holder; the step returned
+    // queues what it holds as soon as they are written, while that thread frees what they were
+    // made of (the step, when it goes, waits for that).
+    HeldDocuments held(target);
+    auto result = std::make_shared<std::promise<std::exception_ptr>>();
+    auto written = std::make_shared<std::future<std::exception_ptr>>(result->get_future());
+    auto writing = std::make_shared<std::future<void>>(
+        std::async(std::launch::async, [work = std::move(work), onto = held.target(), result]() mutable {
+            try {
+                result->set_value(WriteBalanceDocuments(*work, onto));
+            } catch (...) {
+                result->set_exception(std::current_exception());
+            }
+            work.reset();
+        }));
+    return [held, written, writing]() mutable {
+        const std::exception_ptr failed = written->get();
+        held.release();
+        if (failed)
+            std::rethrow_exception(failed);
+    };
 }
 
 } // namespace
 
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings)
 {
-    QueueBalanceDocuments(target, estateSettings, [](const QSqlDatabase &estate, const std::function<void()> &meanwhile) {
-        return ReadUnitLedgers(estate, meanwhile);
-    });
+    StartBalanceDocuments(target, estateSettings, nullptr)();
 }
 
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
                             const QList<MoneyItem> &items)
 {
-    QueueBalanceDocuments(target, estateSettings,
-                          [&items](const QSqlDatabase &estate, const std::function<void()> &meanwhile) {
-                              meanwhile();
-                              return ReadUnitLedgers(estate, items);
-                          });
+    StartBalanceDocuments(target, estateSettings, &items)();
+}
+
+std::function<void()> StartBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                                            const QList<MoneyItem> &items)
+{
+    return StartBalanceDocuments(target, estateSettings, &items);
 }
 
 } // namespace reports

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QSqlDatabase>
 
+#include <functional>
+
 
 // The balance documents of the web export, built from the balance run of the open
 // condominium. Only units not deleted take part, in identifier order.
@@ -64,5 +66,11 @@ void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &es
 // whole export.
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
                             const QList<MoneyItem> &items);
+// The same in two steps, so that the documents after them are read while they are computed
+// and written: reads what they need at once (throwing what that throws) and returns the step
+// that waits for them and queues them in their order, throwing what made one fail once those
+// before it are queued.
+std::function<void()> StartBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
+                                            const QList<MoneyItem> &items);
 
 } // namespace reports

@@ -22,11 +22,11 @@ void BeginWebExport(TdmPartner &dm, Conversation &conversation)
     exporter.Open();
 }
 
-void AddWebExportDocument(TdmPartner &dm, const QStringList &lines, const QString &name, bool itemsValid)
+void AddWebExportDocument(TdmPartner &dm, QStringList lines, const QString &name, bool itemsValid)
 {
     if (!dm.WebExporter)
         throw WebExportError(QStringLiteral("Belső hiba: 348867!"));
-    dm.WebExporter->AddDocument(lines, name, itemsValid);
+    dm.WebExporter->AddDocument(std::move(lines), name, itemsValid);
 }
 
 void WebExportSend(TdmPartner &dm, Conversation &conversation)
@@ -47,13 +47,13 @@ void QueueWebExportDocument(TdmPartner &dm, Conversation &conversation, const QS
                             JsonItems items, const QString &debugMessage)
 {
     const bool itemsValid = items.valid();
-    const QStringList lines = DocumentLines(dm.JsonHandler.ProfileJsonBody(), arrayName, items.takeTexts());
+    QStringList lines = DocumentLinesOf(dm.JsonHandler.ProfileJsonBody(), arrayName, std::move(items));
     if (dm.webExport.debug) {
         SaveWebExportDump(dm.webExport.dumpDir, name + QStringLiteral(".json"), JoinLines(lines));
         if (!debugMessage.isEmpty() && !IsValidJsonObject(lines))
             conversation.tell(ErrorNotice(debugMessage));
     }
-    AddWebExportDocument(dm, lines, name, itemsValid);
+    AddWebExportDocument(dm, std::move(lines), name, itemsValid);
 }
 
 ExportTarget ExportTargetOf(TdmPartner &dm, Conversation &conversation)

@@ -22,7 +22,7 @@ void BeginWebExport(TdmPartner &dm, Conversation &conversation);
 
 // Queues a document on the exporter (see TWebExporter::AddDocument); throws "Belső hiba:
 // 348867!" when no run has begun.
-void AddWebExportDocument(TdmPartner &dm, const QStringList &lines, const QString &name, bool itemsValid = false);
+void AddWebExportDocument(TdmPartner &dm, QStringList lines, const QString &name, bool itemsValid = false);
 
 // Sends what is queued (first telling the plain notice "dmPartner.WebExportSend()" in debug
 // mode).

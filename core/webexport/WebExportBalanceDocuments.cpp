@@ -37,25 +37,28 @@ void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<Balanc
     QueueBalanceHistoryDocument(target, BalanceHistoryItems(target.estateId, rows));
 }
 
-JsonItems BalanceHistoryItems(qint64 estateId, const QList<BalanceHistoryRow> &rows)
+JsonItems BalanceHistoryItems(qint64 estateId, const QList<BalanceHistoryRow> &rows, qint64 firstNumber)
 {
     const QString id = QString::number(estateId);
-    JsonItems items;
-    items.reserve(rows.size());
-    qint64 number = 0;
-    for (const BalanceHistoryRow &row : rows)
-        items << JsonItem()
-                     .add(QStringLiteral("id"), NumberView(number++).view())
-                     .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-                     .add(QStringLiteral("datum"), webexport::DateView(row.date).view())
-                     .addEscaped(QStringLiteral("partner"), row.partner)
-                     .addEscaped(QStringLiteral("jogcim"), row.title)
-                     .add(QStringLiteral("kotelez"), AmountView(row.charge).view())
-                     .add(QStringLiteral("befizet"), AmountView(row.payment).view())
-                     .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
-                     .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view());
-    return items;
+    return ItemsInRuns(rows.size(), [&id, &rows, firstNumber](qsizetype first, qsizetype last) {
+        JsonItems items;
+        items.reserve(last - first);
+        for (qsizetype number = first; number < last; ++number) {
+            const BalanceHistoryRow &row = rows[number];
+            items << JsonItem()
+                         .add(QStringLiteral("id"), NumberView(firstNumber + number).view())
+                         .add(QStringLiteral("haz_id"), id)
+                         .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
+                         .add(QStringLiteral("datum"), webexport::DateView(row.date).view())
+                         .addEscaped(QStringLiteral("partner"), row.partner)
+                         .addEscaped(QStringLiteral("jogcim"), row.title)
+                         .add(QStringLiteral("kotelez"), AmountView(row.charge).view())
+                         .add(QStringLiteral("befizet"), AmountView(row.payment).view())
+                         .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
+                         .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view());
+        }
+        return items;
+    });
 }
 
 void QueueBalanceHistoryDocument(const ExportTarget &target, JsonItems items)
@@ -96,20 +99,34 @@ void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &row
 void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSummaryRow> &rows)
 {
     const QString id = QString::number(target.estateId);
-    JsonItems items;
-    qint64 number = 0;
-    for (const YearSummaryRow &row : rows)
-        items << JsonItem()
-                     .add(QStringLiteral("id"), NumberView(number++).view())
-                     .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-                     .add(QStringLiteral("datum"), webexport::DateView(row.to).view())
-                     .addEscaped(QStringLiteral("albetet_nev"), row.unitName)
-                     .addEscaped(QStringLiteral("albetet_tulaj"), row.owners)
-                     .add(QStringLiteral("nyito"), AmountView(row.opening).view())
-                     .add(QStringLiteral("terheles"), AmountView(row.charges).view())
-                     .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
-                     .add(QStringLiteral("egyenleg"), AmountView(row.closing).view());
+    QueueYearSummaryDocument(target, ItemsInRuns(rows.size(), [&id, &rows](qsizetype first, qsizetype last) {
+                                 JsonItems items;
+                                 items.reserve(last - first);
+                                 for (qsizetype number = first; number < last; ++number)
+                                     items << YearSummaryItem(id, number, rows[number]);
+                                 return items;
+                             }));
+}
+
+JsonItem YearSummaryItem(const QString &estateId, qint64 number, const YearSummaryRow &row)
+{
+    JsonItem item;
+    item.add(QStringLiteral("id"), NumberView(number).view())
+        .add(QStringLiteral("haz_id"), estateId)
+        .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
+        .add(QStringLiteral("datum"), webexport::DateView(row.to).view())
+        .addEscaped(QStringLiteral("albetet_nev"), row.unitName)
+        .addEscaped(QStringLiteral("albetet_tulaj"), row.owners)
+        .add(QStringLiteral("nyito"), AmountView(row.opening).view())
+        .add(QStringLiteral("terheles"), AmountView(row.charges).view())
+        .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
+        .add(QStringLiteral("egyenleg"), AmountView(row.closing).view());
+    return item;
+}
+
+void QueueYearSummaryDocument(const ExportTarget &target, JsonItems items)
+{
+    const QString id = QString::number(target.estateId);
     target.queue(QStringLiteral("exp_sum2_") + id, QStringLiteral("sum2"), std::move(items),
-                           QStringLiteral("Hibás sum export! Haz_id: ") + id);
+                 QStringLiteral("Hibás sum export! Haz_id: ") + id);
 }

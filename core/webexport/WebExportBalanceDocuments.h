@@ -38,8 +38,9 @@ struct BalanceHistoryRow {
 // "exp_cf_<id>", array "egyenleg"; "id" numbers the rows from 0 across all units.
 void ExportBalanceHistoryDocument(const ExportTarget &target, const QList<BalanceHistoryRow> &rows);
 // The same in two steps: the items of the rows (of the condominium `estateId`), which need
-// nothing but the rows and may be written on another thread, then the document queued.
-JsonItems BalanceHistoryItems(qint64 estateId, const QList<BalanceHistoryRow> &rows);
+// nothing but the rows and may be written on another thread, then the document queued. The
+// rows may come in parts, each numbered on from `firstNumber`, the rows before it.
+JsonItems BalanceHistoryItems(qint64 estateId, const QList<BalanceHistoryRow> &rows, qint64 firstNumber = 0);
 void QueueBalanceHistoryDocument(const ExportTarget &target, JsonItems items);
 
 // One ownership period with a positive share and the owner's contact data.
@@ -70,3 +71,8 @@ struct YearSummaryRow {
 };
 // "exp_sum2_<id>", array "sum2"; "id" numbers the rows from 0 across all blocks.
 void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSummaryRow> &rows);
+// The same in two steps: the item of each row (of the condominium whose identifier is
+// `estateId`, numbered `number`), written in any order, then the document of the items in
+// their order queued.
+JsonItem YearSummaryItem(const QString &estateId, qint64 number, const YearSummaryRow &row);
+void QueueYearSummaryDocument(const ExportTarget &target, JsonItems items);

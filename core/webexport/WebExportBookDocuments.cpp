@@ -195,6 +195,7 @@ struct NaploInput {
         const Head *head;
     };
     QString id;
+    QDate lastDay;
     QList<MoneyItem> moneyItems;
     QHash<qint64, Head> heads;
     QHash<qint64, QString> partners, units;
@@ -202,16 +203,14 @@ struct NaploInput {
     std::vector<Key> order;
 };
 
-// The journal takes the items that are not cancelled and are dated from the first exported
-// day to the day the program started; the items may hold others. They are ordered when
-// they are written.
+// What the journal reads of the database besides the items.
 std::unique_ptr<NaploInput> ReadNaploInput(const ExportTarget &target, const QList<MoneyItem> &moneyItems)
 {
     auto input = std::make_unique<NaploInput>();
     input->id = IdText(target);
     input->moneyItems = moneyItems;
+    input->lastDay = target.startupDate;
     const QSqlDatabase estate = target.estate;
-    const QDate lastDay = target.startupDate;
     db::RowReader headRead(db::Exec(estate, QStringLiteral(
         "SELECT pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_ebsz, pforgfej_storno IS NOT NULL AS cancelled "
         "FROM pforgfej")));
@@ -234,59 +233,71 @@ std::unique_ptr<NaploInput> ReadNaploInput(const ExportTarget &target, const QLi
     };
     input->partners = namesOf(QStringLiteral("SELECT partner_id AS id, partner_nev AS name FROM partner"));
     input->units = namesOf(QStringLiteral("SELECT albetet_id AS id, albetet_nev AS name FROM albetetek"));
+    return input;
+}
 
-    std::vector<NaploInput::Key> &order = input->order;
-    order.reserve(size_t(input->moneyItems.size()));
-    for (const MoneyItem &item : std::as_const(input->moneyItems)) {
-        if (item.cancelled || !item.date.isValid() || item.date < kFirstExportedDay || item.date > lastDay)
+// The journal takes the items that are not cancelled and are dated from the first exported
+// day to the day the program started (the items may hold others), ordered by money account,
+// date and id. An item of a voucher without a money account throws "Belső hiba: 89005!".
+void OrderNaploItems(NaploInput &input)
+{
+    std::vector<NaploInput::Key> &order = input.order;
+    order.reserve(size_t(input.moneyItems.size()));
+    for (const MoneyItem &item : std::as_const(input.moneyItems)) {
+        if (item.cancelled || !item.date.isValid() || item.date < kFirstExportedDay || item.date > input.lastDay)
             continue;
-        const auto head = item.head == kNoId ? input->heads.cend() : input->heads.constFind(item.head);
-        const NaploInput::Head &h = head == input->heads.cend() ? input->noHead : *head;
+        const auto head = item.head == kNoId ? input.heads.cend() : input.heads.constFind(item.head);
+        const NaploInput::Head &h = head == input.heads.cend() ? input.noHead : *head;
         if (h.cancelled)
             continue;
         if (h.account.isNull())
             throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
         order.push_back(NaploInput::Key{IdOf(h.account), item.date, item.id, &item, &h});
     }
-    return input;
-}
-
-// The items in their order, each item's text written straight from its fields.
-JsonItems NaploItems(NaploInput &input)
-{
-    std::sort(input.order.begin(), input.order.end(), [](const NaploInput::Key &a, const NaploInput::Key &b) {
+    std::sort(order.begin(), order.end(), [](const NaploInput::Key &a, const NaploInput::Key &b) {
         return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
     });
+}
+
+// The items in their order (OrderNaploItems), each item's text written straight from its
+// fields. Once the items are ordered, an item's running number is its place, so runs of them
+// are written side by side.
+JsonItems NaploItems(NaploInput &input)
+{
+    OrderNaploItems(input);
     // A name of the maps without a copy of it; empty for none.
     auto nameOf = [](const QHash<qint64, QString> &names, qint64 id) {
         const auto found = id == kNoId ? names.cend() : names.constFind(id);
         return found == names.cend() ? QStringView() : QStringView(*found);
     };
-    JsonItems items;
-    items.reserve(qsizetype(input.order.size()));
-    qint64 number = 0;
-    for (const NaploInput::Key &key : input.order) {
-        const MoneyItem &item = *key.item;
-        const DateView date(item.date);
-        const bool unit = item.unit != kNoId;
-        items << JsonItem()
-                     .add(QStringLiteral("id"), NumberView(number++).view())
-                     .add(QStringLiteral("haz_id"), input.id)
-                     .add(QStringLiteral("albetet_id"), unit ? NumberView(item.unit).view() : u"-1")
-                     .add(QStringLiteral("jogcim_id"), item.title != kNoId ? NumberView(item.title).view() : u"NULL")
-                     .add(QStringLiteral("date"), date.view())
-                     .add(QStringLiteral("osszeg"), FillerView(item.filler).view())
-                     .add(QStringLiteral("szorzo"), NumberView(item.multiplier).view())
-                     .add(QStringLiteral("penzeszkoz_id"), NumberView(key.account).view())
-                     .add(QStringLiteral("bsz"), key.head->number)
-                     .add(QStringLiteral("ebsz"), key.head->ownNumber)
-                     .add(QStringLiteral("partner_nev"), nameOf(input.partners, item.partner))
-                     .add(QStringLiteral("datetime"), date.view())
-                     .addEscaped(QStringLiteral("bszsz"), QStringView(item.bankAccount).left(30))
-                     .add(QStringLiteral("alb"), nameOf(input.units, item.unit))
-                     .addEscaped(QStringLiteral("megj"), QStringView(item.remark).left(30));
-    }
-    return items;
+    const NaploInput &in = input;
+    return ItemsInRuns(qsizetype(in.order.size()), [&in, nameOf](qsizetype first, qsizetype last) {
+        JsonItems items;
+        items.reserve(last - first);
+        for (qsizetype number = first; number < last; ++number) {
+            const NaploInput::Key &key = in.order[size_t(number)];
+            const MoneyItem &item = *key.item;
+            const DateView date(item.date);
+            const bool unit = item.unit != kNoId;
+            items << JsonItem()
+                         .add(QStringLiteral("id"), NumberView(number).view())
+                         .add(QStringLiteral("haz_id"), in.id)
+                         .add(QStringLiteral("albetet_id"), unit ? NumberView(item.unit).view() : u"-1")
+                         .add(QStringLiteral("jogcim_id"), item.title != kNoId ? NumberView(item.title).view() : u"NULL")
+                         .add(QStringLiteral("date"), date.view())
+                         .add(QStringLiteral("osszeg"), FillerView(item.filler).view())
+                         .add(QStringLiteral("szorzo"), NumberView(item.multiplier).view())
+                         .add(QStringLiteral("penzeszkoz_id"), NumberView(key.account).view())
+                         .add(QStringLiteral("bsz"), key.head->number)
+                         .add(QStringLiteral("ebsz"), key.head->ownNumber)
+                         .add(QStringLiteral("partner_nev"), nameOf(in.partners, item.partner))
+                         .add(QStringLiteral("datetime"), date.view())
+                         .addEscaped(QStringLiteral("bszsz"), QStringView(item.bankAccount).left(30))
+                         .add(QStringLiteral("alb"), nameOf(in.units, item.unit))
+                         .addEscaped(QStringLiteral("megj"), QStringView(item.remark).left(30));
+        }
+        return items;
+    });
 }
 
 void QueueNaploDocument(const ExportTarget &target, const QString &id, JsonItems items)
@@ -310,12 +321,18 @@ void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &ite
 
 std::function<void()> StartNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
 {
-    std::shared_ptr<NaploInput> input = ReadNaploInput(target, items);
+    std::unique_ptr<NaploInput> input = ReadNaploInput(target, items);
+    const QString id = input->id;
     // The items are moved out of the future when queued: a copy of them would be copied again
-    // when the document gets its commas.
+    // when the document gets its commas. What they were written from is freed in the thread
+    // that wrote them, while the caller goes on.
     auto written = std::make_shared<std::future<JsonItems>>(
-        std::async(std::launch::async, [input] { return NaploItems(*input); }));
-    return [target, input, written] { QueueNaploDocument(target, input->id, written->get()); };
+        std::async(std::launch::async, [input = std::move(input)]() mutable {
+            JsonItems naplo = NaploItems(*input);
+            input.reset();
+            return naplo;
+        }));
+    return [target, id, written] { QueueNaploDocument(target, id, written->get()); };
 }
 
 HeldDocuments::HeldDocuments(const ExportTarget &target)

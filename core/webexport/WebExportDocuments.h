@@ -33,9 +33,9 @@ void ExportNaploDocument(const ExportTarget &target);
 // The same out of the condominium's money-movement items read once for the export.
 void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items);
 // The same in two steps, so that the items are written while the documents after it are
-// read: reads what the journal needs and orders its items at once (throwing as the above
-// does), writes them on a thread of its own and returns the step that waits for them and
-// queues the document.
+// read: reads what the journal needs at once, orders and writes its items on threads of their
+// own and returns the step that waits for them and queues the document, or throws as the
+// above does.
 std::function<void()> StartNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items);
 
 // Holds back the documents queued on its target(), to be queued on the given target later

@@ -1,7 +1,10 @@
 #include "core/webexport/WebExportJson.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <vector>
 
 #ifdef __SSE2__
@@ -511,27 +514,110 @@ QString JsonItem::text() const
     return text;
 }
 
+QString JsonItem::textAndComma() const
+{
+    const qsizetype size = qsizetype(m_text.size());
+    QString text(size + 2, Qt::Uninitialized);
+    char16_t *out = std::copy(m_text.cbegin(), m_text.cend(), reinterpret_cast<char16_t *>(text.data()));
+    out[0] = u'}';
+    out[1] = u',';
+    return text;
+}
+
 JsonItems &JsonItems::operator<<(const JsonItem &item)
 {
-    m_texts << item.text();
+    if (m_commas)
+        m_texts << item.textAndComma();
+    else
+        m_texts << item.text();
     m_valid = m_valid && item.valid();
     return *this;
 }
 
+JsonItems &JsonItems::operator<<(JsonItems &&other)
+{
+    if (m_texts.isEmpty()) {
+        if (m_texts.capacity() < other.m_texts.size()) {
+            m_texts = std::move(other.m_texts);
+            m_valid = m_valid && other.m_valid;
+            m_commas = other.m_commas;
+            other.m_texts.clear();
+            return *this;
+        }
+        m_commas = other.m_commas;
+    }
+    if (other.m_commas != m_commas) {
+        for (QString &text : other.m_texts) {
+            if (m_commas)
+                text += QLatin1Char(',');
+            else
+                text.chop(1);
+        }
+    }
+    m_texts.append(std::move(other.m_texts));
+    m_valid = m_valid && other.m_valid;
+    other.m_texts.clear();
+    return *this;
+}
+
+QStringList JsonItems::takeTexts()
+{
+    if (m_commas)
+        for (QString &text : m_texts)
+            text.chop(1);
+    m_commas = false;
+    return std::move(m_texts);
+}
+
+QStringList JsonItems::takeLines()
+{
+    if (m_commas) {
+        if (!m_texts.isEmpty())
+            m_texts.last().chop(1);
+    } else {
+        // An item that is not shared gets its comma in place.
+        for (qsizetype i = 0; i + 1 < m_texts.size(); ++i)
+            m_texts[i] += QLatin1Char(',');
+    }
+    m_commas = true;
+    return std::move(m_texts);
+}
+
+JsonItems ItemsInRuns(qsizetype count, const std::function<JsonItems(qsizetype first, qsizetype last)> &write)
+{
+    constexpr qsizetype kItemsARun = 2048;
+    constexpr qsizetype kMostRuns = 4;
+    const qsizetype runs =
+        std::clamp<qsizetype>(std::min<qsizetype>(count / kItemsARun, QThread::idealThreadCount()), 1, kMostRuns);
+    if (runs == 1)
+        return write(0, count);
+    // The futures wait for their runs when they go, also when a run or a thread's start throws.
+    std::vector<std::future<JsonItems>> others;
+    for (qsizetype run = 1; run < runs; ++run)
+        others.push_back(std::async(std::launch::async, write, count * run / runs, count * (run + 1) / runs));
+    JsonItems items;
+    items.reserve(count);
+    items << write(0, count / runs);
+    for (std::future<JsonItems> &other : others)
+        items << other.get();
+    return items;
+}
+
 QStringList DocumentLines(const QString &profileBody, const QString &arrayName, QStringList items)
 {
+    return DocumentLinesOf(profileBody, arrayName, JsonItems(std::move(items)));
+}
+
+QStringList DocumentLinesOf(const QString &profileBody, const QString &arrayName, JsonItems items)
+{
+    QStringList itemLines = items.takeLines();
     QStringList lines;
-    lines.reserve(items.size() + 4);
+    lines.reserve(itemLines.size() + 4);
     lines << QLatin1Char('{') + profileBody + QLatin1Char(',');
     lines << QLatin1Char('"') + arrayName + QLatin1String("\": [");
-    if (items.isEmpty())
+    if (itemLines.isEmpty())
         lines << QString();
-    // The items are taken over: an item that is not shared gets its comma in place.
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i + 1 < items.size())
-            items[i] += QLatin1Char(',');
-        lines << std::move(items[i]);
-    }
+    lines.append(std::move(itemLines));
     lines << QStringLiteral("]}");
     return lines;
 }

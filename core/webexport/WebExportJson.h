@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 // The JSON texts of the web export: escaping of values, the validity check and the
@@ -42,6 +43,8 @@ public:
     JsonItem &add(const QString &key, const QString &value) { return add(key, QStringView(value)); }
     JsonItem &addEscaped(const QString &key, QStringView text);
     QString text() const;
+    // The text followed by the comma that separates it from the next item in a document.
+    QString textAndComma() const;
     // False once a key or value could not stand in a JSON string as it is.
     bool valid() const { return m_valid; }
 
@@ -65,25 +68,43 @@ public:
     JsonItems(QStringList texts)
         : m_texts(std::move(texts))
         , m_valid(false)
+        , m_commas(false)
     {
     }
 
     JsonItems &operator<<(const JsonItem &item);
+    // Appends the items of `other`, taking its texts over without a copy of them.
+    JsonItems &operator<<(JsonItems &&other);
     void reserve(qsizetype size) { m_texts.reserve(size); }
     qsizetype size() const { return m_texts.size(); }
     // True when every item was written by JsonItem and is valid.
     bool valid() const { return m_valid; }
-    QStringList takeTexts() { return std::move(m_texts); }
+    // The items' texts, taken over.
+    QStringList takeTexts();
+    // The same as the item lines of a document: each text but the last followed by a comma.
+    QStringList takeLines();
 
 private:
     QStringList m_texts;
     bool m_valid = true;
+    // The texts end with their commas: the items written by JsonItem get them as they are
+    // written, in whatever thread writes them, and only the last one is taken off.
+    bool m_commas = true;
 };
+
+// The items 0 .. count-1 of a document written in runs side by side, each run in a thread of
+// its own, and joined in order: `write(first, last)` writes the items first .. last-1 and
+// needs nothing that another run writes (an item's running number is its index). Large
+// documents are written in up to four runs, small ones in one on the calling thread; what a
+// run throws is thrown here once every run has ended.
+JsonItems ItemsInRuns(qsizetype count, const std::function<JsonItems(qsizetype first, qsizetype last)> &write);
 
 // The lines of a document: "{" + the account body + ",", then "\"" + arrayName + "\": [",
 // then one line per item, each but the last followed by ",", and the closing "]}". A
 // document without items has an empty line before "]}".
 QStringList DocumentLines(const QString &profileBody, const QString &arrayName, QStringList items);
+// The same out of items, taken over.
+QStringList DocumentLinesOf(const QString &profileBody, const QString &arrayName, JsonItems items);
 
 // The lines each followed by CR LF.
 QString JoinLines(const QStringList &lines);

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <future>
+
 namespace {
 
 BalanceDocumentsExporter &BalanceDocuments()
@@ -58,19 +60,33 @@ void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, C
 void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings)
 {
     // The money-movement items are read once for the three documents built from them.
-    const QList<MoneyItem> items = ReadMoneyItems(target.estate);
+    QList<MoneyItem> items = ReadMoneyItems(target.estate);
     ExportJogcimDocument(target);
     ExportPenzeszkozDocument(target, items);
-    // The journal's items are written on a thread of their own while the documents after it
+    // The journal's items are written on threads of their own while the documents after it
     // are read; those are held and queued after it, in their order, whatever happens.
     const std::function<void()> queueNaplo = StartNaploDocument(target, items);
     HeldDocuments later(target);
+    std::future<void> released;
+    std::function<void()> queueBalance = [] {};
     try {
         ExportHatarozatDocument(later.target());
+        // So are the balance documents: the documents after them are held until they are queued.
         if (BalanceDocuments())
-            BalanceDocuments()(later.target(), settings, items);
-        ExportUnitsDocument(later.target());
-        ExportMeghatalmazottDocument(later.target());
+            queueBalance = BalanceDocuments()(later.target(), settings, items);
+        // The items are freed in a thread of their own while the last documents are read.
+        released = std::async(std::launch::async, [doomed = std::move(items)]() mutable { doomed = {}; });
+        HeldDocuments last(later.target());
+        try {
+            ExportUnitsDocument(last.target());
+            ExportMeghatalmazottDocument(last.target());
+        } catch (...) {
+            queueBalance();
+            last.release();
+            throw;
+        }
+        queueBalance();
+        last.release();
     } catch (...) {
         queueNaplo();
         later.release();

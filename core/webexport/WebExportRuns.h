@@ -21,10 +21,11 @@ struct ExportedEstate {
 };
 
 // The balance documents of the open condominium (exp_ce_, exp_cf_, exp_ow_, exp_sum2_) come
-// from the balance run; it installs the function that queues them out of the condominium's
-// money-movement items, read once for the export.
+// from the balance run; it installs the function that starts them out of the condominium's
+// money-movement items, read once for the export: it reads what they need and returns the
+// step that queues them, so that the documents after them are read while they are computed.
 using BalanceDocumentsExporter =
-    std::function<void(const ExportTarget &, const EstateSettings &, const QList<MoneyItem> &)>;
+    std::function<std::function<void()>(const ExportTarget &, const EstateSettings &, const QList<MoneyItem> &)>;
 void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter);
 
 // The documents of the open condominium, queued in their order.

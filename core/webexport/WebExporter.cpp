@@ -7,11 +7,46 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <QThread>
+
+#include <algorithm>
+#include <future>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString kOpenLast = QStringLiteral("],");
 const QString kCloseLast = QStringLiteral("]}");
+
+// Frees the texts of a queue. A large one holds hundreds of thousands of them, written by
+// several threads: runs of them are freed side by side, each in a thread of its own.
+void FreeLines(QStringList lines)
+{
+    constexpr qsizetype kLinesARun = 32768;
+    constexpr qsizetype kMostRuns = 4;
+    const qsizetype count = lines.size();
+    const qsizetype runs =
+        std::clamp<qsizetype>(std::min<qsizetype>(count / kLinesARun, QThread::idealThreadCount()), 1, kMostRuns);
+    if (runs == 1)
+        return;
+    QString *texts = lines.data();
+    auto free = [texts](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i)
+            texts[i] = QString();
+    };
+    std::vector<std::future<void>> others;
+    try {
+        for (qsizetype run = 1; run < runs; ++run)
+            others.push_back(std::async(std::launch::async, free, count * run / runs, count * (run + 1) / runs));
+    } catch (...) {
+        // The runs that could not start are freed in this thread.
+    }
+    free(0, count / runs);
+    free(count * qsizetype(others.size() + 1) / runs, count);
+    for (std::future<void> &other : others)
+        other.get();
+}
 
 } // namespace
 
@@ -69,10 +104,10 @@ void TWebExporter::Reset()
 {
     m_names.clear();
     m_count = 0;
-    m_lines.clear();
+    FreeLines(std::exchange(m_lines, QStringList()));
 }
 
-int TWebExporter::AddDocument(const QStringList &lines, const QString &name, bool itemsValid)
+int TWebExporter::AddDocument(QStringList lines, const QString &name, bool itemsValid)
 {
     if (!m_active)
         throw WebExportError(QStringLiteral("Belső hiba: 348867!"));
@@ -85,11 +120,18 @@ int TWebExporter::AddDocument(const QStringList &lines, const QString &name, boo
         throw WebExportError(QStringLiteral("Hibás JSON dokumentum: ") + name + QLatin1Char('!'));
 
     // In packet mode 1 the document's closing line leaves the array open, and a document
-    // after the first one leaves out its profile line.
+    // after the first one leaves out its profile line. The lines are moved, not copied.
     const bool joined = PacketMode == 1;
-    m_lines.reserve(m_lines.size() + lines.size());
-    for (qsizetype i = joined && m_count > 0 ? 1 : 0; i < lines.size(); ++i)
-        m_lines << (joined && i + 1 == lines.size() ? kOpenLast : lines[i]);
+    if (joined)
+        lines.last() = kOpenLast;
+    if (joined && m_count > 0)
+        lines.removeFirst();
+    // Appended whole, the queue grows by a share of its size and is moved, never copied,
+    // however many documents come.
+    if (m_lines.isEmpty())
+        m_lines = std::move(lines);
+    else
+        m_lines.append(std::move(lines));
     m_names += name + QLatin1Char(' ');
     ++m_count;
     if (m_count % 8 == 0)

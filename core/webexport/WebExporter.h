@@ -58,12 +58,12 @@ public:
     // without a target.
     void Open();
     void Reset();
-    // Queues a document (its lines, as DocumentLines makes them); in packet mode 0 sends it
+    // Queues a document (its lines, as DocumentLines makes them, taken over); in packet mode 0 sends it
     // at once. Throws "Belső hiba: 348867!" when not open, and refuses with "Hibás JSON
     // dokumentum: <name>!" a document that is not one JSON object of that shape. With
     // itemsValid the lines between the second and the last are items that JsonItems found
     // valid, and only the document's frame is checked.
-    int AddDocument(const QStringList &lines, const QString &name, bool itemsValid = false);
+    int AddDocument(QStringList lines, const QString &name, bool itemsValid = false);
     // Sends what is queued and empties the queue; a failed send keeps the queue as it was.
     void Flush();
     // Flush in packet mode 1 when more than 10 documents wait.

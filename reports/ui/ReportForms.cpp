@@ -44,6 +44,6 @@ void RegisterReportForms()
     });
     SetBalanceDocumentsExporter(
         [](const ExportTarget &target, const EstateSettings &estateSettings, const QList<MoneyItem> &items) {
-            reports::ExportBalanceDocuments(target, estateSettings, items);
+            return reports::StartBalanceDocuments(target, estateSettings, items);
         });
 }

@@ -1,4 +1,5 @@
 #include "core/db/DataModule.h"
+#include "core/db/Db.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/platform/ProgramValues.h"
 #include "core/webexport/HttpsPost.h"
@@ -17,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -183,6 +187,38 @@ TEST_F(WebExportDocuments, MoneyMovementItems)
     dm->WebExporter->Reset();
     EXPECT_EQ(Error([&] { ExportNaploDocument(target()); }), "Belső hiba: 89005!");
     EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
+}
+
+// A journal long enough to be written in runs side by side: its items are numbered in their
+// order (money account, date) with no gap, and none is lost or doubled.
+TEST_F(WebExportDocuments, ALongJournalIsWrittenInItsOrder)
+{
+    estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_bsz, pforgfej_storno) VALUES "
+                "(1, 2, 'B-1', NULL), (2, 1, 'P-1', NULL), (3, 3, 'K-1', NULL), (4, 1, 'S-1', NOW())");
+    // Dates spread over the years out of their ids' order; some items cancelled.
+    estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo, "
+                "pforgtet_storno) SELECT 1 + seq % 4, '2014-01-01' + INTERVAL (seq * 7919 % 4300) DAY, seq / 100, "
+                "IF(seq % 2 = 0, 1, -1), IF(seq % 13 = 0, NOW(), NULL) FROM seq_1_to_9000");
+    const qint64 expected =
+        db::Scalar(estate.db(), "SELECT COUNT(*) FROM pforgtet JOIN pforgfej ON pforgfej_id = pforgtet_pforgfej_id "
+                                "WHERE pforgtet_storno IS NULL AND pforgfej_storno IS NULL AND pforgtet_datum <= '2026-01-15'")
+            .toLongLong();
+    ASSERT_GT(expected, 6000);
+
+    const QStringList got = items([](const ExportTarget &t) { ExportNaploDocument(t, ReadMoneyItems(t.estate)); },
+                                  "exp_naplo_100001", "naplo");
+    ASSERT_EQ(got.size(), expected);
+    static const QRegularExpression fields(
+        R"re(^\{"id": "(\d+)", .*"date": "(\d{4}\.\d\d\.\d\d\.)", .*"penzeszkoz_id": "(\d+)", )re");
+    std::pair<int, QString> previous{0, QString()};
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        const QRegularExpressionMatch match = fields.match(got[i]);
+        ASSERT_TRUE(match.hasMatch()) << got[i].toStdString();
+        ASSERT_EQ(match.captured(1).toLongLong(), i);
+        const std::pair<int, QString> key{match.captured(3).toInt(), match.captured(2)};
+        ASSERT_LE(previous, key) << "item " << i;
+        previous = key;
+    }
 }
 
 TEST_F(WebExportDocuments, Resolutions)
@@ -360,7 +396,7 @@ TEST_F(WebExportDocuments, EstateDocumentsKeepTheirOrder)
         ~Restore() { SetBalanceDocumentsExporter({}); }
     } restore;
     SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
-        ExportCommonCostItemsDocument(target, {});
+        return std::function<void()>([target] { ExportCommonCostItemsDocument(target, {}); });
     });
     dm->WebExporter->Reset();
     ExportEstateDocuments(target(), dm->estateSettings);
@@ -368,13 +404,35 @@ TEST_F(WebExportDocuments, EstateDocumentsKeepTheirOrder)
     EXPECT_TRUE(dm->WebExporter->Buffer().contains(R"("date": "2020.03.01.", "osszeg": "5")"));
 
     // A document that fails leaves those before it queued, the journal among them.
-    SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
-        ExportCommonCostItemsDocument(target, {});
-        throw WebExportError("the balance run failed");
-    });
+    SetBalanceDocumentsExporter(
+        [](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) -> std::function<void()> {
+            ExportCommonCostItemsDocument(target, {});
+            throw WebExportError("the balance run failed");
+        });
     dm->WebExporter->Reset();
     EXPECT_EQ(Error([&] { ExportEstateDocuments(target(), dm->estateSettings); }), "the balance run failed");
     EXPECT_EQ(dm->WebExporter->DocumentNames(), all.left(all.indexOf("exp_es_")));
+
+    // The balance documents are written while the documents after them are read: one that
+    // fails when they are queued leaves out those after it, read or not.
+    SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
+        return std::function<void()>([target] {
+            ExportCommonCostItemsDocument(target, {});
+            throw WebExportError("a balance document failed");
+        });
+    });
+    dm->WebExporter->Reset();
+    EXPECT_EQ(Error([&] { ExportEstateDocuments(target(), dm->estateSettings); }), "a balance document failed");
+    EXPECT_EQ(dm->WebExporter->DocumentNames(), all.left(all.indexOf("exp_es_")));
+
+    // A document after them that fails leaves them queued before it.
+    SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
+        return std::function<void()>([target] { ExportCommonCostItemsDocument(target, {}); });
+    });
+    estate.exec("DROP TABLE meghatalmazott");
+    dm->WebExporter->Reset();
+    EXPECT_THROW(ExportEstateDocuments(target(), dm->estateSettings), db::DbError);
+    EXPECT_EQ(dm->WebExporter->DocumentNames(), all.left(all.indexOf("exp_me_")));
 
     // A journal that cannot be written stops the run before the documents after it.
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id) VALUES (4, NULL)");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 TEST(WebExportJson, EscapersTurnEveryTextIntoAValidJsonString)
 {
@@ -186,6 +187,50 @@ TEST(WebExportJson, ItemsCheckWhatTheyWrite)
     EXPECT_FALSE(items.valid());
     EXPECT_EQ(items.takeTexts(), QStringList({"{\"a\": \"1\"}", "{\"b\": \"2\"}", "{\"c\": \"\"\"}"}));
     EXPECT_FALSE(JsonItems(QStringList{"{}"}).valid()); // texts written elsewhere are checked whole
+}
+
+// Items written in runs side by side are the items written in one run, in their order and
+// numbered by their place, whatever the count; the runs' validity and failures count.
+TEST(WebExportJson, ItemsWrittenInRunsAreTheItemsWrittenWhole)
+{
+    const auto write = [](qsizetype first, qsizetype last) {
+        JsonItems items;
+        for (qsizetype i = first; i < last; ++i)
+            items << JsonItem().add("id", QString::number(i)).add("v", i == 7777 ? "\"" : "x");
+        return items;
+    };
+    const QString body = "\"profil\":{}";
+    for (const qsizetype count : {qsizetype(0), qsizetype(1), qsizetype(2048), qsizetype(4097), qsizetype(20001)}) {
+        SCOPED_TRACE(count);
+        JsonItems whole = write(0, count);
+        JsonItems inRuns = ItemsInRuns(count, write);
+        EXPECT_EQ(inRuns.size(), count);
+        EXPECT_EQ(inRuns.valid(), count <= 7777); // one item of a later run is no valid text
+        EXPECT_EQ(inRuns.valid(), whole.valid());
+        const QStringList lines = DocumentLinesOf(body, "a", std::move(inRuns));
+        EXPECT_EQ(lines, DocumentLines(body, "a", whole.takeTexts()));
+        if (count > 0) {
+            EXPECT_EQ(lines[2], "{\"id\": \"0\", \"v\": \"x\"}" + QString(count > 1 ? "," : ""));
+            EXPECT_EQ(lines[lines.size() - 2], "{\"id\": \"" + QString::number(count - 1) + "\", \"v\": \"x\"}");
+        }
+    }
+
+    // Items written elsewhere join those written by JsonItem, each line with its comma.
+    JsonItems mixed;
+    mixed << JsonItem().add("a", "1");
+    mixed << JsonItems(QStringList{"{\"b\": 2}", "{\"c\": 3}"});
+    mixed << JsonItem().add("d", "4");
+    EXPECT_FALSE(mixed.valid());
+    EXPECT_EQ(mixed.takeLines(), QStringList({"{\"a\": \"1\"},", "{\"b\": 2},", "{\"c\": 3},", "{\"d\": \"4\"}"}));
+
+    // A run that throws throws once every run has ended.
+    EXPECT_THROW(ItemsInRuns(20000,
+                             [&](qsizetype first, qsizetype last) {
+                                 if (first > 0)
+                                     throw std::runtime_error("a run failed");
+                                 return write(first, last);
+                             }),
+                 std::runtime_error);
 }
 
 TEST(WebExportJson, AccountObjectKeepsItsMemberOrder)

@@ -147,6 +147,17 @@ TEST(WebExporter, PacketModesZeroAndTwo)
     whole.exporter.Flush();
     ASSERT_EQ(whole.bodies.size(), 1);
     EXPECT_EQ(QString::fromUtf8(whole.bodies[0]), JoinLines(Doc("a")).repeated(12));
+
+    // A queue large enough to be freed in runs side by side is sent whole and emptied.
+    whole.exporter.AddDocument(Doc("big", 70000), "exp_big");
+    whole.exporter.AddDocument(Doc("c"), "exp_c");
+    EXPECT_EQ(whole.exporter.LineCount(), 70003 + 4);
+    whole.exporter.Flush();
+    ASSERT_EQ(whole.bodies.size(), 2);
+    EXPECT_EQ(QString::fromUtf8(whole.bodies[1]), JoinLines(Doc("big", 70000)) + JoinLines(Doc("c")));
+    EXPECT_EQ(whole.exporter.LineCount(), 0);
+    whole.exporter.AddDocument(Doc("d"), "exp_d");
+    EXPECT_EQ(whole.exporter.Buffer(), JoinLines(Doc("d")));
 }
 
 TEST(WebExporter, FailedSendKeepsTheQueueForTheNextFlush)

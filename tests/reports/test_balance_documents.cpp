@@ -76,6 +76,19 @@ void BeginExport(ScratchEstate &estate, TestWorkDir &work, std::unique_ptr<TdmPa
     BeginWebExport(*dm, BoxConversation());
 }
 
+// The four documents of the export as the balance window builds them, one by one, on the
+// estate's clock day (2026-01-15); the queue is emptied before and after.
+QString DocumentsOneByOne(TdmPartner &dm)
+{
+    dm.WebExporter->Reset();
+    const BalanceSettings settings = LoadBalanceSettings(dm.connection(TdmPartner::dbEstate), dm.estateSettings);
+    ExportUnitBalanceDocuments(ExportTargetOf(dm, BoxConversation()), settings, Day(2025, 1, 1), Day(2026, 1, 15));
+    ExportSummaryDocument(ExportTargetOf(dm, BoxConversation()), settings, Day(2026, 1, 15), -5);
+    const QString buffer = dm.WebExporter->Buffer();
+    dm.WebExporter->Reset();
+    return buffer;
+}
+
 } // namespace
 
 TEST_F(BalanceDocuments, ItemsOfTheRunningPeriodOfLiveUnits)
@@ -421,11 +434,7 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
 
     ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings);
     const QString together = dm->WebExporter->Buffer();
-    dm->WebExporter->Reset();
-    const BalanceSettings settings = LoadBalanceSettings(dm->connection(TdmPartner::dbEstate), dm->estateSettings);
-    ExportUnitBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), settings, Day(2025, 1, 1), Day(2026, 1, 15));
-    ExportSummaryDocument(ExportTargetOf(*dm, BoxConversation()), settings, Day(2026, 1, 15), -5);
-    EXPECT_EQ(together, dm->WebExporter->Buffer());
+    EXPECT_EQ(together, DocumentsOneByOne(*dm));
     EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
 
     // The export run gives them the money-movement items it read once for several documents;
@@ -439,4 +448,29 @@ TEST(BalanceSummary, TheWebExportWritesWhatTheDocumentsOneByOneWrite)
     ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings,
                            ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
     EXPECT_EQ(dm->WebExporter->Buffer(), afterCancelling);
+}
+
+// With units enough to be computed in several threads and the history written in parts, the
+// export writes the bytes of the documents built one by one, in the units' order.
+TEST(BalanceSummary, UnitsComputedSideBySideGiveTheDocumentsOneByOne)
+{
+    ScratchEstate estate; // its clock stands at 2026-01-15 10:00
+    const bench::GeneratedEstate g =
+        bench::GenerateEstate(estate.db(), bench::GeneratorOptions{.units = 70, .years = 2, .lastYear = 2025, .seed = 3});
+    ASSERT_GE(g.unitBalances.size(), 64);
+    // A unit late in the order falls behind, so that interest is booked there.
+    estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, '2024-05-20', 60000, 'Hátralék', 2)",
+                {g.unitBalances.lastKey()});
+    TestWorkDir work(estate.scratch());
+    std::unique_ptr<TdmPartner> dm;
+    ASSERT_NO_FATAL_FAILURE(BeginExport(estate, work, dm));
+    dm->estateSettings.calculateLateInterest = true;
+
+    ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings,
+                           ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
+    const QString together = dm->WebExporter->Buffer();
+    EXPECT_EQ(together, DocumentsOneByOne(*dm));
+    EXPECT_TRUE(together.contains(R"("jogcim_id": "-3")")); // interest was booked
+    EXPECT_TRUE(together.contains(R"({"id": "419", "haz_id": "100001", "albetet_id": ")")); // 70 units, 6 blocks
 }
