@@ -7,7 +7,7 @@
 #include "core/lists/ListColumns.h"
 #include "core/report/TextMeasure.h"
 #include "reports/EstateReaders.h"
-#include "reports/InParts.h"
+#include "core/platform/InParts.h"
 #include "reports/UnitLedgers.h"
 
 #include <QHash>

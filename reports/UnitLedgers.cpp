@@ -3,7 +3,7 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "reports/BalanceRun.h"
-#include "reports/InParts.h"
+#include "core/platform/InParts.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,10 +1,11 @@
 #include "core/webexport/WebExportJson.h"
 
-#include <QThread>
+#include "core/platform/InParts.h"
 
 #include <algorithm>
 #include <cstring>
-#include <future>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #ifdef __SSE2__
@@ -586,20 +587,18 @@ QStringList JsonItems::takeLines()
 JsonItems ItemsInRuns(qsizetype count, const std::function<JsonItems(qsizetype first, qsizetype last)> &write)
 {
     constexpr qsizetype kItemsARun = 2048;
-    constexpr qsizetype kMostRuns = 4;
-    const qsizetype runs =
-        std::clamp<qsizetype>(std::min<qsizetype>(count / kItemsARun, QThread::idealThreadCount()), 1, kMostRuns);
-    if (runs == 1)
-        return write(0, count);
-    // The futures wait for their runs when they go, also when a run or a thread's start throws.
-    std::vector<std::future<JsonItems>> others;
-    for (qsizetype run = 1; run < runs; ++run)
-        others.push_back(std::async(std::launch::async, write, count * run / runs, count * (run + 1) / runs));
+    // Each run's items by where the run starts, joined in that order.
+    std::mutex lock;
+    std::map<qsizetype, JsonItems> runs;
+    InParts(count, [&](qsizetype first, qsizetype last) {
+        JsonItems run = write(first, last);
+        const std::lock_guard<std::mutex> hold(lock);
+        runs.emplace(first, std::move(run));
+    }, kItemsARun);
     JsonItems items;
     items.reserve(count);
-    items << write(0, count / runs);
-    for (std::future<JsonItems> &other : others)
-        items << other.get();
+    for (auto &[first, run] : runs)
+        items << std::move(run);
     return items;
 }
 

@@ -1,18 +1,15 @@
 #include "core/webexport/WebExporter.h"
 
 #include "core/platform/FileUtils.h"
+#include "core/platform/InParts.h"
 #include "core/webexport/ServiceAnswer.h"
 #include "core/webexport/WebExportJson.h"
 
 #include <QDir>
 #include <QSaveFile>
 #include <QStringEncoder>
-#include <QThread>
 
-#include <algorithm>
-#include <future>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -20,32 +17,15 @@ const QString kOpenLast = QStringLiteral("],");
 const QString kCloseLast = QStringLiteral("]}");
 
 // Frees the texts of a queue. A large one holds hundreds of thousands of them, written by
-// several threads: runs of them are freed side by side, each in a thread of its own.
+// several threads: runs of them are freed side by side.
 void FreeLines(QStringList lines)
 {
     constexpr qsizetype kLinesARun = 32768;
-    constexpr qsizetype kMostRuns = 4;
-    const qsizetype count = lines.size();
-    const qsizetype runs =
-        std::clamp<qsizetype>(std::min<qsizetype>(count / kLinesARun, QThread::idealThreadCount()), 1, kMostRuns);
-    if (runs == 1)
-        return;
     QString *texts = lines.data();
-    auto free = [texts](qsizetype first, qsizetype last) {
+    InParts(lines.size(), [texts](qsizetype first, qsizetype last) {
         for (qsizetype i = first; i < last; ++i)
             texts[i] = QString();
-    };
-    std::vector<std::future<void>> others;
-    try {
-        for (qsizetype run = 1; run < runs; ++run)
-            others.push_back(std::async(std::launch::async, free, count * run / runs, count * (run + 1) / runs));
-    } catch (...) {
-        // The runs that could not start are freed in this thread.
-    }
-    free(0, count / runs);
-    free(count * qsizetype(others.size() + 1) / runs, count);
-    for (std::future<void> &other : others)
-        other.get();
+    }, kLinesARun);
 }
 
 } // namespace

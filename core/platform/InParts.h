@@ -11,8 +11,6 @@
 #include <mutex>
 #include <thread>
 
-namespace reports {
-
 // Runs work(first, last) over the items 0 .. count-1 split into runs that follow each other,
 // side by side in up to four threads, the caller's among them; no run holds fewer than
 // `leastPart` items. There are a few runs a thread, and each thread takes the next run not yet
@@ -74,4 +72,3 @@ void InParts(qsizetype count, Work work, qsizetype leastPart = 16)
         std::rethrow_exception(shared->failed);
 }
 
-} // namespace reports
