@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <future>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace reports {
@@ -51,6 +53,9 @@ size_t qHash(const MeasureKey &key, size_t seed = 0)
 {
     return qHashMulti(seed, key.text, key.family, key.pointSize, key.bold, key.italic, key.widthMm);
 }
+struct MeasureKeyHash {
+    size_t operator()(const MeasureKey &key) const { return qHash(key); }
+};
 
 // The amounts of a notice are written here, digit by digit with the list's thousands
 // separator: a run of notices holds hundreds of thousands of them. Beyond a million billion
@@ -189,13 +194,25 @@ public:
                              widthMm};
         auto found = m_heights.constFind(key);
         if (found == m_heights.cend())
-            found = m_heights.insert(key, report::WrappedTextHeightMm(memo.text, memo.font, widthMm));
+            found = m_heights.insert(key, measureOf(memo.font, widthMm).heightMm(memo.text));
         memo.text = found.key().text;
         memo.heightMm = *found;
     }
 
 private:
+    // The measure of a font and width, made when it is first needed: a notice's memos take two
+    // fonts in one width.
+    const report::WrappedTextMeasure &measureOf(const Font &font, double widthMm)
+    {
+        const MeasureKey key{QString(), font.family, font.pointSize, font.bold, font.italic, widthMm};
+        std::unique_ptr<report::WrappedTextMeasure> &measure = m_measures[key];
+        if (!measure)
+            measure = std::make_unique<report::WrappedTextMeasure>(font, widthMm);
+        return *measure;
+    }
+
     QHash<MeasureKey, double> m_heights;
+    std::unordered_map<MeasureKey, std::unique_ptr<report::WrappedTextMeasure>, MeasureKeyHash> m_measures;
 };
 
 constexpr double kFullWidthPx = kWidthMm / report::kPixelMm;
