@@ -489,6 +489,10 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
         measured.set_exception(std::current_exception());
     }
     laidOut.get();
+    qsizetype pageCount = 0;
+    for (const QList<Page> &pages : pagesOf)
+        pageCount += pages.size();
+    doc.pages.reserve(pageCount);
     for (QList<Page> &pages : pagesOf)
         doc.pages.append(std::move(pages));
     return doc;
