@@ -374,13 +374,14 @@ std::exception_ptr WriteBalanceDocuments(BalanceWork &work, const ExportTarget &
     } catch (...) {
         failed = std::current_exception();
     }
-    // The history's items are written in threads of their own: each eighth of the units as
-    // soon as it is taken, numbered on from the rows before it, its rows freed there.
+    // The history's items are written in threads of their own: each sixteenth of the units as
+    // soon as it is taken, numbered on from the rows before it, its rows freed there. The last
+    // part is written after every unit was taken: it is kept short.
     std::vector<std::future<JsonItems>> historyParts;
     QList<BalanceHistoryRow> part;
     qint64 rowsBefore = 0;
     const int count = int(work.units.size());
-    constexpr int kHistoryParts = 8;
+    constexpr int kHistoryParts = 16;
     int partsStarted = 0;
     // The summary's items are written here as the units come: its rows run block by block, the
     // units in their order within each, so a row's number is known from its block and unit.

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <future>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace reports {
@@ -51,6 +53,9 @@ size_t qHash(const MeasureKey &key, size_t seed = 0)
 {
     return qHashMulti(seed, key.text, key.family, key.pointSize, key.bold, key.italic, key.widthMm);
 }
+struct MeasureKeyHash {
+    size_t operator()(const MeasureKey &key) const { return qHash(key); }
+};
 
 // The amounts of a notice are written here, digit by digit with the list's thousands
 // separator: a run of notices holds hundreds of thousands of them. Beyond a million billion
@@ -112,9 +117,8 @@ private:
 // Places bands one under the other and starts a new page when a band does not fit.
 class Flow {
 public:
-    Flow(QList<Page> &pages, HistoryTexts &texts)
+    explicit Flow(QList<Page> &pages)
         : m_pages(pages)
-        , m_texts(texts)
     {
     }
     void newPage()
@@ -144,8 +148,6 @@ public:
         t.align = align;
         t.wordWrap = wrap;
     }
-    QString dateText(const QDate &date) { return m_texts.dateText(date); }
-    QString amountText(const Decimal &value) { return m_texts.amountText(value); }
     void line(double y)
     {
         report::Line &l = std::get<report::Line>(m_page->items.emplaceBack(std::in_place_type<report::Line>));
@@ -155,7 +157,6 @@ public:
 
 private:
     QList<Page> &m_pages;
-    HistoryTexts &m_texts;
     Page *m_page = nullptr;
     double m_y = kTopMm;
 };
@@ -193,13 +194,25 @@ public:
                              widthMm};
         auto found = m_heights.constFind(key);
         if (found == m_heights.cend())
-            found = m_heights.insert(key, report::WrappedTextHeightMm(memo.text, memo.font, widthMm));
+            found = m_heights.insert(key, measureOf(memo.font, widthMm).heightMm(memo.text));
         memo.text = found.key().text;
         memo.heightMm = *found;
     }
 
 private:
+    // The measure of a font and width, made when it is first needed: a notice's memos take two
+    // fonts in one width.
+    const report::WrappedTextMeasure &measureOf(const Font &font, double widthMm)
+    {
+        const MeasureKey key{QString(), font.family, font.pointSize, font.bold, font.italic, widthMm};
+        std::unique_ptr<report::WrappedTextMeasure> &measure = m_measures[key];
+        if (!measure)
+            measure = std::make_unique<report::WrappedTextMeasure>(font, widthMm);
+        return *measure;
+    }
+
     QHash<MeasureKey, double> m_heights;
+    std::unordered_map<MeasureKey, std::unique_ptr<report::WrappedTextMeasure>, MeasureKeyHash> m_measures;
 };
 
 constexpr double kFullWidthPx = kWidthMm / report::kPixelMm;
@@ -276,7 +289,7 @@ void AddItems(Flow &flow, const NoticeTexts &t)
     flow.text(y, 0, 4, 500, 20, t.itemsTotal, F(10, true));
 }
 
-void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows, int fontSize)
+void AddHistory(Flow &flow, HistoryTexts &texts, const NoticeTexts &t, const QList<BalanceRow> &rows, int fontSize)
 {
     if (!t.history)
         return;
@@ -292,9 +305,9 @@ void AddHistory(Flow &flow, const NoticeTexts &t, const QList<BalanceRow> &rows,
     const double bandMm = PixelsToMm(s.detailBand);
     for (const BalanceRow &row : rows) {
         y = flow.band(bandMm);
-        const QString amount = flow.amountText(row.amount);
-        const QString cells[] = {flow.dateText(row.date), row.title,  row.isCredit() ? QString() : amount,
-                                 row.isCredit() ? amount : QString(), flow.amountText(row.balance),
+        const QString amount = texts.amountText(row.amount);
+        const QString cells[] = {texts.dateText(row.date), row.title,  row.isCredit() ? QString() : amount,
+                                 row.isCredit() ? amount : QString(), texts.amountText(row.balance),
                                  row.partner.trimmed()};
         for (int c = 0; c < 6; ++c)
             flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], cellFont,
@@ -443,23 +456,24 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
     std::promise<void> measured;
     const std::shared_future<void> memosMeasured = measured.get_future().share();
     // Every notice starts a page of its own, so runs of them are laid out side by side in
-    // threads of their own, and their pages joined in order. Each notice's head, items and
-    // history are laid out while the memos are measured; its closing follows once they are.
+    // threads of their own, and their pages joined in order. The notices' heads, items and
+    // histories are all laid out while the memos are measured, no run waiting for them; the
+    // closings, a few bands each, follow once the memos are measured.
     std::vector<QList<Page>> pagesOf(static_cast<size_t>(count));
+    std::vector<std::optional<Flow>> flows(static_cast<size_t>(count));
     std::future<void> laidOut = std::async(std::launch::async, [&] {
         InParts(count, [&](qsizetype first, qsizetype last) {
             HistoryTexts texts;
-            std::vector<std::optional<Flow>> flows(size_t(last - first));
             for (qsizetype i = first; i < last; ++i) {
-                Flow &flow = flows[size_t(i - first)].emplace(pagesOf[size_t(i)], texts);
+                Flow &flow = flows[size_t(i)].emplace(pagesOf[size_t(i)]);
                 AddHead(flow, notices[i].texts);
                 AddItems(flow, notices[i].texts);
-                AddHistory(flow, notices[i].texts, notices[i].rows, fontSize);
+                AddHistory(flow, texts, notices[i].texts, notices[i].rows, fontSize);
             }
-            memosMeasured.get();
-            for (qsizetype i = first; i < last; ++i)
-                AddClosing(*flows[size_t(i - first)], notices[i].texts, std::as_const(memos)[i]);
         });
+        memosMeasured.get();
+        for (qsizetype i = 0; i < count; ++i)
+            AddClosing(*flows[size_t(i)], notices[i].texts, std::as_const(memos)[i]);
     });
     // The memos are measured in the caller's thread, where the fonts are.
     try {
@@ -475,6 +489,10 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
         measured.set_exception(std::current_exception());
     }
     laidOut.get();
+    qsizetype pageCount = 0;
+    for (const QList<Page> &pages : pagesOf)
+        pageCount += pages.size();
+    doc.pages.reserve(pageCount);
     for (QList<Page> &pages : pagesOf)
         doc.pages.append(std::move(pages));
     return doc;
@@ -483,10 +501,13 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
 report::Document BuildNotices(const QList<UnitNotice> &notices, const NoticeSettings &settings)
 {
     const QString standardMessage = StandardMessageOf(settings);
-    QList<NoticePage> pages;
-    pages.reserve(notices.size());
-    for (const UnitNotice &notice : notices)
-        pages << NoticePage{TextsOf(notice, settings, standardMessage), notice.balance.rows};
+    // The notices' texts do not depend on each other: runs of them are written side by side.
+    QList<NoticePage> pages(notices.size());
+    NoticePage *const written = pages.data();
+    InParts(notices.size(), [&](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i)
+            written[i] = NoticePage{TextsOf(notices[i], settings, standardMessage), notices[i].balance.rows};
+    });
     return BuildNoticeDocument(pages, settings.fontSize);
 }
 

@@ -650,7 +650,6 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
     opening.amount = result.opening;
     opening.balance = result.opening;
     opening.opening = true;
-    result.rows << opening;
 
     // The period's rows by date; on one day payments, monthly charges, single charges, interest.
     const QString blank = QStringLiteral(" ");
@@ -671,6 +670,7 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
         for (const BookedInterest &booked : result.interest)
             if (inPeriod(booked.date))
                 rows << row(booked.date, blank, kInterestText, kInterestTitle, -booked.amount);
+        result.rows << std::move(opening);
         AppendWithRunningBalance(std::move(rows), result.opening, result.rows);
         return result;
     }
@@ -680,7 +680,9 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
     auto [n, nEnd] = PeriodStretch(result.months, from, to);
     auto [c, cEnd] = PeriodStretch(ledger.charges, from, to);
     auto [i, iEnd] = PeriodStretch(result.interest, from, to);
+    // The history is made room for once, the opening row first in it.
     result.rows.reserve(1 + (mEnd - m) + (nEnd - n) + (cEnd - c) + (iEnd - i));
+    result.rows << std::move(opening);
     auto skipEmptyMonths = [&, &n = n, &nEnd = nEnd] {
         while (n < nEnd && result.months[n].amount.isZero())
             ++n;

@@ -94,9 +94,9 @@ QHash<qint64, qint64> PeriodTotals(const QSqlDatabase &estate)
 }
 
 // Hands rows, in the order they were read, to the `list` of the ledgers of the units that
-// exist. The units are shared out among threads, and each thread goes over all rows to take its
-// units' ones: every ledger's list is written by one thread, made room for once and filled in
-// one stretch, with no sort of all rows. A unit's rows go in the order of `less` (by day, then
+// exist. The rows are first listed by unit in one pass, then the units are shared out among
+// threads, each going over its own units' rows: every ledger's list is written by one thread,
+// made room for once and filled in one stretch, with no sort of all rows. A unit's rows go in the order of `less` (by day, then
 // what tells the rows of a day apart): as a rule they come in that order, and a unit's rows that
 // do not are put in order after. Each thread makes its appender with makeAppend();
 // append(list, row, same) appends a row, `same` telling that `less` puts it level with the
@@ -140,54 +140,41 @@ void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, 
         for (size_t i = 0; i < rows.size(); ++i)
             at[i] = byId.value(rows[i].unit, -1);
     }
-    InParts(qsizetype(targets.size()), [&](qsizetype first, qsizetype last) {
-        const auto mine = [first, last](int k) { return k >= first && k < last; };
-        std::vector<qsizetype> counts(size_t(last - first), 0);
-        for (const int k : at)
-            if (mine(k))
-                ++counts[size_t(k - first)];
-        std::vector<qsizetype> had(size_t(last - first)); // the rows the list held before
-        for (qsizetype k = first; k < last; ++k) {
-            List &own = (*targets[size_t(k)]).*list;
-            had[size_t(k - first)] = own.size();
-            own.reserve(own.size() + counts[size_t(k - first)]);
-        }
-        auto append = makeAppend();
-        constexpr qint64 kNone = -1, kOutOfOrder = -2;
-        std::vector<qint64> previous(size_t(last - first), kNone); // the unit's row appended last
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int k = at[i];
-            if (!mine(k))
-                continue;
-            qint64 &before = previous[size_t(k - first)];
-            if (before == kOutOfOrder)
-                continue;
-            if (before != kNone && less(rows[i], rows[size_t(before)])) {
-                before = kOutOfOrder;
-                continue;
-            }
-            append((*targets[size_t(k)]).*list, rows[i], before != kNone && !less(rows[size_t(before)], rows[i]));
-            before = qint64(i);
-        }
-        // The rows of units whose rows came out of order are handed out again, in order: they
-        // are found in one more pass over the rows.
-        if (std::find(previous.begin(), previous.end(), kOutOfOrder) == previous.end()) {
-            done(first, last);
-            return;
-        }
-        std::vector<std::vector<size_t>> again(size_t(last - first));
+    // The rows of each ledger, in the order they were read: the rows of ledger k are
+    // mine[begins[k]] .. mine[begins[k + 1] - 1]. One pass counts them, one places them, and
+    // each run then goes over its own ledgers' rows alone.
+    std::vector<size_t> begins(targets.size() + 1, 0);
+    for (const int k : at)
+        if (k >= 0)
+            ++begins[size_t(k) + 1];
+    for (size_t k = 0; k < targets.size(); ++k)
+        begins[k + 1] += begins[k];
+    std::vector<size_t> mine(begins.back());
+    {
+        std::vector<size_t> next(begins.begin(), begins.end() - 1);
         for (size_t i = 0; i < rows.size(); ++i)
-            if (mine(at[i]) && previous[size_t(at[i] - first)] == kOutOfOrder)
-                again[size_t(at[i] - first)].push_back(i);
+            if (at[i] >= 0)
+                mine[next[size_t(at[i])]++] = i;
+    }
+    InParts(qsizetype(targets.size()), [&](qsizetype first, qsizetype last) {
+        auto append = makeAppend();
+        std::vector<size_t> order;
         for (qsizetype k = first; k < last; ++k) {
-            std::vector<size_t> &order = again[size_t(k - first)];
-            if (order.empty())
+            const size_t *own = mine.data() + begins[size_t(k)];
+            const size_t count = begins[size_t(k) + 1] - begins[size_t(k)];
+            if (count == 0)
                 continue;
-            List &own = (*targets[size_t(k)]).*list;
-            own.erase(own.begin() + had[size_t(k - first)], own.end());
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return less(rows[a], rows[b]); });
-            for (size_t n = 0; n < order.size(); ++n)
-                append(own, rows[order[n]], n > 0 && !less(rows[order[n - 1]], rows[order[n]]));
+            // A unit's rows that did not come in order are put in order, those of a day as read.
+            const auto rowLess = [&](size_t a, size_t b) { return less(rows[a], rows[b]); };
+            if (!std::is_sorted(own, own + count, rowLess)) {
+                order.assign(own, own + count);
+                std::stable_sort(order.begin(), order.end(), rowLess);
+                own = order.data();
+            }
+            List &into = (*targets[size_t(k)]).*list;
+            into.reserve(into.size() + qsizetype(count));
+            for (size_t n = 0; n < count; ++n)
+                append(into, rows[own[n]], n > 0 && !less(rows[own[n - 1]], rows[own[n]]));
         }
         done(first, last);
     });

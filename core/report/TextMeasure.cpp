@@ -37,15 +37,32 @@ QFont QtFont(const Font &font)
 
 } // namespace
 
-double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm)
+struct WrappedTextMeasure::Metrics {
+    QFontMetricsF metrics;
+};
+
+WrappedTextMeasure::WrappedTextMeasure(const Font &font, double widthMm)
+    : m_metrics(new Metrics{QFontMetricsF(QtFont(font), &MeasureDevice())})
+    , m_widthMm(widthMm)
 {
-    const QFontMetricsF metrics(QtFont(font), &MeasureDevice());
+}
+
+WrappedTextMeasure::~WrappedTextMeasure() = default;
+
+double WrappedTextMeasure::heightMm(const QString &text) const
+{
+    const QFontMetricsF &metrics = m_metrics->metrics;
     const double lineHeight = metrics.height();
     if (text.isEmpty())
         return lineHeight / kDotsPerMm;
-    const QRectF area(0, 0, widthMm * kDotsPerMm, 0);
+    const QRectF area(0, 0, m_widthMm * kDotsPerMm, 0);
     const QRectF used = metrics.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     return qMax(used.height(), lineHeight) / kDotsPerMm;
+}
+
+double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm)
+{
+    return WrappedTextMeasure(font, widthMm).heightMm(text);
 }
 
 double LineHeightMm(const Font &font)

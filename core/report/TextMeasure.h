@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // How much room a text of a report takes when the renderer draws it. Measured at the
 // printer's resolution, so that a band sized by these figures holds what is drawn in it.
 // Needs a running Qt GUI application (fonts).
@@ -12,6 +14,22 @@ namespace report {
 // Height of a wrapped text in a column widthMm wide (word wrap, as a Text with wordWrap
 // is drawn); at least one line, also for an empty text.
 double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm);
+
+// Heights of wrapped texts in one font and column, as WrappedTextHeightMm gives them; the font
+// is looked up once for all the texts measured.
+class WrappedTextMeasure {
+public:
+    WrappedTextMeasure(const Font &font, double widthMm);
+    ~WrappedTextMeasure();
+    WrappedTextMeasure(const WrappedTextMeasure &) = delete;
+    WrappedTextMeasure &operator=(const WrappedTextMeasure &) = delete;
+    double heightMm(const QString &text) const;
+
+private:
+    struct Metrics;
+    std::unique_ptr<Metrics> m_metrics;
+    double m_widthMm;
+};
 
 // Height of one line of the font.
 double LineHeightMm(const Font &font);

@@ -414,6 +414,8 @@ TEST(BalanceRun, BulkRunEqualsUnitByUnitOnAGeneratedCondominium)
 
 // Enough units for the runs to compute them in several threads: each balance comes in its
 // place, and a run asked to stop starts no unit after the stop, though units were computed ahead.
+// Rows booked back-dated come last from the tables, also to units that the later runs take: the
+// bulk read still gives every unit its rows in the order the server sorts them.
 TEST(BalanceRun, UnitsComputedSideBySideKeepTheirPlacesAndTheRunStopsWhenAsked)
 {
     ScratchEstate estate;
@@ -423,8 +425,17 @@ TEST(BalanceRun, UnitsComputedSideBySideKeepTheirPlacesAndTheRunStopsWhenAsked)
     BalanceSettings settings = GeneratedSettings(db);
     settings.lateInterest = true;
     const QDate from(2025, 1, 1);
+    const QList<qint64> liveUnits = LiveUnits(db);
+    for (const qsizetype k : {qsizetype(1), liveUnits.size() / 2, liveUnits.size() - 1}) {
+        estate.exec("INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, "
+                    "kozoskoltseg_jogcim, kozoskoltseg_kottipus) VALUES (?, '2024-01-02', 1500, 'Utólag', 2)",
+                    {liveUnits[k]});
+        estate.exec("INSERT INTO pforgtet (pforgtet_albetet_id, pforgtet_datum, pforgtet_osszeg, pforgtet_szorzo) "
+                    "VALUES (?, '2024-01-03', 700, 1)", {liveUnits[k]});
+    }
 
     const UnitLedgers ledgers = ReadUnitLedgers(db);
+    EXPECT_TRUE(ledgers == ReadUnitLedgersOneByOne(db));
     const QList<UnitBalance> all = RunBalances(db, settings, from, g.lastDay);
     ASSERT_EQ(all.size(), ledgers.size());
     qsizetype i = 0;
