@@ -492,7 +492,14 @@ std::function<void()> StartBalanceDocuments(const ExportTarget &target, const Es
             work.reset();
         }));
     return [held, written, writing]() mutable {
-        const std::exception_ptr failed = written->get();
+        // What was written before a failure is queued all the same, also when the writing
+        // itself stopped (a unit that could not be computed).
+        std::exception_ptr failed;
+        try {
+            failed = written->get();
+        } catch (...) {
+            failed = std::current_exception();
+        }
         held.release();
         if (failed)
             std::rethrow_exception(failed);
