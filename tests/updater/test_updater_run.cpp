@@ -156,6 +156,7 @@ TEST(UpdaterRun, NothingIsInstalledWithoutAVersionAndTheProgram)
         {"the program missing", "1.3.9.7\n", false, "Connection error: "},
         {"an overlong line", "1.3.9." + QByteArray(300, '9') + "\r\n", true, noVersion},
         {"an overlong line without a line break", QByteArray(70, '9'), true, noVersion},
+        {"a version whose line runs on past the read window", "1.3.9.7" + QByteArray(100, ' ') + "javitott\r\n", true, noVersion},
         {"three numbers", "1.3.10\r\n", true, noVersion},
         {"text after the version", "1.3.9.7 javitott\n", true, noVersion},
         {"an empty file", "", true, noVersion},
