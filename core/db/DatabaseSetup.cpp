@@ -131,7 +131,7 @@ QString DatabaseComment(const QSqlDatabase &server, const QString &name)
 QStringList DatabasesMarked(const QSqlDatabase &server, const QString &mark)
 {
     db::RowReader rows(db::Exec(server, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
-                                                       "WHERE SCHEMA_COMMENT = ? ORDER BY SCHEMA_NAME"),
+                                                       "WHERE BINARY SCHEMA_COMMENT = ? ORDER BY SCHEMA_NAME"),
                                 {mark}));
     QStringList names;
     while (rows.next())

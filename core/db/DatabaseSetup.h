@@ -84,7 +84,7 @@ private:
 // The comment of database `name` ("" when it has none or does not exist).
 QString DatabaseComment(const QSqlDatabase &server, const QString &name);
 
-// The databases whose comment is exactly this mark.
+// The databases whose comment is exactly this mark, letter case and all.
 QStringList DatabasesMarked(const QSqlDatabase &server, const QString &mark);
 
 void ClearUnfinishedMark(const QSqlDatabase &server, const QString &name);

@@ -112,20 +112,28 @@ std::optional<qint64> CreateEstate(const EstateServer &server, const EstateData 
     // The database is made whole before its row lists it; until the row is there it carries
     // the mark of an unfinished condominium of this common database, which a start after a
     // kill finds (TidyUnfinishedEstates). When another workstation took the identifier from
-    // its clock at the same moment, a later one is taken.
+    // its clock at the same moment (its database or its row is there once its creation lock
+    // is free, or it still holds the lock), a later one is taken and that database is left alone.
     constexpr int kIdTries = 20;
     constexpr int kLockWaitSeconds = 30;
     const QSqlDatabase &common = server.common;
     const QSqlDatabase &root = server.root;
 
     for (int attempt = 1;; ++attempt) {
+        const bool lastTry = attempt >= kIdTries;
         const qint64 id = NewEstateId(server.params.demoMode);
         const QString dbName = EstateDatabaseName(server.params, id);
-        const bool taken = db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_id = ?"), {id}).toInt() > 0;
-        if (taken && attempt < kIdTries)
-            continue;
         const dbsetup::CreationLock lock(root, dbName, kLockWaitSeconds);
-        lock.require();
+        const bool taken = !lock.held() || db::DatabaseExists(root, dbName)
+            || db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_id = ? OR haz_section_nev = ?"),
+                          {id, dbName})
+                    .toInt()
+                > 0;
+        if (taken) {
+            if (lastTry)
+                return std::nullopt;
+            continue;
+        }
         if (!CreateEstateDatabase(root, dbName, id, ProgramVersion(), QString::fromLatin1(DbVersion), server.installationId,
                                   server.params.commonDbName))
             return std::nullopt;
@@ -146,7 +154,7 @@ std::optional<qint64> CreateEstate(const EstateServer &server, const EstateData 
                      {id, d.name, dbName, d.zip, d.city, d.address, d.taxNumber, d.parcel, d.housingCooperative ? 1 : 0});
         } catch (const db::DbError &error) {
             dropDatabase();
-            if (error.nativeCode() != db::kErrDuplicateEntry || attempt >= kIdTries)
+            if (error.nativeCode() != db::kErrDuplicateEntry || lastTry)
                 throw;
             continue;
         } catch (...) {
@@ -183,7 +191,7 @@ int TidyUnfinishedEstates(const EstateServer &server)
         const dbsetup::CreationLock lock(root, name, 0);
         if (!lock.held())
             continue; // a running program is making it
-        if (dbsetup::DatabaseComment(root, name).compare(mark, Qt::CaseInsensitive) != 0)
+        if (dbsetup::DatabaseComment(root, name) != mark)
             continue; // finished meanwhile
         if (db::Scalar(common, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_section_nev = ?"), {name}).toInt() > 0) {
             // A row is written only once its database is whole.

@@ -15,7 +15,11 @@
 #include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSet>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -142,20 +146,72 @@ TEST(EstateManagement, CreateEditAndDelete)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// Another workstation took the identifier from its clock at the same moment and got there
+// first: a later one is taken, and what the other made is left as it is.
 TEST(EstateManagement, AnIdentifierAnotherWorkstationTookIsSkipped)
 {
     ManagementFixture f;
     MessageRecorder boxes;
-    f.clock.set(f.clock.now().addDays(1)); // later than any identifier this process gave
-    const qint64 taken = EstateIdAt(f.clock.now());
-    db::Exec(f.dm->connection(TdmPartner::dbCommon), "INSERT INTO hazak (haz_id, haz_nev) VALUES (?, 'Másik gép háza')", {taken});
+    const QSqlDatabase common = f.dm->connection(TdmPartner::dbCommon);
+    const struct {
+        const char *what;
+        bool row;      // its hazak row is there
+        bool database; // its database is there (empty: it is still being filled)
+    } cases[] = {
+        {"its row", true, false},
+        {"its database", false, true},
+        {"both", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.clock.set(f.clock.now().addDays(1)); // later than any identifier this process gave
+        const qint64 taken = EstateIdAt(f.clock.now());
+        const QString takenDb = EstateDatabaseName(f.dm->params, taken);
+        if (c.row)
+            db::Exec(common, "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (?, 'Másik gép háza', ?)", {taken, takenDb});
+        if (c.database)
+            db::Exec(f.scratch.server(), "CREATE DATABASE " + db::QuoteName(takenDb));
+        const int rowsBefore = f.HazakRows();
 
-    const auto id = CreateEstate(*f.dm, Data("Fő utca 1."));
-    ASSERT_TRUE(id);
-    EXPECT_GT(*id, taken);
-    EXPECT_EQ(f.HazakRows(), 2);
-    EXPECT_EQ(f.Tables(EstateDatabaseName(f.dm->params, *id)), 31);
+        const auto id = CreateEstate(*f.dm, Data("Fő utca 1."));
+        ASSERT_TRUE(id);
+        EXPECT_GT(*id, taken);
+        EXPECT_EQ(f.HazakRows(), rowsBefore + 1);
+        EXPECT_EQ(f.Tables(EstateDatabaseName(f.dm->params, *id)), 31);
+        EXPECT_EQ(db::DatabaseExists(f.scratch.server(), takenDb), c.database);
+        EXPECT_EQ(f.Tables(takenDb), 0);
+        EXPECT_EQ(db::Scalar(common, "SELECT COUNT(*) FROM hazak WHERE haz_id = ?", {taken}).toInt(), c.row ? 1 : 0);
+    }
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// Twelve bookkeepers create a condominium at the same moment, their clocks reading the same:
+// every one is made whole and listed, each under an identifier of its own.
+TEST(EstateManagement, TwelveCreationsAtOnceAreAllMade)
+{
+    ManagementFixture f;
+    const QString helper = QDir(QCoreApplication::applicationDirPath()).filePath("estate_creation_run");
+    const QString moment = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9, 120)).toString(Qt::ISODateWithMs);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 12; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(helper, {f.work.path(), f.work.commonDbName(), "none", moment});
+    }
+    QSet<qint64> ids;
+    for (const auto &run : runs) {
+        ASSERT_TRUE(run->waitForFinished(240000));
+        EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+        ids.insert(run->readAllStandardOutput().trimmed().toLongLong());
+    }
+    EXPECT_EQ(ids.size(), 12);
+    const QSqlDatabase common = f.dm->connection(TdmPartner::dbCommon);
+    for (const qint64 id : ids) {
+        const QString name = EstateDatabaseName(f.dm->params, id);
+        EXPECT_EQ(db::Scalar(common, "SELECT haz_section_nev FROM hazak WHERE haz_id = ?", {id}).toString(), name) << id;
+        EXPECT_EQ(f.Tables(name), 31) << id;
+        EXPECT_EQ(dbsetup::DatabaseComment(f.scratch.server(), name), "") << id;
+    }
+    EXPECT_EQ(f.HazakRows(), 12);
 }
 
 TEST(EstateManagement, DemoIdentifiersAndFailedCreationsLeaveNothing)
@@ -167,15 +223,7 @@ TEST(EstateManagement, DemoIdentifiersAndFailedCreationsLeaveNothing)
     ASSERT_TRUE(demo);
     EXPECT_LT(*demo, 100000);
     f.dm->params.demoMode = false;
-
-    // The database name is taken: the box, and the row goes again.
-    f.clock.advanceSeconds(10);
-    const QString taken = EstateDatabaseName(f.dm->params, EstateIdAt(f.clock.now()));
-    db::Exec(f.scratch.server(), "CREATE DATABASE " + db::QuoteName(taken));
-    EXPECT_FALSE(CreateEstate(*f.dm, Data("Ütköző ház")));
     EXPECT_EQ(kEstateNotCreatedText, "Nem sikerült létrehozni a ház adatbázist");
-    EXPECT_EQ(f.HazakRows(), 1);
-    EXPECT_EQ(f.Tables(taken), 0); // someone else's database is left alone
 
     // The server refuses the database: no row and no database remain.
     f.dm->params.estateDbPrefix = QString(60, '_');
@@ -225,6 +273,11 @@ TEST(EstateManagement, AKilledCreationLeavesNoHalfMadeCondominiumAndTheStartTidi
     const auto kept = CreateEstate(*f.dm, Data("Megmaradó ház"));
     ASSERT_TRUE(kept);
     const QString keptDb = EstateDatabaseName(f.dm->params, *kept);
+    // An unfinished condominium of another installation, whose common database's name differs
+    // only in letter case, is not this one's to tidy.
+    const QString foreign = f.scratch.name("masik_haz");
+    db::Exec(server, "CREATE DATABASE " + db::QuoteName(foreign) + " COMMENT "
+                         + db::QuoteText(dbsetup::UnfinishedMark(f.work.commonDbName().toUpper())));
 
     const struct {
         const char *what;
@@ -284,6 +337,7 @@ TEST(EstateManagement, AKilledCreationLeavesNoHalfMadeCondominiumAndTheStartTidi
         EXPECT_EQ(ourDatabases(), listed());
         EXPECT_TRUE(listed().contains(keptDb));
         EXPECT_EQ(f.Tables(keptDb), 31);
+        EXPECT_TRUE(db::DatabaseExists(server, foreign));
         if (c.listedAfter) {
             EXPECT_EQ(f.Tables(made), 31);
             EXPECT_EQ(comment(made), "");
