@@ -77,8 +77,12 @@ public:
         for (int attempt = 0; attempt < 5; ++attempt) {
             m_server = std::make_unique<LocalDbServer>(m_dir.path(), LocalDbServer::freePort(),
                                                        QString::fromLatin1(server_defaults::kRootPassword));
-            if (m_server->start(error))
+            if (m_server->start(error)) {
+                // The data module and the program reach "localhost" through the socket of the
+                // installation's own server: this one.
+                qputenv("OMNAR_DATA_DIR", QFile::encodeName(m_dir.path()));
                 return true;
+            }
             m_server->stop();
         }
         return false;
@@ -88,6 +92,7 @@ public:
         db::ConnectionSettings s;
         s.host = QStringLiteral("localhost");
         s.port = m_server->port();
+        s.socket = m_server->socketPath();
         s.user = QStringLiteral("root");
         s.password = QString::fromLatin1(server_defaults::kRootPassword);
         return s;

@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/platform/CurrentUser.h"
+#include "core/platform/LocalServerPlace.h"
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 
@@ -174,7 +175,7 @@ QString LocalDbServer::configPath() const { return m_baseDir + QStringLiteral("/
 QString LocalDbServer::dataDir() const { return m_baseDir + QStringLiteral("/data"); }
 QString LocalDbServer::installingDir() const { return m_baseDir + QStringLiteral("/data.new"); }
 QString LocalDbServer::pidPath() const { return m_baseDir + QStringLiteral("/mysqld.pid"); }
-QString LocalDbServer::socketPath() const { return m_baseDir + QStringLiteral("/mysqld.sock"); }
+QString LocalDbServer::socketPath() const { return LocalServerSocket(m_baseDir); }
 QString LocalDbServer::errorLogPath() const { return m_baseDir + QStringLiteral("/error.log"); }
 QString LocalDbServer::initFilePath() const { return m_baseDir + QStringLiteral("/init.sql"); }
 QString LocalDbServer::filesDir() const { return m_baseDir + QStringLiteral("/files"); }
@@ -509,6 +510,7 @@ bool LocalDbServer::setRootPasswords(QString *error) const
     for (const QString &password : candidates) {
         db::ConnectionSettings settings;
         settings.port = m_port;
+        settings.socket = socketPath();
         settings.password = password;
         QSqlDatabase database = db::Configure(name, settings);
         QString message;

@@ -4,7 +4,6 @@
 #include "core/platform/ServerDefaults.h"
 #include "starter/RootPassword.h"
 
-#include <QStandardPaths>
 
 LocalServerSetup::LocalServerSetup(const QString &baseDir, int port, QString parameterFile)
     : m_server(baseDir, port, QString())
@@ -45,21 +44,6 @@ ServerSetup::Install LocalServerSetup::pollInstall(QString *error)
         break;
     }
     return Install::Failed;
-}
-
-QString DefaultServerBaseDir()
-{
-    const QString overridden = qEnvironmentVariable("OMNAR_DATA_DIR");
-    if (!overridden.isEmpty())
-        return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Omnar/mysql");
-}
-
-bool IsLocalHost(const QString &host)
-{
-    const QString name = host.trimmed();
-    return name.isEmpty() || name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-        || name == QLatin1String("127.0.0.1");
 }
 
 bool PrepareServerForLaunch(const QString &parameterFile, const QString &baseDir, QString *error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/LocalServerPlace.h"
 #include "starter/LocalDbServer.h"
 #include "starter/ServerSetup.h"
 
@@ -23,13 +24,6 @@ private:
     LocalDbServer m_server;
     QString m_parameterFile;
 };
-
-// Where the local server keeps its data: $OMNAR_DATA_DIR, or Omnar/mysql in the user's
-// data folder ($XDG_DATA_HOME, by default ~/.local/share).
-QString DefaultServerBaseDir();
-
-// Whether a host name means this machine.
-bool IsLocalHost(const QString &host);
 
 // Before the main program starts on an existing parameter file: when its [kozos] section
 // names this machine, our server is started there (its data directory created when missing)

@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
 
     const QString exeDir = QCoreApplication::applicationDirPath();
     const QStringList arguments = app.arguments().mid(1);
-    const QString serverDir = DefaultServerBaseDir();
+    const QString serverDir = LocalServerBaseDir();
     int result = 0;
 
     const StarterSteps::Launcher launcher = [&exeDir](const QStringList &handOn, QString *error) {

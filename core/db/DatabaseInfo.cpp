@@ -50,7 +50,8 @@ QString DatabaseInfoText(const QSqlDatabase &estate, const db::ConnectionSetting
         + QStringLiteral("\rUsername: ") + s.user;
     text += QStringLiteral("\rClient info: Qt ") + QString::fromLatin1(qVersion()) + QStringLiteral(" ") + estate.driverName();
     text += QStringLiteral("\rServer info: ") + ServerVariable(estate, "version");
-    text += QStringLiteral("\rHost info: ") + estate.hostName() + QStringLiteral(" via TCP/IP");
+    text += QStringLiteral("\rHost info: ")
+        + (db::LocalSocketOf(s).isEmpty() ? estate.hostName() + QStringLiteral(" via TCP/IP") : QStringLiteral("Localhost via UNIX socket"));
 
     text += QStringLiteral("\r\rProgram adatbázis verzió: ") + QString::fromLatin1(DbVersion);
     text += QStringLiteral("\rOmnar Config file: ") + workDir + QStringLiteral("Omnar_param.ini");

@@ -1,6 +1,9 @@
 #include "core/db/Db.h"
 
+#include "core/platform/LocalServerPlace.h"
+
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace db {
 
@@ -84,20 +88,63 @@ QString LockConflictMessage()
                           "semmi sem lett rögzítve. Kérem próbálja meg újra!");
 }
 
+namespace {
+
+const QLatin1String kSocketOption("UNIX_SOCKET=");
+
+// The client library loads authentication methods other than its built-in ones from this
+// folder, when the server asks for one. It is set before the library is first used.
+void KeepClientToBuiltInAuthentication()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { qputenv("MARIADB_PLUGIN_DIR", kNoClientPlugins); });
+}
+
+QString SocketOption(const QSqlDatabase &database)
+{
+    for (const QString &option : database.connectOptions().split(';', Qt::SkipEmptyParts))
+        if (option.trimmed().startsWith(kSocketOption))
+            return option.trimmed().mid(kSocketOption.size());
+    return {};
+}
+
+} // namespace
+
+QString LocalSocketOf(const ConnectionSettings &settings)
+{
+    if (!IsLocalHost(settings.host))
+        return {};
+    return settings.socket.isEmpty() ? LocalServerSocket(LocalServerBaseDir()) : settings.socket;
+}
+
+QString LocalSocketRefusal(const QString &socket)
+{
+    const QString folder = QFileInfo(socket).absolutePath();
+    if (IsOwnerOnlyFolder(folder))
+        return {};
+    return QStringLiteral("A helyi adatbázis-kiszolgáló mappája (%1) nem csak a felhasználóé, ezért a program nem "
+                          "kapcsolódik hozzá.")
+        .arg(folder);
+}
+
 QSqlDatabase Configure(const QString &connectionName, const ConnectionSettings &settings)
 {
+    KeepClientToBuiltInAuthentication();
     QSqlDatabase database = QSqlDatabase::contains(connectionName)
         ? QSqlDatabase::database(connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
     if (database.isOpen())
         database.close();
-    const bool local = settings.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
-    database.setHostName(local ? QStringLiteral("127.0.0.1") : settings.host);
+    const QString socket = LocalSocketOf(settings);
+    // The client library takes "localhost" with a socket for the socket alone.
+    database.setHostName(socket.isEmpty() ? settings.host : QStringLiteral("localhost"));
     database.setPort(settings.port);
     database.setUserName(settings.user);
     database.setPassword(settings.password);
     database.setDatabaseName(settings.database);
     QStringList options;
+    if (!socket.isEmpty())
+        options << kSocketOption + socket;
     if (settings.compress)
         options << QStringLiteral("CLIENT_COMPRESS");
     if (settings.connectTimeoutSeconds > 0)
@@ -114,6 +161,14 @@ bool Open(QSqlDatabase &database, QString *error)
 {
     if (database.isOpen())
         database.close();
+    KeepClientToBuiltInAuthentication();
+    if (const QString socket = SocketOption(database); !socket.isEmpty()) {
+        if (const QString refusal = LocalSocketRefusal(socket); !refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return false;
+        }
+    }
     if (!database.open()) {
         if (error) {
             *error = database.lastError().databaseText();

@@ -42,7 +42,10 @@ QString LockConflictMessage();
 
 struct ConnectionSettings {
     QString host = QStringLiteral("localhost");
-    int port = 3311;
+    int port = 3311; // a server on another machine; the local one is reached through its socket
+    // The local server's socket; "" is the installation's own (LocalServerSocket of
+    // LocalServerBaseDir). Not used for a server on another machine.
+    QString socket;
     QString user = QStringLiteral("root");
     QString password;
     QString database;          // "" for a server-level connection
@@ -51,9 +54,24 @@ struct ConnectionSettings {
     int readTimeoutSeconds = 0; // 0: the client library's default
 };
 
-// Adds (or replaces) the named Qt connection with these settings, without opening it.
-// "localhost" becomes 127.0.0.1 so that the port is used.
+// Adds (or replaces) the named Qt connection with these settings, without opening it. A local
+// host (IsLocalHost) is reached through the local server's socket only, never over TCP, so the
+// password goes to no program but the one the owner of the server's folder started.
+// No connection of the program authenticates with a method that hands the password over as
+// it is (the clear-text and dialog methods): the client library is given no folder to load
+// such methods from, and only its built-in ones remain.
 QSqlDatabase Configure(const QString &connectionName, const ConnectionSettings &settings);
+
+// The socket a connection with these settings uses; "" for a server on another machine.
+QString LocalSocketOf(const ConnectionSettings &settings);
+
+// Why the local server's socket must not be used: its folder is not the user's own and closed
+// to others (then anyone could have put a server there). "" when it may be used.
+QString LocalSocketRefusal(const QString &socket);
+
+// Where the client library and the server's tools look for authentication methods to load:
+// nowhere (a path that cannot hold files).
+inline constexpr const char *kNoClientPlugins = "/dev/null";
 
 // Opens the connection and prepares its session (sql_mode, UTF-8). Returns false
 // with the server's message in *error.

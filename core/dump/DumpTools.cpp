@@ -43,17 +43,24 @@ QString FindTool(const QString &name)
 
 QString ClientOptionText(const db::ConnectionSettings &settings)
 {
-    const QString host = settings.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-        ? QStringLiteral("127.0.0.1")
-        : settings.host;
-    return QStringLiteral("[client]\nuser=%1\npassword=%2\nhost=%3\nport=%4\nprotocol=TCP\n")
-        .arg(OptionValue(settings.user), OptionValue(settings.password), OptionValue(host), QString::number(settings.port));
+    QString text = QStringLiteral("[client]\nuser=%1\npassword=%2\n").arg(OptionValue(settings.user), OptionValue(settings.password));
+    const QString socket = db::LocalSocketOf(settings);
+    if (socket.isEmpty())
+        text += QStringLiteral("host=%1\nport=%2\nprotocol=TCP\n").arg(OptionValue(settings.host), QString::number(settings.port));
+    else
+        text += QStringLiteral("host=localhost\nsocket=%1\nprotocol=SOCKET\n").arg(OptionValue(socket));
+    return text + QStringLiteral("plugin-dir=%1\n").arg(QLatin1String(db::kNoClientPlugins));
 }
 
 ToolRun RunTool(const QString &program, const QStringList &arguments, const db::ConnectionSettings &settings,
                 const QString &inputFile, const ProgressDot &dot)
 {
     ToolRun run;
+    if (const QString socket = db::LocalSocketOf(settings); !socket.isEmpty()) {
+        run.error = db::LocalSocketRefusal(socket);
+        if (!run.error.isEmpty())
+            return run;
+    }
     // The options live in an anonymous memory file: it has no name in any folder, so a killed
     // program leaves no password behind. The tool alone inherits it and reads it through its
     // own descriptor.

@@ -21,9 +21,10 @@ using ProgressDot = std::function<void()>;
 // The tool's full path as found on PATH, or "" when it is not installed.
 QString FindTool(const QString &name);
 
-// The option file that gives a tool the connection: section [client] with user, password,
-// host ("localhost" becomes 127.0.0.1), port and TCP as the protocol. Values are quoted
-// and escaped as the client library reads them back.
+// The option file that gives a tool the connection: section [client] with user, password and,
+// for the local server, its socket (see db::Configure), else host, port and TCP as the protocol;
+// no folder to load authentication methods from. Values are quoted and escaped as the client
+// library reads them back.
 QString ClientOptionText(const db::ConnectionSettings &settings);
 
 struct ToolRun {
@@ -35,6 +36,7 @@ struct ToolRun {
 
 // Runs program with the connection's option file and the arguments, its standard input read
 // from inputFile when one is given, and waits for its end through the program's pause,
-// calling dot about every 3 seconds. A start failure or an exit code other than 0 fails.
+// calling dot about every 3 seconds. A start failure or an exit code other than 0 fails, and
+// so does a local server whose socket may not be used (db::LocalSocketRefusal).
 ToolRun RunTool(const QString &program, const QStringList &arguments, const db::ConnectionSettings &settings,
                 const QString &inputFile = {}, const ProgressDot &dot = {});

@@ -51,27 +51,40 @@ int HazakRows(TdmPartner &dm)
 
 } // namespace
 
-// The password reaches the tools through the option file exactly as it is.
+// The password reaches the tools through the option file exactly as it is; the local server
+// through its socket, another machine over TCP, and neither with a method the client library
+// would have to load.
 TEST(DumpTools, OptionFileKeepsEveryCharacterOfThePassword)
 {
     const QString printer = QStandardPaths::findExecutable(QStringLiteral("my_print_defaults"));
     if (printer.isEmpty())
         GTEST_SKIP() << "my_print_defaults is not installed";
     QTemporaryDir dir;
-    for (const QString &password : {QStringLiteral("plain"), QStringLiteral(" a \"b\" #c 'd' \\e\\ ;f= ")}) {
-        SCOPED_TRACE(password.toStdString());
+    const struct {
+        QString host;
+        QString password;
+    } cases[] = {
+        {"localhost", "plain"},
+        {"localhost", " a \"b\" #c 'd' \\e\\ ;f= "},
+        {"db.example.org", "plain"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.host + ' ' + c.password).toStdString());
         db::ConnectionSettings settings;
-        settings.host = QStringLiteral("localhost");
+        settings.host = c.host;
         settings.port = 3311;
         settings.user = QStringLiteral("root");
-        settings.password = password;
+        settings.password = c.password;
         const QString path = dir.filePath(QStringLiteral("client.cnf"));
         ASSERT_TRUE(WriteFile(path, ClientOptionText(settings).toUtf8()));
         QProcess process;
         process.start(printer, {QStringLiteral("--defaults-file=") + path, QStringLiteral("client")});
         ASSERT_TRUE(process.waitForFinished(10000));
         const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(lines, QStringList({"--user=root", "--password=" + password, "--host=127.0.0.1", "--port=3311", "--protocol=TCP"}));
+        const QStringList reached = c.host == "localhost"
+            ? QStringList({"--host=localhost", "--socket=" + db::LocalSocketOf(settings), "--protocol=SOCKET"})
+            : QStringList({"--host=db.example.org", "--port=3311", "--protocol=TCP"});
+        EXPECT_EQ(lines, QStringList({"--user=root", "--password=" + c.password}) + reached + QStringList({"--plugin-dir=/dev/null"}));
     }
 }
 

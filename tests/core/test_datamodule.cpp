@@ -1,4 +1,5 @@
 #include "core/db/DataModule.h"
+#include "core/dump/DumpTools.h"
 #include "core/platform/ParameterFile.h"
 #include "core/platform/ProgramEnd.h"
 #include "tests/support/FakeClock.h"
@@ -12,6 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +46,109 @@ QString ConfigValue(const ScratchDatabases &scratch, const QString &db, const QS
                       {bucket})
         .toString();
 }
+
+// A program on a TCP port that answers like a database server: it greets with the usual
+// method, and answers the login by asking for another one (the auth switch request), here one
+// that would hand over the password as it is. It keeps every byte it receives.
+class FakeServerAskingForThePassword {
+public:
+    FakeServerAskingForThePassword(const char *address, QByteArray method, QByteArray question)
+        : m_method(std::move(method))
+        , m_question(std::move(question))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in where {};
+        where.sin_family = AF_INET;
+        ::inet_pton(AF_INET, address, &where.sin_addr);
+        socklen_t length = sizeof where;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&where), length) != 0 || ::listen(m_listener, 4) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&where), &length) != 0)
+            return;
+        m_port = ntohs(where.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~FakeServerAskingForThePassword() { finish(); }
+
+    int port() const { return m_port; }
+    // Stops listening; what it received stays.
+    void finish()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener >= 0)
+            ::close(m_listener);
+        m_listener = -1;
+    }
+    QByteArray received() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_received;
+    }
+    int connections() const { return m_connections; }
+
+private:
+    static QByteArray Packet(char sequence, const QByteArray &payload)
+    {
+        const int size = static_cast<int>(payload.size());
+        return QByteArray(1, char(size & 0xff)) + char((size >> 8) & 0xff) + char(size >> 16) + sequence + payload;
+    }
+
+    bool wait(int descriptor, int ms) const
+    {
+        pollfd ready {descriptor, POLLIN, 0};
+        return ::poll(&ready, 1, ms) > 0;
+    }
+
+    // Keeps what arrives within ms; false when the other side closed.
+    bool take(int client, int ms)
+    {
+        if (!wait(client, ms))
+            return true;
+        char buffer[4096];
+        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return false;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_received.append(buffer, got);
+        return true;
+    }
+
+    void serve()
+    {
+        while (!m_stop) {
+            if (!wait(m_listener, 100))
+                continue;
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            ++m_connections;
+            const QByteArray salt = "abcdefghijklmnopqrst";
+            const quint32 capabilities = 0x1 | 0x8 | 0x200 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x80000 | 0x200000;
+            QByteArray greeting = QByteArray(1, '\x0a') + "5.5.5-10.11.0-MariaDB" + '\0' + QByteArray("\x07\0\0\0", 4) + salt.left(8)
+                + '\0' + char(capabilities & 0xff) + char((capabilities >> 8) & 0xff) + '\x21' + QByteArray("\x02\0", 2)
+                + char((capabilities >> 16) & 0xff) + char(capabilities >> 24) + char(21) + QByteArray(10, '\0') + salt.mid(8)
+                + '\0' + "mysql_native_password" + '\0';
+            ::send(client, Packet(0, greeting).constData(), Packet(0, greeting).size(), MSG_NOSIGNAL);
+            take(client, 5000); // the login with the hash of the usual method
+            const QByteArray ask = Packet(2, '\xfe' + m_method + '\0' + m_question);
+            ::send(client, ask.constData(), ask.size(), MSG_NOSIGNAL);
+            for (int i = 0; i < 20 && take(client, 100);)
+                ++i;
+            ::close(client);
+        }
+    }
+
+    QByteArray m_method;
+    QByteArray m_question;
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connections{0};
+    mutable std::mutex m_mutex;
+    QByteArray m_received;
+};
 
 } // namespace
 
@@ -165,7 +279,8 @@ TEST(DataModule, ConnectionRetryPolicies)
 {
     ScratchDatabases scratch;
     TestWorkDir work(scratch);
-    // Nothing listens on port 1: every attempt fails at once.
+    // No local server runs, and nothing listens on port 1: every attempt fails at once.
+    const NoLocalServer noServer;
     ProgramParameters unreachable = LoadParameterFile(work.path());
     unreachable.kozos.port = unreachable.estate.port = unreachable.config.port = 1;
     WriteParameterFile(QDir(work.path()).filePath("Omnar_param.ini"), unreachable);
@@ -220,6 +335,61 @@ TEST(DataModule, ConnectionsUseTheirSettingsAndSessionMode)
                  db::DbError);
     db::Exec(config, "INSERT INTO config_param (bucket_name, bucket_value) VALUES ('y', ?)", {QString::fromUtf8("árvíztűrő tükörfúrógép")});
     EXPECT_EQ(ConfigValue(scratch, work.configDbName(), "y"), QString::fromUtf8("árvíztűrő tükörfúrógép"));
+}
+
+// The password goes to no program that asks for it as it is: not over TCP to something on the
+// local server's port (the local server is reached through its socket alone), and not to a
+// server on another machine that asks for the clear-text or the dialog method, from the program
+// or from the server's tools.
+TEST(DataModule, ThePasswordIsNotHandedToAProgramAskingForItAsItIs)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    const QString password = "Titkos-jelszo-42";
+    const struct {
+        const char *what;
+        const char *address; // where the fake server listens; 127.0.0.1 is the local server's
+        QByteArray method;
+        QByteArray question;
+        bool tool; // the server's load tool connects, not the program
+    } cases[] = {
+        {"on the local server's port, no local server running", "127.0.0.1", "mysql_clear_password", "", false},
+        {"another machine asking for the clear-text method", "127.0.0.2", "mysql_clear_password", "", false},
+        {"another machine asking through the dialog method", "127.0.0.2", "dialog", "\x05Password: ", false},
+        {"the load tool, the local server's port", "127.0.0.1", "mysql_clear_password", "", true},
+        {"the load tool, another machine asking for the clear-text method", "127.0.0.2", "mysql_clear_password", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeServerAskingForThePassword fake(c.address, c.method, c.question);
+        ASSERT_GT(fake.port(), 0);
+        const bool local = QString::fromLatin1(c.address) == "127.0.0.1";
+        const NoLocalServer noServer;
+        if (c.tool) {
+            db::ConnectionSettings settings;
+            settings.host = local ? "localhost" : QString::fromLatin1(c.address);
+            settings.port = fake.port();
+            settings.password = password;
+            EXPECT_FALSE(RunTool(FindTool(kLoadTool), {"--execute=SELECT 1"}, settings).ok);
+        } else {
+            ProgramParameters parameters = LoadParameterFile(work.path());
+            for (ServerParams *server : {&parameters.kozos, &parameters.estate, &parameters.config}) {
+                server->host = local ? "localhost" : QString::fromLatin1(c.address);
+                server->port = fake.port();
+                server->password = password;
+            }
+            WriteParameterFile(QDir(work.path()).filePath("Omnar_param.ini"), parameters);
+            auto dm = work.dataModule();
+            MessageRecorder boxes;
+            EXPECT_THROW(dm->ConnectToConfigRootOrExit(), ProgramEnd);
+        }
+        fake.finish();
+        EXPECT_FALSE(fake.received().contains(password.toUtf8())) << fake.received().toStdString();
+        if (local)
+            EXPECT_EQ(fake.connections(), 0);
+        else
+            EXPECT_TRUE(fake.received().contains("root")); // it was asked, and refused
+    }
 }
 
 TEST(DataModule, DropAllDatabasesDropsExactlyTheListedOnes)

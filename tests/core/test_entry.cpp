@@ -27,6 +27,9 @@ public:
             QDir(m_dir.path()).mkdir(user);
             QFile::setPermissions(file(user), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
+        // No server answers: the local one is looked for in an empty folder.
+        QDir(m_dir.path()).mkdir("server");
+        QFile::setPermissions(file("server"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         ProgramParameters p = LoadParameterFile(m_dir.path());
         p.kozos.port = p.estate.port = p.config.port = 1;
         WriteParameterFile(QDir(m_dir.path()).filePath("Omnar_param.ini"), p);
@@ -51,6 +54,7 @@ public:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", file(runtime));
+        env.insert("OMNAR_DATA_DIR", file("server"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());

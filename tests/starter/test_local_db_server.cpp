@@ -33,23 +33,21 @@ QString Password()
     return QString::fromLatin1(server_defaults::kRootPassword);
 }
 
-// Whether root logs in with the password over TCP, or over the socket when one is given.
+// Whether root logs in with the password through the server's socket, or over TCP to
+// 127.0.0.1 when no socket is given.
 bool LogsIn(int port, const QString &password, const QString &socket = {})
 {
     const QString name = QStringLiteral("login_") + QUuid::createUuid().toString(QUuid::Id128);
     bool opened = false;
     {
-        QSqlDatabase database;
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        database.setUserName(QStringLiteral("root"));
+        database.setPassword(password);
         if (socket.isEmpty()) {
-            db::ConnectionSettings settings;
-            settings.port = port;
-            settings.password = password;
-            database = db::Configure(name, settings);
+            database.setHostName(QStringLiteral("127.0.0.1"));
+            database.setPort(port);
         } else {
-            database = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
             database.setHostName(QStringLiteral("localhost"));
-            database.setUserName(QStringLiteral("root"));
-            database.setPassword(password);
             database.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socket);
         }
         opened = database.open();
@@ -75,6 +73,10 @@ QStringList NotOwnerOnly(const QString &folder)
     return open;
 }
 
+// The password of the configuration section, which reaches the local server as another user
+// ("Root": user names differ in letter case).
+const QString kOtherUserPassword = QStringLiteral("Masik-felhasznalo-1");
+
 void WriteLocalParameters(const QString &path, int port, const QString &password, const QString &aside = {})
 {
     ServerParams local = LocalConnection(password);
@@ -82,6 +84,8 @@ void WriteLocalParameters(const QString &path, int port, const QString &password
     ASSERT_TRUE(WriteParamIni(path, local));
     IniFile ini(path);
     ini.writeString("localserver", "PendingPassword", aside.isEmpty() ? QString() : pswcrypt::ScrambleString(aside));
+    ini.writeString("config", "UserName", "Root");
+    ini.writeString("config", "Password", pswcrypt::ScrambleString(kOtherUserPassword));
     ASSERT_TRUE(ini.save());
 }
 
@@ -99,6 +103,7 @@ TEST(LocalDbServer, StartsWithTheConfigurationAndPasswordAndSurvivesStaleFiles)
 
     db::ConnectionSettings settings;
     settings.port = port;
+    settings.socket = server.socketPath();
     settings.password = Password();
     {
         QSqlDatabase database = db::Connect("lds", settings);
@@ -200,6 +205,7 @@ TEST(LocalServerSetup, InstallsWithoutBlockingThenStartsAndReportsItsStates)
     EXPECT_EQ(setup.state(), ServerSetup::Running);
     db::ConnectionSettings settings;
     settings.port = port;
+    settings.socket = server.socketPath();
     settings.password = setup.rootPassword();
     {
         QSqlDatabase database = db::Connect("lss", settings);
@@ -294,7 +300,8 @@ TEST(LocalServerSetup, TheBuiltInPasswordIsReplacedOnTheNextStart)
         if (!c.aside.isEmpty())
             EXPECT_EQ(now, c.aside);
         EXPECT_EQ(read.estate.password, now);
-        EXPECT_EQ(read.config.password, now);
+        EXPECT_EQ(read.config.user, "Root");
+        EXPECT_EQ(read.config.password, kOtherUserPassword); // not root's: kept
         EXPECT_TRUE(IniFile(parameters).readString("localserver", "PendingPassword").isEmpty());
         EXPECT_TRUE(LogsIn(port, now));
         EXPECT_FALSE(LogsIn(port, Password()));
@@ -304,6 +311,7 @@ TEST(LocalServerSetup, TheBuiltInPasswordIsReplacedOnTheNextStart)
         // Every account that can log in is root with it.
         db::ConnectionSettings settings;
         settings.port = port;
+        settings.socket = older.socketPath();
         settings.password = now;
         {
             QSqlDatabase database = db::Connect("lsp", settings);

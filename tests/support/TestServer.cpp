@@ -81,3 +81,14 @@ void ScratchDatabases::dropAll() const
     for (const QString &name : ours)
         db::Exec(server(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db::QuoteName(name)));
 }
+
+NoLocalServer::NoLocalServer()
+    : m_before(qgetenv("OMNAR_DATA_DIR"))
+{
+    qputenv("OMNAR_DATA_DIR", QFile::encodeName(m_folder.path()));
+}
+
+NoLocalServer::~NoLocalServer()
+{
+    qputenv("OMNAR_DATA_DIR", m_before);
+}

@@ -2,8 +2,10 @@
 
 #include "core/db/Db.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // The private database server that the CTest fixture started for this run.
 db::ConnectionSettings TestServerSettings();
@@ -31,4 +33,20 @@ public:
 private:
     QString m_prefix;
     QString m_connection;
+};
+
+// While it lives, the installation's own server is looked for in an empty folder of the
+// user's own: every connection to "localhost" fails at once, as on a machine whose server
+// does not run.
+class NoLocalServer {
+public:
+    NoLocalServer();
+    ~NoLocalServer();
+    NoLocalServer(const NoLocalServer &) = delete;
+    NoLocalServer &operator=(const NoLocalServer &) = delete;
+    QString folder() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_before;
 };
