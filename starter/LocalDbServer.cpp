@@ -393,6 +393,8 @@ void LocalDbServer::removeStaleFiles() const
 
 bool LocalDbServer::portInUse(int port)
 {
+    if (!ListeningSockets(port).isEmpty())
+        return true;
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
     const bool connected = socket.waitForConnected(1000);
@@ -425,7 +427,9 @@ bool LocalDbServer::start(QString *error, int waitSeconds)
 
     if (isRunning()) {
         // The start-up file gets the password first: a restart, whenever it comes, sets it.
-        if (!makeFolderPrivate(error) || !writeInitFile(error) || !waitForServer(error, waitSeconds))
+        if (!makeFolderPrivate(error) || !writeInitFile(error))
+            return false;
+        if (!waitForOurServer(error, waitSeconds))
             return false;
         if (setRootPasswords(error))
             return true;
@@ -459,7 +463,18 @@ bool LocalDbServer::start(QString *error, int waitSeconds)
         *error = QStringLiteral("A mariadbd nem indítható.");
         return false;
     }
-    return waitForServer(error, waitSeconds) && checkRootPasswords(error);
+    return waitForOurServer(error, waitSeconds) && checkRootPasswords(error);
+}
+
+bool LocalDbServer::waitForOurServer(QString *error, int waitSeconds)
+{
+    bool foreign = false;
+    if (waitForServer(error, waitSeconds, &foreign))
+        return true;
+    // A server of ours does not keep running beside another program's listener on its port.
+    if (foreign)
+        stop();
+    return false;
 }
 
 bool LocalDbServer::checkRootPasswords(QString *error)
@@ -471,7 +486,7 @@ bool LocalDbServer::checkRootPasswords(QString *error)
     return false;
 }
 
-bool LocalDbServer::waitForServer(QString *error, int waitSeconds) const
+bool LocalDbServer::waitForServer(QString *error, int waitSeconds, bool *foreign) const
 {
     const QDateTime deadline = Now().addSecs(waitSeconds);
     while (Now() < deadline) {
@@ -481,6 +496,7 @@ bool LocalDbServer::waitForServer(QString *error, int waitSeconds) const
                 return true;
             case Listener::Foreign:
                 *error = portTakenMessage(m_port);
+                *foreign = true;
                 return false;
             case Listener::None:
                 break;

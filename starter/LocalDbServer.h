@@ -42,7 +42,8 @@ public:
     // root password before the server serves its first connection. A server of ours that
     // already runs is taken and every root account given the root password; when root cannot
     // log in with it or a former one, the server is restarted, which sets it. Anything else
-    // listening on the port is refused. Returns false with a message in *error.
+    // listening on the port, on IPv4 or IPv6, is refused, and no server of ours is left
+    // running then. Returns false with a message in *error.
     bool start(QString *error, int waitSeconds = 60);
 
     // Whether our server runs: the pid file, ours, names a live process of this user that
@@ -64,7 +65,7 @@ public:
     // Stops the server and waits (bounded) until it is gone.
     bool stop(QString *error = nullptr, int waitSeconds = 60);
 
-    // Whether something accepts TCP connections on 127.0.0.1:port.
+    // Whether anything listens on the TCP port of this machine (any address, IPv4 or IPv6).
     static bool portInUse(int port);
     // The message when another program than our server listens on the port.
     static QString portTakenMessage(int port);
@@ -75,7 +76,9 @@ private:
     bool writeConfig(QString *error) const;
     bool installDataDir(QString *error);
     bool moveInstalledIntoPlace(QString *error) const;
-    bool waitForServer(QString *error, int waitSeconds) const;
+    // Waits until our server listens on the port; *foreign tells that another program does.
+    bool waitForServer(QString *error, int waitSeconds, bool *foreign) const;
+    bool waitForOurServer(QString *error, int waitSeconds);
     bool writeInitFile(QString *error) const;
     bool setRootPasswords(QString *error) const;
     bool checkRootPasswords(QString *error);

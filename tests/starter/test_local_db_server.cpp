@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -342,26 +343,40 @@ TEST(LocalServerSetup, TheBuiltInPasswordIsReplacedOnTheNextStart)
     EXPECT_TRUE(older.stop(&error)) << error.toStdString();
 }
 
-// The starter uses only its own server: anything else listening on the port, also with a
-// pid file that names a live process of the user, is refused with a box naming the port, and
-// the main program is not started.
+// The starter uses only its own server: anything else listening on the port, on IPv4 or on
+// IPv6 only, also with a pid file that names a live process of the user or with our own server
+// already up, is refused at once with a box naming the port; the main program is not started
+// and no server of ours is left running.
 TEST(LocalServerSetup, TheStarterRefusesAnotherProgramOnItsPort)
 {
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
-    const int port = other.serverPort();
     const struct {
         const char *what;
         QByteArray pidFile; // nullptr: none
+        bool ipv6Only;      // the other program listens on ::1 alone
+        bool ourServerUp;   // our server runs on the port already
     } cases[] = {
-        {"no pid file", {}},
-        {"a pid file naming this test", QByteArray::number(QCoreApplication::applicationPid()) + "\n"},
-        {"a pid file naming a process of nobody", "1\n"},
+        {"no pid file", {}, false, false},
+        {"a pid file naming this test", QByteArray::number(QCoreApplication::applicationPid()) + "\n", false, false},
+        {"a pid file naming a process of nobody", "1\n", false, false},
+        {"the port held on IPv6 only", {}, true, false},
+        {"our own server up, the port held on IPv6", {}, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir(QDir::tempPath() + "/omnar-lds-XXXXXX");
         const QString base = dir.path() + "/server";
+        QTcpServer ipv6;
+        int port = other.serverPort();
+        if (c.ipv6Only) {
+            port = LocalDbServer::freePort();
+            if (c.ourServerUp) {
+                QString error;
+                ASSERT_TRUE(LocalDbServer(base, port, Password()).start(&error)) << error.toStdString();
+            }
+            ASSERT_TRUE(ipv6.listen(QHostAddress::LocalHostIPv6, static_cast<quint16>(port)));
+        }
         if (!c.pidFile.isEmpty()) {
             ASSERT_TRUE(QDir().mkpath(base));
             ASSERT_TRUE(WriteFile(base + "/mysqld.pid", c.pidFile));
@@ -370,14 +385,20 @@ TEST(LocalServerSetup, TheStarterRefusesAnotherProgramOnItsPort)
         MessageRecorder boxes;
         RecordingLauncher launcher;
 
+        QElapsedTimer took;
+        took.start();
         EXPECT_FALSE(LaunchWithParameterFile(dir.path(), {"a"}, base, launcher.launcher()));
+        EXPECT_LT(took.elapsed(), 20000); // at once, not after the wait for a server
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].kind, mkError);
         EXPECT_EQ(boxes.shown()[0].text, LocalDbServer::portTakenMessage(port));
         EXPECT_TRUE(boxes.shown()[0].text.contains(QString::number(port)));
         EXPECT_TRUE(launcher.launches.isEmpty());
-        EXPECT_FALSE(QFile::exists(base + "/data"));
-        EXPECT_TRUE(other.isListening());
+        EXPECT_EQ(QFile::exists(base + "/data"), c.ourServerUp);
+        LocalDbServer ours(base, port, Password());
+        EXPECT_FALSE(ours.isRunning());
+        ours.stop();
+        EXPECT_TRUE(c.ipv6Only ? ipv6.isListening() : other.isListening());
     }
 }
 
