@@ -101,18 +101,20 @@ TEST_F(frmHazak, NewRefusesANameWithAParenthesisThenCreatesTheDatabase)
     EXPECT_TRUE(window->btnEdit->isEnabled());
 }
 
-// A database of the new condominium's name already on the server: the window says the
-// condominium was not made, and the list stays empty.
-TEST_F(frmHazak, ATakenDatabaseNameIsToldAndNothingIsListed)
+// A database of the new condominium's name already on the server (another workstation made
+// it): the condominium is made under a later identifier and listed, and that database is left
+// as it is.
+TEST_F(frmHazak, ATakenDatabaseNameIsPassedOverForALaterOne)
 {
     open();
-    db::Exec(scratch.server(), "CREATE DATABASE " + db::QuoteName(EstateDatabaseName(dm->params, EstateIdAt(clock.now()))));
+    const QString taken = EstateDatabaseName(dm->params, EstateIdAt(clock.now()));
+    db::Exec(scratch.server(), "CREATE DATABASE " + db::QuoteName(taken));
     WhenModal<TfrmHazAdatok>([](TfrmHazAdatok &dialog) { FillAndSave(dialog, "Ütköző ház"); });
     window->btnNewClick();
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, kEstateNotCreatedText);
-    EXPECT_EQ(boxes.shown()[0].kind, mkError);
-    EXPECT_TRUE(Names(*window).isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(Names(*window), QStringList({"Ütköző ház"}));
+    EXPECT_NE(window->selectedSection(), taken);
+    EXPECT_EQ(db::Scalar(scratch.server(), "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?", {taken}).toInt(), 0);
 }
 
 TEST_F(frmHazak, ChangeShowsAndStoresTheData)
