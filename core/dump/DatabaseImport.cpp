@@ -229,7 +229,9 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
         }
         if (!dump.reading.fault.isEmpty())
             throw DumpFormatError(dump.reading.fault);
-        if (!overwrite)
+        if (overwrite)
+            dump.reading.statements.clear(); // the file is loaded as it is
+        else
             dump.estates = DumpEstates(dump.reading);
     } catch (const DumpFormatError &e) {
         talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message()));

@@ -40,7 +40,7 @@ struct ImportOptions {
 // A dump file that passed the checks, with its one reading.
 struct CheckedDump {
     QString content;
-    DumpReading reading;
+    DumpReading reading;        // its statements kept only when adding
     QList<DumpEstate> estates;  // read only when adding
 };
 

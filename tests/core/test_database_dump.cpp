@@ -648,8 +648,8 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
         }
     }
 
-    // The program's own export loads, and so does the older dump tool's shape; the load leaves
-    // no account behind.
+    // The program's own export loads, and so does the older dump tool's shape, replacing or
+    // adding; the load leaves no account behind.
     for (const QString &shape : {text, OlderToolShape(text)}) {
         SCOPED_TRACE(shape == text ? "own export" : "older tool");
         const QString file = f.file(QStringLiteral("shape.Omnar"));
@@ -663,6 +663,20 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
         EXPECT_EQ(sums(), before);
         EXPECT_EQ(ServerState(f.scratch.server()), serverBefore);
         EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT_UNFINISHED.ini"))));
+
+        // Added over the condominiums it holds, both marked as existing.
+        f.exec(db1, QStringLiteral("DELETE FROM partner"));
+        boxes.clear();
+        QList<DumpEstate> offered;
+        const auto chooseAll = [&](QList<DumpEstate> &estates) {
+            offered = estates;
+            return true;
+        };
+        EXPECT_EQ(ImportDatabase(*f.dm, file, Adding(), chooseAll, BoxConversation()), ImportOutcome::Imported);
+        EXPECT_EQ(boxes.texts(), QStringList({kImported}));
+        ASSERT_EQ(offered.size(), 2);
+        EXPECT_TRUE(offered[0].existsAlready && offered[1].existsAlready);
+        EXPECT_EQ(sums(), before);
     }
 }
 
@@ -713,9 +727,10 @@ TEST(DatabaseErase, AsksSavesAndDrops)
     EXPECT_EQ(ReadDump(LoadTextFile(backup)).sectionNames(), QStringList({db1, db2, "____common____"}));
 }
 
-// Deleting a condominium and deleting every database leave alone, whatever the list says, the
-// server's own databases, the configuration and common databases, and a database the list gives
-// to two condominiums: nothing is dropped or saved, and the message names the database.
+// Deleting a condominium, deleting every database and replacing them from a file leave alone,
+// whatever the list says, the server's own databases, the configuration and common databases,
+// and a database the list gives to two condominiums: nothing is dropped or saved, and the
+// message names the database.
 TEST(DatabaseErase, NeverDropsADatabaseThatIsNotOneCondominiumsOwn)
 {
     DumpInstallation f;
@@ -729,6 +744,8 @@ TEST(DatabaseErase, NeverDropsADatabaseThatIsNotOneCondominiumsOwn)
     const QString backup = f.file(QStringLiteral("AUTOSAVE_BEFORE_DELETE.Omnar"));
     const QSqlDatabase list = f.dm->connection(TdmPartner::dbCommon);
     const qint64 wrong = id + 1;
+    const QString good = f.file(QStringLiteral("minden.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
 
     for (const QString &target : {QStringLiteral("mysql"), QStringLiteral("information_schema"), QStringLiteral("performance_schema"),
                                   QStringLiteral("sys"), QStringLiteral("MySQL"), config, common, db1}) {
@@ -753,6 +770,11 @@ TEST(DatabaseErase, NeverDropsADatabaseThatIsNotOneCondominiumsOwn)
         EXPECT_EQ(boxes.texts(), QStringList({kEraseQuestion, message}));
         EXPECT_FALSE(QFile::exists(backup));
         EXPECT_THROW(f.dm->DropAllDatabases(), db::DbError);
+        // Replacing everything from a file drops every listed database first.
+        boxes.clear();
+        EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
+        EXPECT_EQ(boxes.texts(), QStringList({message}));
+        EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
 
         EXPECT_EQ(f.exists(target), existed);
         EXPECT_EQ(state(), before);
