@@ -175,6 +175,8 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
          notOurs.arg(sectionLine).arg("DROP DATABASE IF EXISTS `src_haz_2`;")},
         {"a section opened inside a section", with(afterLock, "/*!40000 DROP DATABASE IF EXISTS `src_haz_2`*/;\r\n"),
          notOurs.arg(lockLine).arg("/*!40000 DROP DATABASE IF EXISTS `src_haz_2`*/;")},
+        {"a section of a name that is no identifier", with(inSection, "/*!40000 DROP DATABASE IF EXISTS `mi nd`*/;\r\n"),
+         notOurs.arg(sectionLine).arg("/*!40000 DROP DATABASE IF EXISTS `mi nd`*/;")},
         {"a section's database dropped twice", with(inSection, "/*!40000 DROP DATABASE IF EXISTS `src_haz_1`*/;\r\n"),
          notOurs.arg(sectionLine).arg("/*!40000 DROP DATABASE IF EXISTS `src_haz_1`*/;")},
         {"another database used", with(inSection, "USE `____common____`;\r\n"), notOurs.arg(sectionLine).arg("USE `____common____`;")},
