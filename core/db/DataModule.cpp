@@ -408,6 +408,9 @@ void TdmPartner::StartCurrentEstateDatabase()
 
 bool TdmPartner::DropAllDatabases()
 {
+    const QString refused = UndroppableDatabase(connection(dbCommon), params.configDbName, params.commonDbName);
+    if (!refused.isEmpty())
+        throw db::DbError(refused);
     const QStringList names = ListDatabaseNames();
     CloseCurrentEstateDatabase();
     CloseCommonDatabase();

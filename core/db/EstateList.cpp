@@ -4,6 +4,8 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 
+#include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -102,4 +104,35 @@ void UpdateCommonHazakWithBalanceOfCurrentEstate(const QSqlDatabase &estate, con
     db::Exec(common,
              QStringLiteral("UPDATE hazak SET haz_uz_egyenleg = ?, haz_pt_egyenleg = ? WHERE haz_id = ?"),
              {bank, cash, estateId});
+}
+
+QStringList ServerOwnDatabases()
+{
+    return {QStringLiteral("mysql"), QStringLiteral("information_schema"), QStringLiteral("performance_schema"),
+            QStringLiteral("sys")};
+}
+
+QString UndroppableDatabase(const QSqlDatabase &common, const QString &configDbName, const QString &commonDbName,
+                            std::optional<qint64> only)
+{
+    QSet<QString> reserved;
+    for (const QString &name : ServerOwnDatabases() + QStringList{configDbName, commonDbName})
+        reserved.insert(name.toLower());
+    QList<std::pair<qint64, QString>> listed;
+    QMap<QString, int> listings; // database name (lower case) -> rows naming it
+    db::RowReader rows(db::Exec(common, QStringLiteral("SELECT haz_id, haz_section_nev FROM hazak ORDER BY haz_nev, haz_id")));
+    while (rows.next()) {
+        const QString name = rows.text("haz_section_nev");
+        listed.append({rows.integer("haz_id"), name});
+        ++listings[name.toLower()];
+    }
+    for (const auto &[id, name] : listed) {
+        if ((only && id != *only) || !db::IsSafeName(name))
+            continue;
+        if (reserved.contains(name.toLower()))
+            return QStringLiteral("A(z) %1 adatbázis nem egy ház adatbázisa, nem törölhető!").arg(name);
+        if (listings.value(name.toLower()) > 1)
+            return QStringLiteral("A(z) %1 adatbázis több házhoz is tartozik, nem törölhető!").arg(name);
+    }
+    return {};
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Services on the common list of condominiums (table hazak).
 
 // A new condominium identifier: hundredths of a second since 2015-06-01 (local time)
@@ -32,3 +34,13 @@ void UpdateCommonHazakWithCurrentEstate(const QSqlDatabase &estate, const QSqlDa
 // Copies the balances of money accounts 1 (bank) and 2 (cash desk) of a condominium into
 // its hazak row (haz_id estateId) of the common list.
 void UpdateCommonHazakWithBalanceOfCurrentEstate(const QSqlDatabase &estate, const QSqlDatabase &common, qint64 estateId);
+
+// The server's own databases (mysql, information_schema, ...).
+QStringList ServerOwnDatabases();
+
+// The refusal (naming the database) when the deletion of the condominium `only`, or of every
+// condominium, would drop a database that is not one condominium's own: the server's own, the
+// configuration or the common database, or one the list gives to two identifiers; "" when none.
+// A name that is no identifier is never dropped, and is passed over here.
+QString UndroppableDatabase(const QSqlDatabase &common, const QString &configDbName, const QString &commonDbName,
+                            std::optional<qint64> only = std::nullopt);

@@ -2,9 +2,11 @@
 
 #include "core/dump/DatabaseDump.h"
 
-EraseResult EraseInstallation(const DumpSource &source, const QString &workDir,
+EraseResult EraseInstallation(const DumpSource &source, const QString &workDir, const QString &refused,
                               const std::function<bool()> &dropAllDatabases, const ProgressDot &dot)
 {
+    if (!refused.isEmpty())
+        return {EraseOutcome::Failed, {ErrorNotice(refused)}};
     const QString backupError = ExportToFile(source, workDir + QLatin1String(kBackupBeforeDelete), dot);
     if (!backupError.isEmpty())
         return {EraseOutcome::BackupFailed, {ErrorNotice(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + backupError)}};

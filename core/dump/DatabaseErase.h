@@ -24,7 +24,8 @@ struct EraseResult {
     Notices notices; // what the window shows
 };
 
-// The deletion after the user's yes (never Declined): the backup of `source` into `workDir`
-// (which ends with "/"), then dropAllDatabases, true when none remains.
-EraseResult EraseInstallation(const DumpSource &source, const QString &workDir,
+// The deletion after the user's yes (never Declined): refused (Failed, nothing saved or dropped)
+// when `refused` (UndroppableDatabase) is not empty; otherwise the backup of `source` into
+// `workDir` (which ends with "/"), then dropAllDatabases, true when none remains.
+EraseResult EraseInstallation(const DumpSource &source, const QString &workDir, const QString &refused,
                               const std::function<bool()> &dropAllDatabases, const ProgressDot &dot = {});

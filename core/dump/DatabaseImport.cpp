@@ -163,10 +163,11 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
         return false;
     try {
         const QString backup = LoadTextFile(backupFile);
-        if (!DumpStatementFault(backup).isEmpty())
+        const DumpReading reading = ReadDump(backup);
+        if (!reading.fault.isEmpty())
             return false;
         const LoadAccount account(dm.settingsOf(TdmPartner::dbCommonRoot), dm.params.commonDbName,
-                                  DumpTargets(DumpSectionNames(backup), dm.params.commonDbName));
+                                  DumpTargets(reading.sectionNames(), dm.params.commonDbName));
         dm.CloseCurrentEstateDatabase();
         dm.CloseCommonDatabase();
         if (!dropNames.isEmpty()) {
@@ -211,20 +212,27 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
         return std::nullopt;
     }
     try {
-        const QString version = DumpDatabaseVersion(dump.content);
+        // Only what a dump of our databases holds is loaded; its version is told first, also when a
+        // newer program's dump holds what this one does not know.
+        dump.reading = ReadDump(dump.content);
+        if (!dump.reading.version)
+            throw DumpFormatError(dump.reading.fault.isEmpty() ? QStringLiteral("Nem található az adatbázis verziója!")
+                                                               : dump.reading.fault);
+        const QString version = *dump.reading.version;
+        if (version.size() <= 6 || version.size() > 12)
+            throw DumpFormatError(QStringLiteral("Hibás adatbázis verzió: %1").arg(version));
         if (VersionLess(ProgramVersion(), version)) {
             talk.tell(ErrorNotice(QStringLiteral("Az adatbázis újabb (") + version
                                   + QStringLiteral(") mint a Omnar jelenlegi verziója (") + ProgramVersion()
                                   + QStringLiteral("). Frissítse a Omnar-et!")));
             return std::nullopt;
         }
-        // Only what a dump of our databases holds is loaded.
-        const QString fault = DumpStatementFault(dump.content, DumpTextKind::File, &dump.listed);
-        if (!fault.isEmpty())
-            throw DumpFormatError(fault);
-        dump.sections = DumpSectionNames(dump.content);
-        if (!overwrite)
-            dump.estates = ParseDumpEstates(dump.content);
+        if (!dump.reading.fault.isEmpty())
+            throw DumpFormatError(dump.reading.fault);
+        if (overwrite)
+            dump.reading.statements.clear(); // the file is loaded as it is
+        else
+            dump.estates = DumpEstates(dump.reading);
     } catch (const DumpFormatError &e) {
         talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message()));
         return std::nullopt;
@@ -242,21 +250,38 @@ void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates)
         e.existsAlready = ids.contains(e.id);
 }
 
-QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections)
+QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections)
 {
     QMap<QString, QSet<qint64>> owners; // database name (lower case) -> identifiers listing it
+    QMap<qint64, QString> listed;       // identifier -> its database
     db::RowReader rows(db::Exec(common, QStringLiteral("SELECT haz_id, haz_section_nev FROM hazak")));
-    while (rows.next())
+    while (rows.next()) {
         owners[rows.text("haz_section_nev").toLower()].insert(rows.integer("haz_id"));
-    QSet<QString> dumped = LowerSet(sections);
+        listed.insert(rows.integer("haz_id"), rows.text("haz_section_nev"));
+    }
+    QSet<QString> dumped(sections.begin(), sections.end());
     dumped.remove(QLatin1String(kCommonSectionName)); // the common database is never added
+    QSet<qint64> chosenIds;
     for (const DumpEstate &e : estates) {
         if (!e.chosen)
             continue;
         QSet<qint64> &listing = owners[e.dbName.toLower()];
-        if (!dumped.contains(e.dbName.toLower()) || listing.size() > listing.contains(e.id))
-            return e.dbName;
+        if (!dumped.contains(e.dbName) || listing.size() > listing.contains(e.id))
+            return QStringLiteral("A(z) %1 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!")
+                .arg(e.dbName);
         listing.insert(e.id); // two chosen rows of one database clash too
+        if (chosenIds.contains(e.id))
+            return QStringLiteral("A(z) %1 azonosítójú ház többször szerepel a dumpban!").arg(e.id);
+        chosenIds.insert(e.id);
+        if (!listed.contains(e.id))
+            continue;
+        if (!e.existsAlready)
+            return QStringLiteral("A(z) %1 azonosítójú ház már létezik ebben a telepítésben, de nem volt felülírásra jelölve!")
+                .arg(e.id);
+        if (listed.value(e.id).compare(e.dbName, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("A(z) %1 azonosítójú ház ebben a telepítésben a(z) %2 adatbázisé, nem a(z) %3 adatbázisé!")
+                .arg(e.id)
+                .arg(listed.value(e.id), e.dbName);
     }
     return {};
 }
@@ -264,9 +289,7 @@ QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstat
 QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names)
 {
     const QSet<QString> listed = LowerSet(ListDatabaseNames(common, params.commonDbName));
-    const QSet<QString> reserved = LowerSet({QStringLiteral("mysql"), QStringLiteral("information_schema"),
-                                             QStringLiteral("performance_schema"), QStringLiteral("sys"),
-                                             params.configDbName, params.commonDbName});
+    const QSet<QString> reserved = LowerSet(ServerOwnDatabases() + QStringList{params.configDbName, params.commonDbName});
     QStringList foreign;
     for (const QString &name : names) {
         if (name == QLatin1String(kCommonSectionName))
@@ -354,7 +377,14 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
     QStringList before;
     try {
         if (options.overwrite) {
-            loaded = dump->sections;
+            // Replacing drops every database the installation lists first.
+            const QString kept = UndroppableDatabase(dm.connection(TdmPartner::dbCommon), dm.params.configDbName,
+                                                     dm.params.commonDbName);
+            if (!kept.isEmpty()) {
+                talk.tell(ErrorNotice(kept));
+                return ImportOutcome::NotStarted;
+            }
+            loaded = dump->reading.sectionNames();
             targets = DumpTargets(loaded, dm.params.commonDbName);
         } else {
             MarkExistingEstates(dm.connection(TdmPartner::dbCommon), dump->estates);
@@ -363,25 +393,21 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
             for (const DumpEstate &e : dump->estates)
                 if (e.chosen)
                     loaded << e.dbName;
-            const QString clash = ClashingEstateDatabase(dm.connection(TdmPartner::dbCommon), dump->estates, dump->sections);
-            if (!clash.isEmpty()) {
-                talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + clash
-                                      + QStringLiteral(" adatbázis ebben a telepítésben egy másik házhoz tartozik, ")
-                                      + QStringLiteral("vagy nincs a dumpban!")));
-                return ImportOutcome::NotStarted;
-            }
-            content = FilterDumpForEstates(content, dump->estates);
+            const QString fault = AddingFault(dm.connection(TdmPartner::dbCommon), dump->estates, dump->reading.sectionNames());
+            if (!fault.isEmpty())
+                throw DumpFormatError(fault);
+            content = FilterDumpForEstates(dump->reading, dump->estates);
             upgradeOnly = loaded;
             targets.databases = loaded;
             targets.listDatabase = dm.params.commonDbName;
             // The text made for adding holds only the chosen sections and their rows of the list.
-            const QString fault = DumpStatementFault(content, DumpTextKind::Adding);
-            if (!fault.isEmpty())
-                throw DumpFormatError(fault);
+            const QString madeFault = ReadDump(content, DumpTextKind::Adding).fault;
+            if (!madeFault.isEmpty())
+                throw DumpFormatError(madeFault);
         }
         // Replacing also puts the dump's list of condominiums in place, whose databases later
         // deletions drop: it may name no database of another installation or of the server.
-        const QStringList named = options.overwrite ? loaded + dump->listed : loaded;
+        const QStringList named = options.overwrite ? loaded + dump->reading.listedDatabases() : loaded;
         const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, named);
         if (!foreign.isEmpty()) {
             talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()

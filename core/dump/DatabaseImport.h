@@ -37,11 +37,10 @@ struct ImportOptions {
     QString traceDir;      // where the debug traces go ("" for none); ends with "/"
 };
 
-// A dump file that passed the checks.
+// A dump file that passed the checks, with its one reading.
 struct CheckedDump {
     QString content;
-    QStringList sections;       // database sections in file order
-    QStringList listed;         // the databases its list of condominiums names
+    DumpReading reading;        // its statements kept only when adding
     QList<DumpEstate> estates;  // read only when adding
 };
 
@@ -51,11 +50,13 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
 // Marks the condominiums whose identifier the installation's list (in common) already holds.
 void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates);
 
-// The database of the first chosen condominium that the dump has no section of its own for, or that the
-// installation's list or another chosen row gives to a condominium of another identifier (adding
-// it would overwrite that condominium's books unmarked and list one database twice); "" when
-// there is none.
-QString ClashingEstateDatabase(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections);
+// Why the chosen condominiums of a dump cannot be added to the installation of common, or "":
+// a chosen row's database has no section of its own in the dump (letter for letter); the
+// installation's list or another chosen row gives that database to another identifier (its books
+// would be overwritten unmarked and one database listed twice); another chosen row has the same
+// identifier; the installation lists the identifier with another database; or the row would
+// overwrite a condominium that was not marked as existing when the rows were chosen.
+QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections);
 
 // Databases of names that must not be loaded over: the configuration and common databases
 // of params, the server's own, and any that exist on the server without belonging to the

@@ -93,6 +93,7 @@ public:
                     return line;
                 ++i;
                 current.text = t.mid(statementStart, i - statementStart);
+                current.from = statementStart;
                 out << current;
                 begun = false;
                 continue;

@@ -30,6 +30,7 @@ struct DumpToken {
 struct DumpStatement {
     QList<DumpToken> tokens;
     QString text; // as written, from its first character up to its ";"
+    qsizetype from = 0; // where text begins in the text read
     int line = 0;
     bool mayBePassedOver = false; // a whole statement in a version comment a server may pass over
 };

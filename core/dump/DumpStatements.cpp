@@ -1,9 +1,10 @@
 #include "core/dump/DumpStatements.h"
 
 #include "core/db/Db.h"
-#include "core/dump/DumpLexer.h"
 #include "core/dump/DumpText.h"
+#include "core/platform/CodePage.h"
 
+#include <QRegularExpression>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -113,6 +114,7 @@ public:
     }
 
     bool atEnd() const { return m_at >= m_tokens.size(); }
+    int at() const { return m_at; }
     void skipAll() { m_at = static_cast<int>(m_tokens.size()); }
     int line() const { return atEnd() ? m_line : m_tokens[m_at].line; }
     const Token *peek(int ahead = 0) const
@@ -196,11 +198,97 @@ private:
     int m_at = 0;
 };
 
-// A value of a row as it was read: a text's token, NULL, or another literal.
+// Tokens written again as SQL, as the server reads them.
+QString Written(const QList<Token> &tokens, int from, int to)
+{
+    QString text;
+    bool spaced = false;
+    for (int k = from; k < to; ++k) {
+        const Token &t = tokens[k];
+        const bool word = t.kind != Kind::Punct;
+        if (word && spaced)
+            text += QLatin1Char(' ');
+        spaced = word;
+        if (t.kind == Kind::String)
+            text += QLatin1Char('\'') + t.text + QLatin1Char('\'');
+        else if (t.kind == Kind::Name)
+            text += QLatin1Char('`') + t.text + QLatin1Char('`');
+        else
+            text += t.text;
+    }
+    return text;
+}
+
+// A value of a row as it was read: a literal's token (with a text's character set, a number's
+// sign), or NULL.
 struct Value {
-    const Token *text = nullptr;
+    const Token *token = nullptr;
+    QString introducer; // upper case, "" when none
+    bool negative = false;
     bool null = false;
+
+    const Token *text() const { return token && token->kind == Kind::String ? token : nullptr; }
 };
+
+// A quoted text's escapes as the server reads them.
+QString Unescaped(const QString &written)
+{
+    QString value;
+    value.reserve(written.size());
+    for (qsizetype k = 0; k < written.size(); ++k) {
+        const QChar c = written[k];
+        if (c == QLatin1Char('\\') && k + 1 < written.size()) {
+            const QChar e = written[++k];
+            switch (e.unicode()) {
+            case '0': value += QChar(0); break;
+            case 'b': value += QLatin1Char('\b'); break;
+            case 'n': value += QLatin1Char('\n'); break;
+            case 'r': value += QLatin1Char('\r'); break;
+            case 't': value += QLatin1Char('\t'); break;
+            case 'Z': value += QChar(26); break;
+            case '%': case '_': value += c; value += e; break; // kept with their backslash
+            default: value += e; break;
+            }
+        } else {
+            value += c;
+            if (c == QLatin1Char('\'') && k + 1 < written.size() && written[k + 1] == c)
+                ++k;
+        }
+    }
+    return value;
+}
+
+// Bytes of a character set read into a text column of the local server (latin2).
+QString FromCharset(const QByteArray &bytes, const QString &charset)
+{
+    if (charset == QLatin1String("_LATIN1"))
+        return QString::fromLatin1(bytes);
+    if (charset.isEmpty() || charset.startsWith(QLatin1String("_UTF8")))
+        return QString::fromUtf8(bytes);
+    const std::optional<QByteArray> utf8 = ToUtf8From(bytes, QByteArrayLiteral("ISO-8859-2"));
+    return utf8 ? QString::fromUtf8(*utf8) : QString::fromLatin1(bytes);
+}
+
+// A value as a text column stores it; nothing for NULL.
+std::optional<QString> StoredText(const Value &value)
+{
+    if (value.null || !value.token)
+        return std::nullopt;
+    const QString &text = value.token->text;
+    switch (value.token->kind) {
+    case Kind::String:
+        // The load tool sends the file's text as UTF-8; a character set before a text tells how its bytes are read.
+        return value.introducer.isEmpty() ? Unescaped(text) : FromCharset(Unescaped(text).toUtf8(), value.introducer);
+    case Kind::Hex:
+        if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+            return FromCharset(QByteArray::fromHex(text.mid(2).toLatin1()), QStringLiteral("_LATIN2"));
+        if (text.startsWith(QLatin1Char('x'), Qt::CaseInsensitive))
+            return FromCharset(QByteArray::fromHex(text.mid(2, text.size() - 3).toLatin1()), QStringLiteral("_LATIN2"));
+        return text;
+    default:
+        return value.negative ? QLatin1Char('-') + text : text;
+    }
+}
 
 // A value as the dump tool writes it: a text (maybe with its character set), a number, a
 // hexadecimal or bit literal, NULL.
@@ -208,15 +296,22 @@ bool Literal(Cursor &c, Value *value = nullptr)
 {
     static const QSet<QString> introducers = Upper({"_BINARY", "_LATIN1", "_LATIN2", "_UTF8", "_UTF8MB3", "_UTF8MB4"});
     Value read;
-    if (c.wordIn(introducers) || (c.peek() && c.peek()->kind == Kind::String)) {
-        read.text = c.peek();
+    if (c.peek() && c.peek()->kind == Kind::Word && introducers.contains(c.peek()->text.toUpper())) {
+        read.introducer = c.peek()->text.toUpper();
+        c.wordIn(introducers);
+    }
+    read.token = c.peek();
+    if (!read.introducer.isEmpty() || (c.peek() && c.peek()->kind == Kind::String)) {
         if (!c.kind(Kind::String))
             return false;
     } else if (c.word("NULL")) {
+        read.token = nullptr;
         read.null = true;
     } else if (!c.kind(Kind::Hex)) {
-        if (!c.punct('-'))
+        read.negative = c.punct('-');
+        if (!read.negative)
             c.punct('+');
+        read.token = c.peek();
         if (!c.kind(Kind::Number))
             return false;
     }
@@ -389,6 +484,7 @@ struct Rows {
     std::optional<QString> table;
     QStringList columns;
     QList<QList<Value>> values;
+    QList<std::pair<int, int>> spans; // each row's tokens, "(" to ")"
 };
 
 // INSERT/REPLACE INTO `t` [(`a`, ...)] VALUES (literal, ...), ...
@@ -412,6 +508,7 @@ bool InsertRows(Cursor &c, Rows *rows)
     if (!c.word("VALUES"))
         return false;
     do {
+        const int from = c.at();
         if (!c.punct('('))
             return false;
         QList<Value> row;
@@ -424,6 +521,7 @@ bool InsertRows(Cursor &c, Rows *rows)
         if (!c.punct(')'))
             return false;
         rows->values << row;
+        rows->spans << std::pair{from, c.at()};
     } while (c.punct(','));
     return c.atEnd();
 }
@@ -437,8 +535,9 @@ public:
     {
     }
 
-    std::optional<Fault> statement(const Statement &s)
+    std::optional<Fault> statement(const Statement &s, int index)
     {
+        m_index = index;
         Cursor c(s);
         m_blame.reset();
         // A server that passes the statement over loses nothing but a setting.
@@ -450,7 +549,16 @@ public:
     }
 
     bool finished() const { return m_phase == Phase::Trailer; }
-    const QStringList &listed() const { return m_listed; }
+    // What was read: the sections (closed where the next part begins), the trailer, the list.
+    void take(DumpReading &reading, int statements)
+    {
+        const int trailer = m_trailer.value_or(statements);
+        for (qsizetype k = 0; k < m_sections.size(); ++k)
+            m_sections[k].end = k + 1 < m_sections.size() ? m_sections[k + 1].first : m_sectionsEnd.value_or(trailer);
+        reading.sections = m_sections;
+        reading.trailer = trailer;
+        reading.list = m_list;
+    }
     // A dump file ends with the common database's section; the text for adding has none.
     bool commonLast() const
     {
@@ -460,10 +568,13 @@ public:
 private:
     enum class Phase { Head, Sections, List, Trailer };
 
+    // Table names: the local server folds their case.
     bool same(const std::optional<QString> &a, const QString &b) const
     {
         return a && a->compare(b, Qt::CaseInsensitive) == 0;
     }
+    // Database names: a server that does not fold case would take another letter case for another database.
+    bool ownSection(const std::optional<QString> &name) const { return name && *name == m_section; }
 
     bool accept(const Statement &s, Cursor &c)
     {
@@ -474,6 +585,9 @@ private:
                 if (!sectionComplete())
                     return false;
                 m_phase = Phase::Trailer;
+                m_trailer = m_index;
+                if (!m_sectionsEnd)
+                    m_sectionsEnd = m_index;
                 return true;
             }
             if (m_phase == Phase::Trailer)
@@ -494,7 +608,7 @@ private:
             return false;
         if (c.words({"CREATE", "DATABASE"})) {
             c.words({"IF", "NOT", "EXISTS"});
-            if (m_created || !same(c.name(), m_section))
+            if (m_created || !ownSection(c.name()))
                 return false;
             m_created = true;
             while (!c.atEnd())
@@ -538,7 +652,7 @@ private:
             return c.name() && (c.words({"DISABLE", "KEYS"}) || c.words({"ENABLE", "KEYS"}));
         Rows rows;
         if (c.word("INSERT") || c.word("REPLACE"))
-            return InsertRows(c, &rows) && (!listOfCommon(rows.table) || readList(rows));
+            return InsertRows(c, &rows) && (!listOfCommon(rows.table) || readList(s, rows));
         return false;
     }
 
@@ -550,41 +664,63 @@ private:
             && m_section == QLatin1String(kCommonSectionName);
     }
 
-    // Takes the database names of rows put into the list, each exactly as the server will store
-    // it: a plain name in quotes, not longer than its column, or NULL.
-    bool readList(const Rows &rows)
+    // Takes the rows put into the list, each value as the server will store it: the identifier a
+    // plain number, the database name a plain name in quotes, not longer than its column, or NULL.
+    bool readList(const Statement &s, const Rows &rows)
     {
         if (!m_hazak)
             return false;
-        const QString wanted = QStringLiteral("haz_section_nev");
-        qsizetype place = -1;
-        for (qsizetype k = 0; k < m_hazak->size() && place < 0; ++k)
-            if (m_hazak->at(k).name.compare(wanted, Qt::CaseInsensitive) == 0)
-                place = k;
-        if (place < 0)
+        QStringList columns = rows.columns;
+        if (columns.isEmpty())
+            for (const Column &column : *m_hazak)
+                columns << column.name;
+        const auto place = [&columns](const char *name) {
+            for (qsizetype k = 0; k < columns.size(); ++k)
+                if (columns[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return static_cast<int>(k);
+            return -1;
+        };
+        const Column *dbColumn = nullptr;
+        for (const Column &column : *m_hazak)
+            if (column.name.compare(QLatin1String("haz_section_nev"), Qt::CaseInsensitive) == 0)
+                dbColumn = &column;
+        const int id = place("haz_id");
+        const int dbName = place("haz_section_nev");
+        if (!dbColumn || id < 0 || dbName < 0)
             return false;
-        const Column &column = m_hazak->at(place);
         static const QSet<QString> texts = Upper({"TINYTEXT", "TEXT", "MEDIUMTEXT", "LONGTEXT"});
-        const bool fixed = column.type == QLatin1String("CHAR") || column.type == QLatin1String("VARCHAR");
-        if (!texts.contains(column.type) && !(fixed && column.length > 0))
+        const bool fixed = dbColumn->type == QLatin1String("CHAR") || dbColumn->type == QLatin1String("VARCHAR");
+        if (!texts.contains(dbColumn->type) && !(fixed && dbColumn->length > 0))
             return false;
-        if (!rows.columns.isEmpty()) {
-            place = -1;
-            for (qsizetype k = 0; k < rows.columns.size() && place < 0; ++k)
-                if (rows.columns[k].compare(wanted, Qt::CaseInsensitive) == 0)
-                    place = k;
-            if (place < 0)
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+        const auto text = [&](const QList<Value> &row, int at) {
+            return at < 0 ? std::nullopt : StoredText(row[at]);
+        };
+        for (qsizetype k = 0; k < rows.values.size(); ++k) {
+            const QList<Value> &row = rows.values[k];
+            if (row.size() != columns.size())
                 return false;
-        }
-        for (const QList<Value> &row : rows.values) {
-            if (place >= row.size())
+            const Value &idValue = row[id];
+            if (!idValue.token || idValue.token->kind != Kind::Number || idValue.negative
+                || !digits.match(idValue.token->text).hasMatch())
                 return false;
-            const Value &value = row[place];
-            if (value.null)
-                continue;
-            if (!value.text || !db::IsSafeName(value.text->text) || (fixed && value.text->text.size() > column.length))
+            const Value &dbValue = row[dbName];
+            if (!dbValue.null
+                && (!dbValue.text() || !db::IsSafeName(dbValue.text()->text)
+                    || (fixed && dbValue.text()->text.size() > dbColumn->length)))
                 return false;
-            m_listed << value.text->text;
+            DumpListRow listed;
+            listed.id = idValue.token->text.toLongLong();
+            listed.dbName = text(row, dbName);
+            listed.name = text(row, place("haz_nev"));
+            listed.deleted = text(row, place("haz_torolve"));
+            listed.units = text(row, place("haz_ossz_albetet"));
+            listed.lastExport = text(row, place("haz_last_webexport"));
+            listed.columns = columns;
+            listed.values = Written(s.tokens, rows.spans[k].first, rows.spans[k].second);
+            listed.head = Written(s.tokens, 0, rows.spans.first().first);
+            listed.statement = m_index;
+            m_list << listed;
         }
         return true;
     }
@@ -609,6 +745,7 @@ private:
         if (common && (m_kind == DumpTextKind::Adding || *name != QLatin1String(kCommonSectionName)))
             return false;
         m_seen.insert(name->toLower());
+        m_sections << DumpSection{*name, m_index, m_index};
         m_section = *name;
         m_sectionLine = s.line;
         m_created = m_used = false;
@@ -621,7 +758,7 @@ private:
         const std::optional<QString> name = c.name();
         if (!c.atEnd())
             return false;
-        if (m_phase == Phase::Sections && same(name, m_section)) {
+        if (m_phase == Phase::Sections && ownSection(name)) {
             m_used = true;
             return true;
         }
@@ -630,6 +767,7 @@ private:
         if (m_kind == DumpTextKind::Adding && common && m_phase == Phase::Sections && sectionComplete()
             && s.text == QStringLiteral("USE `%1`;").arg(QLatin1String(kCommonSectionName))) {
             m_phase = Phase::List;
+            m_sectionsEnd = m_index;
             return true;
         }
         return false;
@@ -662,7 +800,11 @@ private:
     bool m_used = false;
     QSet<QString> m_seen;
     std::optional<QList<Column>> m_hazak; // the columns of the common database's list, once made
-    QStringList m_listed;
+    QList<DumpListRow> m_list;
+    QList<DumpSection> m_sections;
+    std::optional<int> m_sectionsEnd; // where the list's update or the trailer begins
+    std::optional<int> m_trailer;
+    int m_index = 0; // the statement being read
     int m_sectionLine = 0;
     std::optional<int> m_blame; // the line to name instead of the statement's: an unfinished section's
 };
@@ -691,22 +833,62 @@ QString FaultText(const QString &text, const Fault &fault)
     return QStringLiteral("A(z) %1. sor nem része egy Omnar adatbázis mentésnek: %2").arg(fault.line).arg(line);
 }
 
+// The value after 'Omnar_database_version' in the first rows of common_param that hold it.
+std::optional<QString> DumpVersion(const QList<Statement> &statements)
+{
+    for (const Statement &s : statements) {
+        const QList<Token> &t = s.tokens;
+        if (t.size() < 3 || t[2].kind != Kind::Name || t[2].text.compare(QLatin1String("common_param"), Qt::CaseInsensitive) != 0)
+            continue;
+        Cursor c(s);
+        Rows rows;
+        if (!(c.word("INSERT") || c.word("REPLACE")) || !InsertRows(c, &rows))
+            continue;
+        for (const QList<Value> &row : rows.values)
+            for (qsizetype v = 0; v + 1 < row.size(); ++v)
+                if (StoredText(row[v]) == QStringLiteral("Omnar_database_version"))
+                    return StoredText(row[v + 1]).value_or(QString());
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-QString DumpStatementFault(const QString &text, DumpTextKind kind, QStringList *listedDatabases)
+QStringList DumpReading::sectionNames() const
 {
-    QList<Statement> statements;
-    if (const std::optional<int> line = ReadDumpStatements(text, statements))
-        return FaultText(text, Fault{*line});
+    QStringList names;
+    for (const DumpSection &section : sections)
+        names << section.name;
+    return names;
+}
+
+QStringList DumpReading::listedDatabases() const
+{
+    QStringList names;
+    for (const DumpListRow &row : list)
+        if (row.dbName)
+            names << *row.dbName;
+    return names;
+}
+
+DumpReading ReadDump(const QString &text, DumpTextKind kind)
+{
+    DumpReading reading;
+    if (const std::optional<int> line = ReadDumpStatements(text, reading.statements)) {
+        reading.fault = FaultText(text, Fault{*line});
+        return reading;
+    }
+    reading.version = DumpVersion(reading.statements);
     Judge judge(kind);
-    for (const Statement &s : statements)
-        if (const std::optional<Fault> fault = judge.statement(s))
-            return FaultText(text, *fault);
-    if (!judge.finished())
-        return QStringLiteral("A mentés vége hiányzik!");
-    if (!judge.commonLast())
-        return QStringLiteral("Nem található a közös adatbázis a dumpban!");
-    if (listedDatabases)
-        *listedDatabases = judge.listed();
-    return {};
+    for (int k = 0; k < reading.statements.size() && reading.fault.isEmpty(); ++k)
+        if (const std::optional<Fault> fault = judge.statement(reading.statements[k], k))
+            reading.fault = FaultText(text, *fault);
+    if (reading.fault.isEmpty() && !judge.finished())
+        reading.fault = QStringLiteral("A mentés vége hiányzik!");
+    if (reading.fault.isEmpty() && !judge.commonLast())
+        reading.fault = QStringLiteral("Nem található a közös adatbázis a dumpban!");
+    judge.take(reading, static_cast<int>(reading.statements.size()));
+    for (DumpStatement &s : reading.statements)
+        s.tokens = {};
+    return reading;
 }

@@ -1,18 +1,27 @@
 #pragma once
 
+#include "core/dump/DumpLexer.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What a dump file may hold: only the statements the server's dump tools write for this
 // system's databases, read the way the load tool and the server read them.
 //
 // The head's and the trailer's version-comment SET lines; per database section its own
-// DROP DATABASE, CREATE DATABASE and USE; then DROP TABLE, CREATE TABLE (columns, keys and
-// table options, no expressions), LOCK/UNLOCK TABLES, ALTER TABLE ... DISABLE/ENABLE KEYS
-// and INSERT/REPLACE INTO ... VALUES with literal rows; after the trailer nothing but the
-// trailer's lines. Text inside "/*!...*/" comments is executed and must pass like the rest;
-// other comments, the load tool's own commands (backslash commands, DELIMITER, ...), two
-// statements on one line and qualified names (`db`.`table`) are refused.
+// DROP DATABASE, CREATE DATABASE and USE (the one name, letter for letter); then DROP TABLE,
+// CREATE TABLE (columns, keys and table options, no expressions), LOCK/UNLOCK TABLES,
+// ALTER TABLE ... DISABLE/ENABLE KEYS and INSERT/REPLACE INTO ... VALUES with literal rows;
+// after the trailer nothing but the trailer's lines. Text inside "/*!...*/" comments is
+// executed and must pass like the rest; other comments, the load tool's own commands
+// (backslash commands, DELIMITER, ...), two statements on one line and qualified names
+// (`db`.`table`) are refused.
+//
+// This one reading gives everything else taken from a dump: its sections, its version and the
+// rows of its list of condominiums, each value as the server will store it.
 
 enum class DumpTextKind {
     File,    // a dump file as the export writes it: sections open with "/*!40000 DROP DATABASE ...*/"
@@ -20,8 +29,35 @@ enum class DumpTextKind {
              // and the list of condominiums is updated at the end (USE, LOCK, REPLACE INTO hazak)
 };
 
-// "" when the text holds only what a dump of ours holds; otherwise the reason, naming the line.
-// listedDatabases (a dump file) receives the database names of every row its common database's
-// list of condominiums gets, read as the server stores them; a row it cannot read so is a fault.
-QString DumpStatementFault(const QString &text, DumpTextKind kind = DumpTextKind::File,
-                           QStringList *listedDatabases = nullptr);
+// A row that the common database's list of condominiums (`hazak`) gets from a dump file.
+struct DumpListRow {
+    qint64 id = 0;
+    std::optional<QString> name, dbName, deleted, units, lastExport; // nothing for NULL
+    QStringList columns; // the columns its values go into, in order
+    QString values;      // "(...)", written from the tokens read
+    QString head;        // its statement's words before the rows, written from the tokens read
+    int statement = 0;   // its INSERT among the statements
+};
+
+// A database section: statements [first, end), the first one opening it (DROP DATABASE).
+struct DumpSection {
+    QString name;
+    int first = 0;
+    int end = 0;
+};
+
+struct DumpReading {
+    QString fault; // "" when the text holds only what a dump of ours holds; otherwise the reason, naming the line
+    QList<DumpStatement> statements; // as written (their tokens are let go once read)
+    QList<DumpSection> sections;     // in file order
+    int trailer = 0;                 // the trailer's first statement
+    std::optional<QString> version;  // the value after 'Omnar_database_version' in the rows of common_param
+    QList<DumpListRow> list;         // (File) every row of the common database's list, in file order
+
+    QStringList sectionNames() const;
+    QStringList listedDatabases() const; // the database names the list's rows give (not NULL)
+};
+
+// Reads a dump text; a fault leaves the rest of the reading incomplete. The version is looked
+// for in every statement read, whatever the fault.
+DumpReading ReadDump(const QString &text, DumpTextKind kind = DumpTextKind::File);

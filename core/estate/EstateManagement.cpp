@@ -251,6 +251,9 @@ QString DeleteEstateQuestion(const CurrentEstateValues &current, qint64 id)
 void DeleteEstate(TdmPartner &dm, qint64 id)
 {
     const QSqlDatabase common = dm.connection(TdmPartner::dbCommon);
+    const QString refused = UndroppableDatabase(common, dm.params.configDbName, dm.params.commonDbName, id);
+    if (!refused.isEmpty())
+        throw db::DbError(refused);
     const QString dbName = db::Scalar(common, QStringLiteral("SELECT haz_section_nev FROM hazak WHERE haz_id = ?"), {id}).toString();
     if (id == dm.currentEstate.id && !dm.currentEstate.db.isEmpty())
         dm.CloseCurrentEstateDatabase();

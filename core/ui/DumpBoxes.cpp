@@ -1,14 +1,17 @@
 #include "core/ui/DumpBoxes.h"
 
 #include "core/db/DataModule.h"
+#include "core/db/EstateList.h"
 #include "core/platform/MessageBoxes.h"
 
 EraseOutcome EraseAllDatabases(TdmPartner &dm, const ProgressDot &dot)
 {
     if (!AskYesNo(kEraseQuestion))
         return EraseOutcome::Declined;
-    const EraseResult result =
-        EraseInstallation(InstallationDumpSource(dm), dm.WorkDir, [&dm] { return dm.DropAllDatabases(); }, dot);
+    const EraseResult result = EraseInstallation(
+        InstallationDumpSource(dm), dm.WorkDir,
+        UndroppableDatabase(dm.connection(TdmPartner::dbCommon), dm.params.configDbName, dm.params.commonDbName),
+        [&dm] { return dm.DropAllDatabases(); }, dot);
     ShowNotices(result.notices);
     return result.outcome;
 }

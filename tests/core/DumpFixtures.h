@@ -15,7 +15,8 @@ struct MiniDump {
 
     QString text() const
     {
-        QString t = QStringLiteral("/*!40101 SET NAMES utf8mb4 */;\r\n\r\n");
+        QString t = QStringLiteral("/*!40101 SET NAMES utf8mb4 */;\r\n/*!40103 SET @OLD_TIME_ZONE=@@TIME_ZONE */;\r\n"
+                                   "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_AUTO_VALUE_ON_ZERO' */;\r\n\r\n");
         for (const QString &db : estateDbs) {
             t += QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `%1`*/;\r\n\r\n"
                                 "CREATE DATABASE /*!32312 IF NOT EXISTS*/ `%1`;\r\n\r\nUSE `%1`;\r\n"

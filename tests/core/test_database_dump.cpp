@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -109,7 +110,7 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     EXPECT_TRUE(text.contains(QStringLiteral("`____common____`")));
     EXPECT_FALSE(text.contains('`' + f.dm->params.commonDbName + '`', Qt::CaseInsensitive));
     EXPECT_TRUE(text.contains(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `%1`*/;\r\n").arg(db1)));
-    EXPECT_EQ(DumpSectionNames(text).last(), QStringLiteral("____common____"));
+    EXPECT_EQ(ReadDump(text).sectionNames().last(), QStringLiteral("____common____"));
 
     // Changes after the dump: rows gone, a new condominium.
     f.exec(db1, QStringLiteral("DELETE FROM partner WHERE partner_kod = 'y'"));
@@ -162,9 +163,10 @@ TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
     EXPECT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), file, {}), QStringLiteral("Nincs kiválasztva exportálandó ház!"));
     ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), file, {movingDb}), QString());
     const QString text = LoadTextFile(file);
-    EXPECT_EQ(DumpSectionNames(text), QStringList({movingDb, "____common____"}));
-    ASSERT_EQ(ParseDumpEstates(text).size(), 1);
-    EXPECT_EQ(ParseDumpEstates(text)[0].id, moving);
+    const DumpReading reading = ReadDump(text);
+    EXPECT_EQ(reading.sectionNames(), QStringList({movingDb, "____common____"}));
+    ASSERT_EQ(DumpEstates(reading).size(), 1);
+    EXPECT_EQ(DumpEstates(reading)[0].id, moving);
 
     // The other installation refuses while the database still belongs to the first.
     auto other = f.open(QStringLiteral("other"));
@@ -315,6 +317,8 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     noSection.hazakRows = {QStringLiteral("(1,'Ház','src_haz_9',NULL,1,NULL)")};
     MiniDump twice; // two condominiums of one database
     twice.hazakRows = {QStringLiteral("(1,'Egy','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Kettő','src_haz_1',NULL,1,NULL)")};
+    MiniDump shortVersion;
+    shortVersion.version = QStringLiteral("1.3.9");
     MiniDump commonListed; // its list names the common database's placeholder as a condominium
     commonListed.hazakRows = {QStringLiteral("(1,'Ház','____common____',NULL,1,NULL)")};
 
@@ -327,6 +331,7 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
         {"missing", {}, true, "Nem sikerült betölteni adatbázist: %1 Hiba: "},
         {"foreign", "CREATE DATABASE x;", true, "Ez nem Omnar adatbázis: %1"},
         {"old", old.text().toUtf8(), true, "Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: %1"},
+        {"short version", shortVersion.text().toUtf8(), true, "Hibás adatbázis: %1 Hiba: Hibás adatbázis verzió: 1.3.9"},
         {"newer", newer.text().toUtf8(), true,
          "Az adatbázis újabb (9.9.9.9) mint a Omnar jelenlegi verziója (" + ProgramVersion() + "). Frissítse a Omnar-et!"},
         {"system database", system.text().toUtf8(), true,
@@ -337,7 +342,7 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
         {"system database in the list", listsSystem.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"unsafe name", unsafeRow.text().toUtf8(), false,
-         "Hibás adatbázis: %1 Hiba: A(z) 45. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES"},
+         "Hibás adatbázis: %1 Hiba: A(z) 47. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES"},
         {"a condominium of the installation under another identifier", otherId.text().toUtf8(), false,
          clash(f.dbOf(id))},
         {"a condominium without its section", noSection.text().toUtf8(), false,
@@ -372,6 +377,185 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
     EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion}));
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+}
+
+namespace {
+
+// The list of condominiums, a row per condominium.
+QStringList ListRows(TdmPartner &dm)
+{
+    QStringList rows;
+    QSqlQuery query = db::Exec(dm.connection(TdmPartner::dbCommon),
+                               QStringLiteral("SELECT CONCAT_WS('|', haz_id, haz_nev, haz_section_nev, IFNULL(haz_torolve, '-'), "
+                                              "IFNULL(haz_ossz_albetet, '-')) FROM hazak ORDER BY haz_id"));
+    while (query.next())
+        rows << query.value(0).toString();
+    return rows;
+}
+
+} // namespace
+
+// Adding takes the rows of the list as the server stores them and copies only those chosen: a
+// text's commas never shift a value into the database name, and a row that is not shown is
+// never written. A row naming a database that is not its own section's, or one of another
+// condominium, installation or the server, is refused before the backup, and nothing changes.
+TEST(DatabaseDump, AddingStoresExactlyTheChosenRows)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 idA = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString dbA = f.dbOf(idA);
+    f.exec(dbA, QStringLiteral("INSERT INTO partner (partner_nev) VALUES ('Kis Éva')"));
+    auto other = f.open(QStringLiteral("other"));
+    const QString dbO = f.dbOf(f.addEstate(QStringLiteral("Idegen ház"), other.get()), other.get());
+    const QString common = f.dm->params.commonDbName;
+    const QString backup = f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"));
+    // Every other database; the list of condominiums is compared row by row.
+    const auto sums = [&] {
+        QMap<QString, QString> commonSums = f.checksums(common);
+        commonSums.remove(QStringLiteral("hazak"));
+        return QList<QMap<QString, QString>>{f.checksums(dbA), f.checksums(dbO), commonSums,
+                                             f.checksums(other->params.commonDbName), f.checksums(f.work.configDbName())};
+    };
+    const auto refused = [](const QString &why) { return "Hibás adatbázis: %1 Hiba: " + why; };
+    const auto elsewhere = [&](const QString &db) {
+        return refused("A(z) " + db + " adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!");
+    };
+    const auto foreign = [&](const QString &db) {
+        return refused("A(z) " + db + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!");
+    };
+    const QString A = QString::number(idA);
+    enum class Choice { All, Last, NotMarked };
+
+    // Condominiums of a third installation, split off into files and gone from the server: the
+    // sections of the files that load.
+    auto source = f.open(QStringLiteral("source"));
+    QStringList sourceDbs;
+    for (const QString &name : {QStringLiteral("Egy"), QStringLiteral("Kettő"), QStringLiteral("Három")})
+        sourceDbs << f.dbOf(f.addEstate(name, source.get()), source.get());
+    const QString oneFile = f.file(QStringLiteral("forras1.Omnar"));
+    const QString twoFile = f.file(QStringLiteral("forras2.Omnar"));
+    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*source), oneFile, {sourceDbs[0]}), QString());
+    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*source), twoFile, {sourceDbs[1], sourceDbs[2]}), QString());
+    for (const DumpEstate &e : InstallationEstates(source->connection(TdmPartner::dbCommon)))
+        DeleteEstate(*source, e.id);
+    // A split-off file with the given rows in its list (all of the list's columns).
+    const auto withRows = [](const QString &file, const QStringList &rows) {
+        QString text = LoadTextFile(file);
+        const qsizetype from = text.indexOf(QStringLiteral("INSERT INTO `hazak` VALUES"));
+        const qsizetype to = text.indexOf(QStringLiteral("UNLOCK TABLES;"), from);
+        return text.replace(from, to - from, "INSERT INTO `hazak` VALUES\r\n" + rows.join(",\r\n") + ";\r\n");
+    };
+
+    // {s1}, {s2}: sections of the case's own; {id}, {id2}: new identifiers; {A}: the existing
+    // condominium's; {name}: the name the chooser showed.
+    const QString binaryName = QStringLiteral("_binary'Uj haz,{s1},NULL,1,NULL'");
+    const struct {
+        const char *what;
+        QStringList sections;
+        QStringList rows;
+        Choice choice;
+        QString message; // "" when it loads; %1: the file
+        QStringList added = {}; // the list's rows it adds
+    } cases[] = {
+        {"commas in a name before another condominium's database", {"{s1}"}, {"({id}," + binaryName + ",'" + dbA + "',NULL,1,NULL)"},
+         Choice::All, elsewhere(dbA)},
+        {"commas in a name before another installation's database", {"{s1}"}, {"({id}," + binaryName + ",'" + dbO + "',NULL,1,NULL)"},
+         Choice::All, elsewhere(dbO)},
+        {"commas in a name before the common database", {"{s1}"}, {"({id}," + binaryName + ",'" + common + "',NULL,1,NULL)"},
+         Choice::All, elsewhere(common)},
+        {"commas in a name before the server's own database", {"{s1}"}, {"({id}," + binaryName + ",'mysql',NULL,1,NULL)"},
+         Choice::All, elsewhere("mysql")},
+        {"another condominium's database with a section", {"{s1}", dbA}, {"({id}," + binaryName + ",'" + dbA + "',NULL,1,NULL)"},
+         Choice::All, elsewhere(dbA)},
+        {"another installation's database with a section", {"{s1}", dbO}, {"({id}," + binaryName + ",'" + dbO + "',NULL,1,NULL)"},
+         Choice::All, foreign(dbO)},
+        {"the common database with a section", {"{s1}", common}, {"({id}," + binaryName + ",'" + common + "',NULL,1,NULL)"},
+         Choice::All, foreign(common)},
+        {"the server's own database with a section", {"{s1}", "mysql"}, {"({id}," + binaryName + ",'mysql',NULL,1,NULL)"},
+         Choice::All, foreign("mysql")},
+        {"a deleted row of an existing identifier", {oneFile},
+         {"({id},'Új ház','{s1}',NULL,NULL,NULL,NULL,NULL,15,0,0,NULL,NULL,4,NULL,NULL,0,0)",
+          "({A},'Rejtett','{s1}',NULL,NULL,NULL,NULL,NULL,15,0,0,'2025-01-01 00:00:00',NULL,1,NULL,NULL,0,0)"},
+         Choice::All, "", {"{id}|{name}|{s1}|-|4"}},
+        {"a live row that reads as deleted when cut at commas", {"{s1}"},
+         {"({A},_binary'Rejtett,x,y,2025-01-01 00:00:00,1','{s1}',NULL,1,NULL)"}, Choice::All,
+         refused("A(z) {A} azonosítójú ház ebben a telepítésben a(z) " + dbA + " adatbázisé, nem a(z) {s1} adatbázisé!")},
+        {"an existing identifier not marked to be overwritten", {"{s1}"}, {"({A},'Fő utca 1.','{s1}',NULL,1,NULL)"},
+         Choice::NotMarked, refused("A(z) {A} azonosítójú ház már létezik ebben a telepítésben, de nem volt felülírásra jelölve!")},
+        {"one identifier twice", {"{s1}", "{s2}"}, {"({id},'Egy','{s1}',NULL,1,NULL)", "({id},'Kettő','{s2}',NULL,1,NULL)"},
+         Choice::All, refused("A(z) {id} azonosítójú ház többször szerepel a dumpban!")},
+        {"the chosen one of two rows", {twoFile},
+         {"({id},_binary'Uj haz,{s2},x','{s1}',NULL,NULL,NULL,NULL,NULL,15,0,0,NULL,NULL,1,NULL,NULL,0,0)",
+          "({id2},_binary'Kis ház, (B)','{s2}',NULL,NULL,NULL,NULL,NULL,15,0,0,NULL,NULL,2,NULL,NULL,0,0)"},
+         Choice::Last, "", {"{id2}|{name}|{s2}|-|2"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        // The files that load have the sections of a split-off file; the others small ones of their own.
+        const bool loads = c.message.isEmpty();
+        const QStringList own = loads ? (c.sections.first() == oneFile ? sourceDbs.mid(0, 1) : sourceDbs.mid(1))
+                                      : QStringList{f.scratch.name(QStringLiteral("src%1_haz").arg(n)),
+                                                    f.scratch.name(QStringLiteral("src%1_haz2").arg(n))};
+        const auto named = [&](QString text) {
+            return text.replace("{s1}", own.value(0)).replace("{s2}", own.value(1))
+                .replace("{id}", QString::number(9000 + 10 * n))
+                .replace("{id2}", QString::number(9001 + 10 * n))
+                .replace("{A}", A);
+        };
+        const QString src = named("{s1}");
+        const QString src2 = named("{s2}");
+        QStringList rows;
+        for (const QString &row : c.rows)
+            rows << named(row);
+        MiniDump dump;
+        dump.estateDbs.clear();
+        for (const QString &section : c.sections)
+            dump.estateDbs << named(section);
+        dump.hazakRows = rows;
+        const QString file = f.file(QStringLiteral("hozzaad%1.Omnar").arg(n));
+        ASSERT_TRUE(WriteFile(file, (loads ? withRows(c.sections.first(), rows) : dump.text()).toUtf8()));
+        const auto before = sums();
+        const QStringList listBefore = ListRows(*f.dm);
+        QFile::remove(backup);
+        boxes.clear();
+
+        QString shown; // the name of the last row chosen
+        const auto choose = [&](QList<DumpEstate> &estates) {
+            for (qsizetype k = 0; k < estates.size(); ++k) {
+                estates[k].chosen = c.choice != Choice::Last || k + 1 == estates.size();
+                if (c.choice == Choice::NotMarked)
+                    estates[k].existsAlready = false;
+                if (estates[k].chosen)
+                    shown = estates[k].name;
+            }
+            return true;
+        };
+        const ImportOutcome outcome = ImportDatabase(*f.dm, file, Adding(), choose, BoxConversation());
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(outcome, ImportOutcome::Imported);
+            EXPECT_EQ(boxes.texts(), QStringList({kImported}));
+            QStringList expected = listBefore;
+            for (const QString &row : c.added)
+                expected << named(row).replace("{name}", shown);
+            expected.sort();
+            QStringList after = ListRows(*f.dm);
+            after.sort();
+            EXPECT_EQ(after, expected);
+            EXPECT_EQ(f.exists(src2), c.choice == Choice::Last);
+            EXPECT_EQ(f.exists(src), c.choice != Choice::Last);
+        } else {
+            EXPECT_EQ(outcome, ImportOutcome::NotStarted);
+            EXPECT_EQ(boxes.texts(), QStringList({named(c.message).replace("%1", file)}));
+            EXPECT_FALSE(QFile::exists(backup));
+            EXPECT_EQ(ListRows(*f.dm), listBefore);
+            EXPECT_FALSE(f.exists(src) || f.exists(src2));
+        }
+        EXPECT_EQ(sums(), before);
+        EXPECT_TRUE(f.exists(QStringLiteral("mysql")));
+    }
 }
 
 namespace {
@@ -477,8 +661,8 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
         }
     }
 
-    // The program's own export loads, and so does the older dump tool's shape; the load leaves
-    // no account behind.
+    // The program's own export loads, and so does the older dump tool's shape, replacing or
+    // adding; the load leaves no account behind.
     for (const QString &shape : {text, OlderToolShape(text)}) {
         SCOPED_TRACE(shape == text ? "own export" : "older tool");
         const QString file = f.file(QStringLiteral("shape.Omnar"));
@@ -492,6 +676,20 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
         EXPECT_EQ(sums(), before);
         EXPECT_EQ(ServerState(f.scratch.server()), serverBefore);
         EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT_UNFINISHED.ini"))));
+
+        // Added over the condominiums it holds, both marked as existing.
+        f.exec(db1, QStringLiteral("DELETE FROM partner"));
+        boxes.clear();
+        QList<DumpEstate> offered;
+        const auto chooseAll = [&](QList<DumpEstate> &estates) {
+            offered = estates;
+            return true;
+        };
+        EXPECT_EQ(ImportDatabase(*f.dm, file, Adding(), chooseAll, BoxConversation()), ImportOutcome::Imported);
+        EXPECT_EQ(boxes.texts(), QStringList({kImported}));
+        ASSERT_EQ(offered.size(), 2);
+        EXPECT_TRUE(offered[0].existsAlready && offered[1].existsAlready);
+        EXPECT_EQ(sums(), before);
     }
 }
 
@@ -539,7 +737,62 @@ TEST(DatabaseErase, AsksSavesAndDrops)
     EXPECT_EQ(boxes.texts(), QStringList({question, "Az adatbázis sikeresen törlődött! A program most kilép."}));
     EXPECT_EQ(boxes.shown().last().style, MessageRequest::Style::Plain);
     EXPECT_FALSE(f.exists(db1) || f.exists(db2) || f.exists(f.dm->params.commonDbName));
-    EXPECT_EQ(DumpSectionNames(LoadTextFile(backup)), QStringList({db1, db2, "____common____"}));
+    EXPECT_EQ(ReadDump(LoadTextFile(backup)).sectionNames(), QStringList({db1, db2, "____common____"}));
+}
+
+// Deleting a condominium, deleting every database and replacing them from a file leave alone,
+// whatever the list says, the server's own databases, the configuration and common databases,
+// and a database the list gives to two condominiums: nothing is dropped or saved, and the
+// message names the database.
+TEST(DatabaseErase, NeverDropsADatabaseThatIsNotOneCondominiumsOwn)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString db1 = f.dbOf(id);
+    const QString common = f.dm->params.commonDbName;
+    const QString config = f.work.configDbName();
+    const QString notOne = QStringLiteral("A(z) %1 adatbázis nem egy ház adatbázisa, nem törölhető!");
+    const QString twice = QStringLiteral("A(z) %1 adatbázis több házhoz is tartozik, nem törölhető!");
+    const QString backup = f.file(QStringLiteral("AUTOSAVE_BEFORE_DELETE.Omnar"));
+    const QSqlDatabase list = f.dm->connection(TdmPartner::dbCommon);
+    const qint64 wrong = id + 1;
+    const QString good = f.file(QStringLiteral("minden.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
+
+    for (const QString &target : {QStringLiteral("mysql"), QStringLiteral("information_schema"), QStringLiteral("performance_schema"),
+                                  QStringLiteral("sys"), QStringLiteral("MySQL"), config, common, db1}) {
+        SCOPED_TRACE(target.toStdString());
+        db::Exec(list, QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (?, 'Rossz', ?)"), {wrong, target});
+        const QString message = (target == db1 ? twice : notOne).arg(target);
+        const auto state = [&] { return QList<QMap<QString, QString>>{f.checksums(db1), f.checksums(config), f.checksums(common)}; };
+        const auto before = state();
+        const bool existed = f.exists(target);
+
+        try {
+            DeleteEstate(*f.dm, wrong);
+            ADD_FAILURE() << "deleted";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.message(), message);
+        }
+        if (target == db1)
+            EXPECT_THROW(DeleteEstate(*f.dm, id), db::DbError);
+        boxes.clear();
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(EraseAllDatabases(*f.dm), EraseOutcome::Failed);
+        EXPECT_EQ(boxes.texts(), QStringList({kEraseQuestion, message}));
+        EXPECT_FALSE(QFile::exists(backup));
+        EXPECT_THROW(f.dm->DropAllDatabases(), db::DbError);
+        // Replacing everything from a file drops every listed database first.
+        boxes.clear();
+        EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
+        EXPECT_EQ(boxes.texts(), QStringList({message}));
+        EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+
+        EXPECT_EQ(f.exists(target), existed);
+        EXPECT_EQ(state(), before);
+        db::Exec(list, QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {wrong});
+    }
 }
 
 // The account of a load may make, fill and drop its own databases and update the list of
@@ -698,4 +951,26 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
     EXPECT_EQ(loadAccounts(), 0);
     EXPECT_EQ(next->ListDatabaseNames(), QStringList({db1, f.dm->params.commonDbName}));
+
+    // A mark naming something that is no identifier: it is passed over, not dropped.
+    const QString odd = f.scratch.name(QStringLiteral("x")) + QStringLiteral("-y");
+    db::Exec(f.scratch.server(), QStringLiteral("CREATE DATABASE `%1`").arg(odd));
+    ASSERT_TRUE(WriteFile(mark, "[import]\r\nnew_databases=" + odd.toUtf8() + ",`" + odd.toUtf8() + "`\r\n"));
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::Restored);
+    EXPECT_TRUE(f.exists(odd));
+    db::Exec(f.scratch.server(), QStringLiteral("DROP DATABASE `%1`").arg(odd));
+    EXPECT_EQ(f.checksums(db1), estateBefore);
+
+    // A mark whose backup is gone: told once, and the mark goes.
+    ASSERT_TRUE(WriteFile(mark, markText));
+    ASSERT_TRUE(QFile::remove(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+    boxes.clear();
+    EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::Failed);
+    EXPECT_EQ(boxes.texts(), QStringList({"Az előző adatbázis importálás nem fejeződött be, és a biztonsági mentés nem található: "
+                                          + f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))}));
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::None);
+    EXPECT_EQ(boxes.texts().size(), 1);
 }

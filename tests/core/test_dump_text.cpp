@@ -16,41 +16,47 @@ QStringList DbNames(const QList<DumpEstate> &estates)
         names << e.dbName;
     return names;
 }
-
-QString Message(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const DumpFormatError &e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
-}
-
 } // namespace
 
-TEST(DumpText, ValueRowsKeepQuotedTextWhole)
+// The rows of the list are read as the server stores them: a text's commas, quotes and
+// character set stay inside its value.
+TEST(DumpText, ListRowsAreReadAsTheServerStoresThem)
 {
-    const QString text = QStringLiteral("INSERT INTO `x` VALUES\r\n(1,'Fő (utca), O\\'Brien\\\\','a''b',NULL, -2.50 ),\r\n"
-                                        "(2,'',NULL,'x\\ny',0);\r\nUNLOCK TABLES;");
-    qsizetype end = 0;
-    const QList<SqlRow> rows = ParseValueRows(text, text.indexOf("VALUES") + 6, &end);
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].text, QStringLiteral("(1,'Fő (utca), O\\'Brien\\\\','a''b',NULL, -2.50 )"));
-    const QList<std::optional<QString>> first = {QStringLiteral("1"), QStringLiteral("Fő (utca), O'Brien\\"), QStringLiteral("a'b"),
-                                                 std::nullopt, QStringLiteral("-2.50")};
-    EXPECT_EQ(rows[0].values, first);
-    const QList<std::optional<QString>> second = {QStringLiteral("2"), QString(), std::nullopt, QStringLiteral("x\ny"),
-                                                  QStringLiteral("0")};
-    EXPECT_EQ(rows[1].values, second);
-    EXPECT_EQ(text.mid(end).trimmed(), QStringLiteral("UNLOCK TABLES;"));
+    MiniDump mini;
+    mini.estateDbs = {QStringLiteral("src_haz_1"), QStringLiteral("src_haz_2"), QStringLiteral("src_haz_3")};
+    mini.hazakRows = {QStringLiteral("(31536000123,_binary'Uj haz,src_haz_2,x,y,z','src_haz_1',NULL,12,'2026-01-15 10:00:00')"),
+                      QStringLiteral("(7,'Törölt','src_haz_2','2025-01-01 00:00:00',3,NULL)"),
+                      QStringLiteral("(8,'Kovács\\' (régi) ház, O''Brien\\\\',_latin2 'src_haz_3',NULL,-4,NULL)"),
+                      QStringLiteral("(9,0x4EE96D6574,'src_haz_2',NULL,NULL,NULL)")};
+    const DumpReading reading = ReadDump(mini.text());
+    ASSERT_EQ(reading.fault, QString());
+    EXPECT_EQ(reading.sectionNames(), QStringList({"src_haz_1", "src_haz_2", "src_haz_3", "____common____"}));
+    EXPECT_EQ(reading.version, QString::fromLatin1(DbVersion));
+    EXPECT_EQ(reading.listedDatabases(), QStringList({"src_haz_1", "src_haz_2", "src_haz_3", "src_haz_2"}));
 
-    // Unfinished lists are faults, not rows cut short.
-    for (const char *bad : {"VALUES (1,'open", "VALUES (1,2", "VALUES (1,2)", "VALUES 1,2);"}) {
-        SCOPED_TRACE(bad);
-        const QString t = QString::fromLatin1(bad);
-        EXPECT_EQ(Message([&] { ParseValueRows(t, 6, &end); }), QStringLiteral("Hibás adatsor a dumpban!"));
-    }
+    // Deleted rows are left out of the condominiums to choose from.
+    const QList<DumpEstate> estates = DumpEstates(reading);
+    ASSERT_EQ(estates.size(), 3);
+    EXPECT_EQ(estates[0].id, 31536000123);
+    EXPECT_EQ(estates[0].name, QStringLiteral("Uj haz,src_haz_2,x,y,z"));
+    EXPECT_EQ(estates[0].dbName, QStringLiteral("src_haz_1"));
+    EXPECT_EQ(estates[0].units, QStringLiteral("12"));
+    EXPECT_EQ(estates[0].lastExport, QStringLiteral("2026-01-15 10:00:00"));
+    EXPECT_TRUE(estates[0].chosen);
+    EXPECT_FALSE(estates[0].existsAlready);
+    EXPECT_EQ(estates[0].columns, QStringList({"haz_id", "haz_nev", "haz_section_nev", "haz_torolve", "haz_ossz_albetet",
+                                               "haz_last_webexport"}));
+    EXPECT_EQ(estates[0].values, QStringLiteral("(31536000123,_binary 'Uj haz,src_haz_2,x,y,z','src_haz_1',NULL,12,'2026-01-15 10:00:00')"));
+    EXPECT_EQ(estates[1].name, QStringLiteral("Kovács' (régi) ház, O'Brien\\"));
+    EXPECT_EQ(estates[1].dbName, QStringLiteral("src_haz_3"));
+    EXPECT_EQ(estates[1].units, QStringLiteral("-4"));
+    EXPECT_EQ(estates[1].lastExport, QString());
+    EXPECT_EQ(estates[2].name, QStringLiteral("Német"));
+
+    // Without the table's columns the rows cannot be read so.
+    MiniDump bare;
+    bare.withHazakColumns = false;
+    EXPECT_NE(ReadDump(bare.text()).fault, QString());
 }
 
 TEST(DumpText, PlaceholderStandsForTheCommonNameInAnyCase)
@@ -62,67 +68,25 @@ TEST(DumpText, PlaceholderStandsForTheCommonNameInAnyCase)
               QStringLiteral("USE `masik`;\r\nSELECT * FROM `masik`.hazak; `thkozos_haz_1`"));
 }
 
-TEST(DumpText, SectionsVersionAndEstates)
+// A list row that the server would store otherwise than read, or not at all, is a fault.
+TEST(DumpText, ListRowsThatCannotBeReadSoAreFaults)
 {
-    MiniDump mini;
-    mini.hazakRows = {QStringLiteral("(31536000123,'Kovács\\' (régi) ház','src_haz_1',NULL,12,'2026-01-15 10:00:00')"),
-                      QStringLiteral("(7,'Törölt','src_haz_2','2025-01-01 00:00:00',3,NULL)"),
-                      QStringLiteral("(8,'Üres','src_haz_3',NULL,NULL,NULL)")};
-    const QString dump = mini.text();
-    EXPECT_EQ(DumpSectionNames(dump), QStringList({"src_haz_1", "src_haz_2", "____common____"}));
-    EXPECT_EQ(DumpDatabaseVersion(dump), QString::fromLatin1(DbVersion));
-
-    // Columns are found by the names of the dump's table; deleted rows are left out.
-    const QList<DumpEstate> estates = ParseDumpEstates(dump);
-    ASSERT_EQ(estates.size(), 2);
-    EXPECT_EQ(estates[0].id, 31536000123);
-    EXPECT_EQ(estates[0].name, QStringLiteral("Kovács' (régi) ház"));
-    EXPECT_EQ(estates[0].dbName, QStringLiteral("src_haz_1"));
-    EXPECT_EQ(estates[0].units, QStringLiteral("12"));
-    EXPECT_EQ(estates[0].lastExport, QStringLiteral("2026-01-15 10:00:00"));
-    EXPECT_TRUE(estates[0].chosen);
-    EXPECT_FALSE(estates[0].existsAlready);
-    EXPECT_EQ(estates[1].units, QString());
-    EXPECT_EQ(estates[1].lastExport, QString());
-
-    // Without the table's columns the places of the program's own table count.
-    MiniDump bare;
-    bare.withHazakColumns = false;
-    bare.hazakRows = {QStringLiteral("(5,'Ház','src_haz_1','1','','','','',15,0,0,NULL,800,24,0,'2026-02-01 08:00:00',0,0)"),
-                      QStringLiteral("(6,'Törölt','src_haz_2','1','','','','',15,0,0,'2025-01-01 00:00:00',0,2,0,NULL,0,0)")};
-    const QList<DumpEstate> positional = ParseDumpEstates(bare.text());
-    ASSERT_EQ(positional.size(), 1);
-    EXPECT_EQ(positional[0].units, QStringLiteral("24"));
-    EXPECT_EQ(positional[0].lastExport, QStringLiteral("2026-02-01 08:00:00"));
-}
-
-TEST(DumpText, FaultsOfTheDump)
-{
-    MiniDump badId;
-    badId.hazakRows = {QStringLiteral("('x1','Ház','src_haz_1',NULL,1,NULL)")};
-    MiniDump unsafeName;
-    unsafeName.hazakRows = {QStringLiteral("(1,'Ház','a`; DROP DATABASE b; -- ',NULL,1,NULL)")};
+    for (const char *row : {"('1','Ház','src_haz_1',NULL,1,NULL)", "(-1,'Ház','src_haz_1',NULL,1,NULL)", "(1e3,'Ház','src_haz_1',NULL,1,NULL)",
+                            "(0x10,'Ház','src_haz_1',NULL,1,NULL)", "(1,'Ház','a`; DROP DATABASE b; -- ',NULL,1,NULL)",
+                            "(1,'Ház','src\\_haz_1',NULL,1,NULL)", "(1,'Ház',0x6D7973716C,NULL,1,NULL)", "(1,'Ház','src_haz_1',NULL,1)",
+                            "(1234567890123456789,'Ház','src_haz_1',NULL,1,NULL)"}) {
+        SCOPED_TRACE(row);
+        MiniDump mini;
+        mini.hazakRows = {QString::fromUtf8(row)};
+        const QString text = mini.text();
+        const int line = static_cast<int>(text.left(text.indexOf(QStringLiteral("INSERT INTO `hazak`"))).count('\n')) + 1;
+        EXPECT_EQ(ReadDump(text).fault,
+                  QStringLiteral("A(z) %1. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES").arg(line));
+    }
     MiniDump shortVersion;
     shortVersion.version = QStringLiteral("1.3.9");
-    MiniDump unsafeSection;
-    unsafeSection.estateDbs = {QStringLiteral("mi nd")};
-
-    const struct {
-        const char *name;
-        std::function<void()> action;
-        QString message;
-    } cases[] = {
-        {"id", [&] { ParseDumpEstates(badId.text()); }, QStringLiteral("Hibás ház azonosító!")},
-        {"db name", [&] { ParseDumpEstates(unsafeName.text()); }, QStringLiteral("Érvénytelen adatbázisnév: a`; DROP DATABASE b; -- ")},
-        {"version", [&] { DumpDatabaseVersion(shortVersion.text()); }, QStringLiteral("Hibás adatbázis verzió: 1.3.9")},
-        {"no version", [&] { DumpDatabaseVersion(QStringLiteral("USE `____common____`;")); },
-         QStringLiteral("Nem található az adatbázis verziója!")},
-        {"section", [&] { DumpSectionNames(unsafeSection.text()); }, QStringLiteral("Érvénytelen adatbázisnév: mi nd")},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Message(c.action), c.message);
-    }
+    EXPECT_EQ(ReadDump(shortVersion.text()).version, QStringLiteral("1.3.9"));
+    EXPECT_EQ(ReadDump(QStringLiteral("USE `____common____`;")).version, std::nullopt);
 }
 
 TEST(DumpText, PartialExportKeepsTheChosenRows)
@@ -130,27 +94,30 @@ TEST(DumpText, PartialExportKeepsTheChosenRows)
     MiniDump mini;
     mini.estateDbs = {QStringLiteral("src_haz_1"), QStringLiteral("src_haz_2"), QStringLiteral("src_haz_3")};
     const QString second = QStringLiteral("(2,'Kettő','src_haz_2',NULL,2,NULL)");
-    mini.hazakRows = {QStringLiteral("(1,'Egy (1), \\'a\\'','src_haz_1',NULL,1,NULL)"), second,
-                      QStringLiteral("(3,'Három','SRC_HAZ_3',NULL,3,NULL)")};
+    const QString third = QStringLiteral("(3,'Három','SRC_HAZ_3',NULL,3,NULL)");
+    mini.hazakRows = {QStringLiteral("(1,'Egy (1), \\'a\\'','src_haz_1',NULL,1,NULL)"), second, third,
+                      QStringLiteral("(4,'Négy','src_haz_3',NULL,3,NULL)")};
+    // Names compare letter for letter.
     const QString cut = KeepHazakRows(mini.text(), {QStringLiteral("src_haz_1"), QStringLiteral("src_haz_3")});
-    EXPECT_EQ(DbNames(ParseDumpEstates(cut)), QStringList({"src_haz_1", "SRC_HAZ_3"}));
-    EXPECT_EQ(ParseDumpEstates(cut)[0].name, QStringLiteral("Egy (1), 'a'"));
+    const QList<DumpEstate> kept = DumpEstates(ReadDump(cut));
+    EXPECT_EQ(DbNames(kept), QStringList({"src_haz_1", "src_haz_3"}));
+    EXPECT_EQ(kept[0].name, QStringLiteral("Egy (1), 'a'"));
     // Everything else stays as it was.
-    EXPECT_EQ(cut, mini.text().remove(second + ",\r\n"));
+    EXPECT_EQ(cut, mini.text().remove(second + ",\r\n" + third + ",\r\n"));
 }
 
 TEST(DumpText, FilterForAddingTakesTheChosenSectionsAndRows)
 {
     MiniDump mini;
-    const QString dump = mini.text();
-    QList<DumpEstate> estates = ParseDumpEstates(dump);
+    const DumpReading reading = ReadDump(mini.text());
+    QList<DumpEstate> estates = DumpEstates(reading);
     ASSERT_EQ(estates.size(), 2);
     estates[0].chosen = false;
 
-    const QString filtered = FilterDumpForEstates(dump, estates);
+    const QString filtered = FilterDumpForEstates(reading, estates);
     EXPECT_TRUE(filtered.startsWith(QStringLiteral("/*!40101 SET NAMES utf8mb4 */;")));
     EXPECT_FALSE(filtered.contains(QStringLiteral("src_haz_1")));
-    EXPECT_TRUE(filtered.contains(QStringLiteral("DROP DATABASE IF EXISTS `src_haz_2`;\r\n\r\nCREATE DATABASE")));
+    EXPECT_TRUE(filtered.contains(QStringLiteral("DROP DATABASE IF EXISTS `src_haz_2`;\r\nCREATE DATABASE")));
     EXPECT_FALSE(filtered.contains(QStringLiteral("/*!40000 DROP DATABASE")));
     // The rest of the common database stays out; its list gets the chosen row by column name.
     EXPECT_FALSE(filtered.contains(QStringLiteral("common_param")));
@@ -175,6 +142,8 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
     const qsizetype endLine = dump.count('\n') + 1;
     const qsizetype trailerLine = dump.left(dump.indexOf(atEnd) + atEnd.size()).count('\n') + 1;
     const qsizetype lockLine = dump.left(dump.indexOf(afterLock)).count('\n') + 2;
+    const qsizetype createLine = dump.left(dump.indexOf("CREATE DATABASE /*!32312 IF NOT EXISTS*/ `src_haz_1`")).count('\n') + 1;
+    const qsizetype useLine = dump.left(dump.indexOf("USE `src_haz_1`;")).count('\n') + 1;
     const QString inList = QStringLiteral("LOCK TABLES `hazak` WRITE;\r\n"); // in the common database's section
     const qsizetype listLine = dump.left(dump.indexOf(inList)).count('\n') + 2;
     const QString longLine = QStringLiteral("-- ") + QString(kLongestDumpLine, QLatin1Char('x'));
@@ -206,6 +175,8 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
          notOurs.arg(sectionLine).arg("DROP DATABASE IF EXISTS `src_haz_2`;")},
         {"a section opened inside a section", with(afterLock, "/*!40000 DROP DATABASE IF EXISTS `src_haz_2`*/;\r\n"),
          notOurs.arg(lockLine).arg("/*!40000 DROP DATABASE IF EXISTS `src_haz_2`*/;")},
+        {"a section of a name that is no identifier", with(inSection, "/*!40000 DROP DATABASE IF EXISTS `mi nd`*/;\r\n"),
+         notOurs.arg(sectionLine).arg("/*!40000 DROP DATABASE IF EXISTS `mi nd`*/;")},
         {"a section's database dropped twice", with(inSection, "/*!40000 DROP DATABASE IF EXISTS `src_haz_1`*/;\r\n"),
          notOurs.arg(sectionLine).arg("/*!40000 DROP DATABASE IF EXISTS `src_haz_1`*/;")},
         {"another database used", with(inSection, "USE `____common____`;\r\n"), notOurs.arg(sectionLine).arg("USE `____common____`;")},
@@ -296,25 +267,47 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
         {"the list made again where the server keeps the first",
          with(inList, "CREATE TABLE IF NOT EXISTS `hazak` (`haz_section_nev` text);\r\n"),
          notOurs.arg(listLine).arg("CREATE TABLE IF NOT EXISTS `hazak` (`haz_section_nev` text);")},
+        {"the list's database name as long as its column",
+         QString(dump).replace("`haz_section_nev` varchar(80)", "`haz_section_nev` varchar(9)"), "", QStringList{"src_haz_1"}},
+        {"a statement other than SET in a comment of the first version a server may pass over",
+         with(afterLock, "/*!50700 UNLOCK TABLES */;\r\n"), notOurs.arg(lockLine).arg("/*!50700 UNLOCK TABLES */;")},
+        {"a quoted semicolon inside a version comment", with(afterLock, "INSERT INTO `pforgtet` VALUES /*!40101 (1,'a;b') */;\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` VALUES /*!40101 (1,'a;b') */;")},
+        {"the same section opened again in other letters",
+         with(inSection, "/*!40000 DROP DATABASE IF EXISTS `SRC_HAZ_1`*/;\r\nCREATE DATABASE `SRC_HAZ_1`;\r\nUSE `SRC_HAZ_1`;\r\n"),
+         notOurs.arg(sectionLine).arg("/*!40000 DROP DATABASE IF EXISTS `SRC_HAZ_1`*/;")},
+        {"a section's database made in other letters",
+         QString(dump).replace("CREATE DATABASE /*!32312 IF NOT EXISTS*/ `src_haz_1`", "CREATE DATABASE /*!32312 IF NOT EXISTS*/ `SRC_HAZ_1`"),
+         notOurs.arg(createLine).arg(QStringLiteral("CREATE DATABASE /*!32312 IF NOT EXISTS*/ `SRC_HAZ_1` /*!40100 DEFAULT CHARACTER SET latin2 COLLATE latin2_general_ci */;").left(80))},
+        {"a section's database used in other letters", QString(dump).replace("USE `src_haz_1`;", "USE `SRC_HAZ_1`;"),
+         notOurs.arg(useLine).arg("USE `SRC_HAZ_1`;")},
+        {"a head's setting after the trailer", with(atEnd, "/*!40101 SET NAMES utf8mb4 */;\r\n"),
+         QStringLiteral("A(z) %1. sor a mentés lezárása után áll: /*!40101 SET NAMES utf8mb4 */;").arg(trailerLine)},
+        {"a table of another engine alone", with(afterLock, "CREATE TABLE `x` (`a` int) ENGINE=BLACKHOLE;\r\n"),
+         notOurs.arg(lockLine).arg("CREATE TABLE `x` (`a` int) ENGINE=BLACKHOLE;")},
         {"no trailer", dump.left(dump.indexOf("/*!40103 SET TIME_ZONE=@OLD")), "A mentés vége hiányzik!"},
         {"no common database", dump.left(dump.indexOf("/*!40000 DROP DATABASE IF EXISTS `____common____`")) + dump.mid(dump.indexOf("/*!40103 SET TIME_ZONE=@OLD")),
          "Nem található a közös adatbázis a dumpban!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QStringList listed;
-        EXPECT_EQ(DumpStatementFault(c.text, DumpTextKind::File, &listed), c.fault);
+        const DumpReading reading = ReadDump(c.text);
+        EXPECT_EQ(reading.fault, c.fault);
         if (c.listed)
-            EXPECT_EQ(listed, *c.listed);
+            EXPECT_EQ(reading.listedDatabases(), *c.listed);
     }
 
     // The text made for adding: plain DROP DATABASE for the sections, then the list's rows.
-    QList<DumpEstate> estates = ParseDumpEstates(dump);
-    const QString adding = FilterDumpForEstates(dump, estates);
-    EXPECT_EQ(DumpStatementFault(adding, DumpTextKind::Adding), QString());
-    EXPECT_NE(DumpStatementFault(adding), QString());
-    EXPECT_NE(DumpStatementFault(dump, DumpTextKind::Adding), QString());
+    const DumpReading reading = ReadDump(dump);
+    const QString adding = FilterDumpForEstates(reading, DumpEstates(reading));
+    EXPECT_EQ(ReadDump(adding, DumpTextKind::Adding).fault, QString());
+    EXPECT_NE(ReadDump(adding).fault, QString());
+    EXPECT_NE(ReadDump(dump, DumpTextKind::Adding).fault, QString());
     const QString listUpdate = QStringLiteral("UNLOCK TABLES;\r\n/*!40103");
-    EXPECT_NE(DumpStatementFault(QString(adding).insert(adding.indexOf(listUpdate) + 16, "DELETE FROM `hazak`;\r\n"), DumpTextKind::Adding),
+    EXPECT_NE(ReadDump(QString(adding).insert(adding.indexOf(listUpdate) + 16, "DELETE FROM `hazak`;\r\n"), DumpTextKind::Adding).fault,
               QString());
+    // The section that a chosen row names is the one taken, letter for letter.
+    QList<DumpEstate> renamed = DumpEstates(reading);
+    renamed[0].dbName = QStringLiteral("SRC_HAZ_1");
+    EXPECT_THROW(FilterDumpForEstates(reading, renamed), DumpFormatError);
 }

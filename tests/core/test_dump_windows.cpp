@@ -54,7 +54,7 @@ TEST(DumpWindows, MenuItemsExportAndAskBeforeErasing)
     });
     main.suiMainMenu1->findChild<QAction *>("Adatbzisexport1")->trigger();
     EXPECT_EQ(boxes.texts(), QStringList({"Az exportálás sikeresen megtörtént!"}));
-    EXPECT_EQ(DumpSectionNames(LoadTextFile(file)), QStringList({db1, "____common____"}));
+    EXPECT_EQ(ReadDump(LoadTextFile(file)).sectionNames(), QStringList({db1, "____common____"}));
     EXPECT_EQ(main.lblHaz->text(), QString());
 
     boxes.clear();
@@ -97,7 +97,7 @@ TEST(DumpWindows, PartialExportWindow)
     window->btnExport->click();
     EXPECT_EQ(boxes.texts(), QStringList({"Az adatbázis mentése sikeresen megtörtént!"}));
     EXPECT_EQ(window->result(), QDialog::Accepted);
-    const QList<DumpEstate> saved = ParseDumpEstates(LoadTextFile(file));
+    const QList<DumpEstate> saved = DumpEstates(ReadDump(LoadTextFile(file)));
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].id, first);
     delete window;
