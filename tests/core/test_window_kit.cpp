@@ -13,10 +13,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <QTranslator>
 #include <QStandardItemModel>
@@ -153,17 +156,39 @@ TEST(WindowKit, ColumnsShowTheirTextsAndTheWindowItsColumns)
     EXPECT_GT(window.width(), 300);
 }
 
-// A dialog made before its owner stands anywhere is placed over its owner when it is shown.
+// A dialog made before its owner stands anywhere is placed over its owner when it is shown;
+// moved by the user, it stays where it was put when hidden, fitted and shown again.
 TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
 {
     QWidget owner;
     QDialog dialog(&owner);
+    auto *layout = new QVBoxLayout(&dialog); // children of other kinds are no placing helper
+    layout->addWidget(new QPushButton(QStringLiteral("OK"), &dialog));
     FitWindow(&dialog, QSize(200, 100));
-    owner.setGeometry(450, 300, 330, 280);
+    owner.setGeometry(40, 60, 330, 280); // away from the screen's centre
     owner.show();
     dialog.show();
     QApplication::processEvents();
     EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry().center()));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+
+    dialog.move(20, 30);
+    QApplication::processEvents();
+    dialog.hide();
+    FitWindow(&dialog, QSize(220, 110));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.pos(), QPoint(20, 30));
+    EXPECT_EQ(dialog.size(), QSize(220, 110));
+
+    // Grown past the screen's edge, it comes back inside.
+    dialog.hide();
+    dialog.move(screen.right() - 50, 30);
+    FitWindow(&dialog, QSize(300, 110));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
 }
 
 TEST(WindowKit, QtDialogsSpeakHungarian)
