@@ -591,12 +591,17 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
 
 QList<TsGridColProp> SummaryColumns()
 {
-    return {TextColumn(QStringLiteral("albetet_nev"), QStringLiteral("Albetét"), 18),
-            TextColumn(QStringLiteral("tulaj"), QStringLiteral("Tulajdonosok, közös költség fizetők"), 72),
-            NumberColumn(QStringLiteral("nyito_egyenleg"), QStringLiteral("Nyitó egyenleg"), 18),
-            NumberColumn(QStringLiteral("osszes_terheles"), QStringLiteral("Összes terhelés"), 18),
-            NumberColumn(QStringLiteral("osszes_jovairas"), QStringLiteral("Összes jóváírás"), 18),
-            NumberColumn(QStringLiteral("egyenleg"), QStringLiteral("Egyenleg"), 18)};
+    QList<TsGridColProp> columns = {
+        TextColumn(QStringLiteral("albetet_nev"), QStringLiteral("Albetét"), 18),
+        TextColumn(QStringLiteral("tulaj"), QStringLiteral("Tulajdonosok, közös költség fizetők"), 72),
+        NumberColumn(QStringLiteral("nyito_egyenleg"), QStringLiteral("Nyitó egyenleg"), 18),
+        NumberColumn(QStringLiteral("osszes_terheles"), QStringLiteral("Összes terhelés"), 18),
+        NumberColumn(QStringLiteral("osszes_jovairas"), QStringLiteral("Összes jóváírás"), 18),
+        NumberColumn(QStringLiteral("egyenleg"), QStringLiteral("Egyenleg"), 18)};
+    // A zero is a balance like any other: printed and exported as 0, as the screen shows it.
+    for (TsGridColProp &column : columns)
+        column.ShowZero = column.ShowZeroInSum = column.isNumber();
+    return columns;
 }
 
 QString SummaryHeaderLine(const QDate &from, const QDate &to)

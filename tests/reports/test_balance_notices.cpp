@@ -363,6 +363,8 @@ TEST(SummaryOfBalances, SpreadsheetHoldsWholeForints)
         {QStringLiteral("A/3"), QString(), {D("1000.7"), D("0.1"), D("99.9"), D("1100.5")}},
         // Rounded once 1234, 0, -2001 and -766; rounded to a tenth first 1235, -1, -2002 and -767.
         {QStringLiteral("A/4"), QString(), {D("1234.45"), D("-0.45"), D("-2001.45"), D("-766.45")}},
+        // Zeros, which the screen shows as 0.
+        {QStringLiteral("A/5"), QString(), {D("0"), D("0"), D("1000"), D("1000")}},
     };
     ListTable list;
     list.SetupBrowse(SummaryColumns());
