@@ -434,10 +434,12 @@ NoticeTexts TextsOf(const UnitNotice &notice, const NoticeSettings &settings, co
     return t;
 }
 
+// The standard message names the web service: without its address the notices leave it out.
 QString StandardMessageOf(const NoticeSettings &settings)
 {
-    return settings.printStandardMessage ? StandardMessage(settings.housingCooperative, settings.webAddress)
-                                         : QString();
+    if (!settings.printStandardMessage || settings.webAddress.trimmed().isEmpty())
+        return QString();
+    return StandardMessage(settings.housingCooperative, settings.webAddress);
 }
 
 } // namespace
