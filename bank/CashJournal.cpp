@@ -1,4 +1,5 @@
 #include "bank/CashJournal.h"
+#include "core/text/NumberText.h"
 
 #include "core/text/DateText.h"
 #include "core/db/Db.h"
@@ -88,13 +89,7 @@ QList<CashJournalPrintCells> CashJournalRunningCells(const CashJournal &journal)
 
 QString WholeAmountText(const Decimal &value)
 {
-    QString digits = value.toString(0);
-    const bool negative = digits.startsWith(u'-');
-    if (negative)
-        digits.remove(0, 1);
-    for (int i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u' ');
-    return negative && digits != QLatin1String("0") ? u'-' + digits : digits;
+    return FormatListNumber(value, Decimal::kMaxScale, 0);
 }
 
 namespace {

@@ -97,17 +97,20 @@ using namespace report;
 constexpr double kLeft = 15.0;
 constexpr double kRight = 195.0;
 constexpr double kTop = 15.0;
-constexpr double kBottom = 280.0; // the page number goes below
+constexpr double kBottom = 280.0; // the page number of a longer voucher goes below
 constexpr double kPad = 1.0;      // between a box's frame and its text
 constexpr double kSignatureMinHeight = 20.0;
 constexpr double kContinuationGap = 2.0; // below the number and title on later pages
 
-// Dátum, Név, Jogcím, Megjegyzés, amount
+constexpr double kAmountInset = 1.0; // the amounts' column keeps this much more from the frame
+
+// Dátum (as wide as a date), Név, Jogcím, Megjegyzés, amount; the amount's box stands
+// kAmountInset inside the frame, so that the italic caption and the amounts keep off it.
 struct Column {
     double x;
     double width;
 };
-const Column kColumns[] = {{kLeft, 22}, {37, 40}, {77, 40}, {117, 48}, {165, 30}};
+const Column kColumns[] = {{kLeft, 25}, {40, 38}, {78, 38}, {116, 47}, {163, 32 - kAmountInset}};
 
 Font PlainFont(double pointSize = 10)
 {
@@ -276,7 +279,8 @@ void ClosingBand(VoucherFlow &flow, const Decimal &total, const QString &cashier
     const Font small = PlainFont(8);
     const QString totalText = WholeAmountText(total) + QStringLiteral(" Ft");
     const QString totalCaption = QStringLiteral("Összesen:");
-    const double totalHeight = qMax(NeededHeight(totalCaption, bold, 40), NeededHeight(totalText, bold, 60));
+    const double totalHeight =
+        qMax(NeededHeight(totalCaption, bold, 40), NeededHeight(totalText, bold, 60 - kAmountInset));
     const QStringList signatures = {QStringLiteral("Kiállító:"),   QStringLiteral("Ellenőr:"),
                                     QStringLiteral("Pénztáros:"),  QStringLiteral("Utalványozó:"),
                                     QStringLiteral("Könyvelő:"),
@@ -293,7 +297,7 @@ void ClosingBand(VoucherFlow &flow, const Decimal &total, const QString &cashier
     const double y = flow.y;
     flow.frame(QRectF(kLeft, y, kRight - kLeft, totalHeight));
     flow.text(QRectF(kLeft + 1, y, 40, totalHeight), totalCaption, bold);
-    flow.text(QRectF(kRight - 60, y, 60, totalHeight), totalText, bold, HAlign::Right);
+    flow.text(QRectF(kRight - 60, y, 60 - kAmountInset, totalHeight), totalText, bold, HAlign::Right);
     const double boxesTop = y + totalHeight + 4;
     for (int i = 0; i < signatures.size(); ++i) {
         const double x = kLeft + i * boxWidth;
@@ -305,8 +309,11 @@ void ClosingBand(VoucherFlow &flow, const Decimal &total, const QString &cashier
     flow.y = boxesTop + boxHeight;
 }
 
+// "Lap: n/N" under every page of a voucher longer than one page; a voucher of one page has none.
 void NumberPages(Document &doc)
 {
+    if (doc.pages.size() < 2)
+        return;
     const Font font = PlainFont(8);
     for (int i = 0; i < doc.pages.size(); ++i) {
         const QString text = QStringLiteral("Lap: %1/%2").arg(i + 1).arg(doc.pages.size());

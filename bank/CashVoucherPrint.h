@@ -52,7 +52,7 @@ struct CashVoucherPrintHeading {
 
 // The printed voucher: framed heading, a line per item, the sum and the boxes for
 // signatures; titles and captions follow the kind and the storno. Texts wrap in boxes as
-// tall as they need; a long voucher goes on over numbered pages, each after the first
+// tall as they need; a voucher longer than a page goes on over numbered pages, each after the first
 // starting with the number, the title and the column captions. Measures texts, so it needs
 // a running Qt GUI application.
 report::Document BuildCashVoucherPrint(const StoredCashVoucher &voucher, const CashVoucherPrintHeading &heading);

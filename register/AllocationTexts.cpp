@@ -1,6 +1,6 @@
 #include "register/AllocationTexts.h"
 
-#include "core/lists/ListTable.h"
+#include "core/text/NumberText.h"
 #include "register/Units.h"
 
 namespace allocation {
@@ -49,7 +49,7 @@ QString AmountText(const Decimal &amount)
 
 QString TotalText(const Decimal &sum)
 {
-    return RoundPositiveHalfUp(sum).toString() + QStringLiteral(" Ft");
+    return MoneyText(RoundPositiveHalfUp(sum)) + QStringLiteral(" Ft");
 }
 
 } // namespace allocation

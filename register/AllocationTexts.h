@@ -32,7 +32,7 @@ QString RatioCaption(const RatioTotal &ratio);
 QString PriceText(const Decimal &price, const QString &unit);
 // An amount field: whole forints with thousands separators, "-1 200 Ft".
 QString AmountText(const Decimal &amount);
-// A total under the fields: RoundPositiveHalfUp of the sum, "1234568 Ft".
+// A total under the fields: RoundPositiveHalfUp of the sum, "1 234 568 Ft".
 QString TotalText(const Decimal &sum);
 
 } // namespace allocation

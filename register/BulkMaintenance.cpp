@@ -1,7 +1,7 @@
 #include "register/BulkMaintenance.h"
 
 #include "core/db/Db.h"
-#include "core/lists/ListTable.h"
+#include "core/text/NumberText.h"
 #include "core/db/RowReader.h"
 #include "core/db/SqlLiterals.h"
 
@@ -255,7 +255,7 @@ QString MonthCaption(const Calendar &calendar, int month)
 
 QString AmountText(const Decimal &amount)
 {
-    return FormatListNumber(amount, Decimal::kMaxScale, amount.isWhole() ? 0 : 2) + QStringLiteral(" Ft");
+    return MoneyText(amount) + QStringLiteral(" Ft");
 }
 
 std::optional<Decimal> TypedAmount(const QString &text)

@@ -1,4 +1,5 @@
 #include "register/ChargeGrid.h"
+#include "core/text/NumberText.h"
 
 #include "core/db/SqlLiterals.h"
 
@@ -148,7 +149,7 @@ Decimal ReadGridAmount(const QString &text)
 
 QString GridAmountText(const Decimal &value)
 {
-    return value.toString() + QStringLiteral(" Ft");
+    return MoneyText(value) + QStringLiteral(" Ft");
 }
 
 int ChargeColumnWidth(const QStringList &texts)

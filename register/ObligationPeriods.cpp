@@ -2,7 +2,7 @@
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
-#include "core/lists/ListTable.h"
+#include "core/text/NumberText.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -117,7 +117,7 @@ std::optional<Decimal> ParseItemAmount(const QString &text)
 
 QString ItemAmountText(const Decimal &amount)
 {
-    return FormatListNumber(amount, Decimal::kMaxScale, amount.isWhole() ? 0 : 2);
+    return MoneyText(amount);
 }
 
 std::optional<QString> CheckNewPeriod(const QList<Period> &periods, const QDate &start)

@@ -1,4 +1,5 @@
 #include "register/UnitList.h"
+#include "core/text/NumberText.h"
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
@@ -260,12 +261,12 @@ UnitList BuildUnitList(const UnitListSource &source)
                 const auto it = amounts.constFind(Key(row.id, field.id));
                 if (it != amounts.constEnd()) {
                     row.numbers[f] = *it;
-                    row.texts[f] = units::ValueText(*it) + ft;
+                    row.texts[f] = MoneyText(*it) + ft;
                     sum += *it;
                 }
             } else {
                 row.numbers[f] = sum;
-                row.texts[f] = units::ValueText(sum) + ft;
+                row.texts[f] = MoneyText(sum) + ft;
             }
         }
         // One row per current proxy (a unit with two is listed twice), one without any.

@@ -434,10 +434,12 @@ NoticeTexts TextsOf(const UnitNotice &notice, const NoticeSettings &settings, co
     return t;
 }
 
+// The standard message names the web service: without its address the notices leave it out.
 QString StandardMessageOf(const NoticeSettings &settings)
 {
-    return settings.printStandardMessage ? StandardMessage(settings.housingCooperative, settings.webAddress)
-                                         : QString();
+    if (!settings.printStandardMessage || settings.webAddress.trimmed().isEmpty())
+        return QString();
+    return StandardMessage(settings.housingCooperative, settings.webAddress);
 }
 
 } // namespace
@@ -591,12 +593,17 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
 
 QList<TsGridColProp> SummaryColumns()
 {
-    return {TextColumn(QStringLiteral("albetet_nev"), QStringLiteral("Albetét"), 18),
-            TextColumn(QStringLiteral("tulaj"), QStringLiteral("Tulajdonosok, közös költség fizetők"), 72),
-            NumberColumn(QStringLiteral("nyito_egyenleg"), QStringLiteral("Nyitó egyenleg"), 18),
-            NumberColumn(QStringLiteral("osszes_terheles"), QStringLiteral("Összes terhelés"), 18),
-            NumberColumn(QStringLiteral("osszes_jovairas"), QStringLiteral("Összes jóváírás"), 18),
-            NumberColumn(QStringLiteral("egyenleg"), QStringLiteral("Egyenleg"), 18)};
+    QList<TsGridColProp> columns = {
+        TextColumn(QStringLiteral("albetet_nev"), QStringLiteral("Albetét"), 18),
+        TextColumn(QStringLiteral("tulaj"), QStringLiteral("Tulajdonosok, közös költség fizetők"), 72),
+        NumberColumn(QStringLiteral("nyito_egyenleg"), QStringLiteral("Nyitó egyenleg"), 18),
+        NumberColumn(QStringLiteral("osszes_terheles"), QStringLiteral("Összes terhelés"), 18),
+        NumberColumn(QStringLiteral("osszes_jovairas"), QStringLiteral("Összes jóváírás"), 18),
+        NumberColumn(QStringLiteral("egyenleg"), QStringLiteral("Egyenleg"), 18)};
+    // A zero is a balance like any other: printed and exported as 0, as the screen shows it.
+    for (TsGridColProp &column : columns)
+        column.ShowZero = column.ShowZeroInSum = column.isNumber();
+    return columns;
 }
 
 QString SummaryHeaderLine(const QDate &from, const QDate &to)

@@ -57,7 +57,7 @@ struct NoticeSettings {
     QString agent;             // estate_agent
     QString footnotes;         // the four footnote settings joined
     bool printStandardMessage = true;
-    QString webAddress;        // the web service's address the standard message names
+    QString webAddress;        // the web service's address the standard message names; empty: no message
     int fontSize = 2;          // print_font_size
     QDate printDate;           // the day the program was started
     NoticeParts parts;

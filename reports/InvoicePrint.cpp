@@ -4,7 +4,7 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "core/text/Decimal.h"
-#include "core/lists/ListTable.h"
+#include "core/text/NumberText.h"
 #include "reports/Invoices.h"
 
 

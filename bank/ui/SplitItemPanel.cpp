@@ -1,4 +1,5 @@
 #include "bank/ui/SplitItemPanel.h"
+#include "core/text/NumberText.h"
 
 #include "core/ui/WindowParts.h"
 
@@ -67,7 +68,7 @@ void SplitItemPanel::showItem(const StatementItem &item)
     txtBontPartnerNev->setText(item.partnerName);
     txtBontAlbetetid->setText(QString::number(item.unitId));
     txtBontAlbetetnev->setText(item.unitName);
-    txtBontOsszeg->setText(item.amount.toString(2));
+    txtBontOsszeg->setText(MoneyText(item.amount));
     rgBontUtalTipus->button(item.sign == 1 ? 0 : 1)->setChecked(true);
     txtBontJogcimNev->setText(item.titleName);
     txtBontJogcimID->setText(QString::number(item.titleId));

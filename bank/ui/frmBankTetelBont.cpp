@@ -1,4 +1,5 @@
 #include "bank/ui/frmBankTetelBont.h"
+#include "core/text/NumberText.h"
 
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
@@ -232,8 +233,8 @@ void TfrmBankTetelBont::refreshRows(int current)
         QList<QStandardItem *> cells;
         for (const QString &text :
              {DateText(row.date), QString::number(row.partnerId), row.partnerName, QString::number(row.unitId), row.unitName,
-              QString::number(row.titleId), row.titleName, row.amount.toString(2), QString::number(row.sign),
-              row.signedAmount.toString(2), row.remark, row.text, row.counterAccount})
+              QString::number(row.titleId), row.titleName, MoneyText(row.amount), QString::number(row.sign),
+              MoneyText(row.signedAmount), row.remark, row.text, row.counterAccount})
             cells << new QStandardItem(text);
         mtBanktetbont->appendRow(cells);
     }
@@ -245,8 +246,8 @@ void TfrmBankTetelBont::refreshRows(int current)
 void TfrmBankTetelBont::updateTotals()
 {
     const Totals totals = SingleTotals(m_item.amount, m_rows);
-    txtRogzitOsszesen->setText(totals.split.toString(2));
-    txtKulonbseg->setText(totals.difference.toString(2));
+    txtRogzitOsszesen->setText(MoneyText(totals.split));
+    txtKulonbseg->setText(MoneyText(totals.difference));
 }
 
 void TfrmBankTetelBont::btnUjSorClick(bool append)

@@ -1,5 +1,7 @@
 #include "bank/ui/frmBankrogzit.h"
 
+#include "core/text/NumberText.h"
+
 #include "bank/BankAccountLookup.h"
 #include "bank/Matching.h"
 #include "bank/MoneyAccounts.h"
@@ -43,7 +45,9 @@ namespace {
 QDate Today() { return Now().date(); }
 QDate LastDayOfPreviousMonth() { const QDate first(Today().year(), Today().month(), 1); return first.addDays(-1); }
 
-QString Money(const Decimal &value) { return value.toString(2); }
+QString Money(const Decimal &value) { return MoneyText(value); }
+// An amount a box shows.
+Decimal ShownMoney(const QLineEdit *box) { return Decimal::parse(CleanNumberText(box->text())).value_or(Decimal()); }
 
 } // namespace
 
@@ -487,6 +491,7 @@ void TfrmBankrogzit::refreshItems(int current)
         for (const QString &text : {DateText(item.date), item.partnerName, Money(item.amount), item.titleName,
                                     item.unitName, item.text, item.counterAccount})
             cells << new QStandardItem(text);
+        cells[2]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         itemRows->appendRow(cells);
     }
     if (current >= 0 && current < m_items.size())
@@ -501,6 +506,7 @@ void TfrmBankrogzit::refreshLines()
         for (const QString &text : {DateText(line.date), Money(line.signedAmount), line.transactionText,
                                     line.bankPartner, line.counterAccount})
             cells << new QStandardItem(text);
+        cells[1]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lineRows->appendRow(cells);
     }
     if (!m_lines.isEmpty())
@@ -511,7 +517,7 @@ void TfrmBankrogzit::UpdateStatementTotal()
 {
     const Decimal total = StatementTotal(m_items);
     txtUtal->setText(Money(total));
-    txtZaro->setText(Money(Decimal::parse(txtNyito->text()).value_or(Decimal()) + total));
+    txtZaro->setText(Money(ShownMoney(txtNyito) + total));
 }
 
 void TfrmBankrogzit::UpdateBalances()
@@ -519,7 +525,7 @@ void TfrmBankrogzit::UpdateBalances()
     const Decimal opening = accountId() < 0 ? Decimal()
                                             : StatementOpeningBalance(m_context.estate(), accountId(), txtBankBsz->text(), dateKivonat->date());
     txtNyito->setText(Money(opening));
-    txtZaro->setText(Money(opening + Decimal::parse(txtUtal->text()).value_or(Decimal())));
+    txtZaro->setText(Money(opening + ShownMoney(txtUtal)));
 }
 
 void TfrmBankrogzit::txtBankBszExit()

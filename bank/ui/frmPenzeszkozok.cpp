@@ -1,4 +1,5 @@
 #include "bank/ui/frmPenzeszkozok.h"
+#include "core/text/NumberText.h"
 
 #include "core/platform/ParameterFile.h"
 #include "core/platform/MessageBoxes.h"
@@ -129,7 +130,7 @@ void TfrmPenzeszkozok::refresh(qint64 select)
     int at = m_accounts.isEmpty() ? -1 : 0;
     for (int i = 0; i < m_accounts.size(); ++i) {
         const MoneyAccount &a = m_accounts[i];
-        auto *opening = new QStandardItem(a.opening.toString(2));
+        auto *opening = new QStandardItem(MoneyText(a.opening));
         opening->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rows->appendRow({new QStandardItem(a.name), new QStandardItem(a.number), new QStandardItem(a.kindName),
                          new QStandardItem(a.shortId), opening});

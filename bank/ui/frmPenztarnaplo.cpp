@@ -1,4 +1,5 @@
 #include "bank/ui/frmPenztarnaplo.h"
+#include "core/text/NumberText.h"
 
 #include "bank/MoneyAccounts.h"
 #include "core/platform/Clock.h"
@@ -133,7 +134,7 @@ void TfrmPenztarnaplo::btnLegyujtClick()
     for (const CashJournalLine &line : m_journal.lines) {
         QList<QStandardItem *> cells;
         for (const QString &text : {line.number, DateText(line.date), line.partnerName, line.titleName,
-                                    line.amount.toString(2), line.text})
+                                    MoneyText(line.amount), line.text})
             cells << new QStandardItem(text);
         cells[4]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rows->appendRow(cells);

@@ -1,4 +1,5 @@
 #include "bank/ui/frmPtBizonylat.h"
+#include "core/text/NumberText.h"
 
 #include "bank/CashJournal.h"
 #include "bank/CashVoucherPrint.h"
@@ -305,8 +306,9 @@ void TfrmPtBizonylat::fillGrid()
     for (const CashVoucherLine &line : m_lines) {
         QList<QStandardItem *> row;
         for (const QString &text : {DateText(line.date), line.partnerName, line.unitName,
-                                    line.titleName, line.amount.toString(2), line.text})
+                                    line.titleName, MoneyText(line.amount), line.text})
             row << new QStandardItem(text);
+        row[4]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         mtPenzTet->appendRow(row);
     }
     SetColumnWidths(dbgPtTetel, {90, 200, 80, 200, 100});
@@ -320,9 +322,9 @@ void TfrmPtBizonylat::UpdateBalances()
     const qint64 loaded = txtFejid->text().toLongLong();
     const Decimal opening = CashOpeningBalance(m_context.estate(), accountId(), loaded > 0 ? loaded : -1);
     const Decimal sum = VoucherSum(m_lines);
-    txtNyito->setText(opening.toString(2));
-    txtMindossz->setText(sum.toString(2));
-    txtZaro->setText(CashClosingBalance(opening, sum, kind(), m_cancelled).toString(2));
+    txtNyito->setText(MoneyText(opening));
+    txtMindossz->setText(MoneyText(sum));
+    txtZaro->setText(MoneyText(CashClosingBalance(opening, sum, kind(), m_cancelled)));
 }
 
 void TfrmPtBizonylat::btnTetelUritClick()

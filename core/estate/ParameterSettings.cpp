@@ -3,6 +3,8 @@
 #include "core/estate/EstateParams.h"
 #include "core/text/TextUtils.h"
 
+#include <QUrl>
+
 namespace {
 
 QString Flag(bool value)
@@ -11,6 +13,27 @@ QString Flag(bool value)
 }
 
 } // namespace
+
+QString StandardMessageCaption(const QString &webAddress)
+{
+    const QString tail = QStringLiteral(" oldallal kapcsolatos tájékoztató megjelenítése az egyenlegközlőn");
+    const QString address = webAddress.trimmed();
+    if (address.isEmpty())
+        return QStringLiteral("A webes egyenleglekérdező") + tail;
+    const QString host = QUrl(address).host();
+    const QString site = host.isEmpty() ? address : host;
+    static const QString kVowels = QStringLiteral("aáeéiíoóöőuúüű");
+    const QString article = kVowels.contains(site.at(0).toLower()) ? QStringLiteral("Az ") : QStringLiteral("A ");
+    return article + site + tail;
+}
+
+QString StandardMessageAddressNote(const QString &webAddress)
+{
+    if (!webAddress.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("Nincs megadva a webes oldal címe (Karvo szerver név), ezért a tájékoztató nem jelenik "
+                          "meg az egyenlegközlőn.");
+}
 
 PrintSettings CurrentPrintSettings(const EstateSettings &s)
 {

@@ -16,6 +16,14 @@ struct PrintSettings {
 
 PrintSettings CurrentPrintSettings(const EstateSettings &settings);
 
+// The caption of the switch of the notices' standard message, naming the site at webAddress
+// ("Az egyenleg.example.org oldallal kapcsolatos ..."), or the web service in general when no
+// address is set.
+QString StandardMessageCaption(const QString &webAddress);
+// What the parameters window says under that switch: without a web address the notices leave
+// the standard message out; empty when an address is set.
+QString StandardMessageAddressNote(const QString &webAddress);
+
 // Writes the print settings into the condominium's estate_param in one piece and takes them
 // into its settings in memory.
 void SavePrintSettings(const QSqlDatabase &estate, EstateSettings &settings, const PrintSettings &print);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text/Decimal.h"
+#include "core/text/NumberText.h"
 
 #include <QList>
 #include <QString>
@@ -50,12 +51,6 @@ inline bool Has(const QString &prop, const char *keyword)
 // zero always; zero by ShowZero in ordinary rows and by ShowZeroInSum in "SumLine" rows.
 bool ShowsNumber(const TsGridColProp &column, const Decimal &value, const QString &prop);
 
-// A number in the list's number format: thousands separators, `decimals` decimals, at
-// most `width` significant digits (more integer digits than that switch to exponent form).
-QString FormatListNumber(const Decimal &value, int width, int decimals);
-// Thousands separator and decimal sign of the list's number format.
-inline constexpr char16_t kListThousandsSeparator = u' ';
-inline constexpr char16_t kListDecimalSign = u',';
 
 // The in-memory table of one list: a field per column in column order, then the row
 // format field PROP (unless defined without it) and the text field ID. Rows keep the

@@ -52,7 +52,6 @@ ProgramParameters Defaults()
     p.estateDbPrefix = QStringLiteral("_haz_");
     p.configDbName = QStringLiteral("config_omnar");
     p.omnarServerName = QString::fromLatin1(kDefaultOmnarServerName);
-    p.karvoServerName = QString::fromLatin1(kDefaultKarvoServerName);
     return p;
 }
 

@@ -21,7 +21,7 @@ struct ProgramParameters {
     QString estateDbPrefix; // EstateDbPrefix
     QString configDbName;
     QString omnarServerName;
-    QString karvoServerName;
+    QString karvoServerName; // empty until the user enters the web service's address
     bool https = true;
     bool estateSettingsReplaced = false; // [estate] differed from [kozos] and was replaced
     bool demoMode = false;
@@ -29,7 +29,6 @@ struct ProgramParameters {
 
 inline constexpr const char *kParameterFileName = "Omnar_param.ini";
 inline constexpr const char *kDefaultOmnarServerName = "https://omnar.example.org";
-inline constexpr const char *kDefaultKarvoServerName = "https://egyenleg.omnar.example.org/omnar";
 
 // Reads the parameter file in workDir, or writes it with the defaults when it is missing.
 ProgramParameters LoadParameterFile(const QString &workDir);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/Decimal.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,3 +20,16 @@ QString CommaToPoint(const QString &text);
 // characters when shorter; a longer result is kept whole ("999999" + 1 gives "1000000").
 // text must be an integer (blanks around it allowed); otherwise std::invalid_argument.
 QString IncPaddedNumber(const QString &text, std::int64_t delta, int width);
+
+// The number format of every window, print and file: a blank between thousands and a decimal
+// comma, as the local number settings write them.
+inline constexpr char16_t kListThousandsSeparator = u' ';
+inline constexpr char16_t kListDecimalSign = u',';
+
+// A number in that format: thousands separators, `decimals` decimals, at most `width`
+// significant digits (more integer digits than that switch to exponent form, "1,2345E15").
+QString FormatListNumber(const Decimal &value, int width, int decimals);
+
+// An amount as the windows show it: whole forints without decimals ("25 000"), anything else
+// with two ("1 234,50").
+QString MoneyText(const Decimal &value);

@@ -264,6 +264,16 @@ void PlaceWindow(QWidget *window)
     window->move(placed.topLeft());
 }
 
+// The name of a window's placing helper, and the property a window carries once it has been
+// placed on its first show: from then on it stands where the user puts it.
+const char *const kPlaceOnShowName = "omnarPlaceOnShow";
+const char *const kPlacedProperty = "omnarPlaced";
+
+bool IsPlaced(const QWidget *window)
+{
+    return window->property(kPlacedProperty).toBool();
+}
+
 // Places its window again when it is first shown: a dialog made in its owner's constructor
 // does not know yet where its owner will stand.
 class PlaceOnShow : public QObject {
@@ -271,6 +281,7 @@ public:
     explicit PlaceOnShow(QWidget *window)
         : QObject(window)
     {
+        setObjectName(QString::fromLatin1(kPlaceOnShowName));
         window->installEventFilter(this);
     }
 
@@ -279,14 +290,32 @@ protected:
     {
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             auto *window = static_cast<QWidget *>(watched);
-            if (!window->isMaximized() && !window->isFullScreen())
+            if (!IsPlaced(window) && !window->isMaximized() && !window->isFullScreen())
                 PlaceWindow(window);
+            window->setProperty(kPlacedProperty, true);
             watched->removeEventFilter(this);
             deleteLater();
         }
         return false;
     }
 };
+
+// Moves a window that has been placed back inside the screen's available area when its new
+// size would take it past an edge; otherwise it stays where it stands.
+void KeepInsideScreen(QWidget *window)
+{
+    const QRect available = AvailableArea(window);
+    if (available.isEmpty())
+        return;
+    QRect frame(window->pos(), window->size() + FrameExtra(window));
+    if (available.contains(frame))
+        return;
+    frame.moveRight(std::min(frame.right(), available.right()));
+    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    frame.moveTop(std::max(frame.top(), available.top()));
+    window->move(frame.topLeft());
+}
 
 // Makes a window that has an owner a window of its owner: the desktop keeps it above the
 // owner, also above a maximised one, and minimises it with the owner. Desktops keep only
@@ -325,8 +354,15 @@ void FitWindow(QWidget *window, QSize wanted)
     if (!wanted.isValid() || wanted.isEmpty())
         wanted = window->size();
     window->resize(wanted.expandedTo(window->minimumSizeHint()).boundedTo(LargestWindowSize(window)));
+    // A window placed once stands where the user put it, hidden and shown again or not.
+    if (IsPlaced(window)) {
+        KeepInsideScreen(window);
+        return;
+    }
     PlaceWindow(window);
-    if (!window->isVisible() && !window->findChild<PlaceOnShow *>(QString(), Qt::FindDirectChildrenOnly))
+    if (window->isVisible())
+        window->setProperty(kPlacedProperty, true);
+    else if (!window->findChild<QObject *>(QString::fromLatin1(kPlaceOnShowName), Qt::FindDirectChildrenOnly))
         new PlaceOnShow(window);
 }
 

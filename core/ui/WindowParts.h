@@ -74,8 +74,10 @@ inline constexpr QSize kLargestWindowSize{1340, 700};
 // Gives a window its default size, kept within kLargestWindowSize and, with its frame,
 // within the screen's available area, and places it over the main window (over its parent
 // window when it has one), inside that area; a window not shown yet is placed again when
-// it is first shown. A window with a parent becomes a window of its parent's window, which
-// the desktop keeps above that window.
+// it is first shown. From its first show on a window stands where the user puts it: fitted
+// again, hidden and shown again, it keeps its place, moved only as far as the screen needs.
+// A window with a parent becomes a window of its parent's window, which the desktop keeps
+// above that window.
 void FitWindow(QWidget *window, QSize wanted);
 
 // Sets the widths of a grid's columns: each at least its given width, and wide enough for

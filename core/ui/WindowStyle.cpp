@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProxyStyle>
 #include <QStyleOptionViewItem>
+#include <QTextLayout>
 
 namespace {
 
@@ -30,6 +31,24 @@ public:
                 size.rheight() += 2 * AccentRoom(item->fontMetrics);
         }
         return size;
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+        if (element != CE_ItemViewItem || !item || !(item->features & QStyleOptionViewItem::WrapText)
+            || item->text.isEmpty()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // A text wrapped to more lines than its row holds would stand centred above the row's
+        // top, its first line's accents cut off: the row shows the lines that fit instead.
+        QStyleOptionViewItem fitted(*item);
+        const QRect textRect = subElementRect(SE_ItemViewItemText, item, widget);
+        const int margin = pixelMetric(PM_FocusFrameHMargin, item, widget) + 1;
+        fitted.text = FittedCellText(item->text, item->font, textRect.width() - 2 * margin, textRect.height());
+        QProxyStyle::drawControl(element, &fitted, painter, widget);
     }
 
     void polish(QWidget *widget) override
@@ -88,6 +107,42 @@ private:
 int AccentRoom(const QFontMetrics &metrics)
 {
     return std::max(0, -metrics.tightBoundingRect(kAccentedCapitals).top() - metrics.ascent());
+}
+
+QString FittedCellText(const QString &text, const QFont &font, int width, int height)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<QTextLine> lines;
+    qreal total = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1));
+        total += line.height();
+        lines << line;
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        return text;
+    const QFontMetrics metrics(font);
+    const qreal room = height - 2 * AccentRoom(metrics);
+    if (total <= room)
+        return text;
+    int fitting = 0;
+    for (qreal used = 0; fitting < lines.size() && used + lines[fitting].height() <= room; ++fitting)
+        used += lines[fitting].height();
+    fitting = std::max(fitting, 1);
+    QStringList kept;
+    for (int i = 0; i < fitting; ++i)
+        kept << shown.mid(lines[i].textStart(), lines[i].textLength()).trimmed();
+    // The last line shown tells that more follows.
+    const QString rest = shown.mid(lines[fitting - 1].textStart()).simplified();
+    kept.last() = metrics.elidedText(rest, Qt::ElideRight, std::max(width, 1));
+    return kept.join(QLatin1Char('\n'));
 }
 
 void InstallWindowStyle()

@@ -59,8 +59,10 @@ TfrmParameterek::TfrmParameterek(const WindowContext &context, QWidget *parent)
     Label7 = new QLabel(QStringLiteral("Közös képviselő :"), this);
     Label7->setObjectName(QStringLiteral("Label7"));
     txtKKName = Edit(this, "txtKKName");
-    chbStandardMessage = Check(this, "chbStandardMessage",
-                               "Az egyenleg.omnar.example.org oldallal kapcsolatos tájékoztató megjelenítése az egyenlegközlőn");
+    chbStandardMessage = Check(this, "chbStandardMessage", "");
+    lblStandardMessageAddress = new QLabel(this);
+    lblStandardMessageAddress->setObjectName(QStringLiteral("lblStandardMessageAddress"));
+    lblStandardMessageAddress->setWordWrap(true);
     auto *label8 = new QLabel(QStringLiteral("Üzenet az egyenlegközlőn:"), this);
     label8->setObjectName(QStringLiteral("Label8"));
     txtMsg = new QPlainTextEdit(this);
@@ -115,6 +117,7 @@ TfrmParameterek::TfrmParameterek(const WindowContext &context, QWidget *parent)
     layout->addWidget(Label7);
     layout->addWidget(txtKKName);
     layout->addWidget(chbStandardMessage);
+    layout->addWidget(lblStandardMessageAddress);
     layout->addWidget(label8);
     layout->addWidget(txtMsg);
     layout->addWidget(CheckBox9);
@@ -145,6 +148,10 @@ void TfrmParameterek::FormShow()
     Label7->setText(m_context.estateValues().isHousingCooperative ? QStringLiteral("Lakásszövetkezeti Elnök:")
                                                                    : QStringLiteral("Közös képviselő :"));
     chbStandardMessage->setChecked(p.standardMessage);
+    const QString &webAddress = m_context.params().karvoServerName;
+    chbStandardMessage->setText(StandardMessageCaption(webAddress));
+    lblStandardMessageAddress->setText(StandardMessageAddressNote(webAddress));
+    lblStandardMessageAddress->setVisible(!lblStandardMessageAddress->text().isEmpty());
     txtMsg->setPlainText(p.message);
     CheckBox9->setChecked(p.hidePartnerData);
 

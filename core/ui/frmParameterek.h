@@ -24,6 +24,7 @@ public:
     QLabel *Label7;
     QLineEdit *txtKKName;
     QCheckBox *chbStandardMessage;
+    QLabel *lblStandardMessageAddress; // says why the notices leave the message out
     QPlainTextEdit *txtMsg;
     QCheckBox *CheckBox9;
 

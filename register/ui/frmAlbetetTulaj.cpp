@@ -1,5 +1,7 @@
 #include "register/ui/frmAlbetetTulaj.h"
 
+#include "core/text/NumberText.h"
+
 #include "core/platform/Clock.h"
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
@@ -12,7 +14,7 @@ namespace {
 
 QStandardItem *ShareItem(const Decimal &share)
 {
-    auto *item = new QStandardItem(share.toString(2));
+    auto *item = new QStandardItem(FormatListNumber(share, Decimal::kMaxScale, 2));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }

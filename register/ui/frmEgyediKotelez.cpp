@@ -2,7 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/db/SharedDatasets.h"
-#include "core/lists/ListTable.h"
+#include "core/text/NumberText.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
 #include "register/SingleCharges.h"

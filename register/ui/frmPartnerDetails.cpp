@@ -9,6 +9,7 @@
 #include "register/TitleChoices.h"
 #include "register/ui/frmPartnerDetailsEdit.h"
 #include "core/ui/WindowParts.h"
+#include "core/text/NumberText.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -50,6 +51,12 @@ QStringList Captions(int page)
     default:
         return {"Karaktersorozat", "Tranzakció típusa", "Jogcím"};
     }
+}
+
+// An area or a share with two decimals in the number format of the windows.
+QString Share(const Decimal &value)
+{
+    return FormatListNumber(value, Decimal::kMaxScale, 2);
 }
 
 void AppendRow(QStandardItemModel *model, const QStringList &values)
@@ -171,6 +178,8 @@ void TfrmPartnerDetails::reload()
 {
     for (int page = 0; page < 7; ++page)
         loadPage(page);
+    // The window widens to show the columns of the partner's units.
+    FitWindowToGrid(this, grids[Units], width());
 }
 
 void TfrmPartnerDetails::loadPage(int page)
@@ -184,8 +193,8 @@ void TfrmPartnerDetails::loadPage(int page)
         case Units:
             m_links = ListUnitLinks(m_context.estate(), m_partnerId);
             for (const UnitLink &l : m_links)
-                AppendRow(model, {l.unitName, l.unitZip, l.unitCity, l.unitAddress, l.unitArea.toString(2),
-                                  l.ownerShare.toString(2), l.payingShare.toString(2)});
+                AppendRow(model, {l.unitName, l.unitZip, l.unitCity, l.unitAddress, Share(l.unitArea),
+                                  Share(l.ownerShare), Share(l.payingShare)});
             break;
         case Addresses:
             m_addresses = ListMailingAddresses(m_context.estate(), m_context.params().commonDbName, m_partnerId);
@@ -206,6 +215,8 @@ void TfrmPartnerDetails::loadPage(int page)
         }
         }
     });
+    // Every caption and text shows whole.
+    SetColumnWidths(grids[page], QList<int>(model->columnCount(), 60));
     if (model->rowCount() > 0)
         grids[page]->selectRow(std::clamp(keep, 0, model->rowCount() - 1));
     if (page == Addresses)

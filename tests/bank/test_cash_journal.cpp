@@ -243,6 +243,16 @@ TEST(CashVoucherPrint, KindsStornoItemsAndSum)
                                  "Pénztáros Panni", "Fizetett összeg", "Átvevő aláirása:", "Könyvelő:", "kati"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("SZTORNÓ"));
+    EXPECT_FALSE(text.contains("Lap:")) << "a voucher of one page has no page number";
+    // The amounts' caption, italic, keeps off the frame at its right; the dates show whole.
+    ExpectTextsFit(expense);
+    double frameRight = 0;
+    for (const report::Item &item : expense.pages[0].items)
+        if (const auto *box = std::get_if<report::Box>(&item))
+            frameRight = std::max(frameRight, box->rect.right());
+    for (const report::Item &item : expense.pages[0].items)
+        if (const auto *caption = std::get_if<report::Text>(&item); caption && caption->text == "Fizetett összeg")
+            EXPECT_LE(caption->rect.right(), frameRight - 1.9);
     EXPECT_EQ(text.count(QRegularExpression("2026\\.01\\.20\\.\\s+Pénztáros Panni")), 3);
     EXPECT_TRUE(text.contains(QRegularExpression("2 500 Ft")));
     EXPECT_TRUE(text.contains(QRegularExpression("Összesen:\\s+3 800 Ft")));
@@ -303,4 +313,75 @@ TEST(CashVoucherPrint, LongVoucherGoesOnOverNumberedPagesWithWholeTexts)
     const QStringList second = doc.pages[1].texts();
     EXPECT_EQ(second.value(0), QStringLiteral("Bsz: /2/L/000017 - Bevételi pénztárbizonylat - SZTORNÓ"));
     EXPECT_TRUE(second.contains(QStringLiteral("Átvett összeg")));
+}
+
+// A remark longer than a whole page is cut at the page's bottom: its box ends there, with the
+// items' frame, and nothing but the page number stands below; the voucher goes on after it.
+TEST(CashVoucherPrint, AnItemLongerThanAPageIsCutAtThePagesBottom)
+{
+    constexpr double kBodyBottom = 280.0; // below it only the page number
+    constexpr double kSlack = 0.001;
+    QString endless;
+    for (int i = 1; i <= 400; ++i)
+        endless += QStringLiteral("Hosszú megjegyzés %1. sora, ").arg(i);
+    const struct {
+        const char *name;
+        int lines;
+        int longAt; // the line with the endless remark
+    } cases[] = {
+        {"the only line", 1, 0},
+        {"after a page of lines", 40, 30},
+        {"the first of many", 25, 0},
+        {"the last of many", 25, 24},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredCashVoucher voucher;
+        voucher.kind = QStringLiteral("K");
+        voucher.number = QStringLiteral("/2/K/000009");
+        voucher.date = QDate(2026, 1, 20);
+        voucher.cashierName = QStringLiteral("Pénztáros Panni");
+        for (int i = 0; i < c.lines; ++i) {
+            CashVoucherLine line;
+            line.date = voucher.date;
+            line.partnerName = QStringLiteral("Kovács Éva");
+            line.titleName = QStringLiteral("Anyagköltség");
+            line.text = i == c.longAt ? endless : QStringLiteral("Tétel %1").arg(i + 1);
+            line.amount = Amount("500");
+            voucher.lines << line;
+        }
+        const report::Document doc = BuildCashVoucherPrint(
+            voucher, {QStringLiteral("Napsugár Társasház"), QStringLiteral("1111 Budapest Fő utca 1."), QStringLiteral("kati")});
+        ASSERT_GE(doc.pages.size(), 2);
+        int cut = 0;
+        for (int p = 0; p < doc.pages.size(); ++p) {
+            for (const report::Item &item : doc.pages[p].items) {
+                double bottom = 0;
+                if (const auto *text = std::get_if<report::Text>(&item)) {
+                    if (text->text.startsWith(QStringLiteral("Lap: ")))
+                        continue;
+                    bottom = text->rect.bottom();
+                    if (text->text == endless) {
+                        ++cut;
+                        EXPECT_TRUE(text->clip);
+                        // The box reaches the page's bottom, less its padding: no room is lost.
+                        EXPECT_NEAR(bottom, kBodyBottom - 1.0, 0.01) << "page " << p + 1;
+                    }
+                } else if (const auto *line = std::get_if<report::Line>(&item)) {
+                    bottom = std::max(line->from.y(), line->to.y());
+                } else if (const auto *box = std::get_if<report::Box>(&item)) {
+                    bottom = box->rect.bottom();
+                }
+                EXPECT_LE(bottom, kBodyBottom + kSlack) << "page " << p + 1;
+            }
+        }
+        EXPECT_EQ(cut, 1);
+        // The lines after it and the sum follow.
+        const QString text = PdfText(doc);
+        if (c.longAt + 1 < c.lines)
+            EXPECT_TRUE(text.contains(QStringLiteral("Tétel %1").arg(c.lines))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Összesen:\\s+%1 Ft").arg(
+            WholeAmountText(Amount("500") * Decimal(c.lines))))));
+        EXPECT_TRUE(text.contains(QStringLiteral("Lap: %1/%1").arg(doc.pages.size())));
+    }
 }

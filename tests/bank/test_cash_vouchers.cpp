@@ -341,8 +341,8 @@ TEST_F(frmPtBizonylatExpense, TheBalanceCheckRefusesAFaultyLineAndRecordingClear
 {
     typeLine(kExpenseTitle, "1 250,50");
     typeLine(kIncomeTitle, "100");
-    EXPECT_EQ(window->txtMindossz->text(), "1350.50");
-    EXPECT_EQ(window->txtZaro->text(), "-350.50");
+    EXPECT_EQ(window->txtMindossz->text(), "1 350,50");
+    EXPECT_EQ(window->txtZaro->text(), "-350,50");
     window->btnRogzit->click();
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts()[0].startsWith(cashtexts::kBalanceCheck));
@@ -357,7 +357,7 @@ TEST_F(frmPtBizonylatExpense, TheBalanceCheckRefusesAFaultyLineAndRecordingClear
     EXPECT_EQ(f.count("pforgfej"), 1);
     EXPECT_TRUE(window->lines().isEmpty());
     EXPECT_EQ(window->cbxJogcim->currentIndex(), -1); // the next voucher starts without a title
-    EXPECT_EQ(window->txtNyito->text(), "-250.50");
+    EXPECT_EQ(window->txtNyito->text(), "-250,50");
 }
 
 // Loading a voucher by number locks the window; the storno returns to a new voucher, and an
@@ -371,13 +371,13 @@ TEST_F(frmPtBizonylatExpense, LoadedVoucherIsLockedAndItsStornoReturnsToANewOne)
     EXPECT_EQ(window->lines().size(), 1);
     EXPECT_FALSE(window->suiPanel1->isEnabled());
     EXPECT_TRUE(window->btnStorno->isVisible());
-    EXPECT_EQ(window->txtNyito->text(), "1000.00");
+    EXPECT_EQ(window->txtNyito->text(), "1 000");
     boxes.clear();
     boxes.answer(DlgButton::Yes);
     ClosePreview(); // the storno prints it as cancelled
     window->btnStorno->click();
     EXPECT_EQ(boxes.texts(), QStringList({cashtexts::kStornoQuestion}));
-    EXPECT_EQ(window->txtNyito->text(), "1000.00");
+    EXPECT_EQ(window->txtNyito->text(), "1 000");
 
     window->txtSzlsz->setText("/2/K/000001");
     window->txtSzlszExit();

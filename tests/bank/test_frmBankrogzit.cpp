@@ -238,7 +238,7 @@ TEST(frmBankrogzit, CalendarKeysItemClicksAndTheSearchRows)
         window->btnUjSor->click();
     }
     window->dbgTetelek->selectRow(0);
-    EXPECT_EQ(window->txtOsszeg->text(), "100.00");
+    EXPECT_EQ(window->txtOsszeg->text(), "100");
     window->txtOsszeg->setText("999");
     const QPoint cell = window->dbgTetelek->visualRect(window->itemRows->index(0, 1)).center();
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -246,7 +246,7 @@ TEST(frmBankrogzit, CalendarKeysItemClicksAndTheSearchRows)
                           Qt::NoModifier);
         QApplication::sendEvent(window->dbgTetelek->viewport(), &click);
     }
-    EXPECT_EQ(window->txtOsszeg->text(), "100.00");
+    EXPECT_EQ(window->txtOsszeg->text(), "100");
 
     // The direction buttons stand in their "Típus" frame.
     auto *frame = qobject_cast<QGroupBox *>(window->rbBeerkezett->parentWidget());
@@ -317,9 +317,9 @@ TEST_F(frmBankrogzitStoredStatement, ImportOverItIsAskedAndReplacesItOnlyWhenPos
     EXPECT_EQ(window->items()[0].partnerName, "Víz Zrt.");
     EXPECT_EQ(window->items()[0].titleId, 8);
     EXPECT_EQ(window->items()[1].partnerName, "???");
-    EXPECT_EQ(window->txtNyito->text(), "100.00");
-    EXPECT_EQ(window->txtUtal->text(), "18500.00");
-    EXPECT_EQ(window->txtZaro->text(), "18600.00");
+    EXPECT_EQ(window->txtNyito->text(), "100");
+    EXPECT_EQ(window->txtUtal->text(), "18 500");
+    EXPECT_EQ(window->txtZaro->text(), "18 600");
     EXPECT_FALSE(window->btnExcelImport->isEnabled());
 }
 
@@ -342,7 +342,7 @@ TEST_F(frmBankrogzitStoredStatement, ATypedItemNeedsATitleAndWithoutADirectionIs
     window->btnUjSor->click();
     ASSERT_EQ(window->items().size(), 3);
     EXPECT_EQ(window->items()[2].signedAmount, *Decimal::parse(u"-250.5"));
-    EXPECT_EQ(window->txtUtal->text(), "18249.50");
+    EXPECT_EQ(window->txtUtal->text(), "18 249,50");
 }
 
 // A statement with items is not deleted; an empty one goes with its header.
@@ -380,15 +380,15 @@ TEST(frmBankrogzit, SearchDialogLoadsAStoredStatement)
         EXPECT_EQ(dialog.rows->rowCount(), 2);
         EXPECT_EQ(dialog.rows->item(0, 0)->text(), "K-8");
         dialog.txtKeres->setText("K-7");
-        EXPECT_EQ(dialog.rows->item(dialog.DBGrid1->currentIndex().row(), 2)->text(), "4.50");
+        EXPECT_EQ(dialog.rows->item(dialog.DBGrid1->currentIndex().row(), 2)->text(), "4,50");
         dialog.btnKeresOK->click();
     });
     window->btnBankBszKeres->click();
     EXPECT_EQ(window->txtBankBsz->text(), "K-7");
     ASSERT_EQ(window->items().size(), 2);
     EXPECT_EQ(window->dateKivonat->date(), QDate(2024, 1, 31));
-    EXPECT_EQ(window->txtUtal->text(), "4.50");
-    EXPECT_EQ(window->txtOsszeg->text(), "7.00"); // the first item is shown in the editor
+    EXPECT_EQ(window->txtUtal->text(), "4,50");
+    EXPECT_EQ(window->txtOsszeg->text(), "7"); // the first item is shown in the editor
     EXPECT_EQ(window->rgUtalTipus->checkedId(), 0);
     EXPECT_FALSE(window->btnExcelImport->isEnabled());
 

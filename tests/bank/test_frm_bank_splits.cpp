@@ -263,7 +263,7 @@ TEST_F(frmBankrogzitSingleSplit, ShowsTheItemBeingSplitOnly)
     EXPECT_TRUE(SplitTheSecondOfTwoItems(*window, [](TfrmBankTetelBont &split) {
         EXPECT_EQ(split.windowTitle(), kSingleCaption);
         EXPECT_GE(split.dbgBontas->viewport()->height(), 8 * split.dbgBontas->verticalHeader()->defaultSectionSize());
-        EXPECT_EQ(split.original->txtBontOsszeg->text(), "10000.00");
+        EXPECT_EQ(split.original->txtBontOsszeg->text(), "10 000");
         EXPECT_EQ(split.rgBontSorTipus->checkedId(), 0);
         for (const QLineEdit *box : split.original->findChildren<QLineEdit *>()) {
             SCOPED_TRACE(box->objectName().toStdString());
@@ -312,7 +312,7 @@ TEST_F(frmBankrogzitSingleSplit, SplitMustBeWholeAndReplacesTheItem)
         split.btnUjSor->click();
         FillSplitRow(split, "3000", 5, "Bodnár Béla", "");
         split.btnUjSor->click();
-        EXPECT_EQ(split.txtKulonbseg->text(), "1000.00");
+        EXPECT_EQ(split.txtKulonbseg->text(), "1 000");
         c.boxes.clear();
         split.btnRogzit->click();
         EXPECT_EQ(c.boxes.texts(), QStringList{kNotFullySplit + "1000.00"});
@@ -327,7 +327,7 @@ TEST_F(frmBankrogzitSingleSplit, SplitMustBeWholeAndReplacesTheItem)
     EXPECT_EQ(window->items()[1].partnerName, "Kiss Anna");
     EXPECT_EQ(window->items()[2].partnerId, 5);
     EXPECT_EQ(window->items()[3].amount, D("1000"));
-    EXPECT_EQ(window->txtUtal->text(), "11000.00");
+    EXPECT_EQ(window->txtUtal->text(), "11 000");
     window->close();
 }
 
@@ -508,7 +508,7 @@ TEST(frmBankrogzit, AmountsNoStatementHoldsAreBadAmountsReadAsZero)
         for (const MessageRequest &box : c.boxes.shown())
             EXPECT_EQ(box.style, MessageRequest::Style::Plain);
     }
-    EXPECT_EQ(window->txtUtal->text(), "9999999999.99");
+    EXPECT_EQ(window->txtUtal->text(), "9 999 999 999,99");
     window->close();
 }
 

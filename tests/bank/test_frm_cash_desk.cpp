@@ -114,7 +114,7 @@ TEST(frmPenztarnaplo, CollectsFiltersAndPrintsTheJournal)
     window->btnLegyujt->click();
     ASSERT_EQ(window->rows->rowCount(), 3);
     EXPECT_EQ(window->rows->item(0, 0)->text(), "/2/L/000002");
-    EXPECT_EQ(window->rows->item(2, 4)->text(), "200.00");
+    EXPECT_EQ(window->rows->item(2, 4)->text(), "200");
     EXPECT_EQ(Panels(*window), QStringList({"Nyitó: 1 000 Ft", "Bevétel: 800 Ft", "Kiadás: 200 Ft", "Egyenleg: 600 Ft",
                                             "Záró: 1 600 Ft", "Tételszám: 3 db"}));
     // The report runs the balance line by line from the opening.

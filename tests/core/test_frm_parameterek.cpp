@@ -72,6 +72,12 @@ TEST(frmParameterek, ShowsTheSettingsAndTheSwitchesLastOnlyForTheRun)
     EXPECT_FALSE(window->webExportPanel->isVisible()); // only in diagnostic mode
     EXPECT_EQ(window->height(), 390);
     EXPECT_TRUE(window->CheckBox5->isChecked());
+    // Without a web address the window says that the notices leave the standard message out.
+    EXPECT_TRUE(dm->params.karvoServerName.isEmpty());
+    EXPECT_FALSE(window->chbStandardMessage->text().contains("example")) << window->chbStandardMessage->text().toStdString();
+    EXPECT_TRUE(window->chbStandardMessage->text().endsWith("oldallal kapcsolatos tájékoztató megjelenítése az egyenlegközlőn"));
+    EXPECT_TRUE(window->lblStandardMessageAddress->isVisible());
+    EXPECT_TRUE(window->lblStandardMessageAddress->text().contains("nem jelenik meg"));
 
     window->CheckBox5->setChecked(false);
     window->txtKKName->setText("Nagy Béla");
@@ -83,6 +89,15 @@ TEST(frmParameterek, ShowsTheSettingsAndTheSwitchesLastOnlyForTheRun)
     window->btnSaveClick();
     EXPECT_FALSE(dm->webExport.autoExport);
     EXPECT_EQ(Param(estate, "estate_agent"), "Nagy Béla");
+
+    // With an address the switch names its site.
+    dm->params.karvoServerName = "https://egyenleg.haz.example.net/omnar";
+    auto *again = new TfrmParameterek(ProgramContext(), &main);
+    again->show();
+    EXPECT_EQ(again->chbStandardMessage->text(),
+              "Az egyenleg.haz.example.net oldallal kapcsolatos tájékoztató megjelenítése az egyenlegközlőn");
+    EXPECT_FALSE(again->lblStandardMessageAddress->isVisible());
+    again->close();
 
     // The next start begins with the built-in switches again.
     auto next = work.dataModule();

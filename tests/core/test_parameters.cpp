@@ -37,6 +37,7 @@ TEST(ParameterFile, MissingFileIsWrittenWithTheThreeSectionsAndDefaults)
     EXPECT_EQ(p.commonDbName, "thkozos");
     EXPECT_EQ(p.estateDbPrefix, "_haz_");
     EXPECT_EQ(p.configDbName, "config_omnar");
+    EXPECT_TRUE(p.karvoServerName.isEmpty()) << "a new installation has no web address until one is entered";
 
     const IniFile ini(IniPath(dir));
     for (const char *section : {"kozos", "estate", "config"}) {

@@ -43,6 +43,7 @@ protected:
         dm->InstallationId = 4242;
         dm->StartupDateText = "2026.01.15.";
         dm->webExport.packetMode = 2;
+        dm->params.karvoServerName = kTestWebAddress;
         BeginWebExport(*dm, BoxConversation());
         dm->WebExporter->post = [](const QString &, const QByteArray &) -> QString {
             throw WebExportError("nothing is sent here");

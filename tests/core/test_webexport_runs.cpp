@@ -32,6 +32,7 @@ struct RunFixture {
         dm = work.dataModule();
         dm->ConnectToCommonDatabaseOrExit();
         dm->webExport.simulation = true;
+        dm->params.karvoServerName = kTestWebAddress;
     }
 
     void exportedAt(int estate, const QDateTime &when)

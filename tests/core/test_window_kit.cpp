@@ -4,6 +4,7 @@
 #include "core/ui/QtTranslations.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/WindowRun.h"
+#include "core/ui/WindowStyle.h"
 #include "tests/support/WhenModal.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <QTranslator>
 #include <QStandardItemModel>
@@ -153,17 +157,39 @@ TEST(WindowKit, ColumnsShowTheirTextsAndTheWindowItsColumns)
     EXPECT_GT(window.width(), 300);
 }
 
-// A dialog made before its owner stands anywhere is placed over its owner when it is shown.
+// A dialog made before its owner stands anywhere is placed over its owner when it is shown;
+// moved by the user, it stays where it was put when hidden, fitted and shown again.
 TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
 {
     QWidget owner;
     QDialog dialog(&owner);
+    auto *layout = new QVBoxLayout(&dialog); // children of other kinds are no placing helper
+    layout->addWidget(new QPushButton(QStringLiteral("OK"), &dialog));
     FitWindow(&dialog, QSize(200, 100));
-    owner.setGeometry(450, 300, 330, 280);
+    owner.setGeometry(40, 60, 330, 280); // away from the screen's centre
     owner.show();
     dialog.show();
     QApplication::processEvents();
     EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry().center()));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+
+    dialog.move(20, 30);
+    QApplication::processEvents();
+    dialog.hide();
+    FitWindow(&dialog, QSize(220, 110));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.pos(), QPoint(20, 30));
+    EXPECT_EQ(dialog.size(), QSize(220, 110));
+
+    // Grown past the screen's edge, it comes back inside.
+    dialog.hide();
+    dialog.move(screen.right() - 50, 30);
+    FitWindow(&dialog, QSize(300, 110));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
 }
 
 TEST(WindowKit, QtDialogsSpeakHungarian)
@@ -276,4 +302,83 @@ TEST(WindowKit, AWindowIsNotClosedUnderItsRun)
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
+}
+
+// A wrapped cell keeps the lines that fit its row with the accent room of a one-line cell;
+// the last line shown tells that more follows.
+TEST(WindowKit, WrappedCellsShowTheLinesThatFitTheirRow)
+{
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    const int room = AccentRoom(metrics);
+    const int width = metrics.horizontalAdvance(QStringLiteral("Őrző Őrző Őrző"));
+    const int oneLine = metrics.height() + 2 * room + 2;
+    const int twoLines = 2 * metrics.height() + 2 * room + 2;
+    const QString two = QStringLiteral("Őrző Őrző Őrző Ősz Ősz");
+    const QString four = QStringLiteral("Őrző Őrző Őrző Ősz Ősz Ősz Élő Élő Élő Úr Úr Úr");
+    const struct {
+        const char *name;
+        QString text;
+        int height;
+        int lines; // 0: shown as it is
+    } cases[] = {
+        {"one line", QStringLiteral("Őrző"), oneLine, 0},
+        {"two lines in a row of one", two, oneLine, 1},
+        {"two lines in a row of two", two, twoLines, 0},
+        {"four lines in a row of two", four, twoLines, 2},
+        {"a row lower than a line", two, metrics.height() / 2, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = FittedCellText(c.text, font, width, c.height);
+        if (c.lines == 0) {
+            EXPECT_EQ(shown, c.text);
+            continue;
+        }
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.size(), c.lines) << shown.toStdString();
+        EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(c.text.startsWith(lines.first()) || lines.size() == 1) << shown.toStdString();
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+    }
+}
+
+// In a grid, the first line of a cell whose text wraps stands where a one-line cell's text
+// stands: the tops of its accented capitals show whole, as in the cell beside it.
+TEST(WindowKit, AWrappedCellHasTheRoomOfAOneLineCell)
+{
+    const QString before = QApplication::style()->name();
+    InstallWindowStyle();
+    {
+        QStandardItemModel model(1, 2);
+        model.setItem(0, 0, new QStandardItem(QStringLiteral("Őrző Őrző Őrző Őrző Őrző Őrző")));
+        model.setItem(0, 1, new QStandardItem(QStringLiteral("Őrző")));
+        QTableView grid;
+        grid.setModel(&model);
+        grid.verticalHeader()->hide();
+        grid.horizontalHeader()->hide();
+        grid.setShowGrid(false);
+        grid.setFocusPolicy(Qt::NoFocus); // no focus frame around a cell
+        grid.resize(600, 200);
+        grid.setColumnWidth(0, grid.fontMetrics().horizontalAdvance(QStringLiteral("Őrző Őrző Őrző")) + 12);
+        grid.setColumnWidth(1, 200);
+        grid.show();
+        QApplication::processEvents();
+        const QImage image = grid.viewport()->grab().toImage();
+        // The first pixel row of a cell that holds ink.
+        auto firstInk = [&](int column) {
+            const QRect cell = grid.visualRect(model.index(0, column));
+            const QColor background = image.pixelColor(cell.right() - 1, cell.bottom() - 1);
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x < cell.right(); ++x)
+                    if (image.pixelColor(x, y) != background)
+                        return y - cell.top();
+            return -1;
+        };
+        const int wrapped = firstInk(0), single = firstInk(1);
+        ASSERT_GT(single, 0) << "a one-line cell shows its text below the row's top";
+        EXPECT_EQ(wrapped, single);
+    }
+    QApplication::setStyle(before);
 }

@@ -60,8 +60,8 @@ TEST(Allocation, UnitSharesRoundEachProductHalfAwayFromZero)
     // item 2 = 2 × 333.33 - 5000 × 0.5 = -1833.34, shown cut toward zero.
     EXPECT_EQ(prices.itemAmount(0), D("5575"));
     EXPECT_EQ(prices.itemAmount(1), D("-1833.34"));
-    EXPECT_EQ(allocation::TotalText(prices.itemAmount(1)), "-1833 Ft");
-    EXPECT_EQ(allocation::TotalText(prices.overallAmount()), "3742 Ft");
+    EXPECT_EQ(allocation::TotalText(prices.itemAmount(1)), "-1 833 Ft");
+    EXPECT_EQ(allocation::TotalText(prices.overallAmount()), "3 742 Ft");
 }
 
 TEST(Allocation, DisplayRoundingOfTotals)
@@ -88,7 +88,7 @@ TEST(Allocation, AmountsWorkBackToPrices)
     prices.setAmount(0, area, D("1000"));
     EXPECT_EQ(prices.price(0, area), D("32.5203252033"));
     EXPECT_EQ(prices.amount(0, area), D("1000.000000001475"));
-    EXPECT_EQ(allocation::TotalText(prices.itemAmount(0)), "2000 Ft");
+    EXPECT_EQ(allocation::TotalText(prices.itemAmount(0)), "2 000 Ft");
     // A ratio without a total takes no amount.
     prices.setAmount(0, none, D("500"));
     EXPECT_TRUE(prices.price(0, none).isZero());

@@ -366,7 +366,7 @@ TEST_F(frmFogyKotLegal, GridRecordsTheAmountsOfTheShownItems)
     ChargeGridModel *model = window->model();
     const int fmh = ChargeGridModel::columnOfItem(1);
     EXPECT_FALSE(window->dbgFogy->isColumnHidden(fmh));
-    EXPECT_EQ(model->data(model->index(2, fmh)).toString(), "3500 Ft");
+    EXPECT_EQ(model->data(model->index(2, fmh)).toString(), "3 500 Ft");
     EXPECT_EQ(model->data(model->index(2, ChargeGridModel::NameColumn)).toString(), "Összesen");
     EXPECT_FALSE(model->flags(model->index(2, fmh)) & Qt::ItemIsEditable);
 

@@ -89,7 +89,7 @@ TEST_F(frmAlbetetTulaj, FirstOwnerStartsOnThePreviousNewYearAndNeedsAPartner)
     });
     window->btnUjTulajClick();
     EXPECT_EQ(c.boxes.texts(), QStringList({ownership::kChoosePartner}));
-    EXPECT_EQ(GridRows(window->rows), QStringList({"Kiss Anna | 100.00 | 100.00 | 2025.01.01. | "}));
+    EXPECT_EQ(GridRows(window->rows), QStringList({"Kiss Anna | 100,00 | 100,00 | 2025.01.01. | "}));
 }
 
 // The next one, only an owner from today, ends the first link when the user agrees.
@@ -108,8 +108,8 @@ TEST_F(frmAlbetetTulaj, NextOwnerEndsThePreviousLinkWhenAgreed)
     });
     window->btnUjTulajClick();
     EXPECT_EQ(c.boxes.texts(), QStringList({ownership::kClosePreviousQuestion}));
-    EXPECT_EQ(GridRows(window->rows), QStringList({"Kiss Anna | 100.00 | 100.00 | 2025.01.01. | 2026.01.14.",
-                                                   "Nagy Béla | 100.00 | 0.00 | 2026.01.15. | "}));
+    EXPECT_EQ(GridRows(window->rows), QStringList({"Kiss Anna | 100,00 | 100,00 | 2025.01.01. | 2026.01.14.",
+                                                   "Nagy Béla | 100,00 | 0,00 | 2026.01.15. | "}));
 }
 
 // Ending Nagy Béla's link ends the unit's proxy on the same day; "Érvényesít" opens it again.
@@ -149,7 +149,7 @@ TEST_F(frmAlbetetTulaj, ChangedShareIsCheckedOnClosing)
     });
     window->dbgAlbetetTulaj->selectRow(0);
     window->btnTulajModClick();
-    EXPECT_EQ(GridRows(window->rows).at(0), "Kiss Anna | 50.00 | 100.00 | 2025.01.01. | 2026.01.14.");
+    EXPECT_EQ(GridRows(window->rows).at(0), "Kiss Anna | 50,00 | 100,00 | 2025.01.01. | 2026.01.14.");
     c.boxes.answer(DlgButton::No);
     c.boxes.answer(DlgButton::Yes);
     window->btnClose->click();
@@ -176,7 +176,7 @@ TEST_F(frmAlbetetTulaj, DeletingAndAStartNotBeforeItsEnd)
     window->btnTetelTorolClick();
     window->btnTetelTorolClick();
     EXPECT_EQ(c.boxes.texts(), QStringList(2, ownership::kDeleteQuestion));
-    EXPECT_EQ(GridRows(window->rows), QStringList({"Nagy Béla | 100.00 | 0.00 | 2024.01.01. | "}));
+    EXPECT_EQ(GridRows(window->rows), QStringList({"Nagy Béla | 100,00 | 0,00 | 2024.01.01. | "}));
     window->btnClose->click();
     EXPECT_FALSE(window->isVisible());
 }

@@ -126,7 +126,7 @@ TEST_F(frmKKtgLeosztas, PriceGivesTheAmountAndAnAmountWorksBackToItsPrice)
     Type(window->edtOsszeg[1], "2 500");
     EXPECT_EQ(window->edtEgysegar[1]->text(), "0,50 Ft / 1 th.");
     EXPECT_EQ(window->lblTetelOsszesen->text(), "Közös költség összesen:");
-    EXPECT_EQ(window->lblTetelOsszeg->text(), "5575 Ft");
+    EXPECT_EQ(window->lblTetelOsszeg->text(), "5 575 Ft");
 }
 
 // Item 2 keeps its own prices; the overall total covers both.
@@ -140,8 +140,8 @@ TEST_F(frmKKtgLeosztas, EachItemKeepsItsOwnPricesAndTheTotalCoversBoth)
     Type(window->edtEgysegar[0], "333,33");
     Type(window->edtEgysegar[1], "-0,5");
     EXPECT_EQ(window->lblTetelOsszesen->text(), "Felújítási alap összesen:");
-    EXPECT_EQ(window->lblTetelOsszeg->text(), "-1833 Ft");
-    EXPECT_EQ(window->lblOsszesKktgOsszeg->text(), "3742 Ft");
+    EXPECT_EQ(window->lblTetelOsszeg->text(), "-1 833 Ft");
+    EXPECT_EQ(window->lblOsszesKktgOsszeg->text(), "3 742 Ft");
     window->tetelek[0]->click();
     EXPECT_EQ(window->edtEgysegar[2]->text(), "100 Ft / m2");
 }
@@ -203,7 +203,7 @@ TEST_F(frmKKtgLeosztas, NextOpeningStartsFromTheRecordedAllocation)
     open();
     EXPECT_EQ(window->datErvKezd->date(), QDate(2026, 2, 1));
     EXPECT_EQ(window->edtEgysegar[1]->text(), "0,50 Ft / 1 th.");
-    EXPECT_EQ(window->lblOsszesKktgOsszeg->text(), "3742 Ft");
+    EXPECT_EQ(window->lblOsszesKktgOsszeg->text(), "3 742 Ft");
     window->close();
 }
 
@@ -226,7 +226,7 @@ TEST_F(frmKKtgLeosztas, AnOpenUnitsListShowsTheRecordedCommonCost)
     window->datErvKezd->setDate(QDate(2026, 1, 15)); // today
     c.boxes.answer(DlgButton::Yes);
     window->btnRogzit->click();
-    EXPECT_EQ(sums(), QStringList({"1050 Ft", "2025 Ft", "0 Ft"}));
+    EXPECT_EQ(sums(), QStringList({"1 050 Ft", "2 025 Ft", "0 Ft"}));
     window->close();
     units->close();
 }

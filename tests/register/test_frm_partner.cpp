@@ -431,7 +431,13 @@ TEST_F(frmPartnerDetailPages, UnitLinkOffersOnlyTheFreeShares)
     });
     details->btnUjAdatClick();
     EXPECT_EQ(details->rowCount(TfrmPartnerDetails::Units), 1);
-    EXPECT_EQ(details->rows[TfrmPartnerDetails::Units]->item(0, 5)->text(), "50.50");
+    EXPECT_EQ(details->rows[TfrmPartnerDetails::Units]->item(0, 5)->text(), "50,50");
+    // Every column head shows whole, "Közös költség fizetés %" too.
+    QTableView *grid = details->grids[TfrmPartnerDetails::Units];
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        SCOPED_TRACE(grid->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c));
+    }
 }
 
 TEST_F(frmPartnerDetailPages, OneMailingAddressOnly)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 namespace {
 
 QString Periods(const QList<RatePeriod> &periods)
@@ -76,6 +78,11 @@ TEST(frmKamat, ClosingChecksAndStoresTheSettings)
     window->btnOKClick();
     EXPECT_EQ(window->rates->rowCount(), 2);
     EXPECT_FALSE(window->pnlUj->isVisible());
+    // A rate typed with a decimal comma shows as it was typed.
+    window->rates->item(1, 2)->setText("13,35");
+    QApplication::processEvents();
+    EXPECT_EQ(window->rates->item(1, 2)->text(), "13,35");
+    EXPECT_EQ(window->rates->item(0, 2)->text().contains('.'), false) << window->rates->item(0, 2)->text().toStdString();
 
     // Day 29 blocks closing even with the last-day box ticked.
     window->editCEDay->setValue(29);

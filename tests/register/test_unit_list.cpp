@@ -116,9 +116,9 @@ TEST(UnitList, LoadsOwnersProxiesPaymentRatiosAndAmounts)
     EXPECT_EQ(Column(list, "befiz"), QStringList({"Csekk", "Csekk", "KP", "?"}));
     EXPECT_EQ(Column(list, "albetet_leoszt_1"), QStringList({"1 db", "1 db", "1 db", "1 db"}));
     EXPECT_EQ(Column(list, "albetet_leoszt_3"), QStringList({"52,5 m2", "52,5 m2", "", ""}));
-    EXPECT_EQ(Column(list, "kktg_tetel_1"), QStringList({"12000 Ft", "12000 Ft", "", ""}));
-    EXPECT_EQ(Column(list, "kktg_tetel_3"), QStringList({"3000,5 Ft", "3000,5 Ft", "", ""}));
-    EXPECT_EQ(Column(list, "kktg_tetel_sum"), QStringList({"15000,5 Ft", "15000,5 Ft", "0 Ft", "0 Ft"}));
+    EXPECT_EQ(Column(list, "kktg_tetel_1"), QStringList({"12 000 Ft", "12 000 Ft", "", ""}));
+    EXPECT_EQ(Column(list, "kktg_tetel_3"), QStringList({"3 000,50 Ft", "3 000,50 Ft", "", ""}));
+    EXPECT_EQ(Column(list, "kktg_tetel_sum"), QStringList({"15 000,50 Ft", "15 000,50 Ft", "0 Ft", "0 Ft"}));
     EXPECT_EQ(list.rows[1].numbers[17], *Decimal::parse(QStringLiteral("15000.5")));
 
     // Grid columns and widths: 9 pixels per character of caption or longest text.

@@ -67,10 +67,10 @@ TEST(UnitListBuild, RowsFromWhatWasRead)
          {"52,5 m2", ""}},
         {"the first amount read of an item",
          [](UnitListSource &s) { s.amounts = {{1, 1, D("12000")}, {1, 1, D("9000")}, {2, 3, D("100")}}; }, "kktg_tetel_1",
-         {"12000 Ft", ""}},
+         {"12 000 Ft", ""}},
         {"the sum of the listed items only",
          [](UnitListSource &s) { s.amounts = {{1, 1, D("12000")}, {1, 2, D("777")}, {1, 3, D("3000.5")}}; }, "kktg_tetel_sum",
-         {"15000,5 Ft", "0 Ft"}},
+         {"15 000,50 Ft", "0 Ft"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

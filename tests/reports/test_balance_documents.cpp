@@ -73,6 +73,7 @@ void BeginExport(ScratchEstate &estate, TestWorkDir &work, std::unique_ptr<TdmPa
     ASSERT_TRUE(dm->connect(TdmPartner::dbCommon, &error)) << error.toStdString();
     dm->currentEstate.id = 100001;
     dm->webExport.packetMode = 2;
+    dm->params.karvoServerName = kTestWebAddress;
     BeginWebExport(*dm, BoxConversation());
 }
 

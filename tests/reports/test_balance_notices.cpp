@@ -70,6 +70,100 @@ protected:
     }
 };
 
+// The top of a page item.
+double TopOf(const report::Item &item)
+{
+    if (const auto *t = std::get_if<report::Text>(&item))
+        return t->rect.y();
+    if (const auto *l = std::get_if<report::Line>(&item))
+        return l->from.y();
+    return std::get<report::Box>(item).rect.y();
+}
+
+report::Item MovedUp(report::Item item, double by)
+{
+    if (auto *t = std::get_if<report::Text>(&item))
+        t->rect.translate(0, -by);
+    else if (auto *l = std::get_if<report::Line>(&item))
+        l->from.ry() -= by, l->to.ry() -= by;
+    else
+        std::get<report::Box>(item).rect.translate(0, -by);
+    return item;
+}
+
+// Two page items alike: the same kind, text and font in the same place (to a millionth of a mm).
+void ExpectSameItem(const report::Item &got, const report::Item &expected)
+{
+    ASSERT_EQ(got.index(), expected.index());
+    if (const auto *e = std::get_if<report::Text>(&expected)) {
+        const auto &g = std::get<report::Text>(got);
+        EXPECT_EQ(g.text, e->text);
+        EXPECT_EQ(g.font.pointSize, e->font.pointSize);
+        EXPECT_EQ(g.font.bold, e->font.bold);
+        const std::pair<double, double> measures[] = {{g.rect.x(), e->rect.x()},
+                                                      {g.rect.y(), e->rect.y()},
+                                                      {g.rect.width(), e->rect.width()},
+                                                      {g.rect.height(), e->rect.height()}};
+        for (const auto &[a, b] : measures)
+            EXPECT_NEAR(a, b, 1e-6) << e->text.toStdString();
+    } else if (const auto *l = std::get_if<report::Line>(&expected)) {
+        const auto &g = std::get<report::Line>(got);
+        EXPECT_NEAR(g.from.y(), l->from.y(), 1e-6);
+        EXPECT_NEAR(g.to.y(), l->to.y(), 1e-6);
+    }
+}
+
+// A notice with one part switched off lays out as the whole notice without that part's bands:
+// the parts above it stay, the parts below move up by exactly the room the part takes (its
+// heading, lines and gap), and nothing else changes.
+void ExpectLaidOutWithoutThePart(const UnitNotice &notice, const NoticeSettings &whole, const NoticeSettings &partOff)
+{
+    const report::Document all = BuildNotices({notice}, whole);
+    const report::Document without = BuildNotices({notice}, partOff);
+    ASSERT_EQ(all.pages.size(), 1);
+    ASSERT_EQ(without.pages.size(), 1);
+    const NoticeTexts t = NoticeTextsOf(notice, whole);
+    const auto memoHeight = [&](const QString &memo) {
+        for (const report::Item &item : all.pages[0].items)
+            if (const auto *text = std::get_if<report::Text>(&item); text && text->text == memo)
+                return text->rect.height() - report::PixelsToMm(1);
+        ADD_FAILURE() << "no memo " << memo.toStdString();
+        return 0.0;
+    };
+    // The part's texts and the room its bands take, by the design's band heights.
+    QStringList part;
+    double room = 0;
+    if (!partOff.parts.items) {
+        part << QStringLiteral("Közös költség tételek:") << t.itemsTotal;
+        for (const NoticeItem &item : t.itemRows)
+            part << item.name << WholeAmount(item.amount) + QStringLiteral(" Ft");
+        room = report::PixelsToMm(30 + 18 * t.itemRows.size() + 26);
+    } else if (!partOff.parts.sentence) {
+        part << t.sentence.join(QLatin1Char('\n'));
+        room = report::PixelsToMm(16) + memoHeight(part.first());
+    } else {
+        part << t.footnotes;
+        room = report::PixelsToMm(8) + memoHeight(part.first());
+    }
+    double partTop = 1e9;
+    QList<report::Item> expected;
+    for (const report::Item &item : all.pages[0].items)
+        if (const auto *text = std::get_if<report::Text>(&item); text && part.contains(text->text))
+            partTop = std::min(partTop, text->rect.y());
+    ASSERT_LT(partTop, 1e9) << "the whole notice shows the part";
+    for (const report::Item &item : all.pages[0].items) {
+        if (const auto *text = std::get_if<report::Text>(&item); text && part.contains(text->text))
+            continue;
+        expected << (TopOf(item) > partTop ? MovedUp(item, room) : item);
+    }
+    const QList<report::Item> &got = without.pages[0].items;
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameItem(got[i], expected[i]);
+    }
+}
+
 NoticeSettings Settings()
 {
     NoticeSettings s;
@@ -77,6 +171,7 @@ NoticeSettings Settings()
     s.estateCity = QStringLiteral("Szeged");
     s.agent = QStringLiteral("Gazda Géza");
     s.footnotes = QStringLiteral("Számlaszámunk: 11111111-22222222");
+    s.webAddress = QStringLiteral("https://haz.example.net/omnar");
     s.printDate = Day(2025, 3, 5);
     return s;
 }
@@ -162,6 +257,13 @@ TEST(BalanceNotices, TextsByBalanceAndSettings)
     coop.housingCooperative = true;
     NoticeSettings noMessage = Settings();
     noMessage.printStandardMessage = false;
+    // A new installation has no web address: the message that names it is left out.
+    NoticeSettings noAddress = Settings();
+    noAddress.webAddress = QStringLiteral(" ");
+    NoticeSettings itemsOff = Settings(), sentenceOff = Settings(), footnotesOff = Settings();
+    itemsOff.parts.items = false;
+    sentenceOff.parts.sentence = false;
+    footnotesOff.parts.footnotes = false;
 
     const struct {
         const char *name;
@@ -169,6 +271,7 @@ TEST(BalanceNotices, TextsByBalanceAndSettings)
         QStringList sentence;
         bool items, history, footnotes, message;
         QString title;
+        const NoticeSettings *partOff = nullptr; // laid out as the whole notice without the part
     } cases[] = {
         {"debt", NoticeTextsOf(withClosing("-1234567.4"), Settings()), {start + "1 234 567 Ft tartozást mutat."},
          true, true, true, true, "Közös Képviselő"},
@@ -181,6 +284,14 @@ TEST(BalanceNotices, TextsByBalanceAndSettings)
          "Lakásszövetkezeti Elnök"},
         {"no standard message", NoticeTextsOf(withClosing("0"), noMessage), {start + "0 Ft.", thanks}, true, true,
          true, false, "Közös Képviselő"},
+        {"no web address", NoticeTextsOf(withClosing("0"), noAddress), {start + "0 Ft.", thanks}, true, true, true,
+         false, "Közös Képviselő"},
+        {"items off", NoticeTextsOf(withClosing("0"), itemsOff), {start + "0 Ft.", thanks}, false, true, true, true,
+         "Közös Képviselő", &itemsOff},
+        {"sentence off", NoticeTextsOf(withClosing("0"), sentenceOff), {}, true, true, true, true, "Közös Képviselő",
+         &sentenceOff},
+        {"footnotes off", NoticeTextsOf(withClosing("0"), footnotesOff), {start + "0 Ft.", thanks}, true, true, false,
+         true, "Közös Képviselő", &footnotesOff},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +304,8 @@ TEST(BalanceNotices, TextsByBalanceAndSettings)
         // The closing part stays in every case.
         EXPECT_EQ(c.texts.agent, "Gazda Géza");
         EXPECT_EQ(c.texts.placeAndDate, "Szeged, 2025.03.05.");
+        if (c.partOff)
+            ExpectLaidOutWithoutThePart(withClosing("0"), Settings(), *c.partOff);
     }
     const QString web = QStringLiteral("https://haz.example.net/omnar");
     EXPECT_TRUE(StandardMessage(false, web).contains("Társasház"));
@@ -363,6 +476,8 @@ TEST(SummaryOfBalances, SpreadsheetHoldsWholeForints)
         {QStringLiteral("A/3"), QString(), {D("1000.7"), D("0.1"), D("99.9"), D("1100.5")}},
         // Rounded once 1234, 0, -2001 and -766; rounded to a tenth first 1235, -1, -2002 and -767.
         {QStringLiteral("A/4"), QString(), {D("1234.45"), D("-0.45"), D("-2001.45"), D("-766.45")}},
+        // Zeros, which the screen shows as 0.
+        {QStringLiteral("A/5"), QString(), {D("0"), D("0"), D("1000"), D("1000")}},
     };
     ListTable list;
     list.SetupBrowse(SummaryColumns());

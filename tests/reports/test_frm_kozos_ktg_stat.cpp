@@ -151,7 +151,7 @@ TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
     QTemporaryDir dir;
 
     QStringList rows;
-    QString onScreen, printed, exported;
+    QString onScreen, printed, exported, onScreenZero, exportedZero;
     bool listShown = false;
     WhenModal<TfrmKozosKtgStat>([&](TfrmKozosKtgStat &window) {
         EXPECT_EQ(window.windowTitle(), TfrmKozosKtgStat::kCaptionSummary);
@@ -170,7 +170,10 @@ TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
         printed = PdfText(window.browse->Utils->BuildPrint());
         window.browse->Utils->exportFolder = dir.path();
         window.browse->Utils->openDocument = [](const QString &) { return true; };
-        exported = XlsxReadBack(window.browse->Utils->ExportToExcel(QStringLiteral("Export"))).text("F6");
+        const XlsxReadBack book(window.browse->Utils->ExportToExcel(QStringLiteral("Export")));
+        exported = book.text("F6");
+        onScreenZero = window.browse->dbgBrowse->model()->index(0, 2).data().toString(); // A/1's opening
+        exportedZero = book.text("C5");
         window.btnBezar->click();
     });
     item->trigger();
@@ -178,9 +181,12 @@ TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
     EXPECT_EQ(rows, QStringList({"A/1|Nagy Éva|0", "A/2|Kiss Ödön|-8765.45", "Összes hátralék||-8765.45",
                                  "Összes túlfizetés||0", "Összesen||-8765.45"}));
     EXPECT_EQ(onScreen, "-8 765");
-    EXPECT_TRUE(printed.contains("A/2 Kiss Ödön 10 000 1 235 -8 765\n")) << printed.toStdString();
-    EXPECT_TRUE(printed.contains("Összesen 20 000 11 235 -8 765\n")) << printed.toStdString();
+    // Zeros show as 0 on the screen, in print and in the spreadsheet alike.
+    EXPECT_TRUE(printed.contains("A/2 Kiss Ödön 0 10 000 1 235 -8 765\n")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Összesen 0 20 000 11 235 -8 765\n")) << printed.toStdString();
     EXPECT_EQ(exported, "-8765");
+    EXPECT_EQ(onScreenZero, "0");
+    EXPECT_EQ(exportedZero, "0");
 }
 
 // Rejects every print preview that opens and counts them.

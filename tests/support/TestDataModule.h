@@ -10,6 +10,10 @@
 // A working folder whose parameter file points at the test server, with the
 // configuration and common databases named after the test's scratch prefix, and an
 // updater in place (so the start-up downloads nothing).
+// The web service's address the tests that run the web export give their data module: a new
+// installation has none.
+inline const QString kTestWebAddress = QStringLiteral("https://egyenleg.teszt.example/omnar");
+
 class TestWorkDir {
 public:
     explicit TestWorkDir(const ScratchDatabases &scratch);
