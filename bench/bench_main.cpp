@@ -60,20 +60,26 @@ const QString kCommonDb = QStringLiteral("bench_kozos");
 const QString kConfigDb = QStringLiteral("bench_config");
 const QString kEstatePrefix = QStringLiteral("_haz_");
 
-// The private server of a run: its own data folder and a free port, gone at the end.
-class PrivateServer {
+// The database server of a run: a private one in a temporary folder on a free port, gone at
+// the end, or one already running on this machine (`--port`), which the bench then leaves
+// running without its databases. A run under ThreadSanitizer takes the running one, so that
+// no child process starts inside the process it watches.
+class BenchServer {
 public:
-    PrivateServer()
-        : m_dir(QDir::tempPath() + QStringLiteral("/omnar-bench-XXXXXX"))
+    explicit BenchServer(int runningPort)
+        : m_runningPort(runningPort)
+        , m_dir(QDir::tempPath() + QStringLiteral("/omnar-bench-XXXXXX"))
     {
     }
-    ~PrivateServer()
+    ~BenchServer()
     {
         if (m_server)
             m_server->stop();
     }
     bool start(QString *error)
     {
+        if (m_runningPort > 0)
+            return true;
         for (int attempt = 0; attempt < 5; ++attempt) {
             m_server = std::make_unique<LocalDbServer>(m_dir.path(), LocalDbServer::freePort(),
                                                        QString::fromLatin1(server_defaults::kRootPassword));
@@ -83,19 +89,55 @@ public:
         }
         return false;
     }
+    bool running() const { return m_runningPort > 0; }
     db::ConnectionSettings settings() const
     {
         db::ConnectionSettings s;
         s.host = QStringLiteral("localhost");
-        s.port = m_server->port();
+        s.port = m_server ? m_server->port() : m_runningPort;
         s.user = QStringLiteral("root");
         s.password = QString::fromLatin1(server_defaults::kRootPassword);
         return s;
     }
 
 private:
+    int m_runningPort;
     QTemporaryDir m_dir;
     std::unique_ptr<LocalDbServer> m_server;
+};
+
+// The databases the bench makes on a server: the common and configuration ones, and every
+// condominium, all named "bench_...".
+QStringList BenchDatabases(const QSqlDatabase &root)
+{
+    QStringList names;
+    QSqlQuery rows = db::Exec(root, QStringLiteral("SHOW DATABASES LIKE 'bench\\_%'"));
+    while (rows.next())
+        names << rows.value(0).toString();
+    return names;
+}
+
+// Drops the bench's databases from a server that stays running, however the run ends.
+class BenchDatabasesDropped {
+public:
+    explicit BenchDatabasesDropped(db::ConnectionSettings settings) : m_settings(std::move(settings)) {}
+    BenchDatabasesDropped(const BenchDatabasesDropped &) = delete;
+    BenchDatabasesDropped &operator=(const BenchDatabasesDropped &) = delete;
+    ~BenchDatabasesDropped()
+    {
+        const QString name = QStringLiteral("bench_drop_") + QUuid::createUuid().toString(QUuid::Id128);
+        try {
+            QSqlDatabase root = db::Connect(name, m_settings);
+            for (const QString &database : BenchDatabases(root))
+                db::Exec(root, QStringLiteral("DROP DATABASE ") + db::QuoteName(database));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "The bench's databases could not be dropped: %s\n", e.what());
+        }
+        db::Drop(name);
+    }
+
+private:
+    db::ConnectionSettings m_settings;
 };
 
 struct BenchContext {
@@ -766,9 +808,11 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
         [](const ExportTarget &target, const EstateSettings &estateSettings, const QList<MoneyItem> &items) {
             return reports::StartBalanceDocuments(target, estateSettings, items);
         });
-    std::printf("Starting a private database server...\n");
-    std::fflush(stdout);
-    PrivateServer server;
+    if (parser.value(QStringLiteral("port")).isEmpty()) {
+        std::printf("Starting a private database server...\n");
+        std::fflush(stdout);
+    }
+    BenchServer server(parser.value(QStringLiteral("port")).toInt());
     QString error;
     if (!server.start(&error)) {
         std::fprintf(stderr, "The database server did not start: %s\n", qPrintable(error));
@@ -776,6 +820,13 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
     }
     const QString connectionName = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128);
     QSqlDatabase root = db::Connect(connectionName, server.settings());
+    if (server.running() && !BenchDatabases(root).isEmpty()) {
+        std::fprintf(stderr, "The server already holds databases named bench_...: is another bench running on it?\n");
+        return 1;
+    }
+    std::optional<BenchDatabasesDropped> dropped;
+    if (server.running())
+        dropped.emplace(server.settings());
 
     QTemporaryDir work;
     BenchContext context;
@@ -849,6 +900,11 @@ int main(int argc, char *argv[])
          QStringLiteral("n"), QStringLiteral("5")},
         {QStringLiteral("only"), QStringLiteral("Run only these benchmarks (comma-separated names, see --list)."),
          QStringLiteral("names")},
+        {QStringLiteral("port"),
+         QStringLiteral("Use the database server already running on this machine at this port (root with the "
+                        "private servers' password, as the tests' server has) instead of starting one; its "
+                        "databases named bench_... are dropped at the end."),
+         QStringLiteral("port")},
         {QStringLiteral("list"), QStringLiteral("List the benchmarks and end.")},
     });
     parser.process(app);
@@ -879,8 +935,10 @@ int main(int argc, char *argv[])
     options.lastYear = static_cast<int>(number("last-year"));
     options.seed = static_cast<std::uint64_t>(number("seed"));
     const int runs = static_cast<int>(number("runs"));
+    if (parser.isSet(QStringLiteral("port")))
+        ok = ok && number("port") > 0;
     if (!ok || runs < 1) {
-        std::fprintf(stderr, "The parameters must be whole numbers, --units and --runs at least 1.\n");
+        std::fprintf(stderr, "The parameters must be whole numbers, --units, --runs and --port at least 1.\n");
         return 2;
     }
     try {
