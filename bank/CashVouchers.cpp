@@ -130,20 +130,6 @@ void StoreDefaultCashier(const QSqlDatabase &estate, qint64 partnerId)
     WriteEstateParams(estate, {{kDefaultCashier, QString::number(partnerId)}});
 }
 
-std::optional<UnitRef> OwnersUnitOn(const QSqlDatabase &estate, qint64 partnerId, const QDate &day)
-{
-    db::RowReader unit(db::Exec(
-        estate,
-        QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek LEFT JOIN partner_albetet ON "
-                       "partner_albetet_albetet_id=albetet_id WHERE partner_albetet_partner_id=? AND "
-                       "albetetek.albetet_torolve IS NULL AND partner_albetet_ervkezd<=? AND "
-                       "(partner_albetet_ervvege>=? OR partner_albetet_ervvege IS NULL) ORDER BY albetet_id"),
-        {partnerId, day, day}));
-    if (!unit.next())
-        return std::nullopt;
-    return UnitRef{unit.integer("albetet_id"), unit.text("albetet_nev")};
-}
-
 QString CashDeskUserId()
 {
     QString user = CurrentUserName();

@@ -57,13 +57,6 @@ struct Cashier {
 std::optional<Cashier> DefaultCashier(const QSqlDatabase &estate);
 void StoreDefaultCashier(const QSqlDatabase &estate, qint64 partnerId);
 
-// The unit an owner holds on a day (live units only), proposed for a line of that owner;
-// nothing when the owner holds none then.
-struct UnitRef {
-    qint64 id = -1;
-    QString name;
-};
-std::optional<UnitRef> OwnersUnitOn(const QSqlDatabase &estate, qint64 partnerId, const QDate &day);
 
 // The user written into pforgfej_ruser_id by the cash desk: the login name, never "1",
 // which marks mirror vouchers of bank statements.

@@ -8,6 +8,7 @@
 #include "core/books/InputChecks.h"
 #include "core/books/TitleSets.h"
 #include "core/text/TextUtils.h"
+#include "register/Ownership.h"
 
 #include <QVariant>
 
@@ -130,17 +131,9 @@ StatementItem MatchedItemOf(const QSqlDatabase &estate, const StatementLine &lin
         item.titleId = partner.isNull("jogcim_id") ? 0 : partner.integer("jogcim_id");
         item.titleName = partner.text("jogcim_nev");
         if (partner.int32("partner_tip_id") == partner_kinds::kOwner && item.date.isValid()) {
-            db::RowReader unit(db::Exec(estate,
-                                      QStringLiteral("SELECT albetet_id, albetet_nev FROM albetetek "
-                                                     "LEFT JOIN partner_albetet ON partner_albetet_albetet_id = albetet_id "
-                                                     "WHERE partner_albetet_partner_id = ? AND albetetek.albetet_torolve IS NULL "
-                                                     "AND partner_albetet_ervkezd <= ? "
-                                                     "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
-                                                     "ORDER BY albetet_id"),
-                                      {match.partnerId, item.date, item.date}));
-            if (unit.next()) {
-                item.unitId = unit.integer("albetet_id");
-                item.unitName = unit.text("albetet_nev");
+            if (const auto unit = ownership::UnitOfPartnerOn(estate, match.partnerId, item.date)) {
+                item.unitId = unit->id;
+                item.unitName = unit->name;
             }
         }
     } catch (const db::DbError &) {

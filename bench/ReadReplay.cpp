@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
 #include <future>
 #include <vector>
 
@@ -39,7 +40,8 @@ quint64 Touch(const QVariant &value)
     }
 }
 
-volatile quint64 g_sink = 0;
+// Where every replay adds its sum; replays on connections of their own add from their threads.
+std::atomic<quint64> g_sink = 0;
 
 qint64 ReadAll(const QSqlDatabase &database, const RecordedRead &read)
 {
@@ -52,7 +54,7 @@ qint64 ReadAll(const QSqlDatabase &database, const RecordedRead &read)
         for (int i = 0; i < columns; ++i)
             sum += Touch(query.value(i));
     }
-    g_sink = g_sink + sum;
+    g_sink.fetch_add(sum, std::memory_order_relaxed);
     return rows;
 }
 

@@ -19,6 +19,7 @@
 #include "core/estate/EstateChoice.h"
 #include "core/estate/EstateManagement.h"
 #include "core/platform/Clock.h"
+#include "core/platform/LocalServerPlace.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ParameterFile.h"
 #include "core/platform/ProgramValues.h"
@@ -60,20 +61,29 @@ const QString kCommonDb = QStringLiteral("bench_kozos");
 const QString kConfigDb = QStringLiteral("bench_config");
 const QString kEstatePrefix = QStringLiteral("_haz_");
 
-// The private server of a run: its own data folder and a free port, gone at the end.
-class PrivateServer {
+// The database server of a run: a private one in a temporary folder on a free port, gone at
+// the end, or one already running on this machine (`--server`, its folder), which the bench then leaves
+// running without its databases. A run under ThreadSanitizer takes the running one, so that
+// no child process starts inside the process it watches.
+class BenchServer {
 public:
-    PrivateServer()
-        : m_dir(QDir::tempPath() + QStringLiteral("/omnar-bench-XXXXXX"))
+    explicit BenchServer(const QString &runningDir)
+        : m_runningDir(runningDir)
+        , m_dir(QDir::tempPath() + QStringLiteral("/omnar-bench-XXXXXX"))
     {
     }
-    ~PrivateServer()
+    ~BenchServer()
     {
         if (m_server)
             m_server->stop();
     }
     bool start(QString *error)
     {
+        if (!m_runningDir.isEmpty()) {
+            // The data module reaches "localhost" through that server's socket.
+            qputenv("OMNAR_DATA_DIR", QFile::encodeName(m_runningDir));
+            return true;
+        }
         for (int attempt = 0; attempt < 5; ++attempt) {
             m_server = std::make_unique<LocalDbServer>(m_dir.path(), LocalDbServer::freePort(),
                                                        QString::fromLatin1(server_defaults::kRootPassword));
@@ -87,20 +97,56 @@ public:
         }
         return false;
     }
+    bool running() const { return !m_runningDir.isEmpty(); }
     db::ConnectionSettings settings() const
     {
         db::ConnectionSettings s;
         s.host = QStringLiteral("localhost");
-        s.port = m_server->port();
-        s.socket = m_server->socketPath();
+        s.port = m_server ? m_server->port() : 0;
+        s.socket = m_server ? m_server->socketPath() : LocalServerSocket(m_runningDir);
         s.user = QStringLiteral("root");
         s.password = QString::fromLatin1(server_defaults::kRootPassword);
         return s;
     }
 
 private:
+    QString m_runningDir;
     QTemporaryDir m_dir;
     std::unique_ptr<LocalDbServer> m_server;
+};
+
+// The databases the bench makes on a server: the common and configuration ones, and every
+// condominium, all named "bench_...".
+QStringList BenchDatabases(const QSqlDatabase &root)
+{
+    QStringList names;
+    QSqlQuery rows = db::Exec(root, QStringLiteral("SHOW DATABASES LIKE 'bench\\_%'"));
+    while (rows.next())
+        names << rows.value(0).toString();
+    return names;
+}
+
+// Drops the bench's databases from a server that stays running, however the run ends.
+class BenchDatabasesDropped {
+public:
+    explicit BenchDatabasesDropped(db::ConnectionSettings settings) : m_settings(std::move(settings)) {}
+    BenchDatabasesDropped(const BenchDatabasesDropped &) = delete;
+    BenchDatabasesDropped &operator=(const BenchDatabasesDropped &) = delete;
+    ~BenchDatabasesDropped()
+    {
+        const QString name = QStringLiteral("bench_drop_") + QUuid::createUuid().toString(QUuid::Id128);
+        try {
+            QSqlDatabase root = db::Connect(name, m_settings);
+            for (const QString &database : BenchDatabases(root))
+                db::Exec(root, QStringLiteral("DROP DATABASE ") + db::QuoteName(database));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "The bench's databases could not be dropped: %s\n", e.what());
+        }
+        db::Drop(name);
+    }
+
+private:
+    db::ConnectionSettings m_settings;
 };
 
 struct BenchContext {
@@ -121,6 +167,8 @@ struct BenchContext {
 std::unique_ptr<TdmPartner> StartAndOpen(const QString &workDir, const QString &estateDb)
 {
     auto dm = std::make_unique<TdmPartner>(workDir, QStringList{QStringLiteral("-noupdate"), kCommonDb});
+    // The web export needs a service address; this one keeps the documents as they were measured.
+    dm->params.karvoServerName = QStringLiteral("https://egyenleg.omnar.example.org/omnar");
     dm->ConnectToConfigRootOrExit();
     dm->ConnectToCommonRootOrExit();
     dm->SetGlobalSQLVariables();
@@ -771,9 +819,11 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
         [](const ExportTarget &target, const EstateSettings &estateSettings, const QList<MoneyItem> &items) {
             return reports::StartBalanceDocuments(target, estateSettings, items);
         });
-    std::printf("Starting a private database server...\n");
-    std::fflush(stdout);
-    PrivateServer server;
+    if (parser.value(QStringLiteral("server")).isEmpty()) {
+        std::printf("Starting a private database server...\n");
+        std::fflush(stdout);
+    }
+    BenchServer server(parser.value(QStringLiteral("server")));
     QString error;
     if (!server.start(&error)) {
         std::fprintf(stderr, "The database server did not start: %s\n", qPrintable(error));
@@ -781,6 +831,13 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
     }
     const QString connectionName = QStringLiteral("bench_") + QUuid::createUuid().toString(QUuid::Id128);
     QSqlDatabase root = db::Connect(connectionName, server.settings());
+    if (server.running() && !BenchDatabases(root).isEmpty()) {
+        std::fprintf(stderr, "The server already holds databases named bench_...: is another bench running on it?\n");
+        return 1;
+    }
+    std::optional<BenchDatabasesDropped> dropped;
+    if (server.running())
+        dropped.emplace(server.settings());
 
     QTemporaryDir work;
     BenchContext context;
@@ -854,6 +911,11 @@ int main(int argc, char *argv[])
          QStringLiteral("n"), QStringLiteral("5")},
         {QStringLiteral("only"), QStringLiteral("Run only these benchmarks (comma-separated names, see --list)."),
          QStringLiteral("names")},
+        {QStringLiteral("server"),
+         QStringLiteral("Use the database server already running on this machine from this folder, through "
+                        "its socket (root with the private servers' password, as the tests' server has), "
+                        "instead of starting one; its databases named bench_... are dropped at the end."),
+         QStringLiteral("folder")},
         {QStringLiteral("list"), QStringLiteral("List the benchmarks and end.")},
     });
     parser.process(app);

@@ -6,6 +6,7 @@
 #include "core/db/RowReader.h"
 #include "core/db/SqlLiterals.h"
 #include "core/report/TextMeasure.h"
+#include "register/Ownership.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -45,18 +46,17 @@ QList<Line> CollectLines(const QSqlDatabase &estate, const QDate &day, bool hous
 
     // Owners valid on the day, one per partner, by name.
     QHash<qint64, QList<Owner>> owners;
-    db::RowReader ownerRows(db::Exec(estate,
-                                     QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, SUM(partner_albetet_tulajhanyad) AS share "
-                                                    "FROM partner_albetet JOIN partner ON partner_id = partner_albetet_partner_id "
-                                                    "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
-                                                    "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
-                                                    "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
-                                                    "GROUP BY partner_albetet_albetet_id, partner_id "
-                                                    "ORDER BY partner_albetet_albetet_id, partner_nev, partner_id"),
-                                     {day, day}));
-    ownerRows.query().setNumericalPrecisionPolicy(QSql::HighPrecision);
-    while (ownerRows.next())
-        owners[ownerRows.integer("partner_albetet_albetet_id")].append({ownerRows.text("partner_nev"), ownerRows.decimal("share")});
+    qint64 lastPartner = 0;
+    for (const ownership::UnitOwner &link : ownership::OwnersOn(estate, day)) {
+        if (!link.partnerFound || link.ownerShare.signum() <= 0)
+            continue;
+        // A unit's links come by partner, so a partner's links follow each other.
+        QList<Owner> &ofUnit = owners[link.unitId];
+        if (ofUnit.isEmpty() || link.partnerId != lastPartner)
+            ofUnit.append({link.partnerName, Decimal()});
+        ofUnit.last().share += link.ownerShare;
+        lastPartner = link.partnerId;
+    }
 
     // The first standing proxy valid on the day; only units with an ownership value have one.
     QHash<qint64, QString> proxies;

@@ -4,6 +4,7 @@
 #include "core/text/NumberText.h"
 #include "core/db/RowReader.h"
 #include "core/db/SqlLiterals.h"
+#include "register/Ownership.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -91,11 +92,6 @@ QHash<qint64, QList<StoredPeriod>> ReadPeriods(const QSqlDatabase &estate, const
             ofUnit.last().amounts[rows.integer("tulajkktg_tetel_tetel_id")] += rows.decimal("osszeg");
     }
     return periods;
-}
-
-QString Owners(const db::RowReader &row, const char *column)
-{
-    return row.isNull(column) ? QString() : row.text(column);
 }
 
 bool Fits(const Decimal &amount)
@@ -210,19 +206,17 @@ Grid LoadGrid(const QSqlDatabase &estate, const Calendar &calendar, const QDate 
     Grid grid;
     grid.calendar = calendar;
     grid.items = LiveCostItems(estate);
+    // The owners of the day with a share, the largest share first.
+    QList<ownership::UnitOwner> owners = ownership::OwnersOn(estate, today);
+    ownership::SortByShare(owners, ownership::ShareOrder::LargestFirst);
+    QHash<qint64, QStringList> ownerNames;
+    for (const ownership::UnitOwner &owner : owners)
+        if (owner.named && !owner.ownerShare.isZero())
+            ownerNames[owner.unitId] << owner.partnerName;
     db::RowReader units(db::Exec(
         estate,
-        QStringLiteral("SELECT albetetek.albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, albetet_megjegyzes, "
-                       "gg.tulajok FROM albetetek LEFT JOIN ("
-                       "SELECT partner_albetet_albetet_id, GROUP_CONCAT(partner_nev ORDER BY partner_albetet_tulajhanyad DESC, "
-                       "partner_albetet.id SEPARATOR ',') AS tulajok FROM partner_albetet "
-                       "JOIN partner ON partner_id = partner_albetet_partner_id "
-                       "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad <> 0 "
-                       "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
-                       "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) "
-                       "GROUP BY partner_albetet_albetet_id) gg ON gg.partner_albetet_albetet_id = albetetek.albetet_id "
-                       "WHERE albetet_torolve IS NULL ORDER BY albetetek.albetet_id"),
-        {today, today}));
+        QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, albetet_megjegyzes "
+                       "FROM albetetek WHERE albetet_torolve IS NULL ORDER BY albetet_id")));
     const QHash<qint64, QList<StoredPeriod>> periods = ReadPeriods(estate, calendar);
     while (units.next()) {
         Unit unit;
@@ -232,7 +226,7 @@ Grid LoadGrid(const QSqlDatabase &estate, const Calendar &calendar, const QDate 
         unit.city = units.text("albetet_varos");
         unit.address = units.text("albetet_cim");
         unit.note = units.text("albetet_megjegyzes");
-        unit.owners = Owners(units, "tulajok");
+        unit.owners = ownerNames.value(unit.id).join(QLatin1Char(','));
         const QList<StoredPeriod> ofUnit = periods.value(unit.id);
         std::array<const StoredPeriod *, kMonths + 1> covering{};
         for (int month = 0; month <= kMonths; ++month)

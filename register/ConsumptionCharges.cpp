@@ -2,6 +2,7 @@
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
+#include "register/Ownership.h"
 
 #include <QHash>
 #include <QSet>
@@ -97,27 +98,21 @@ std::optional<QString> CheckChargeItem(const QSqlDatabase &estate, const QString
 
 QList<ChargeUnit> LoadChargeUnits(const QSqlDatabase &estate, const QDateTime &now)
 {
-    // Every ownership link, current or not: a unit that has links but no current one is left out.
-    db::RowReader links(db::Exec(estate,
-                                 QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, "
-                                                "(partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad >= 0 "
-                                                "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
-                                                "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?)) AS current "
-                                                "FROM partner_albetet LEFT JOIN partner ON partner_id = partner_albetet_partner_id "
-                                                "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, "
-                                                "partner_albetet.id"),
-                                 {now, now}));
+    // A unit that has ownership links, deleted ones included, but none running now is left out.
     QSet<qint64> linked;
+    db::RowReader links(db::Exec(estate, QStringLiteral("SELECT DISTINCT partner_albetet_albetet_id FROM partner_albetet")));
+    while (links.next())
+        linked.insert(links.integer("partner_albetet_albetet_id"));
+    QList<ownership::UnitOwner> current = ownership::OwnersAt(estate, now);
+    ownership::SortByShare(current, ownership::ShareOrder::LargestFirst);
     QSet<qint64> owned;
     QHash<qint64, QStringList> names;
-    while (links.next()) {
-        const qint64 unit = links.integer("partner_albetet_albetet_id");
-        linked.insert(unit);
-        if (links.int32("current") != 1)
+    for (const ownership::UnitOwner &owner : current) {
+        if (owner.ownerShare.signum() < 0)
             continue;
-        owned.insert(unit);
-        if (!links.isNull("partner_nev"))
-            names[unit] << links.text("partner_nev");
+        owned.insert(owner.unitId);
+        if (owner.named)
+            names[owner.unitId] << owner.partnerName;
     }
 
     db::RowReader query(db::Exec(estate, QStringLiteral("SELECT albetet_id, albetet_nev, albetet_irsz, albetet_varos, albetet_cim, "

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace ownership {
 
 namespace {
@@ -259,6 +261,79 @@ void ReopenOwner(const QSqlDatabase &estate, qint64 linkId)
 void DeleteOwner(const QSqlDatabase &estate, qint64 linkId)
 {
     db::Exec(estate, QStringLiteral("DELETE FROM partner_albetet WHERE id = ?"), {linkId});
+}
+
+namespace {
+
+// The links that are not deleted and run at `when` (a date, or a moment of a day), or every
+// one of them without it.
+QList<UnitOwner> ReadOwners(const QSqlDatabase &estate, const std::optional<QVariant> &when)
+{
+    const QString runs = !when ? QString()
+                               : QStringLiteral("AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
+                                                "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) ");
+    db::RowReader rows(db::Exec(
+        estate,
+        QStringLiteral("SELECT partner_albetet.id, partner_albetet_albetet_id, partner_albetet_partner_id, partner_id, "
+                       "partner_nev, partner_jogcim_id, partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, "
+                       "partner_albetet_ervkezd, partner_albetet_ervvege FROM partner_albetet "
+                       "LEFT JOIN partner ON partner_id = partner_albetet_partner_id "
+                       "WHERE partner_albetet_torolve IS NULL ")
+            + runs
+            + QStringLiteral("ORDER BY partner_albetet_albetet_id, partner_nev, partner_albetet_partner_id, partner_albetet.id"),
+        when ? QVariantList{*when, *when} : QVariantList()));
+    rows.query().setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QList<UnitOwner> owners;
+    while (rows.next()) {
+        UnitOwner owner;
+        owner.linkId = rows.integer("id");
+        owner.unitId = rows.integer("partner_albetet_albetet_id");
+        owner.partnerId = rows.integer("partner_albetet_partner_id");
+        owner.partnerFound = !rows.isNull("partner_id");
+        owner.named = !rows.isNull("partner_nev");
+        owner.partnerName = db::TextOrEmpty(rows.value("partner_nev"));
+        if (!rows.isNull("partner_jogcim_id"))
+            owner.partnerTitleId = rows.integer("partner_jogcim_id");
+        owner.ownerShare = rows.decimal("partner_albetet_tulajhanyad");
+        owner.payingShare = rows.decimal("partner_albetet_kktgfizhanyad");
+        owner.start = DateOf(rows.value("partner_albetet_ervkezd"));
+        owner.end = DateOf(rows.value("partner_albetet_ervvege"));
+        owners << owner;
+    }
+    return owners;
+}
+
+} // namespace
+
+bool RunsOn(const UnitOwner &owner, const QDate &day)
+{
+    return ValidOn(ValidityRow{owner.start, owner.end, owner.ownerShare}, day);
+}
+
+QList<UnitOwner> OwnersOn(const QSqlDatabase &estate, const QDate &day)
+{
+    return ReadOwners(estate, QVariant(day));
+}
+
+QList<UnitOwner> OwnersAt(const QSqlDatabase &estate, const QDateTime &moment)
+{
+    return ReadOwners(estate, QVariant(moment));
+}
+
+QList<UnitOwner> AllOwners(const QSqlDatabase &estate)
+{
+    return ReadOwners(estate, std::nullopt);
+}
+
+void SortByShare(QList<UnitOwner> &owners, ShareOrder order)
+{
+    std::sort(owners.begin(), owners.end(), [order](const UnitOwner &a, const UnitOwner &b) {
+        if (a.unitId != b.unitId)
+            return a.unitId < b.unitId;
+        if (a.ownerShare != b.ownerShare)
+            return order == ShareOrder::LargestFirst ? b.ownerShare < a.ownerShare : a.ownerShare < b.ownerShare;
+        return a.linkId < b.linkId;
+    });
 }
 
 QString ProxyEndedInfo(const QString &proxyName)

@@ -3,6 +3,7 @@
 #include "core/text/Decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -103,6 +104,38 @@ struct OwnedUnit {
     QString name;
 };
 std::optional<OwnedUnit> UnitOfPartnerOn(const QSqlDatabase &estate, qint64 partnerId, const QDate &day);
+
+// ---- Owners of the units on a day.
+
+// A link that is not deleted, with its partner.
+struct UnitOwner {
+    qint64 linkId = 0;
+    qint64 unitId = 0;
+    qint64 partnerId = 0;
+    bool partnerFound = false; // the partner's row exists; its name and default title are read from it
+    bool named = false;        // the partner's row holds a name (empty is a name, NULL is none)
+    QString partnerName;       // empty without one
+    std::optional<qint64> partnerTitleId; // partner_jogcim_id
+    Decimal ownerShare;  // per cent
+    Decimal payingShare; // per cent
+    QDate start, end;    // both inclusive; null: open
+};
+
+// Whether the link runs on `day`: a link without a start or end date is open on that side.
+bool RunsOn(const UnitOwner &owner, const QDate &day);
+
+// The links of every unit that are not deleted and run on `day`, in one read: by unit, then by
+// the partner's name as the server orders names, by partner, and in the order they were recorded.
+QList<UnitOwner> OwnersOn(const QSqlDatabase &estate, const QDate &day);
+// The same at a moment of a day: a date counts as its midnight, so a link that ends on the
+// moment's day no longer runs unless the moment is midnight.
+QList<UnitOwner> OwnersAt(const QSqlDatabase &estate, const QDateTime &moment);
+// Every link that is not deleted, whatever days it runs, in the same order.
+QList<UnitOwner> AllOwners(const QSqlDatabase &estate);
+
+// Sorts links by unit, then by ownership share, then in the order they were recorded.
+enum class ShareOrder { LargestFirst, SmallestFirst };
+void SortByShare(QList<UnitOwner> &owners, ShareOrder order);
 
 // The information shown when ending an owner's link ended a proxy too.
 QString ProxyEndedInfo(const QString &proxyName);

@@ -140,6 +140,24 @@ QList<PartnerAddress> ListMailingAddresses(const QSqlDatabase &estate, const QSt
     return addresses;
 }
 
+QHash<qint64, QList<MailingAddress>> DefaultMailingAddresses(const QSqlDatabase &estate)
+{
+    QHash<qint64, QList<MailingAddress>> addresses;
+    db::RowReader rows(db::Exec(
+        estate, QStringLiteral("SELECT partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, partner_cimek_cim "
+                               "FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = ? "
+                               "AND partner_cimek_torolve IS NULL AND partner_cimek_partner_id IS NOT NULL ORDER BY id"),
+        {address_kinds::kMailing}));
+    while (rows.next()) {
+        const QVariant zip = rows.value("partner_cimek_irsz"), city = rows.value("partner_cimek_varos"),
+                       street = rows.value("partner_cimek_cim");
+        addresses[rows.integer("partner_cimek_partner_id")]
+            << MailingAddress{db::TextOrEmpty(zip), db::TextOrEmpty(city), db::TextOrEmpty(street),
+                              !zip.isNull() && !city.isNull() && !street.isNull()};
+    }
+    return addresses;
+}
+
 std::optional<QString> AddMailingAddress(const QSqlDatabase &estate, qint64 partnerId, const PartnerAddress &address)
 {
     const bool hasOne = db::Scalar(estate,

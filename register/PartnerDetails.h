@@ -5,6 +5,7 @@
 #include "register/IdentificationRules.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -90,6 +91,15 @@ struct PartnerAddress {
 
 // The partner's live mailing addresses (one, normally).
 QList<PartnerAddress> ListMailingAddresses(const QSqlDatabase &estate, const QString &commonDb, qint64 partnerId);
+
+// A partner's default mailing address, as the notices and the web export print it.
+struct MailingAddress {
+    QString zip, city, street; // empty when not stored
+    bool complete = false;     // postcode, city and street are all stored (none is NULL)
+};
+// The live default mailing addresses of every partner, in one read: by partner, in the order
+// they were recorded (a partner has one, normally).
+QHash<qint64, QList<MailingAddress>> DefaultMailingAddresses(const QSqlDatabase &estate);
 
 inline const QString kOneMailingAddressOnly = QStringLiteral("Csak egy levelezési cím engedélyezett!");
 // Adds the partner's mailing address, marked default; refused (nothing, the warning to show)

@@ -3,6 +3,7 @@
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
+#include "register/Ownership.h"
 #include "register/Units.h"
 
 #include <QCollator>
@@ -149,20 +150,11 @@ UnitListSource ReadUnitListSource(const QSqlDatabase &estate, const QDateTime &n
     while (items.next())
         source.items << UnitListSource::Column{items.integer("kktg_tetelek_id"), items.text("kktg_tetelek_nev"), {}};
 
-    db::RowReader owners(db::Exec(estate,
-                                QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, partner_jogcim_id, "
-                                               "partner_albetet_tulajhanyad FROM partner_albetet "
-                                               "LEFT JOIN partner ON partner_id = partner_albetet_partner_id "
-                                               "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad >= 0 "
-                                               "AND (partner_albetet_ervkezd IS NULL OR partner_albetet_ervkezd <= ?) "
-                                               "AND (partner_albetet_ervvege IS NULL OR partner_albetet_ervvege >= ?) "
-                                               "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad DESC, partner_albetet.id"),
-                                {now, now}));
-    while (owners.next())
-        source.owners << UnitListSource::Owner{
-            owners.integer("partner_albetet_albetet_id"), owners.text("partner_nev"),
-            owners.isNull("partner_jogcim_id") ? std::nullopt : std::optional<qint64>(owners.integer("partner_jogcim_id")),
-            owners.decimal("partner_albetet_tulajhanyad")};
+    QList<ownership::UnitOwner> owners = ownership::OwnersAt(estate, now);
+    ownership::SortByShare(owners, ownership::ShareOrder::LargestFirst);
+    for (const ownership::UnitOwner &owner : owners)
+        if (owner.ownerShare.signum() >= 0)
+            source.owners << UnitListSource::Owner{owner.unitId, owner.partnerName, owner.partnerTitleId, owner.ownerShare};
     db::RowReader proxies(db::Exec(estate,
                                  QStringLiteral("SELECT meghatalmazott_albetet_id, partner_nev FROM meghatalmazott "
                                                 "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "

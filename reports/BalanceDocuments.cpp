@@ -8,6 +8,7 @@
 #include "reports/EstateReaders.h"
 #include "reports/LiveBalances.h"
 #include "reports/UnitLedgers.h"
+#include "register/PartnerDetails.h"
 
 #include <QSet>
 
@@ -23,23 +24,7 @@ QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
     // The default mailing addresses are read on their own and joined here: the address table
     // has no index on the partner, and the server's join would scan it once per ownership.
     // A partner with more than one such address gives one row per address, as a join does.
-    struct Address {
-        bool complete; // all three parts present
-        QString zip, city, street;
-    };
-    QHash<qint64, QList<Address>> addresses;
-    db::RowReader cimek(db::Exec(
-        estate, QStringLiteral("SELECT partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, partner_cimek_cim "
-                               "FROM partner_cimek WHERE partner_cimek_default = 1 AND partner_cimek_cimtip_id = ? "
-                               "AND partner_cimek_torolve IS NULL AND partner_cimek_partner_id IS NOT NULL ORDER BY id"),
-        {address_kinds::kMailing}));
-    while (cimek.next()) {
-        const QVariant zip = cimek.value("partner_cimek_irsz"), city = cimek.value("partner_cimek_varos"),
-                       street = cimek.value("partner_cimek_cim");
-        addresses[cimek.integer("partner_cimek_partner_id")]
-            << Address{!zip.isNull() && !city.isNull() && !street.isNull(), db::TextOrEmpty(zip), db::TextOrEmpty(city),
-                       db::TextOrEmpty(street)};
-    }
+    const QHash<qint64, QList<MailingAddress>> addresses = DefaultMailingAddresses(estate);
 
     QList<OwnerRow> rows;
     db::RowReader owners(db::Exec(
@@ -52,7 +37,7 @@ QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
             "JOIN albetetek ON albetet_id = partner_albetet_albetet_id AND albetet_torolve IS NULL "
             "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
             "ORDER BY partner_albetet_albetet_id, partner_albetet.id")));
-    const QList<Address> none{Address{false, QString(), QString(), QString()}};
+    const QList<MailingAddress> none{MailingAddress{}};
     while (owners.next()) {
         OwnerRow row;
         const QVariant partner = owners.value("partner_albetet_partner_id");
@@ -67,7 +52,7 @@ QList<OwnerRow> ExportOwnerRowsOf(const QSqlDatabase &estate)
         row.from = owners.date("partner_albetet_ervkezd");
         row.to = owners.date("partner_albetet_ervvege");
         const auto found = addresses.constFind(partner.toLongLong());
-        for (const Address &address : found != addresses.cend() ? *found : none) {
+        for (const MailingAddress &address : found != addresses.cend() ? *found : none) {
             row.hasMailingAddress = address.complete;
             row.zip = address.zip;
             row.city = address.city;

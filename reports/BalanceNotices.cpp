@@ -9,6 +9,8 @@
 #include "reports/EstateReaders.h"
 #include "core/platform/InParts.h"
 #include "reports/UnitLedgers.h"
+#include "register/Ownership.h"
+#include "register/PartnerDetails.h"
 
 #include <QHash>
 
@@ -539,29 +541,23 @@ QHash<qint64, UnitNotice> ReadNoticeHeads(const QSqlDatabase &estate, const QDat
         if (unit != byUnit.end())
             unit->items << NoticeItem{item.name, item.amount};
     }
-    db::RowReader owners(db::Exec(
-        estate,
-        QStringLiteral("SELECT partner_albetet_albetet_id, partner_nev, C.partner_cimek_irsz, C.partner_cimek_varos, "
-                       "C.partner_cimek_cim FROM partner "
-                       "LEFT JOIN (SELECT * FROM partner_cimek WHERE partner_cimek_default = 1 AND "
-                       "partner_cimek_cimtip_id = ? AND partner_cimek_torolve IS NULL) AS C "
-                       "ON C.partner_cimek_partner_id = partner_id "
-                       "JOIN partner_albetet ON partner_id = partner_albetet_partner_id "
-                       "WHERE partner_albetet_torolve IS NULL AND partner_albetet_tulajhanyad > 0 "
-                       "AND (partner_albetet_ervkezd <= ? OR partner_albetet_ervkezd IS NULL) "
-                       "AND (partner_albetet_ervvege >= ? OR partner_albetet_ervvege IS NULL) "
-                       "ORDER BY partner_albetet_albetet_id, partner_albetet.id"),
-        {address_kinds::kMailing, to, to}));
-    while (owners.next()) {
-        const auto unit = byUnit.find(owners.integer("partner_albetet_albetet_id"));
-        if (unit == byUnit.end())
+    QList<ownership::UnitOwner> owners = ownership::OwnersOn(estate, to);
+    std::stable_sort(owners.begin(), owners.end(), [](const ownership::UnitOwner &a, const ownership::UnitOwner &b) {
+        return a.linkId < b.linkId;
+    });
+    const QHash<qint64, QList<MailingAddress>> addresses = DefaultMailingAddresses(estate);
+    const QList<MailingAddress> none{MailingAddress{}};
+    for (const ownership::UnitOwner &owner : owners) {
+        const auto unit = byUnit.find(owner.unitId);
+        if (unit == byUnit.end() || !owner.partnerFound || owner.ownerShare.signum() <= 0)
             continue;
-        // A mailing address lacking its postcode, city or street would print as blank lines.
-        const QString zip = db::TextOrEmpty(owners.value("partner_cimek_irsz"));
-        const QString city = db::TextOrEmpty(owners.value("partner_cimek_varos"));
-        const QString street = db::TextOrEmpty(owners.value("partner_cimek_cim"));
-        const bool complete = !zip.trimmed().isEmpty() && !city.trimmed().isEmpty() && !street.trimmed().isEmpty();
-        unit->owners << NoticeOwner{db::TextOrEmpty(owners.value("partner_nev")), complete, zip, city, street};
+        const auto found = addresses.constFind(owner.partnerId);
+        for (const MailingAddress &address : found != addresses.cend() ? *found : none) {
+            // A mailing address lacking its postcode, city or street would print as blank lines.
+            const bool complete = !address.zip.trimmed().isEmpty() && !address.city.trimmed().isEmpty()
+                                  && !address.street.trimmed().isEmpty();
+            unit->owners << NoticeOwner{owner.partnerName, complete, address.zip, address.city, address.street};
+        }
     }
     return byUnit;
 }

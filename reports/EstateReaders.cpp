@@ -39,18 +39,10 @@ QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const 
 
 QList<SummaryOwnership> ReadSummaryOwnerships(const QSqlDatabase &estate)
 {
-    QList<SummaryOwnership> ownerships;
-    db::RowReader rows(db::Exec(
-        estate,
-        QStringLiteral("SELECT partner_albetet_albetet_id, partner_albetet_ervkezd, partner_albetet_ervvege, "
-                       "partner.partner_nev FROM partner_albetet "
-                       "INNER JOIN partner ON partner_albetet_partner_id = partner.partner_id "
-                       "WHERE partner_albetet_torolve IS NULL "
-                       "ORDER BY partner_albetet_albetet_id, partner_albetet_tulajhanyad, partner_albetet.id")));
-    while (rows.next())
-        ownerships << SummaryOwnership{rows.integer("partner_albetet_albetet_id"), rows.date("partner_albetet_ervkezd"),
-                                       rows.date("partner_albetet_ervvege"), db::TextOrEmpty(rows.value("partner_nev"))};
-    return ownerships;
+    QList<ownership::UnitOwner> owners = ownership::AllOwners(estate);
+    ownership::SortByShare(owners, ownership::ShareOrder::SmallestFirst);
+    owners.removeIf([](const ownership::UnitOwner &owner) { return !owner.partnerFound; });
+    return owners;
 }
 
 QHash<qint64, QString> OwnersTextsOn(const QList<SummaryOwnership> &ownerships, const QDate &day)
@@ -61,12 +53,12 @@ QHash<qint64, QString> OwnersTextsOn(const QList<SummaryOwnership> &ownerships, 
     };
     QHash<qint64, Names> names;
     for (const SummaryOwnership &ownership : ownerships) {
-        if ((ownership.from.isValid() && ownership.from > day) || (ownership.to.isValid() && ownership.to < day))
+        if (!ownership::RunsOn(ownership, day))
             continue;
-        Names &unit = names[ownership.unit];
+        Names &unit = names[ownership.unitId];
         ++unit.count;
-        if (!ownership.name.isEmpty() && unit.taken.size() < 4)
-            unit.taken << ownership.name;
+        if (!ownership.partnerName.isEmpty() && unit.taken.size() < 4)
+            unit.taken << ownership.partnerName;
     }
     QHash<qint64, QString> texts;
     for (auto unit = names.cbegin(); unit != names.cend(); ++unit) {

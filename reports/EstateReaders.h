@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/webexport/WebExportBalanceDocuments.h"
+#include "register/Ownership.h"
 
 #include <QDate>
 #include <QHash>
@@ -20,13 +21,9 @@ QList<qint64> LiveUnits(const QSqlDatabase &estate);
 QList<CommonCostItemRow> CommonCostItemRowsOf(const QSqlDatabase &estate, const QDate &day);
 
 // An ownership that is not deleted, as the summary's owners text reads it.
-struct SummaryOwnership {
-    qint64 unit;
-    QDate from, to; // null: open
-    QString name;
-};
-// Every ownership that is not deleted, by unit, the smallest share first, then in the order
-// they were recorded.
+using SummaryOwnership = ownership::UnitOwner;
+// Every ownership that is not deleted whose partner exists, by unit, the smallest share first,
+// then in the order they were recorded.
 QList<SummaryOwnership> ReadSummaryOwnerships(const QSqlDatabase &estate);
 // The owners texts of the ownerships that run on `day` (see SummaryOwnersOn).
 QHash<qint64, QString> OwnersTextsOn(const QList<SummaryOwnership> &ownerships, const QDate &day);

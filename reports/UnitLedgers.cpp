@@ -486,7 +486,10 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
         "SELECT kozoskoltseg_albetet_id AS unit, kozoskoltseg_datum AS day, "
         "CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
         + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
-    // The charges are handed out while this connection reads on.
+    // The charges are handed out while this connection reads on. The map is made its own
+    // first: the thread's handing out would otherwise make it so, for a condominium without
+    // units, while `meanwhile` reads it.
+    ledgers.detach();
     std::future<void> chargesHandedOut = std::async(std::launch::async, [&ledgers, &charges] {
         HandOutSums(ledgers, charges, &UnitLedger::charges, [](const DaySum &sum) {
             return LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};

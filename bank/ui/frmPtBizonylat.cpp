@@ -15,6 +15,7 @@
 #include "core/ui/GuardedAction.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/WindowParts.h"
+#include "register/Ownership.h"
 #include "register/TitleChoices.h"
 #include "register/ui/PartnerPicker.h"
 #include "register/ui/UnitPicker.h"
@@ -402,7 +403,8 @@ void TfrmPtBizonylat::applyLineDefaults(qint64 partnerId, qint64 titleId, int pa
         return;
     }
     const QDate day = dateBizDate->date().isValid() ? dateBizDate->date() : Now().date();
-    if (const auto unit = OwnersUnitOn(m_context.estate(), partnerId, day)) {
+    // The unit the owner holds on the voucher's day, proposed for the line.
+    if (const auto unit = ownership::UnitOfPartnerOn(m_context.estate(), partnerId, day)) {
         txtAlbetetid->setText(QString::number(unit->id));
         txtAlbetetNev->setText(unit->name);
     } else {

@@ -101,19 +101,19 @@ void QueuePenzeszkozDocument(const ExportTarget &target, const QHash<qint64, qin
     for (auto sum = fillerBefore.cbegin(); sum != fillerBefore.cend(); ++sum)
         before.insert(sum.key(), Decimal::fromFiller(sum.value()));
 
-    QSqlQuery rows = db::Exec(estate, QStringLiteral("SELECT * FROM penzeszkozok ORDER BY penzeszkoz_id"));
+    db::RowReader rows(db::Exec(estate, QStringLiteral("SELECT * FROM penzeszkozok ORDER BY penzeszkoz_id")));
     JsonItems items;
     while (rows.next()) {
-        const qint64 account = Field(rows, "penzeszkoz_id").toLongLong();
-        const Decimal opening = Decimal::fromSql(Field(rows, "penzeszkoz_nyito")) + before.value(account);
+        const qint64 account = rows.value("penzeszkoz_id").toLongLong();
+        const Decimal opening = Decimal::fromSql(rows.value("penzeszkoz_nyito")) + before.value(account);
         items << JsonItem()
                      .add(QStringLiteral("haz_id"), id)
                      .add(QStringLiteral("penzeszkoz_id"), QString::number(account))
                      .add(QStringLiteral("penzeszkoz_nev"),
-                          JsonEscape(EscapeQuotesAndNewlines(Text(Field(rows, "penzeszkoz_nev")))))
-                     .add(QStringLiteral("penzeszkoz_szla"), JsonEscape(Text(Field(rows, "penzeszkoz_szla"))))
+                          JsonEscape(EscapeQuotesAndNewlines(Text(rows.value("penzeszkoz_nev")))))
+                     .add(QStringLiteral("penzeszkoz_szla"), JsonEscape(Text(rows.value("penzeszkoz_szla"))))
                      .add(QStringLiteral("penzeszkoz_azonosito"),
-                          JsonEscapeLineBreaks(Text(Field(rows, "penzeszkoz_azonosito"))))
+                          JsonEscapeLineBreaks(Text(rows.value("penzeszkoz_azonosito"))))
                      .add(QStringLiteral("penzeszkoz_nyito"), opening.toString());
     }
     target.queue(QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), std::move(items),
@@ -147,28 +147,28 @@ void ExportPenzeszkozDocument(const ExportTarget &target, const QList<MoneyItem>
 void ExportMeghatalmazottDocument(const ExportTarget &target)
 {
     const QString id = IdText(target);
-    QSqlQuery rows = db::Exec(target.estate, QStringLiteral(
+    db::RowReader rows(db::Exec(target.estate, QStringLiteral(
         "SELECT meghatalmazott.*, partner_nev, "
         "concat(partner_cimek_irsz,' ',partner_cimek_varos,' ',partner_cimek_cim) as partner_cim, "
         "partner_kod as partner_tel, partner_email FROM meghatalmazott "
         "LEFT JOIN partner ON partner_id = meghatalmazott_partner_id "
         "LEFT JOIN partner_cimek ON partner_cimek_partner_id = meghatalmazott_partner_id "
-        "WHERE meghatalmazott_torolve IS NULL ORDER BY meghatalmazott_albetet_id, meghatalmazott.id"));
+        "WHERE meghatalmazott_torolve IS NULL ORDER BY meghatalmazott_albetet_id, meghatalmazott.id")));
     JsonItems items;
     while (rows.next()) {
-        const QString phone = JsonEscape(Text(Field(rows, "partner_tel")));
+        const QString phone = JsonEscape(Text(rows.value("partner_tel")));
         // "mh_tel" twice: the service reads the second one.
         items << JsonItem()
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("partner_id"), Text(Field(rows, "meghatalmazott_partner_id")))
-                     .add(QStringLiteral("albetet_id"), Text(Field(rows, "meghatalmazott_albetet_id")))
-                     .add(QStringLiteral("mh_nev"), JsonEscape(RemoveDoubleQuotes(Text(Field(rows, "partner_nev")))))
-                     .add(QStringLiteral("mh_cim"), JsonEscape(RemoveDoubleQuotes(Text(Field(rows, "partner_cim")))))
+                     .add(QStringLiteral("partner_id"), Text(rows.value("meghatalmazott_partner_id")))
+                     .add(QStringLiteral("albetet_id"), Text(rows.value("meghatalmazott_albetet_id")))
+                     .add(QStringLiteral("mh_nev"), JsonEscape(RemoveDoubleQuotes(Text(rows.value("partner_nev")))))
+                     .add(QStringLiteral("mh_cim"), JsonEscape(RemoveDoubleQuotes(Text(rows.value("partner_cim")))))
                      .add(QStringLiteral("mh_tel"), phone)
-                     .add(QStringLiteral("mh_email"), JsonEscape(Text(Field(rows, "partner_email"))))
+                     .add(QStringLiteral("mh_email"), JsonEscape(Text(rows.value("partner_email"))))
                      .add(QStringLiteral("mh_tel"), phone)
-                     .add(QStringLiteral("ervkezd"), DotDate(Field(rows, "meghatalmazott_ervkezd")))
-                     .add(QStringLiteral("ervvege"), DotDate(Field(rows, "meghatalmazott_ervvege")));
+                     .add(QStringLiteral("ervkezd"), DotDate(rows.value("meghatalmazott_ervkezd")))
+                     .add(QStringLiteral("ervvege"), DotDate(rows.value("meghatalmazott_ervvege")));
     }
     target.queue(QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), std::move(items),
                            QStringLiteral("Hibás meghatalmazottak export! Haz_id: ") + id);
@@ -357,23 +357,23 @@ void HeldDocuments::release()
 void ExportHatarozatDocument(const ExportTarget &target)
 {
     const QString id = IdText(target);
-    QSqlQuery rows = db::Exec(target.estate, QStringLiteral(
-        "SELECT * FROM hatarozat WHERE hatarozat_torolve IS NULL ORDER BY kozgyules_idopontja, id"));
+    db::RowReader rows(db::Exec(target.estate, QStringLiteral(
+        "SELECT * FROM hatarozat WHERE hatarozat_torolve IS NULL ORDER BY kozgyules_idopontja, id")));
     JsonItems items;
     while (rows.next()) {
         items << JsonItem()
                      .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("nev"), SingleQuoted(JsonEscape(Text(Field(rows, "hatarozat_nev")))))
-                     .add(QStringLiteral("erv_kezd"), DotDate(Field(rows, "hatarozat_erv_kezd")))
-                     .add(QStringLiteral("kozgyules"), DotDate(Field(rows, "kozgyules_idopontja")))
+                     .add(QStringLiteral("nev"), SingleQuoted(JsonEscape(Text(rows.value("hatarozat_nev")))))
+                     .add(QStringLiteral("erv_kezd"), DotDate(rows.value("hatarozat_erv_kezd")))
+                     .add(QStringLiteral("kozgyules"), DotDate(rows.value("kozgyules_idopontja")))
                      .add(QStringLiteral("szam"),
-                          SqlTextOrNull(SingleQuoted(JsonEscapeLineBreaks(Text(Field(rows, "hatarozat_szama"))))))
-                     .add(QStringLiteral("vegrehajtas"), SingleQuoted(JsonEscapeLineBreaks(Text(Field(rows, "vegrehajtas")))))
-                     .add(QStringLiteral("szoveg"), SingleQuoted(JsonEscape(Text(Field(rows, "hatarozat_szoveg")))))
-                     .add(QStringLiteral("jelenlevok"), SqlTextOrNull(Text(Field(rows, "jelenlevok"))))
-                     .add(QStringLiteral("jelenlevok_igen"), SqlTextOrNull(Text(Field(rows, "jelenlevok_igen"))))
-                     .add(QStringLiteral("jelenlevok_nem"), SqlTextOrNull(Text(Field(rows, "jelenlevok_nem"))))
-                     .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(Field(rows, "jelenlevok_tartozkodott"))));
+                          SqlTextOrNull(SingleQuoted(JsonEscapeLineBreaks(Text(rows.value("hatarozat_szama"))))))
+                     .add(QStringLiteral("vegrehajtas"), SingleQuoted(JsonEscapeLineBreaks(Text(rows.value("vegrehajtas")))))
+                     .add(QStringLiteral("szoveg"), SingleQuoted(JsonEscape(Text(rows.value("hatarozat_szoveg")))))
+                     .add(QStringLiteral("jelenlevok"), SqlTextOrNull(Text(rows.value("jelenlevok"))))
+                     .add(QStringLiteral("jelenlevok_igen"), SqlTextOrNull(Text(rows.value("jelenlevok_igen"))))
+                     .add(QStringLiteral("jelenlevok_nem"), SqlTextOrNull(Text(rows.value("jelenlevok_nem"))))
+                     .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(rows.value("jelenlevok_tartozkodott"))));
     }
     target.queue(QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), std::move(items),
                            QStringLiteral("Hibás hatarozatok export! Haz_id: ") + id);

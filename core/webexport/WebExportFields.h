@@ -5,8 +5,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -16,13 +14,6 @@
 
 // Reading the fields of a document's rows as the documents write them.
 namespace webexport {
-
-// A field of the current row by its name; an invalid QVariant for a missing column.
-inline QVariant Field(const QSqlQuery &row, const char *name)
-{
-    const int at = row.record().indexOf(QString::fromLatin1(name));
-    return at < 0 ? QVariant() : row.value(at);
-}
 
 // The field's text: "" for NULL.
 inline QString Text(const QVariant &value)

@@ -4,6 +4,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
 #include "core/platform/ProgramValues.h"
+#include "register/Ownership.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PrinterDialogAnswer.h"
 #include "tests/support/QtPrinters.h"
@@ -256,10 +257,10 @@ TEST(CashVouchers, CashierAndDefaultDate)
     } days[] = {{QDate(2025, 1, 1), f.unit}, {QDate(2025, 12, 31), f.unit}, {QDate(2024, 12, 31), -1}, {QDate(2026, 1, 1), -1}};
     for (const auto &d : days) {
         SCOPED_TRACE(d.day.toString().toStdString());
-        const auto unit = OwnersUnitOn(f.estate.db(), owner, d.day);
+        const auto unit = ownership::UnitOfPartnerOn(f.estate.db(), owner, d.day);
         EXPECT_EQ(unit ? unit->id : -1, d.unit);
     }
-    EXPECT_EQ(OwnersUnitOn(f.estate.db(), owner, QDate(2025, 6, 1))->name, "A/1");
+    EXPECT_EQ(ownership::UnitOfPartnerOn(f.estate.db(), owner, QDate(2025, 6, 1))->name, "A/1");
 
     EXPECT_EQ(DefaultVoucherDate(QDate(2026, 3, 31)), QDate(2026, 2, 28));
     EXPECT_EQ(DefaultVoucherDate(QDate(2024, 3, 1)), QDate(2024, 2, 29));

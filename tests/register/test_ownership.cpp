@@ -231,3 +231,79 @@ TEST(Ownership, UnitOfAPartnerOnADay)
         }
     }
 }
+
+TEST(Ownership, OwnersOfTheUnitsOnADay)
+{
+    ScratchEstate estate;
+    Seed(estate);
+    estate.seedUnits({{3, "A3"}});
+    estate.seedPartners({{13, "Aba Ádám"}});
+    // Unit 1: a link ending on the day, one starting on it, one without dates, one deleted and
+    // one of a partner whose row is gone; unit 2: two links of one partner and one of another;
+    // unit 3: only a link that ended before the day.
+    estate.exec("INSERT INTO partner_albetet (id, partner_albetet_partner_id, partner_albetet_albetet_id, "
+                "partner_albetet_tulajhanyad, partner_albetet_kktgfizhanyad, partner_albetet_ervkezd, "
+                "partner_albetet_ervvege, partner_albetet_torolve) VALUES "
+                "(1, 10, 1, 50, 50, '2020-01-01', '2024-06-30', NULL), "
+                "(2, 11, 1, 25.5, 0, '2024-06-30', NULL, NULL), "
+                "(3, 12, 1, 24.5, 100, NULL, NULL, NULL), "
+                "(4, 13, 1, 100, 100, NULL, NULL, '2024-01-01'), "
+                "(5, 99, 1, 0, 0, NULL, NULL, NULL), "
+                "(6, 12, 2, 30, 30, '2024-01-01', NULL, NULL), "
+                "(7, 13, 2, 40, 40, NULL, '2024-06-30', NULL), "
+                "(8, 12, 2, 30, 30, '2024-06-30', '2024-06-30', NULL), "
+                "(9, 10, 3, 100, 100, '2020-01-01', '2024-06-29', NULL)");
+    auto text = [](const QList<UnitOwner> &owners) {
+        QStringList texts;
+        for (const UnitOwner &o : owners)
+            texts << QStringLiteral("%1:%2 %3 %4/%5")
+                         .arg(o.unitId)
+                         .arg(o.linkId)
+                         .arg(o.partnerFound ? o.partnerName : QStringLiteral("-"), o.ownerShare.toString(),
+                              o.payingShare.toString());
+        return texts.join(" | ");
+    };
+    const struct {
+        const char *name;
+        QList<UnitOwner> owners;
+        const char *expected;
+    } cases[] = {
+        {"on the day: by unit, then by name",
+         OwnersOn(estate.db(), Day(2024, 6, 30)),
+         "1:5 - 0/0 | 1:1 Kiss Anna 50/50 | 1:2 Nagy Béla 25.5/0 | 1:3 Tóth Ede 24.5/100 | "
+         "2:7 Aba Ádám 40/40 | 2:6 Tóth Ede 30/30 | 2:8 Tóth Ede 30/30"},
+        {"the day after",
+         OwnersOn(estate.db(), Day(2024, 7, 1)),
+         "1:5 - 0/0 | 1:2 Nagy Béla 25.5/0 | 1:3 Tóth Ede 24.5/100 | 2:6 Tóth Ede 30/30"},
+        {"at noon a link ending that day runs no more; one starting that day does",
+         OwnersAt(estate.db(), QDateTime(Day(2024, 6, 30), QTime(12, 0))),
+         "1:5 - 0/0 | 1:2 Nagy Béla 25.5/0 | 1:3 Tóth Ede 24.5/100 | 2:6 Tóth Ede 30/30"},
+        {"every day",
+         AllOwners(estate.db()),
+         "1:5 - 0/0 | 1:1 Kiss Anna 50/50 | 1:2 Nagy Béla 25.5/0 | 1:3 Tóth Ede 24.5/100 | "
+         "2:7 Aba Ádám 40/40 | 2:6 Tóth Ede 30/30 | 2:8 Tóth Ede 30/30 | 3:9 Kiss Anna 100/100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text(c.owners), c.expected);
+    }
+
+    // What is read in one pass is judged the same way in memory.
+    for (const UnitOwner &owner : AllOwners(estate.db())) {
+        SCOPED_TRACE(owner.linkId);
+        for (const QDate &day : {Day(2024, 6, 29), Day(2024, 6, 30), Day(2024, 7, 1)}) {
+            bool listed = false;
+            for (const UnitOwner &on : OwnersOn(estate.db(), day))
+                listed = listed || on.linkId == owner.linkId;
+            EXPECT_EQ(RunsOn(owner, day), listed) << day.toString(Qt::ISODate).toStdString();
+        }
+    }
+
+    QList<UnitOwner> sorted = OwnersOn(estate.db(), Day(2024, 6, 30));
+    SortByShare(sorted, ShareOrder::LargestFirst);
+    EXPECT_EQ(text(sorted), "1:1 Kiss Anna 50/50 | 1:2 Nagy Béla 25.5/0 | 1:3 Tóth Ede 24.5/100 | 1:5 - 0/0 | "
+                            "2:7 Aba Ádám 40/40 | 2:6 Tóth Ede 30/30 | 2:8 Tóth Ede 30/30");
+    SortByShare(sorted, ShareOrder::SmallestFirst);
+    EXPECT_EQ(text(sorted), "1:5 - 0/0 | 1:3 Tóth Ede 24.5/100 | 1:2 Nagy Béla 25.5/0 | 1:1 Kiss Anna 50/50 | "
+                            "2:6 Tóth Ede 30/30 | 2:8 Tóth Ede 30/30 | 2:7 Aba Ádám 40/40");
+}

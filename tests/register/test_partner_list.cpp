@@ -218,3 +218,30 @@ TEST(PartnerDetails, LinkChecksAndShareFields)
     EXPECT_TRUE(TakeShare(field, Decimal(60)));
     EXPECT_TRUE(field.free.isZero());
 }
+
+TEST(PartnerDetails, DefaultMailingAddressesOfEveryPartner)
+{
+    ScratchEstate estate;
+    // Partner 1: one complete address besides a deleted one, a home address and one not marked
+    // default; partner 2: two default ones, the second without a city; partner 3: none.
+    estate.exec("INSERT INTO partner_cimek (id, partner_cimek_partner_id, partner_cimek_irsz, partner_cimek_varos, "
+                "partner_cimek_cim, partner_cimek_cimtip_id, partner_cimek_default, partner_cimek_torolve) VALUES "
+                "(1, 1, '1111', 'Budapest', 'Fő u. 1.', ?, 1, '2024-01-01'), "
+                "(2, 1, '2000', 'Szentendre', 'Duna sor 2.', ?, 1, NULL), "
+                "(3, 1, '3000', 'Hatvan', 'Otthon u. 3.', ?, 1, NULL), "
+                "(4, 1, '4000', 'Debrecen', 'Piac u. 4.', ?, 0, NULL), "
+                "(5, 2, '5000', 'Szolnok', 'Tisza u. 5.', ?, 1, NULL), "
+                "(6, 2, '6000', NULL, 'Kossuth u. 6.', ?, 1, NULL)",
+                {address_kinds::kMailing, address_kinds::kMailing, address_kinds::kHome, address_kinds::kMailing,
+                 address_kinds::kMailing, address_kinds::kMailing});
+    const QHash<qint64, QList<MailingAddress>> addresses = DefaultMailingAddresses(estate.db());
+    auto text = [&](qint64 partner) {
+        QStringList texts;
+        for (const MailingAddress &a : addresses.value(partner))
+            texts << QStringLiteral("%1 %2 %3%4").arg(a.zip, a.city, a.street, a.complete ? "" : " (incomplete)");
+        return texts.join(" | ");
+    };
+    EXPECT_EQ(text(1), "2000 Szentendre Duna sor 2.");
+    EXPECT_EQ(text(2), "5000 Szolnok Tisza u. 5. | 6000  Kossuth u. 6. (incomplete)");
+    EXPECT_FALSE(addresses.contains(3));
+}

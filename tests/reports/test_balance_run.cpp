@@ -562,6 +562,18 @@ TEST(BalanceRun, BulkReadsGroupTheRowsByUnitInDateOrder)
     }
 }
 
+// A condominium without units has no ledger, whichever way they are read; a new condominium's
+// statistics, notices of all units and export read them so. The ThreadSanitizer run watches the
+// threads these reads start with nothing to hand out.
+TEST(BalanceRun, ACondominiumWithoutUnitsHasNoLedgers)
+{
+    ScratchEstate estate;
+    estate.exec("DELETE FROM albetetek");
+    EXPECT_TRUE(ReadUnitLedgers(estate.db()).isEmpty());
+    EXPECT_TRUE(ReadUnitLedgerSums(estate.db()).isEmpty());
+    EXPECT_TRUE(ReadUnitLedgersOfPeriod(estate.db(), QDate(2025, 1, 1), QDate(2025, 12, 31), LedgerRuns{}).isEmpty());
+}
+
 TEST(BalanceRun, SettingsOfTheOpenCondominium)
 {
     OpenEstate opened;
