@@ -430,12 +430,19 @@ bool TfrmPartner::editPartner(bool isNew)
             SetFormTag(dialog, IsBuiltInPartnerName(stored->name) ? 1 : 0);
             dialog->Fill(*stored, stored->titleId > 0 ? TitleName(m_context.estate(), stored->titleId) : QString());
         }
-        if (dialog->exec() != 1)
+        qint64 written = 0;
+        dialog->save = [&](const PartnerData &data) {
+            if (isNew)
+                written = AddPartner(m_context.estate(), data);
+            else if (UpdatePartner(m_context.estate(), id, data))
+                written = id;
+        };
+        const int result = dialog->exec();
+        dialog->save = nullptr;
+        if (result != 1)
             return;
-        if (isNew)
-            refresh(AddPartner(m_context.estate(), dialog->data()));
-        else if (UpdatePartner(m_context.estate(), id, dialog->data()))
-            refresh(id);
+        if (written > 0)
+            refresh(written);
         saved = true;
     });
     if (!ran)

@@ -2,6 +2,7 @@
 
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
@@ -130,5 +131,7 @@ void TfrmPartnerAdatok::btnRogzitClick()
         fields[int(failure->field)]->setFocus();
         return;
     }
+    if (save && !RunGuarded([&] { save(data()); }))
+        return;
     done(1);
 }
