@@ -367,11 +367,14 @@ QString StorableSql(const QString &sql)
 
 QVariantList StorableValues(const QString &sql, const QVariantList &values)
 {
-    QVariantList storable = values;
-    for (qsizetype i = 0; i < storable.size(); ++i) {
-        if (storable[i].typeId() != QMetaType::QString)
+    QVariantList storable = values; // copied only when a text changes
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (values[i].typeId() != QMetaType::QString)
             continue;
-        const StorableText text = ToStorableText(storable[i].toString());
+        const QString value = values[i].toString();
+        if (std::none_of(value.cbegin(), value.cend(), NeedsLook))
+            continue;
+        const StorableText text = ToStorableText(value);
         if (!text.storable())
             throw UnstorableText(FieldOfPlaceholder(sql, static_cast<int>(i)), text.refused);
         storable[i] = text.text;
