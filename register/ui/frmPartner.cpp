@@ -7,6 +7,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
@@ -431,14 +432,13 @@ bool TfrmPartner::editPartner(bool isNew)
             dialog->Fill(*stored, stored->titleId > 0 ? TitleName(m_context.estate(), stored->titleId) : QString());
         }
         qint64 written = 0;
-        dialog->save = [&](const PartnerData &data) {
+        const int result = ExecSaving(*dialog, [&](int) {
             if (isNew)
-                written = AddPartner(m_context.estate(), data);
-            else if (UpdatePartner(m_context.estate(), id, data))
+                written = AddPartner(m_context.estate(), dialog->data());
+            else if (UpdatePartner(m_context.estate(), id, dialog->data()))
                 written = id;
-        };
-        const int result = dialog->exec();
-        dialog->save = nullptr;
+            return true;
+        });
         if (result != 1)
             return;
         if (written > 0)

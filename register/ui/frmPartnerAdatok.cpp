@@ -2,7 +2,7 @@
 
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
-#include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
@@ -131,7 +131,5 @@ void TfrmPartnerAdatok::btnRogzitClick()
         fields[int(failure->field)]->setFocus();
         return;
     }
-    if (save && !RunGuarded([&] { save(data()); }))
-        return;
-    done(1);
+    CloseSaved(*this, 1);
 }

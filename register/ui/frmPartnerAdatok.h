@@ -9,12 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <functional>
-
 // "Partner adatok": the fields of one partner. Tag 1 marks a built-in partner, which is
-// shown but not saved. "Rögzít" closes with 1 once the checks pass and save (when set) has
-// written the partner; a write that fails shows its error and the dialog stays with what was
-// typed. "Mégse" closes with 2.
+// shown but not saved. "Rögzít" closes with 1 once the checks pass and the write handed to
+// ExecSaving (SavingDialog.h) has written the partner. "Mégse" closes with 2.
 class TfrmPartnerAdatok : public QDialog {
     Q_OBJECT
 public:
@@ -32,8 +29,6 @@ public:
     void Fill(const PartnerData &data, const QString &titleName = {});
     void Clear();
     PartnerData data() const;
-
-    std::function<void(const PartnerData &)> save;
 
     void btnRogzitClick();
 };
