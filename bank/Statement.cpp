@@ -1,10 +1,24 @@
 #include "bank/Statement.h"
 
-void StatementLine::cutToWidths()
+#include "core/text/StorableText.h"
+
+namespace {
+
+void KeepText(QString &text, qsizetype width = -1)
 {
-    transactionText.truncate(kStatementTextWidth);
-    bankPartner.truncate(kStatementTextWidth);
-    counterAccount.truncate(kStatementTextWidth);
+    text = ToStorableText(text).text;
+    if (width >= 0)
+        text.truncate(width);
+}
+
+} // namespace
+
+void StatementLine::keepTexts()
+{
+    KeepText(transactionText, kStatementTextWidth);
+    KeepText(bankPartner, kStatementTextWidth);
+    KeepText(counterAccount, kStatementTextWidth);
+    KeepText(remark);
 }
 
 QChar DirectionLetter(const StatementLine &line)

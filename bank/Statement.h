@@ -35,8 +35,10 @@ struct StatementLine {
     Decimal signedAmount;    // negative for a debit
     QString remark;          // the payment reference
 
-    // The texts cut to their widths, as the line is kept.
-    void cutToWidths();
+    // The texts as the line is kept: written as the database keeps them (ToStorableText: a
+    // dash as "-", curly quotes as plain ones...), then cut to their widths. A text holding a
+    // character the database cannot keep stays as the file gave it; posting refuses it.
+    void keepTexts();
 };
 
 // The raw lines a statement file gave, in the order they were read; faulty when some

@@ -12,7 +12,7 @@ StatementReading ReadTextItems(const StatementTextFile &file, int layout, const 
         line.id = static_cast<int>(reading.lines.size()) + 1;
         const RecordResult result = ParseTextLine(layout, record, statementDate, line, reading.messages);
         if (result == RecordResult::Read || result == RecordResult::ReadWithFault) {
-            line.cutToWidths();
+            line.keepTexts();
             reading.lines.append(line);
         }
         if (result == RecordResult::ReadWithFault || result == RecordResult::Dropped)

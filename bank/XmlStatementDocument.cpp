@@ -26,12 +26,24 @@ bool IsUtf8Name(const QByteArray &encoding)
     return encoding.isEmpty() || encoding == "UTF-8" || encoding == "UTF8";
 }
 
-// UTF-16 and UTF-32, which the parser recognises by their byte order mark or their zero bytes.
-bool IsWideEncoding(const QByteArray &bytes)
+// UTF-16 and UTF-32: by their byte order mark, which the parser reads itself, or else by
+// where the zero bytes of the first character stand (a file may begin with a blank as well
+// as with "<"). Nothing for a file of 8-bit characters.
+std::optional<pugi::xml_encoding> WideEncoding(const QByteArray &bytes)
 {
-    return bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE")
-           || (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'));
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+        return pugi::encoding_auto;
+    if (bytes.size() < 2 || (bytes[0] != '\0' && bytes[1] != '\0'))
+        return std::nullopt;
+    const bool four = bytes.size() >= 4;
+    if (bytes[0] == '\0')
+        return four && bytes[1] == '\0' ? pugi::encoding_utf32_be : pugi::encoding_utf16_be;
+    return four && bytes[2] == '\0' && bytes[3] == '\0' ? pugi::encoding_utf32_le : pugi::encoding_utf16_le;
 }
+
+// Text beside the root element is kept as the document's own nodes (the parser skips it
+// otherwise), so that HasOneRoot sees it.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_fragment;
 
 // One root element, and no text beside it.
 bool HasOneRoot(const pugi::xml_document &document)
@@ -118,16 +130,18 @@ std::optional<XmlStatementDocument> XmlStatementDocument::fromBytes(const QByteA
     const QByteArray encoding = DeclaredEncoding(bytes);
     pugi::xml_parse_result parsed;
     if (IsUtf8Name(encoding)) {
-        // UTF-8, or UTF-16 and UTF-32 recognised by their byte order. Bytes that are not
-        // UTF-8 (a file in a Windows code page declaring UTF-8) make no XML document.
-        if (!IsWideEncoding(bytes) && !bytes.isValidUtf8())
+        // UTF-8, or UTF-16 and UTF-32. Bytes that are not UTF-8 (a file in a Windows code
+        // page declaring UTF-8) make no XML document.
+        const std::optional<pugi::xml_encoding> wide = WideEncoding(bytes);
+        if (!wide && !bytes.isValidUtf8())
             return std::nullopt;
-        parsed = document->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+        parsed = document->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kParseOptions,
+                                       wide.value_or(pugi::encoding_utf8));
     } else {
         const std::optional<QByteArray> utf8 = ToUtf8From(bytes, encoding);
         if (!utf8)
             return std::nullopt;
-        parsed = document->load_buffer(utf8->constData(), static_cast<size_t>(utf8->size()), pugi::parse_default,
+        parsed = document->load_buffer(utf8->constData(), static_cast<size_t>(utf8->size()), kParseOptions,
                                        pugi::encoding_utf8);
     }
     if (!parsed || !HasOneRoot(*document) || NestedTooDeep(*document))

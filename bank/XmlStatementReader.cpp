@@ -137,7 +137,7 @@ StatementReading ReadXmlItems(const XmlStatementDocument &document, int kind, co
             reading.stoppedBy = QString::fromStdString(stop.what());
             return reading;
         }
-        line.cutToWidths();
+        line.keepTexts();
         reading.lines.append(line);
         if (!complete)
             reading.faulty = true;

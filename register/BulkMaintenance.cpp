@@ -5,6 +5,7 @@
 #include "core/db/RowReader.h"
 #include "core/db/SqlLiterals.h"
 #include "register/Ownership.h"
+#include "core/db/TextFields.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -23,15 +24,17 @@ const QVariant kNullDate{QMetaType::fromType<QDate>()};
 class Prepared {
 public:
     Prepared(const QSqlDatabase &database, const QString &sql)
-        : m_query(database)
+        : m_sql(sql)
+        , m_query(database)
     {
         m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!m_query.prepare(sql))
+        if (!m_query.prepare(db::StorableSql(sql)))
             fail();
     }
 
-    QSqlQuery &run(const QVariantList &values)
+    QSqlQuery &run(const QVariantList &given)
     {
+        const QVariantList values = db::StorableValues(m_sql, given);
         for (int i = 0; i < values.size(); ++i)
             m_query.bindValue(i, values[i]);
         if (!m_query.exec())
@@ -40,13 +43,9 @@ public:
     }
 
 private:
-    [[noreturn]] void fail() const
-    {
-        const QSqlError error = m_query.lastError();
-        throw db::DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
-                          error.nativeErrorCode().toInt());
-    }
+    [[noreturn]] void fail() const { throw db::ErrorOf(m_query.lastError()); }
 
+    QString m_sql;
     QSqlQuery m_query;
 };
 

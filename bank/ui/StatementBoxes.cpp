@@ -1,6 +1,7 @@
 #include "bank/ui/StatementBoxes.h"
 
 #include "core/db/Db.h"
+#include "core/db/TextFields.h"
 #include "core/platform/MessageBoxes.h"
 
 namespace pt = postingtexts;
@@ -11,6 +12,11 @@ bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, co
     StatementPostingResult result;
     try {
         result = PostStatementItems(estate, header, items, basis);
+    } catch (const db::UnstorableText &refusal) {
+        // A text the database cannot keep: nothing was written and the window keeps the
+        // statement, to mend the text and post again.
+        ShowError(refusal.message());
+        return false;
     } catch (const db::DbError &error) {
         // Other users held the rows too long even after the retries: nothing was written and
         // the window keeps the statement for another try.

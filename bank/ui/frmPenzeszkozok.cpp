@@ -4,6 +4,7 @@
 #include "core/platform/ParameterFile.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 
 #include <QCloseEvent>
@@ -91,7 +92,7 @@ void TfrmUjPenzeszkoz::save(int result)
         field->setFocus();
         return;
     }
-    done(result);
+    CloseSaved(*this, result);
 }
 
 TfrmPenzeszkozok::TfrmPenzeszkozok(const WindowContext &context, QWidget *parent)
@@ -151,13 +152,12 @@ void TfrmPenzeszkozok::btnUjTetelClick()
         const QString proposed = NextAccountId(m_context.estate());
         dialog->setInput({QString(), QString(), proposed, QStringLiteral("0")}, kind);
         dialog->btnOKNext->setEnabled(true);
-        result = dialog->exec();
-        if (result != 1 && result != 4)
-            return;
         qint64 id = -1;
-        if (!RunGuarded([&] {
+        result = ExecSaving(*dialog, [&](int) {
             id = InsertMoneyAccount(m_context.estate(), dialog->input(), proposed);
-        }))
+            return true;
+        });
+        if (result != 1 && result != 4)
             return;
         refresh(id);
     }
@@ -174,12 +174,11 @@ void TfrmPenzeszkozok::btnModTetelClick()
         dialog->setMode(0);
         dialog->setInput({account.name, account.number, account.shortId, account.opening.toString()}, account.kindName);
         dialog->btnOKNext->setEnabled(row < m_accounts.size() - 1);
-        result = dialog->exec();
-        if (result != 1 && result != 4)
-            return;
-        if (!RunGuarded([&] {
+        result = ExecSaving(*dialog, [&](int) {
             UpdateMoneyAccount(m_context.estate(), account.id, dialog->input());
-        }))
+            return true;
+        });
+        if (result != 1 && result != 4)
             return;
         refresh(result == 4 ? m_accounts[row + 1].id : account.id);
     }

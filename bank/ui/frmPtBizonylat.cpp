@@ -445,7 +445,11 @@ void TfrmPtBizonylat::btnRogzitClick()
     input.cashierId = txtPtPartner->text().isEmpty() ? -1 : txtPtPartnerid->text().toLongLong();
     input.userId = CashDeskUserId();
     input.lines = m_lines;
-    const CashVoucherResult result = RecordCashVoucher(m_context.estate(), input);
+    CashVoucherResult result;
+    // A failed write (a text the database cannot keep, for one) is shown, and the voucher
+    // stays in the window for another try.
+    if (!RunGuarded([&] { result = RecordCashVoucher(m_context.estate(), input); }))
+        return;
     if (input.cashierId > 0 && result.focus != CashVoucherResult::Amount)
         m_cashier = {input.cashierId, txtPtPartner->text()};
     if (!result.recorded) {

@@ -1,6 +1,7 @@
 #include "core/db/Db.h"
 
 #include "core/platform/LocalServerPlace.h"
+#include "core/db/TextFields.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -29,17 +30,6 @@ namespace {
 bool IsLockConflictCode(int code)
 {
     return code == kErrDeadlock || code == kErrLockWaitTimeout;
-}
-
-DbError ErrorOf(const QSqlError &error)
-{
-    const int code = error.nativeErrorCode().toInt();
-    if (IsLockConflictCode(code))
-        return DbError(LockConflictMessage(), code);
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    return DbError(text, code);
 }
 
 // The transactions open on each connection (by connection name) and the series locks they hold.
@@ -243,8 +233,10 @@ void SetStatementListener(StatementListener listener)
     Listener() = std::move(listener);
 }
 
-QSqlQuery Exec(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
+QSqlQuery Exec(const QSqlDatabase &database, const QString &statement, const QVariantList &given)
 {
+    const QString sql = StorableSql(statement);
+    const QVariantList values = StorableValues(statement, given);
     if (const StatementListener &listener = Listener())
         listener(database, sql, values);
     QSqlQuery query(database);

@@ -81,7 +81,7 @@ bool Open(QSqlDatabase &database, QString *error = nullptr);
 QSqlDatabase Connect(const QString &connectionName, const ConnectionSettings &settings);
 void Drop(const QString &connectionName);
 
-// Runs one statement with bound values (? placeholders); throws DbError.
+// Runs one statement with bound values (? placeholders), texts through StorableSql; throws DbError.
 QSqlQuery Exec(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {});
 
 // Hears every statement Exec runs, with its connection and bound values, before it runs: the

@@ -1,5 +1,6 @@
 #include "core/ui/frmHazAdatok.h"
 
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 
 #include "core/platform/MessageBoxes.h"
@@ -89,7 +90,7 @@ void TfrmHazAdatok::btnRogzitClick()
 {
     const auto fault = CheckEstateData(data());
     if (!fault) {
-        accept();
+        CloseSaved(*this, QDialog::Accepted);
         return;
     }
     ShowWarning(fault->message);

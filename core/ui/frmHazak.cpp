@@ -9,6 +9,7 @@
 #include "core/ui/FormRegistry.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/MainMenu.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/WindowRun.h"
@@ -243,11 +244,17 @@ void TfrmHazak::btnNewClick()
         if (!ShowVerdict(CheckServerCharacterSet(m_context.common())))
             return;
         TfrmHazAdatok dialog(this);
-        if (dialog.exec() != QDialog::Accepted)
+        // A database the server would not make is told and the dialog closes, as its name
+        // does not come from what was typed.
+        std::optional<qint64> id;
+        if (ExecSaving(dialog, [&](int) {
+                id = CreateEstate(m_context.dataModule(), dialog.data());
+                if (!id)
+                    ShowError(kEstateNotCreatedText);
+                return true;
+            })
+            != QDialog::Accepted)
             return;
-        const auto id = CreateEstate(m_context.dataModule(), dialog.data());
-        if (!id)
-            ShowError(kEstateNotCreatedText);
         refresh(id.value_or(-1));
     } catch (const ProgramEnd &end) {
         ShowNotices(end.notices);
@@ -266,11 +273,14 @@ void TfrmHazak::btnEditClick()
     RunGuarded([&] {
         TfrmHazAdatok dialog(this);
         dialog.setData(LoadEstate(m_context.common(), id));
-        if (dialog.exec() != QDialog::Accepted)
-            return;
         // The open condominium's values follow its edited row.
         TdmPartner &dm = m_context.dataModule();
-        UpdateEstate(m_context.common(), id, dialog.data(), dm.currentEstate, dm.estateWindows);
+        if (ExecSaving(dialog, [&](int) {
+                UpdateEstate(m_context.common(), id, dialog.data(), dm.currentEstate, dm.estateWindows);
+                return true;
+            })
+            != QDialog::Accepted)
+            return;
         refresh(id);
     });
 }

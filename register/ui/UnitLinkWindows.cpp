@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/PartnerPicker.h"
@@ -263,7 +264,7 @@ void TfrmUnitLinkDialog::done(int result)
         const QStringList messages = problems();
         for (const QString &message : messages)
             ShowPlainMessage(message);
-        if (!messages.isEmpty())
+        if (!messages.isEmpty() || !WrittenBeforeClosing(*this, result))
             return;
     }
     m_cancelled = false;

@@ -3,6 +3,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
@@ -234,7 +235,7 @@ void TfrmAlbetetAdatok::saveWith(int result)
         txtAlbetetMegnev->setFocus();
         return;
     }
-    done(result);
+    CloseSaved(*this, result);
 }
 
 void TfrmAlbetetAdatok::btnDetailDataPostClick()

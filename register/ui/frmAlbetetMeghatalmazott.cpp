@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/frmUjMeghatalmazott.h"
 
@@ -33,22 +34,22 @@ bool TfrmAlbetetMeghatalmazott::addLink(int existing)
 {
     const QDate today = Now().date();
     dialog->setEntry(0, QString(), existing > 0 ? today : QDate(today.year() - 1, 1, 1));
-    if (dialog->exec() != 1)
-        return false;
-    if (existing > 0)
-        ShowInfo(kPreviousEnds);
-    AddProxy(m_context.estate(), unitId(), dialog->partnerId(), dialog->datErvKezd->date());
-    return true;
+    return ExecSaving(*dialog, [&](int) {
+        if (existing > 0)
+            ShowInfo(kPreviousEnds);
+        AddProxy(m_context.estate(), unitId(), dialog->partnerId(), dialog->datErvKezd->date());
+        return true;
+    }) == 1;
 }
 
 bool TfrmAlbetetMeghatalmazott::editLink(int row)
 {
     const Proxy proxy = m_proxies[row];
     dialog->setEntry(proxy.partnerId, proxy.partnerName, proxy.start);
-    if (dialog->exec() != 1)
-        return false;
-    UpdateProxy(m_context.estate(), proxy.id, unitId(), dialog->partnerId(), dialog->datErvKezd->date());
-    return true;
+    return ExecSaving(*dialog, [&](int) {
+        UpdateProxy(m_context.estate(), proxy.id, unitId(), dialog->partnerId(), dialog->datErvKezd->date());
+        return true;
+    }) == 1;
 }
 
 std::optional<QString> TfrmAlbetetMeghatalmazott::endLink(int row, const QDate &end)

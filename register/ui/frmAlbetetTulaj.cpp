@@ -5,6 +5,7 @@
 #include "core/platform/Clock.h"
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/frmUjTulaj.h"
 
@@ -51,12 +52,12 @@ bool TfrmAlbetetTulaj::addLink(int existing)
                      QString());
     dialog->txtPartnernev->setEnabled(true);
     dialog->btnPartner->setEnabled(true);
-    if (dialog->exec() != 1)
-        return false;
-    const OwnerEntry entry = dialog->entry();
-    const bool closePrevious = AsksToClosePrevious(existing, entry.status) && AskYesNo(kClosePreviousQuestion);
-    AddOwner(m_context.estate(), unitId(), entry, closePrevious);
-    return true;
+    return ExecSaving(*dialog, [&](int) {
+        const OwnerEntry entry = dialog->entry();
+        const bool closePrevious = AsksToClosePrevious(existing, entry.status) && AskYesNo(kClosePreviousQuestion);
+        AddOwner(m_context.estate(), unitId(), entry, closePrevious);
+        return true;
+    }) == 1;
 }
 
 bool TfrmAlbetetTulaj::editLink(int row)
@@ -68,13 +69,13 @@ bool TfrmAlbetetTulaj::editLink(int row)
     // The owner of a link stays; a new owner is a new link.
     dialog->txtPartnernev->setEnabled(false);
     dialog->btnPartner->setEnabled(false);
-    const int result = dialog->exec();
+    const int result = ExecSaving(*dialog, [&](int) {
+        UpdateOwner(m_context.estate(), link.id, unitId(), dialog->entry());
+        return true;
+    });
     dialog->txtPartnernev->setEnabled(true);
     dialog->btnPartner->setEnabled(true);
-    if (result != 1)
-        return false;
-    UpdateOwner(m_context.estate(), link.id, unitId(), dialog->entry());
-    return true;
+    return result == 1;
 }
 
 std::optional<QString> TfrmAlbetetTulaj::endLink(int row, const QDate &end)

@@ -9,6 +9,7 @@
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmBrowse.h"
@@ -371,10 +372,11 @@ bool TfrmAlbetetek::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool TfrmAlbetetek::saveDialogUnit(qint64 *id)
+int TfrmAlbetetek::execSavingUnit(qint64 *id)
 {
-    return RunGuarded([&] {
+    return ExecSaving(*frmAlbetetAdatok, [&](int) {
         *id = units::SaveUnit(m_context.estate(), frmAlbetetAdatok->unit(), frmAlbetetAdatok->ratioValues());
+        return true;
     });
 }
 
@@ -388,11 +390,9 @@ void TfrmAlbetetek::btnUjAlbetetClick()
         blank.address = m_context.estateValues().address;
         frmAlbetetAdatok->setUnit(blank);
         frmAlbetetAdatok->btnOKNext->setEnabled(true);
-        const int result = frmAlbetetAdatok->exec();
-        if (result != TfrmAlbetetAdatok::kResultSave && result != TfrmAlbetetAdatok::kResultSaveNext)
-            break;
         qint64 id = -1;
-        if (!saveDialogUnit(&id))
+        const int result = execSavingUnit(&id);
+        if (result != TfrmAlbetetAdatok::kResultSave && result != TfrmAlbetetAdatok::kResultSaveNext)
             break;
         reloadKeepingRow();
         selectUnit(id);
@@ -418,11 +418,9 @@ void TfrmAlbetetek::btnModAlbetetClick()
         SetFormTag(frmAlbetetAdatok, 0);
         frmAlbetetAdatok->setUnit(unit);
         frmAlbetetAdatok->btnOKNext->setEnabled(row < m_model->rowCount() - 1);
-        const int result = frmAlbetetAdatok->exec();
-        if (result != TfrmAlbetetAdatok::kResultSave && result != TfrmAlbetetAdatok::kResultSaveNext)
-            break;
         qint64 id = unit.id;
-        if (!saveDialogUnit(&id))
+        const int result = execSavingUnit(&id);
+        if (result != TfrmAlbetetAdatok::kResultSave && result != TfrmAlbetetAdatok::kResultSaveNext)
             break;
         reloadKeepingRow();
         selectUnit(id);

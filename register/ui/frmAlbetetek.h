@@ -92,8 +92,8 @@ private:
     void leave(bool quiet);
     void refreshUnitsDataset();
     void openUnitWindow(const QString &className);
-    // Saves the dialog's unit; false (after the error box) when the database refuses it.
-    bool saveDialogUnit(qint64 *id);
+    // Runs the unit dialog, which saves its unit (id) before it closes; the modal result.
+    int execSavingUnit(qint64 *id);
 
     UnitListModel *m_model;
     UnitGridDelegate *m_delegate;

@@ -2,6 +2,7 @@
 
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/ui/frmUjFogyasztasTetel.h"
 #include "core/ui/WindowParts.h"
@@ -96,13 +97,14 @@ void TfrmFogyasztasTetelek::btnUjClick()
     for (;;) {
         frmUjFogyasztasTetel->prepareNew(m_type);
         frmUjFogyasztasTetel->btnRogzitNext->setEnabled(true);
-        const int result = frmUjFogyasztasTetel->exec();
+        qint64 id = -1;
+        const int result = ExecSaving(*frmUjFogyasztasTetel, [&](int) {
+            id = charges::AddChargeItem(m_context.estate(), m_type, frmUjFogyasztasTetel->item());
+            return true;
+        });
         if (result != TfrmUjFogyasztasTetel::kResultSave && result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
-        if (!RunGuarded([&] {
-            refresh(charges::AddChargeItem(m_context.estate(), m_type, frmUjFogyasztasTetel->item()));
-        }))
-            return;
+        refresh(id);
         if (result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
     }
@@ -113,13 +115,12 @@ void TfrmFogyasztasTetelek::btnModositasClick()
     for (int row = currentRow(); row >= 0;) {
         frmUjFogyasztasTetel->prepareChange(m_type, m_items[row]);
         frmUjFogyasztasTetel->btnRogzitNext->setEnabled(row < m_items.size() - 1);
-        const int result = frmUjFogyasztasTetel->exec();
-        if (result != TfrmUjFogyasztasTetel::kResultSave && result != TfrmUjFogyasztasTetel::kResultSaveNext)
-            return;
         const qint64 id = m_items[row].id;
-        if (!RunGuarded([&] {
+        const int result = ExecSaving(*frmUjFogyasztasTetel, [&](int) {
             charges::UpdateChargeItem(m_context.estate(), frmUjFogyasztasTetel->item());
-        }))
+            return true;
+        });
+        if (result != TfrmUjFogyasztasTetel::kResultSave && result != TfrmUjFogyasztasTetel::kResultSaveNext)
             return;
         refresh(id);
         if (result != TfrmUjFogyasztasTetel::kResultSaveNext)

@@ -4,6 +4,7 @@
 #include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/ReportPrinter.h"
 #include "register/ResolutionReports.h"
 #include "register/ui/frmUjHatarozat.h"
@@ -92,13 +93,14 @@ void TfrmHatarozat::btnUjTetelClick()
         dialog->setMode(1);
         dialog->setInput(blank);
         dialog->btnOKNext->setEnabled(true);
-        result = dialog->exec();
+        qint64 id = -1;
+        result = ExecSaving(*dialog, [&](int) {
+            id = InsertResolution(m_context.estate(), dialog->input());
+            return true;
+        });
         if (result != 1 && result != 4)
             return;
-        if (!RunGuarded([&] {
-            refresh(InsertResolution(m_context.estate(), dialog->input()));
-        }))
-            return;
+        refresh(id);
     }
 }
 
@@ -114,12 +116,11 @@ void TfrmHatarozat::btnModTetelClick()
         dialog->setMode(0);
         dialog->setInput(InputOf(shown));
         dialog->btnOKNext->setEnabled(!last);
-        result = dialog->exec();
-        if (result != 1 && result != 4)
-            return;
-        if (!RunGuarded([&] {
+        result = ExecSaving(*dialog, [&](int) {
             UpdateResolution(m_context.estate(), shown.id, dialog->input());
-        }))
+            return true;
+        });
+        if (result != 1 && result != 4)
             return;
         // The list keeps its order by meeting date, so the next row is taken before the refresh.
         refresh(result == 4 && !last ? m_resolutions[row + 1].id : shown.id);

@@ -3,6 +3,7 @@
 #include "core/db/EstateSettings.h"
 #include "core/db/SharedDatasets.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmHazKivalaszt.h"
 #include "register/ui/TitleBoxes.h"
@@ -254,11 +255,14 @@ void TfrmJogcim::btnHozzaadClick()
         if (!CanAddJogcimChild(estate(), parent, claimLevel()))
             return;
         frmUjJogcim->txtUjJogcimNev->clear();
-        if (frmUjJogcim->exec() != QDialog::Accepted)
-            return;
-        const QString name = frmUjJogcim->txtUjJogcimNev->text();
-        const std::optional<qint64> id = AddTitleChild(estate(), parent, name);
-        if (!id)
+        QString name;
+        std::optional<qint64> id;
+        const int result = ExecSaving(*frmUjJogcim, [&](int) {
+            name = frmUjJogcim->txtUjJogcimNev->text();
+            id = AddTitleChild(estate(), parent, name);
+            return true;
+        });
+        if (result != QDialog::Accepted || !id)
             return;
         if (QTreeWidgetItem *parentItem = itemOf(parent)) {
             parentItem->addChild(NewItem({*id, name.left(kTitleNameLength), {}}));

@@ -4,6 +4,7 @@
 #include "core/lists/GridShading.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 #include "register/AllocationRatios.h"
 #include "register/ui/frmUjLeosztArany.h"
@@ -201,13 +202,14 @@ void TfrmLeosztArany::btnUjTetelClick()
     for (;;) {
         frmUjLeosztArany->prepareNew();
         frmUjLeosztArany->btnRogzitNext->setEnabled(true);
-        const int result = frmUjLeosztArany->exec();
+        qint64 id = -1;
+        const int result = ExecSaving(*frmUjLeosztArany, [&](int) {
+            id = ratios::InsertRatio(m_context.estate(), frmUjLeosztArany->ratio());
+            return true;
+        });
         if (result != TfrmUjLeosztArany::kResultSave && result != TfrmUjLeosztArany::kResultSaveNext)
             return;
-        if (!RunGuarded([&] {
-            refresh(ratios::InsertRatio(m_context.estate(), frmUjLeosztArany->ratio()));
-        }))
-            return;
+        refresh(id);
         if (result != TfrmUjLeosztArany::kResultSaveNext)
             return;
     }
@@ -233,10 +235,12 @@ bool TfrmLeosztArany::changeCurrent(int row)
         return false;
     frmUjLeosztArany->prepareChange(*stored);
     frmUjLeosztArany->btnRogzitNext->setEnabled(row < rows->rowCount() - 1);
-    const int result = frmUjLeosztArany->exec();
+    const int result = ExecSaving(*frmUjLeosztArany, [&](int) {
+        ratios::UpdateRatio(m_context.estate(), frmUjLeosztArany->ratio());
+        return true;
+    });
     if (result != TfrmUjLeosztArany::kResultSave && result != TfrmUjLeosztArany::kResultSaveNext)
         return false;
-    ratios::UpdateRatio(m_context.estate(), frmUjLeosztArany->ratio());
     refresh(stored->id);
     return result == TfrmUjLeosztArany::kResultSaveNext;
 }

@@ -7,6 +7,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/frmBrowse.h"
 #include "core/ui/frmFrmUtils.h"
@@ -430,12 +431,18 @@ bool TfrmPartner::editPartner(bool isNew)
             SetFormTag(dialog, IsBuiltInPartnerName(stored->name) ? 1 : 0);
             dialog->Fill(*stored, stored->titleId > 0 ? TitleName(m_context.estate(), stored->titleId) : QString());
         }
-        if (dialog->exec() != 1)
+        qint64 written = 0;
+        const int result = ExecSaving(*dialog, [&](int) {
+            if (isNew)
+                written = AddPartner(m_context.estate(), dialog->data());
+            else if (UpdatePartner(m_context.estate(), id, dialog->data()))
+                written = id;
+            return true;
+        });
+        if (result != 1)
             return;
-        if (isNew)
-            refresh(AddPartner(m_context.estate(), dialog->data()));
-        else if (UpdatePartner(m_context.estate(), id, dialog->data()))
-            refresh(id);
+        if (written > 0)
+            refresh(written);
         saved = true;
     });
     if (!ran)

@@ -2,6 +2,7 @@
 
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
@@ -130,5 +131,5 @@ void TfrmPartnerAdatok::btnRogzitClick()
         fields[int(failure->field)]->setFocus();
         return;
     }
-    done(1);
+    CloseSaved(*this, 1);
 }

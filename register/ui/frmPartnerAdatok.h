@@ -10,7 +10,8 @@
 #include <QPushButton>
 
 // "Partner adatok": the fields of one partner. Tag 1 marks a built-in partner, which is
-// shown but not saved. "Rögzít" closes with 1 once the checks pass, "Mégse" with 2.
+// shown but not saved. "Rögzít" closes with 1 once the checks pass and the write handed to
+// ExecSaving (SavingDialog.h) has written the partner. "Mégse" closes with 2.
 class TfrmPartnerAdatok : public QDialog {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "core/platform/ParameterFile.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/ShadingDelegate.h"
 #include "register/TitleChoices.h"
 #include "register/ui/frmPartnerDetailsEdit.h"
@@ -281,8 +282,10 @@ void TfrmPartnerDetails::newItem(int page)
                                  edit->txtSzabadTulajHanyad, edit->txtSzabadKktgHanyad})
             share->setText(QStringLiteral("0.0"));
         edit->btnAlbetet->setEnabled(true);
-        if (edit->exec() == 1)
+        ExecSaving(*edit, [&](int) {
             AddUnitLink(m_context.estate(), m_partnerId, edit->txtAlbetetId->text().toLongLong(), edit->ownerShare(), edit->payingShare());
+            return true;
+        });
         return;
     case Addresses:
         if (!m_addresses.isEmpty()) {
@@ -291,16 +294,20 @@ void TfrmPartnerDetails::newItem(int page)
         }
         edit->ShowPage(TfrmPartnerDetailsEdit::AddressPage);
         edit->setAddress({});
-        if (edit->exec() == 1) {
-            if (const auto refusal = AddMailingAddress(m_context.estate(), m_partnerId, edit->address()))
+        ExecSaving(*edit, [&](int) {
+            const auto refusal = AddMailingAddress(m_context.estate(), m_partnerId, edit->address());
+            if (refusal)
                 ShowWarning(*refusal);
-        }
+            return !refusal;
+        });
         return;
     case Phones:
         edit->ShowPage(TfrmPartnerDetailsEdit::PhonePage);
         edit->setPhone({});
-        if (edit->exec() == 1)
+        ExecSaving(*edit, [&](int) {
             AddPhone(m_context.estate(), m_partnerId, edit->phone());
+            return true;
+        });
         return;
     default: {
         const RuleKind kind = KindOf(page);
@@ -308,11 +315,12 @@ void TfrmPartnerDetails::newItem(int page)
         rule.kind = kind;
         edit->ShowPage(TfrmPartnerDetailsEdit::PageOf(kind));
         edit->setRule(rule);
-        if (edit->exec() != 1)
-            return;
-        rule = edit->rule(kind);
-        rule.partnerId = m_partnerId;
-        AddRule(m_context.estate(), rule);
+        ExecSaving(*edit, [&](int) {
+            IdentificationRule typed = edit->rule(kind);
+            typed.partnerId = m_partnerId;
+            AddRule(m_context.estate(), typed);
+            return true;
+        });
     }
     }
 }
@@ -331,10 +339,11 @@ void TfrmPartnerDetails::changeItem(int page, int row)
         edit->txtKktgHanyad->setText(link.payingShare.toString(1));
         edit->txtSajatKktgHanyad->setText(link.payingShare.toString(1));
         edit->btnAlbetet->setEnabled(false);
-        const int result = edit->exec();
-        edit->btnAlbetet->setEnabled(true);
-        if (result == 1)
+        ExecSaving(*edit, [&](int) {
             UpdateUnitLinkShares(m_context.estate(), link.id, edit->ownerShare(), edit->payingShare());
+            return true;
+        });
+        edit->btnAlbetet->setEnabled(true);
         return;
     }
     case Addresses: {
@@ -347,18 +356,21 @@ void TfrmPartnerDetails::changeItem(int page, int row)
         address.isDefault = true;
         edit->ShowPage(TfrmPartnerDetailsEdit::AddressPage);
         edit->setAddress(address);
-        if (edit->exec() == 1)
+        ExecSaving(*edit, [&](int) {
             UpdateMailingAddress(m_context.estate(), m_partnerId, edit->address());
+            return true;
+        });
         return;
     }
     case Phones: {
         edit->ShowPage(TfrmPartnerDetailsEdit::PhonePage);
         edit->setPhone(m_phones[row]);
-        if (edit->exec() != 1)
-            return;
-        PartnerPhone phone = edit->phone();
-        phone.id = m_phones[row].id;
-        UpdatePhone(m_context.estate(), phone);
+        ExecSaving(*edit, [&](int) {
+            PartnerPhone phone = edit->phone();
+            phone.id = m_phones[row].id;
+            UpdatePhone(m_context.estate(), phone);
+            return true;
+        });
         return;
     }
     default: {
@@ -366,13 +378,15 @@ void TfrmPartnerDetails::changeItem(int page, int row)
         const IdentificationRule stored = m_rules[page - Accounts][row];
         edit->ShowPage(TfrmPartnerDetailsEdit::PageOf(kind));
         edit->setRule(stored);
-        if (edit->exec() != 1)
-            return;
-        IdentificationRule rule = edit->rule(kind);
-        rule.id = stored.id;
-        rule.partnerId = m_partnerId;
-        if (!UpdateRule(m_context.estate(), rule))
-            ShowWarning(kRuleTextTaken);
+        ExecSaving(*edit, [&](int) {
+            IdentificationRule rule = edit->rule(kind);
+            rule.id = stored.id;
+            rule.partnerId = m_partnerId;
+            const bool updated = UpdateRule(m_context.estate(), rule);
+            if (!updated)
+                ShowWarning(kRuleTextTaken);
+            return updated;
+        });
     }
     }
 }

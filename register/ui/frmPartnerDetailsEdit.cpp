@@ -5,6 +5,7 @@
 #include "core/text/TextUtils.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 #include "register/ui/UnitPicker.h"
 
@@ -400,7 +401,7 @@ void TfrmPartnerDetailsEdit::btnDetailDataPostClick()
         }
     }
     }
-    done(1);
+    CloseSaved(*this, 1);
 }
 
 void TfrmPartnerDetailsEdit::btnAlbetetClick()

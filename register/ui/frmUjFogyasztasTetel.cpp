@@ -3,6 +3,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 
 #include <QFormLayout>
@@ -83,7 +84,7 @@ void TfrmUjFogyasztasTetel::saveWith(int result)
         fault = charges::CheckChargeItem(m_context.estate(), txtNev->text(), FormTag(this) == 1, m_shownName);
     })) {
         if (!fault) {
-            done(result);
+            CloseSaved(*this, result);
             return;
         }
         ShowError(charges::kItemCheckPrefix + *fault);

@@ -4,6 +4,7 @@
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/ReportPrinter.h"
+#include "core/ui/SavingDialog.h"
 #include "register/ResolutionReports.h"
 #include "core/ui/WindowParts.h"
 
@@ -224,5 +225,5 @@ void TfrmUjHatarozat::save(int result)
             ratios[int(fault->share)]->setFocus();
         return;
     }
-    done(result);
+    CloseSaved(*this, result);
 }

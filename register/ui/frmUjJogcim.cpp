@@ -1,7 +1,8 @@
-#include "core/ui/WindowParts.h"
 #include "register/ui/frmUjJogcim.h"
 
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
@@ -26,7 +27,7 @@ TfrmUjJogcim::TfrmUjJogcim(QWidget *parent)
     layout->addWidget(new QLabel(QStringLiteral("Csoport név:"), this));
     layout->addWidget(txtUjJogcimNev);
     layout->addLayout(buttons);
-    connect(btnRogzit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnRogzit, &QPushButton::clicked, this, [this] { CloseSaved(*this, QDialog::Accepted); });
     connect(btnMegse, &QPushButton::clicked, this, &QDialog::reject);
     FitWindow(this, sizeHint());
 }

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 // "Új jogcím felvitele": the name of a new ledger title. The caller empties the edit
-// before each use; "Rögzít" closes with Accepted.
+// before each use; "Rögzít" closes with Accepted once the caller's write (ExecSaving) ran.
 class TfrmUjJogcim : public QDialog {
     Q_OBJECT
 public:

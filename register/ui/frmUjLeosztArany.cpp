@@ -3,6 +3,7 @@
 #include "core/ui/WindowParts.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormTag.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 
 #include <QCheckBox>
@@ -135,7 +136,7 @@ void TfrmUjLeosztArany::saveWith(int result)
 {
     const auto fault = ratios::CheckRatio(ratio());
     if (!fault) {
-        done(result);
+        CloseSaved(*this, result);
         return;
     }
     ShowError(fault->message);

@@ -5,6 +5,7 @@
 #include "core/db/Db.h"
 #include "core/platform/ProgramValues.h"
 #include "register/Ownership.h"
+#include "core/text/StorableText.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PrinterDialogAnswer.h"
 #include "tests/support/QtPrinters.h"
@@ -359,6 +360,29 @@ TEST_F(frmPtBizonylatExpense, TheBalanceCheckRefusesAFaultyLineAndRecordingClear
     EXPECT_TRUE(window->lines().isEmpty());
     EXPECT_EQ(window->cbxJogcim->currentIndex(), -1); // the next voucher starts without a title
     EXPECT_EQ(window->txtNyito->text(), "-250,50");
+}
+
+// A line's remark with a dash is recorded with a plain one. One with a character the database
+// cannot keep is refused by name, nothing is written, and the voucher stays in the window.
+TEST_F(frmPtBizonylatExpense, RemarksAreRecordedAsTheDatabaseKeepsThem)
+{
+    window->mmoTetelMegjegyzes->setPlainText("Csap – javítás, 5 €");
+    typeLine(kExpenseTitle, "1 250,50");
+    window->btnRogzit->click();
+    EXPECT_EQ(boxes.texts(), QStringList({UnstorableTextMessage("Tétel megjegyzése", U'€')}));
+    EXPECT_EQ(f.count("pforgfej") + f.count("pforgtet"), 0);
+    ASSERT_EQ(window->lines().size(), 1);
+    EXPECT_EQ(window->lines()[0].text, "Csap – javítás, 5 €");
+    EXPECT_EQ(window->lines()[0].amount, Amount("1250.50"));
+
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    window->btnTetelTorol->click();
+    window->mmoTetelMegjegyzes->setPlainText("Csap – „sürgős” javítás…");
+    recordExpense();
+    EXPECT_EQ(boxes.texts(), QStringList({cashtexts::kDeleteLineQuestion}));
+    EXPECT_EQ(db::Scalar(f.estate.db(), "SELECT pforgtet_megjegyzes FROM pforgtet").toString(),
+              "Csap - \"sürgős\" javítás...");
 }
 
 // Loading a voucher by number locks the window; the storno returns to a new voucher, and an

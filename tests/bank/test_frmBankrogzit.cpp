@@ -118,6 +118,11 @@ TEST(frmBankrogzit, StatementFilesTheReadersRefuse)
                                   "<Id>13</Id><FrToDt><ToDtTm>2024-01-31</ToDtTm></FrToDt>"
                                   "<Acct><Id><Othr><Id>1177301612345678</Id></Othr></Id></Acct>"
                                   + CreditFrom("Harmadik", "100") + "</Rpt></BkToCstmrAcctRpt></Document>\n";
+    // UTF-16LE as a program writes it without a byte order mark.
+    const QString wide = QString::fromUtf8(Camt053Of(CreditFrom("Győző Éva", "100"), "UTF-16"));
+    const QByteArray utf16le(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
+    const QByteArray statement = Camt053Of(CreditFrom("Harmadik", "100"));
+    const qsizetype root = statement.indexOf("<Document");
     struct Case {
         const char *name;
         QByteArray file;
@@ -134,6 +139,10 @@ TEST(frmBankrogzit, StatementFilesTheReadersRefuse)
          {UnrecognisedStatementFileMessage()}, previous, 2},
         {"an account report inside a Document element", wrapped052, {UnrecognisedStatementFileMessage()}, previous, 2},
         {"blanks around an element's text are kept", Camt053Of(CreditFrom("  Kiss Béla  ", "100")), {}, {"  Kiss Béla  "}, 3},
+        {"UTF-16LE without a byte order mark", utf16le, {}, {"Győző Éva"}, 3},
+        {"text before the root element", statement.left(root) + "Kivonat " + statement.mid(root),
+         {UnrecognisedStatementFileMessage()}, previous, 2},
+        {"text after the root element", statement + "vége\n", {UnrecognisedStatementFileMessage()}, previous, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

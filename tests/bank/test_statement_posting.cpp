@@ -1,15 +1,20 @@
+#include "bank/StatementFileImport.h"
 #include "bank/StatementPosting.h"
 #include "bank/ui/StatementBoxes.h"
 #include "core/db/Db.h"
+#include "core/text/StorableText.h"
 #include "register/Partners.h"
 #include "tests/bank/PostingItems.h"
+#include "tests/bank/StatementExpect.h"
 #include "tests/support/Amounts.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
+#include "tests/support/TestFiles.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,43 @@ TEST(StatementPosting, WritesStatementFeesAndMirrorVouchers)
     // The next statement of the account takes the next own number.
     ASSERT_TRUE(PostStatement(f.estate.db(), f.header("2026/4"), {Item(kExpenseTitle, "10", -1)}));
     EXPECT_EQ(f.column("SELECT pforgfej_bsz FROM pforgfej WHERE pforgfej_ebsz='2026/4'"), QStringList({"/1/B/000002"}));
+}
+
+// A Windows-1250 statement file whose texts hold an en dash (byte 0x96) and Hungarian quotes
+// is read and posted with plain ones. A remark with a character the database cannot keep
+// stops the posting by name with nothing written; mended, the statement posts.
+TEST(StatementPosting, AWindows1250FileWithTypographicTextsPosts)
+{
+    PostingFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kivonat.csv");
+    const QByteArray bytes = Cp1250File({"Dátum;Összeg;Dnem;Partner;Közlemény;Tranzakció neve;Ellenszámla",
+                                         "2026.03.05;-1 234,50;HUF;Kovács – Tóth Bt.;Javítás – „sürgős”…;Átutalás – díj;11773016-33333333",
+                                         "2026.03.06;-500;HUF;Posta;Díj: 5 €;Átutalás;11773016-44444444"});
+    ASSERT_TRUE(bytes.contains("\x96") && bytes.contains("\x84") && bytes.contains("\x94") && bytes.contains("\x80"));
+    ASSERT_TRUE(WriteFile(path, bytes));
+    const RecognisedStatementFile file = RecogniseStatementFile(path, [](const QString &) { return std::optional<qint64>(); });
+    ASSERT_EQ(file.format, RecognisedStatementFile::Format::Text);
+    const StatementReading reading = ReadRecognisedStatement(file, QDate(2026, 3, 31));
+    ASSERT_EQ(reading.lines.size(), 2);
+    // The window shows the texts as they are posted.
+    EXPECT_EQ(reading.lines[0].remark, "Javítás - \"sürgős\"...");
+    EXPECT_EQ(reading.lines[0].bankPartner, "Kovács - Tóth Bt.");
+    EXPECT_EQ(reading.lines[1].remark, "Díj: 5 €");
+    QList<StatementItem> items;
+    for (const StatementLine &line : reading.lines) {
+        items << UnmatchedItemOf(line);
+        items.last().titleId = kExpenseTitle;
+    }
+
+    EXPECT_FALSE(PostStatement(f.estate.db(), f.header(), items));
+    EXPECT_EQ(f.boxes.texts(), QStringList({UnstorableTextMessage("Tétel megjegyzése", U'€')}));
+    EXPECT_EQ(f.rows(), 0);
+
+    items[1].remark = "Díj: 5 EUR";
+    ASSERT_TRUE(PostStatement(f.estate.db(), f.header(), items));
+    EXPECT_EQ(f.column("SELECT pforgtet_szoveg, pforgtet_megjegyzes, pforgtet_osszeg FROM pforgtet ORDER BY pforgtet.id"),
+              QStringList({"Átutalás - díj|Javítás - \"sürgős\"...|1234.50", "Átutalás|Díj: 5 EUR|500.00"}));
 }
 
 TEST(StatementPosting, RefusalsWriteNothing)

@@ -1,10 +1,15 @@
 #include "core/db/Db.h"
 #include "core/db/SqlLiterals.h"
+#include "core/db/TextFields.h"
+#include "core/text/StorableText.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <functional>
 
 #include <initializer_list>
 
@@ -169,6 +174,109 @@ TEST(SqlLiterals, LiteralsRoundTripThroughTheServer)
             ++n;
         }
         EXPECT_EQ(n, static_cast<int>(std::size(texts)));
+    }
+    db::Drop(connection);
+}
+
+// Every text on its way into the database: typographic characters that latin2 lacks are
+// written as their plain equivalents, whatever latin2 holds is written as typed, and any
+// other character stops the statement before it reaches the server.
+TEST(SqlLiterals, TextsAreWrittenAsTheDatabaseKeepsThem)
+{
+    ScratchDatabases scratch;
+    const QString name = scratch.name("txt");
+    db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+    QString connection;
+    {
+        QSqlDatabase database = ConnectTestServer(name);
+        connection = database.connectionName();
+        db::Exec(database, "CREATE TABLE t (n INT NOT NULL, partner_nev VARCHAR(400) NULL, rovid VARCHAR(8) NULL) ENGINE=InnoDB");
+
+        // Every character of latin2's upper half but the no-break space.
+        QString latin2Half;
+        for (char16_t c : u"Ą˘Ł¤ĽŚ§¨ŠŞŤŹ\u00ADŽŻ°ą˛ł´ľśˇ¸šşťź˝žżŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖ×ŘŮÚŰÜÝŢßŕáâăäĺćçčéęëěíîďđńňóôőö÷řůúűüýţ˙")
+            if (c)
+                latin2Half += QChar(c);
+        ASSERT_EQ(latin2Half.size(), 95);
+        const std::pair<QString, QString> written[] = {
+            {"Kovács – Tóth", "Kovács - Tóth"},              // en dash
+            {"2024—2025", "2024-2025"},                      // em dash
+            {"a‐b‑c‒d―e", "a-b-c-d-e"},                      // hyphens, figure dash, horizontal bar
+            {"−1 500", "-1 500"},                            // minus sign
+            {"„Idézet” és “más”", "\"Idézet\" és \"más\""},  // Hungarian and English double quotes
+            {"‘egy’ ‚két‛", "'egy' 'két'"},                  // single quotes
+            {"»belső« ‹kis›", "\"belső\" 'kis'"},            // guillemets
+            {"Folytatás…", "Folytatás..."},                  // ellipsis
+            {"1\u00A0000\u202F000\u2009Ft", "1 000 000 Ft"}, // no-break, narrow and thin spaces
+            {"árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP", "árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"},
+            {latin2Half, latin2Half},
+            {"sor\tés\r\nsor", "sor\tés\r\nsor"},
+            {"’); DELETE FROM t; -- ’\\’", "'); DELETE FROM t; -- '\\'"}, // a quote it becomes stays in its literal
+            {"", ""},
+        };
+        int n = 0;
+        for (const auto &[typed, kept] : written) {
+            SCOPED_TRACE(typed.toStdString());
+            // Bound as a value, and written into the statement's text as a literal.
+            db::Exec(database, "INSERT INTO t (n, partner_nev) VALUES (?, ?)", {n++, typed});
+            db::Exec(database, QStringLiteral("INSERT INTO t (n, partner_nev) VALUES (%1, %2)").arg(n++).arg(QuotedText(typed)));
+            for (int i = n - 2; i < n; ++i)
+                EXPECT_EQ(db::Scalar(database, "SELECT partner_nev FROM t WHERE n = ?", {i}).toString(), kept);
+        }
+
+        const std::pair<QString, char32_t> refused[] = {
+            {"Díj: 5 €", U'€'},
+            {"• pont", U'•'},
+            {"Kovács – Győző ☺", U'☺'},
+            {"õ helyett ő", U'õ'},
+            {"Ω", U'Ω'},
+            {"mosoly 😀", U'😀'},
+        };
+        const int rows = db::Scalar(database, "SELECT COUNT(*) FROM t").toInt();
+        for (const auto &[typed, character] : refused) {
+            SCOPED_TRACE(typed.toStdString());
+            const QString field = "Partner neve";
+            const auto expectRefusal = [&, character = character](const std::function<void()> &write) {
+                try {
+                    write();
+                    ADD_FAILURE() << "written";
+                } catch (const db::UnstorableText &refusal) {
+                    EXPECT_EQ(refusal.field(), field);
+                    EXPECT_EQ(refusal.character(), character);
+                    EXPECT_EQ(refusal.message(), UnstorableTextMessage(field, character));
+                }
+            };
+            expectRefusal([&] { db::Exec(database, "INSERT INTO t (n, rovid, partner_nev) VALUES (?, ?, ?)", {99, "x", typed}); });
+            expectRefusal([&] { db::Exec(database, QStringLiteral("INSERT INTO t (n, partner_nev) VALUES (99, %1)").arg(QuotedText(typed))); });
+            expectRefusal([&] { db::Exec(database, "UPDATE t SET rovid = 'y', t.partner_nev = ? WHERE n = 0", {typed}); });
+        }
+        EXPECT_EQ(db::Scalar(database, "SELECT COUNT(*) FROM t").toInt(), rows);
+        EXPECT_EQ(db::Scalar(database, "SELECT COUNT(*) FROM t WHERE rovid IS NOT NULL").toInt(), 0);
+        EXPECT_EQ(UnstorableTextMessage("Partner neve", U'€'),
+                  "A(z) \"Partner neve\" mező olyan karaktert tartalmaz, amelyet az adatbázis nem tud tárolni: \"€\" (U+20AC). "
+                  "Kérem javítsa!");
+
+        // The server's own data errors read in Hungarian, naming the field.
+        const auto serverError = [&](const QString &sql) {
+            try {
+                db::Exec(database, sql);
+            } catch (const db::DbError &error) {
+                return error.message();
+            }
+            return QString();
+        };
+        EXPECT_EQ(serverError("INSERT INTO t (n, rovid) VALUES (1, 'kilenc betű')"),
+                  "A(z) \"rovid\" mező szövege hosszabb, mint amit az adatbázis tárolni tud.");
+        EXPECT_EQ(serverError("INSERT INTO t (n) VALUES (NULL)"), "A(z) \"n\" mező kitöltése kötelező.");
+        EXPECT_EQ(serverError("INSERT INTO t (n) VALUES (99999999999)"),
+                  "A(z) \"n\" mező értéke kívül esik a tárolható tartományon.");
+        // A text the server itself refuses (a statement that did not come through db::Exec).
+        QSqlQuery raw(database);
+        ASSERT_FALSE(raw.exec(QStringLiteral("INSERT INTO t (n, partner_nev) VALUES (1, 'a – b')")));
+        EXPECT_EQ(db::ErrorOf(raw.lastError()).message(), UnstorableTextMessage("Partner neve", U'–'));
+        EXPECT_EQ(db::DataErrorMessage(1366, "Incorrect string value: '\\xE2\\x80\\x93...' for column "
+                                             "`omnar_x`.`pforgtet`.`pforgtet_megjegyzes` at row 1"),
+                  UnstorableTextMessage("Tétel megjegyzése", U'–'));
     }
     db::Drop(connection);
 }

@@ -1,3 +1,4 @@
+#include "core/text/StorableText.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/MainMenu.h"
@@ -18,9 +19,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QFont>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -381,4 +384,68 @@ TEST(frmAlbetetek, AUnitWithTwoProxiesHasTwoRowsSharingItsNote)
               "kulcs a portán");
     window->close();
     DeleteClosedWindows();
+}
+
+// The edit dialogs write before they close: a character the database cannot keep is refused by
+// name with nothing written, and the dialog stays open with what was typed; a typographic dash
+// is saved as a plain one.
+TEST(EditDialogs, ARefusedTextKeepsTheDialogOpenAndADashIsSavedPlain)
+{
+    struct Case {
+        const char *menu, *window, *addButton;
+        QMap<QString, QString> typed; // the dialog's other fields
+        const char *nameField, *saveButton;
+        QString label, table, column;
+    };
+    const Case cases[] = {
+        {"MNU101", "frmAlbetetek", "btnUjAlbetet", {}, "txtAlbetetMegnev", "btnDetailDataPost", "Albetét megnevezése",
+         "albetetek", "albetet_nev"},
+        {"MNU108", "frmLeosztArany", "btnUjTetel", {{"txtMe", "/ 1"}, {"txtDefault", "2"}}, "txtNev", "btnRogzit",
+         "Leosztási arány neve", "kktg_leoszt_arany", "kktg_leoszt_arany_nev"},
+        {"Fogyasztsfggktelezettsgek1", "frmFogyasztasTetelek", "btnUj", {}, "txtNev", "btnRogzit",
+         "Fogyasztási tétel neve", "fogy_tetel", "fogy_tetel_nev"},
+        {"Kzgylsihatrozatokknyve1", "frmHatarozat", "btnUjTetel", {}, "txtNev", "btnOK", "Határozat megnevezése",
+         "hatarozat", "hatarozat_nev"},
+    };
+    OpenCondominium c;
+    RegisterRegisterForms();
+    TfrmMain main;
+    BuildMainMenu(main);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.window);
+        c.boxes.clear();
+        main.suiMainMenu1->findChild<QAction *>(k.menu)->trigger();
+        QPointer<QWidget> window = TfrmMain::FindForm(k.window);
+        ASSERT_TRUE(window);
+        const auto stored = [&] {
+            return db::Scalar(c.estate.db(),
+                              QString("SELECT GROUP_CONCAT(%1) FROM %2 WHERE %1 LIKE 'Kert%'").arg(k.column, k.table))
+                .toString();
+        };
+        bool ran = false;
+        WhenModal<QDialog>([&](QDialog &dialog) {
+            ran = true;
+            for (auto field = k.typed.begin(); field != k.typed.end(); ++field)
+                dialog.findChild<QLineEdit *>(field.key())->setText(field.value());
+            auto *name = dialog.findChild<QLineEdit *>(k.nameField);
+            auto *save = dialog.findChild<QPushButton *>(k.saveButton);
+            name->setText("Kert – tó ☺");
+            save->click();
+            EXPECT_EQ(c.boxes.texts(), QStringList({UnstorableTextMessage(k.label, U'☺')}));
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(name->text(), "Kert – tó ☺");
+            for (auto field = k.typed.begin(); field != k.typed.end(); ++field)
+                EXPECT_EQ(dialog.findChild<QLineEdit *>(field.key())->text(), field.value());
+            EXPECT_EQ(stored(), "");
+            name->setText("Kert – tó");
+            save->click();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        window->findChild<QPushButton *>(k.addButton)->click();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(stored(), "Kert - tó");
+        EXPECT_EQ(c.boxes.texts().size(), 1);
+        window->close();
+        DeleteClosedWindows();
+    }
 }

@@ -1,5 +1,7 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
+#include "core/db/Db.h"
+#include "core/text/StorableText.h"
 #include "core/platform/ProgramValues.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/MainMenu.h"
@@ -254,6 +256,33 @@ TEST_F(frmPartnerDialog, NewPartnerNeedsAName)
     const qint64 added = window->currentPartnerId();
     EXPECT_EQ(LoadPartner(f.estate.db(), added)->titleId, 17);
     EXPECT_EQ(LoadPartner(f.estate.db(), added)->typeId, 2);
+}
+
+// A dash in the name is saved as a plain one. A character the database cannot keep is refused
+// by name before anything is written, and the dialog stays open with what was typed.
+TEST_F(frmPartnerDialog, NameIsSavedAsTheDatabaseKeepsItOrRefusedWithTheTypedDataKept)
+{
+    open();
+    const auto partnersNamed = [&] {
+        return db::Scalar(f.estate.db(), "SELECT COUNT(*) FROM partner WHERE partner_nev LIKE 'Kovács%'").toInt();
+    };
+    WhenModal<TfrmPartnerAdatok>([&](TfrmPartnerAdatok &dialog) {
+        dialog.txtPartnerNev->setText("Kovács – Tóth ☺");
+        dialog.cbxPartnerTip->setCurrentIndex(dialog.cbxPartnerTip->findText("Szolgáltató"));
+        dialog.cbxPartnerJogcim->setCurrentIndex(dialog.cbxPartnerJogcim->findText("Vízdíj"));
+        dialog.btnRogzit->click();
+        EXPECT_EQ(boxes.texts(), QStringList({UnstorableTextMessage("Partner neve", U'☺')}));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.txtPartnerNev->text(), "Kovács – Tóth ☺");
+        EXPECT_EQ(dialog.cbxPartnerTip->currentText(), "Szolgáltató");
+        EXPECT_EQ(dialog.cbxPartnerJogcim->currentText(), "Vízdíj");
+        EXPECT_EQ(partnersNamed(), 0);
+        dialog.txtPartnerNev->setText("Kovács – Tóth");
+        dialog.btnRogzit->click();
+    });
+    window->btnUjPartnerClick();
+    EXPECT_EQ(f.current("partner_nev"), "Kovács - Tóth");
+    EXPECT_EQ(partnersNamed(), 1);
 }
 
 TEST_F(frmPartnerDialog, ChangeRenamesThePartner)

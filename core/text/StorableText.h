@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Texts as the databases keep them. The databases hold latin2 (ISO 8859-2); a connection talks
+// UTF-8 and the server converts. Typographic characters that latin2 lacks but that have a plain
+// equivalent are written as it: dashes and the minus sign as "-", double quotes („ ” “ ‟ « »)
+// as '"', single quotes (‘ ’ ‚ ‛ ‹ ›) as "'", the ellipsis as "...", and a non-breaking or
+// other wide space as a blank. Any other character latin2 cannot hold (the euro sign, a
+// bullet, a letter of another alphabet) has no place in the database.
+struct StorableText {
+    QString text;          // the text as it is written
+    char32_t refused = 0;  // the first character latin2 cannot hold (0: none); text is then the input
+
+    bool storable() const { return refused == 0; }
+};
+
+// Whether latin2 holds the character.
+bool Latin2Holds(char32_t character);
+
+// The text as it is written into the database, or the first character that stops it.
+StorableText ToStorableText(const QString &text);
+
+// The message of a text that cannot be written: names the field (a label the user knows, or
+// nothing when the statement does not tell) and the character with its code.
+QString UnstorableTextMessage(const QString &field, char32_t character);
