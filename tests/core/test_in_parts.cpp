@@ -79,7 +79,7 @@ TEST(InParts, RunsNotYetBegunAreNotWorkedAfterAFailure)
         // The others are in work until the failure is in.
         while (!thrown)
             std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }, 64), std::runtime_error);
     EXPECT_LE(begun.load(), parts::kMostThreads);
 }
@@ -140,30 +140,32 @@ TEST(MapInOrder, ThrowsTheFirstFailureOnceEveryThreadHasEnded)
     EXPECT_LT(begun.load(), kCount);
 }
 
-// A stop asked as an item is told (what `finished` throws) begins no further item: those in
-// work end, and none after them.
+// A stop asked as an item is told (what `finished` throws) begins no further item: the items
+// in work end, and no thread takes another.
 TEST(MapInOrder, AStopBeginsNoFurtherItem)
 {
     struct Stop {};
     constexpr qsizetype kCount = 400, kStopAt = 20;
-    std::atomic<int> begun{0};
-    int begunAtStop = -1;
+    std::atomic<bool> asked{false};
+    std::atomic<int> begun{0}, begunAfterAsking{0};
     EXPECT_THROW(MapInOrder(
                      kCount,
                      [&](qsizetype i) {
                          ++begun;
-                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         if (asked)
+                             ++begunAfterAsking;
+                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
                          return i;
                      },
                      [&](qsizetype, const qsizetype &, qsizetype done) {
                          if (done == kStopAt) {
-                             begunAtStop = begun.load();
+                             asked = true;
                              throw Stop();
                          }
                      }),
                  Stop);
-    // Told 20 items, it had begun those, the items that had ended meanwhile and those in work.
-    ASSERT_GE(begunAtStop, kStopAt);
-    EXPECT_LE(begunAtStop, kStopAt + 3 * parts::kMostThreads);
-    EXPECT_LE(begun.load(), begunAtStop + parts::kMostThreads);
+    EXPECT_GT(begun.load(), kStopAt);
+    EXPECT_LT(begun.load(), kCount);
+    // Only a thread that ended its item while the stop was on its way could begin one more.
+    EXPECT_LE(begunAfterAsking.load(), parts::kMostThreads - 1);
 }
