@@ -12,9 +12,9 @@
 
 
 // What the balance run needs of every unit: its obligation periods with their monthly
-// totals, its single charges and the valid money-movement items booked to it. Two ways
-// of reading it give the same result: in bulk (one query per table for the whole
-// condominium) and unit by unit (one query per table and unit).
+// totals, its single charges and the valid money-movement items booked to it, read in bulk
+// (one query per table for the whole condominium) or for one unit. The first step of the
+// balances' road (LiveBalances.h): these functions only read.
 namespace reports {
 
 struct LedgerPeriod {

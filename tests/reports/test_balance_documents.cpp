@@ -278,8 +278,8 @@ TEST_F(BalanceDocuments, ACondominiumWithoutUnitsGivesEmptyRunsAndDocuments)
     EXPECT_FALSE(dm->WebExporter->Buffer().contains(R"("albetet_id")"));
 }
 
-// The history is written on a thread of its own; when a document after it cannot be read,
-// those before it are still queued in their order.
+// When a document after the history cannot be read, those before it are still queued in their
+// order.
 TEST_F(BalanceDocuments, AFailingDocumentLeavesThoseBeforeItQueued)
 {
     TestWorkDir work(estate.scratch());
