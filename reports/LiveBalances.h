@@ -21,18 +21,18 @@ namespace reports {
 struct RunProgress {
     std::function<void(const QString &phase)> phase;                       // the phase starting
     std::function<void(int done, int total)> rows;                         // rows of the phase done
-    std::function<void(const QString &unit, int done, int total)> unit;    // the unit in work, units done
-    std::function<bool()> stopRequested;                                   // asked before every unit
+    std::function<void(const QString &unit, int done, int total)> unit;    // a unit ended, the units told before it
+    std::function<bool()> stopRequested;                                   // asked as every unit is told
 };
 
-// Thrown before a unit when the window asked the run to stop.
+// Thrown as a unit is told when the window asked the run to stop.
 struct RunStopped {};
 
 inline const QString kPhaseCharges = QStringLiteral("Kötelezettségek felgyűjtése...");
 inline const QString kPhaseInterest = QStringLiteral("Késedelmi kamatok számítása...");
 inline const QString kPhaseMerge = QStringLiteral("Adatok összefűzése...");
 
-// Tells the window the unit in work; throws RunStopped when it asked the run to stop.
+// Tells the window of a unit; throws RunStopped when it asked the run to stop.
 void StartUnit(const RunProgress &progress, const QString &unit, int done, int total);
 // Tells the window that a phase starts.
 void StartPhase(const RunProgress &progress, const QString &phase);

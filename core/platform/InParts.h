@@ -17,12 +17,15 @@
 // shared out among threads) and db::ReadAlongside (a read on a connection of its own). Each
 // keeps its threads in a Workers scope, which joins them before it goes, whatever happened,
 // and throws the first failure when asked to wait. Every thread beyond the callers' comes from
-// one budget for the whole program, nested work included: the machine's cores, at most
-// kMostThreads, the caller's thread among them.
+// one budget for the whole program, nested work and reads alongside included: the machine's
+// cores, at most kMostThreads, the calling thread among them. One piece of work shares itself
+// out among at most kThreadsAWork threads, so that a read alongside still finds one.
 namespace parts {
 
-// The most threads that work at once, the calling thread's included.
-inline constexpr int kMostThreads = 4;
+// The most threads that run at once, the calling thread's included.
+inline constexpr int kMostThreads = 8;
+// The most threads one InParts or MapInOrder works in, the calling thread's included.
+inline constexpr int kThreadsAWork = 4;
 
 // The threads that may still be started.
 inline std::atomic<int> &FreeThreads()
@@ -121,7 +124,7 @@ private:
 };
 
 // Runs work(first, last) over the items 0 .. count-1 split into runs that follow each other,
-// side by side in the calling thread and up to kMostThreads - 1 more; no run holds fewer than
+// side by side in the calling thread and up to kThreadsAWork - 1 more; no run holds fewer than
 // `leastPart` items. There are a few runs a thread, and each thread takes the next run not yet
 // taken, so that a thread that gets less of the processor than the others does less of the work.
 // Returns when every thread has ended; after a run failed no further run is begun, and what the
@@ -131,7 +134,7 @@ void InParts(qsizetype count, Work work, qsizetype leastPart = 16)
 {
     constexpr qsizetype kRunsAThread = 4;
     const qsizetype least = std::max<qsizetype>(leastPart, 1);
-    const qsizetype threads = std::clamp<qsizetype>(count / least, 1, parts::kMostThreads);
+    const qsizetype threads = std::clamp<qsizetype>(count / least, 1, parts::kThreadsAWork);
     const qsizetype runs = threads == 1 ? 1 : std::clamp<qsizetype>(count / least, threads, threads * kRunsAThread);
     std::atomic<qsizetype> next{0};
     Workers workers;
@@ -146,7 +149,7 @@ void InParts(qsizetype count, Work work, qsizetype leastPart = 16)
 }
 
 // Computes compute(i) for the items i = 0 .. count-1 side by side, in the calling thread and up to
-// kMostThreads - 1 more (one for every `leastPart` items), each thread taking the next item not
+// kThreadsAWork - 1 more (one for every `leastPart` items), each thread taking the next item not
 // yet taken, and returns the results in the items' order. As items end, the calling thread calls
 // finished(i, result, done) for each, in the order they ended (`done`: the items told before
 // it), between the items it computes itself and once the others have ended. What compute or
@@ -172,7 +175,8 @@ auto MapInOrder(qsizetype count, Compute compute, Finished finished, qsizetype l
         ended.push_back(i);
         return true;
     };
-    const qsizetype threads = std::clamp<qsizetype>(count / std::max<qsizetype>(leastPart, 1), 1, parts::kMostThreads);
+    const qsizetype threads =
+        std::clamp<qsizetype>(count / std::max<qsizetype>(leastPart, 1), 1, parts::kThreadsAWork);
     for (qsizetype t = 1; t < threads && workers.start([&] {
              while (computeOne()) {
              }

@@ -81,7 +81,7 @@ TEST(InParts, RunsNotYetBegunAreNotWorkedAfterAFailure)
             std::this_thread::yield();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }, 64), std::runtime_error);
-    EXPECT_LE(begun.load(), parts::kMostThreads);
+    EXPECT_LE(begun.load(), parts::kThreadsAWork);
 }
 
 // The map gives every result in the items' order, whatever order they end in, and tells every
@@ -167,5 +167,5 @@ TEST(MapInOrder, AStopBeginsNoFurtherItem)
     EXPECT_GT(begun.load(), kStopAt);
     EXPECT_LT(begun.load(), kCount);
     // Only a thread that ended its item while the stop was on its way could begin one more.
-    EXPECT_LE(begunAfterAsking.load(), parts::kMostThreads - 1);
+    EXPECT_LE(begunAfterAsking.load(), parts::kThreadsAWork - 1);
 }
