@@ -12,6 +12,7 @@
 #include "core/ui/WindowStyle.h"
 #include "core/ui/frmMain.h"
 #include "register/ui/RegisterForms.h"
+#include "reports/BalanceDocuments.h"
 #include "reports/ui/ReportForms.h"
 
 #include <QApplication>
@@ -86,7 +87,10 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
-        TfrmMain main;
+        // The web export's balance documents come from the balance run, which the core does not know.
+        TfrmMain main([](const ExportTarget &target, const EstateSettings &settings, const QList<MoneyItem> &items) {
+            reports::ExportBalanceDocuments(target, settings, items);
+        });
         BuildMainMenu(main);
         std::unique_ptr<TdmPartner> dataModule;
         try {

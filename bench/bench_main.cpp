@@ -5,6 +5,7 @@
 #include "bank/StatementFileImport.h"
 #include "bench/Generator.h"
 #include "bench/ReadReplay.h"
+#include "bench/ReferenceRuns.h"
 #include "bench/PerUnitProcedure.h"
 #include "bench/StatementFile.h"
 #include "reports/BalanceDocuments.h"
@@ -240,7 +241,7 @@ qint64 BalanceRun(const BenchContext &context)
     settings.rates = reports::ReadRateChanges(context.estate());
     qint64 rows = 0;
     for (const reports::UnitBalance &balance :
-         reports::RunBalances(context.estate(), settings, context.large.firstDay, context.large.lastDay))
+         bench::RunBalances(context.estate(), settings, context.large.firstDay, context.large.lastDay))
         rows += balance.rows.size();
     return rows;
 }
@@ -534,7 +535,13 @@ std::vector<Benchmark> Benchmarks()
     // The documents of an export of the condominium, as the program's export run builds them.
     const std::vector<std::function<void(TdmPartner &)>> allDocuments = {
         [](TdmPartner &dm) { ExportHazakDocument(TargetOf(dm), true); },
-        [](TdmPartner &dm) { ExportEstateDocuments(TargetOf(dm), dm.estateSettings); }};
+        [](TdmPartner &dm) {
+            ExportEstateDocuments(TargetOf(dm), dm.estateSettings,
+                                  [](const ExportTarget &target, const EstateSettings &settings,
+                                     const QList<MoneyItem> &items) {
+                                      reports::ExportBalanceDocuments(target, settings, items);
+                                  });
+        }};
     const QString oldPlainRead = QStringLiteral("old: plain read of their tables");
     std::vector<Benchmark> list;
     list.push_back(Compared(QStringLiteral("startup"), QStringLiteral("start-up: open the condominium"),
@@ -574,7 +581,7 @@ std::vector<Benchmark> Benchmarks()
                             [](BenchContext &c) { return Balances(reports::ReadUnitLedgers(c.estate()), c); },
                             oldPlainRead, PlainReadOf(kLedgerTables)));
     list.push_back(Replayed(QStringLiteral("ledgers-per-unit"), QStringLiteral("balance inputs: unit by unit + totals"),
-                            [](BenchContext &c) { return Balances(reports::ReadUnitLedgersOneByOne(c.estate()), c); },
+                            [](BenchContext &c) { return Balances(bench::ReadUnitLedgersOneByOne(c.estate()), c); },
                             oldPlainRead, PlainReadOf(kLedgerTables)));
     list.back().runs = 3;
     list.push_back(Replayed(QStringLiteral("balance-run"), QStringLiteral("balance run: all units, interest"),
@@ -815,10 +822,6 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
             if (benchmark.scaling)
                 only << benchmark.name;
 
-    SetBalanceDocumentsExporter(
-        [](const ExportTarget &target, const EstateSettings &estateSettings, const QList<MoneyItem> &items) {
-            return reports::StartBalanceDocuments(target, estateSettings, items);
-        });
     if (parser.value(QStringLiteral("server")).isEmpty()) {
         std::printf("Starting a private database server...\n");
         std::fflush(stdout);

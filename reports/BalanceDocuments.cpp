@@ -12,7 +12,6 @@
 
 #include <QSet>
 
-#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -105,47 +104,28 @@ QList<UnitSummaryLine> LiveUnitSummaries(const QSqlDatabase &estate, const Balan
                                          const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     StartPhase(progress, kPhaseCharges);
-    const auto [units, ledgers] = ReadLiveLedgers(estate, unitId, ReadUnitLedgerSums);
-    QList<UnitSummaryLine> lines;
-    lines.reserve(units.size());
-    const int total = int(units.size());
-    const UnitLedger none;
-    std::vector<const UnitLedger *> inOrder;
-    inOrder.reserve(size_t(total));
-    for (const qint64 unit : units) {
-        const auto found = ledgers.constFind(unit);
-        inOrder.push_back(found != ledgers.cend() ? &*found : &none);
-    }
-    // What a unit's run leaves for the window: the rows of its phases, and its sums.
+    const LiveLedgers live = ReadLiveLedgers(estate, unitId, ReadUnitLedgerSums);
+    // What a unit's run leaves for the window: the rows of its phases, and its line.
     struct UnitRun {
         qsizetype months = 0;
         qsizetype interest = 0;
-        UnitSummary sums;
+        UnitSummaryLine line;
     };
-    // The units are computed ahead in threads of their own; the window is told of each unit
-    // and its phases in order here, and a stop asked before a unit gives up the rest.
-    UnitsAhead<UnitRun> ahead(total, [&](int i) {
-        const UnitLedger &ledger = *inOrder[size_t(i)];
-        const UnitCharges charges = ChargeUnit(ledger, settings, to, RunProgress());
-        return UnitRun{charges.months.size(), charges.interest.size(),
-                       SummaryBetween(ledger, charges.months, charges.interest, from, to)};
-    });
-    for (int i = 0; i < total; ++i) {
-        const UnitLedger &ledger = *inOrder[size_t(i)];
-        StartUnit(progress, ledger.name, i, total);
-        const UnitRun run = ahead.Take(i);
-        StartPhase(progress, kPhaseCharges);
-        PhaseRows(progress, run.months);
-        if (settings.lateInterest) {
-            StartPhase(progress, kPhaseInterest);
-            PhaseRows(progress, run.interest);
-        }
-        StartPhase(progress, kPhaseMerge);
-        lines << UnitSummaryLine{units[i], ledger.name, run.sums};
-        PhaseRows(progress, 1);
-    }
-    if (progress.unit)
-        progress.unit(QString(), total, total);
+    const QList<UnitRun> runs = ComputeUnits(
+        live.names, progress,
+        [&](qsizetype i) {
+            const UnitLedger &ledger = live.of(i);
+            const QList<ChargedMonth> months = ChargedMonths(ledger, settings.rules, to);
+            const QList<BookedInterest> interest =
+                settings.lateInterest ? LateInterest(ledger, months, settings) : QList<BookedInterest>();
+            return UnitRun{months.size(), interest.size(),
+                           UnitSummaryLine{live.units[i], ledger.name, SummaryBetween(ledger, months, interest, from, to)}};
+        },
+        [&](const UnitRun &run) { TellUnitPhases(progress, settings, run.months, run.interest, 1); });
+    QList<UnitSummaryLine> lines;
+    lines.reserve(runs.size());
+    for (const UnitRun &run : runs)
+        lines << run.line;
     return lines;
 }
 
@@ -236,7 +216,7 @@ QList<UnitSummary> UnitBlockSummaries(qint64 unitId, const UnitLedger &ledger, c
 // The summary's rows block by block, the units in their order within each, with the owners
 // on the block's last day; `figures` holds each unit's UnitBlockSummaries, in the units' order.
 QList<YearSummaryRow> YearSummaryRows(const QList<std::pair<QDate, QDate>> &blocks, const QList<qint64> &units,
-                                      const UnitLedgers &ledgers, const std::vector<QList<UnitSummary>> &figures,
+                                      const UnitLedgers &ledgers, const QList<QList<UnitSummary>> &figures,
                                       const QList<SummaryOwnership> &ownerships)
 {
     QList<YearSummaryRow> rows;
@@ -251,7 +231,7 @@ QList<YearSummaryRow> YearSummaryRows(const QList<std::pair<QDate, QDate>> &bloc
         const QDate &to = blocks[k].second;
         const QHash<qint64, QString> owners = OwnersTextsOn(ownerships, to);
         for (qsizetype i = 0; i < units.size(); ++i) {
-            const UnitSummary &s = figures[size_t(i)][k];
+            const UnitSummary &s = figures[i][k];
             rows << YearSummaryRow{units[i], to, names[i], owners.value(units[i]), s.opening, s.charges, s.credits,
                                    s.closing};
         }
@@ -269,27 +249,37 @@ bool CanReuseRuns(const BalanceSettings &settings)
 
 } // namespace
 
+namespace {
+
+// A unit's figures of the summary's blocks, out of its months and interest computed up to the
+// last block's end.
+QList<UnitSummary> BlockSummariesOf(qint64 unitId, const UnitLedger &ledger, const BalanceSettings &settings,
+                                    const QList<std::pair<QDate, QDate>> &blocks)
+{
+    if (!CanReuseRuns(settings) || blocks.isEmpty())
+        return UnitBlockSummaries(unitId, ledger, settings, nullptr, blocks);
+    UnitRun run;
+    run.months = ChargedMonths(ledger, settings.rules, blocks.last().second);
+    if (settings.lateInterest)
+        run.interest = LateInterest(ledger, run.months, settings);
+    return UnitBlockSummaries(unitId, ledger, settings, &run, blocks);
+}
+
+} // namespace
+
 QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const BalanceSettings &settings,
                                         const QDate &today, int firstOffset)
 {
     const QList<qint64> units = LiveUnits(estate);
     const UnitLedgers ledgers = ReadUnitLedgers(estate);
     const QList<std::pair<QDate, QDate>> blocks = SummaryBlocks(today, firstOffset);
-    std::vector<QList<UnitSummary>> figures;
-    figures.reserve(size_t(units.size()));
     const UnitLedger none;
-    for (qint64 unitId : units) {
-        const auto found = ledgers.constFind(unitId);
-        const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
-        std::optional<UnitRun> run;
-        if (CanReuseRuns(settings)) {
-            run.emplace();
-            run->months = ChargedMonths(ledger, settings.rules, today);
-            if (settings.lateInterest)
-                run->interest = LateInterest(ledger, run->months, settings);
-        }
-        figures.push_back(UnitBlockSummaries(unitId, ledger, settings, run ? &*run : nullptr, blocks));
-    }
+    const QList<QList<UnitSummary>> figures = MapInOrder(
+        units.size(),
+        [&](qsizetype i) {
+            const auto found = ledgers.constFind(units[i]);
+            return BlockSummariesOf(units[i], found != ledgers.cend() ? *found : none, settings, blocks);
+        });
     return YearSummaryRows(blocks, units, ledgers, figures, ReadSummaryOwnerships(estate));
 }
 
@@ -311,203 +301,65 @@ void ExportSummaryDocument(const ExportTarget &target, const BalanceSettings &se
 
 namespace {
 
-// What the four documents are made of once the database has been read, shared by the step
-// that reads and the thread that writes.
-struct UnitFigures {
-    QList<BalanceHistoryRow> history;
-    QList<UnitSummary> years;
-};
-struct BalanceWork {
-    BalanceSettings settings;
-    QDate today;
-    QList<qint64> units;
-    UnitLedgers ledgers;
-    QList<std::pair<QDate, QDate>> blocks;
-    UnitLedger none;
-    std::future<QList<CommonCostItemRow>> commonCostRows;
-    std::future<QList<OwnerRow>> ownerRows;
-    std::future<QList<SummaryOwnership>> ownerships;
-    // Last, so that it ends its threads before what they compute from goes.
-    std::optional<UnitsAhead<UnitFigures>> ahead;
-};
-
-// Each unit's history (a run that ends today) and its figures of the summary's blocks (the
-// last one ends today too), out of its months and interest computed once.
-UnitFigures FiguresOf(const BalanceWork &work, int i)
-{
-    const qint64 unitId = work.units[i];
-    const auto found = work.ledgers.constFind(unitId);
-    const UnitLedger &ledger = found != work.ledgers.cend() ? *found : work.none;
-    const UnitBalance balance =
-        ComputeUnitBalance(unitId, ledger, work.settings, QDate(work.today.year() - 1, 1, 1), work.today);
-    const UnitRun run{balance.months, balance.interest};
-    return UnitFigures{BalanceHistoryRowsOf({balance}),
-                       UnitBlockSummaries(unitId, ledger, work.settings,
-                                          CanReuseRuns(work.settings) ? &run : nullptr, work.blocks)};
-}
-
-// Writes the four documents onto `held` in their order, the units taken as they are computed;
-// returns what made a document fail (the documents before it are held).
-std::exception_ptr WriteBalanceDocuments(BalanceWork &work, const ExportTarget &held)
-{
-    ExportCommonCostItemsDocument(held, work.commonCostRows.get());
-    // The owners are written while the units are still computed, and held for after the history.
-    HeldDocuments later(held);
-    std::exception_ptr failed;
-    try {
-        ExportOwnersDocument(later.target(), work.ownerRows.get());
-    } catch (...) {
-        failed = std::current_exception();
-    }
-    // The history's items are written in threads of their own: each sixteenth of the units as
-    // soon as it is taken, numbered on from the rows before it, its rows freed there. The last
-    // part is written after every unit was taken: it is kept short.
-    std::vector<std::future<JsonItems>> historyParts;
-    QList<BalanceHistoryRow> part;
-    qint64 rowsBefore = 0;
-    const int count = int(work.units.size());
-    constexpr int kHistoryParts = 16;
-    int partsStarted = 0;
-    // The summary's items are written here as the units come: its rows run block by block, the
-    // units in their order within each, so a row's number is known from its block and unit.
-    const QString estateIdText = QString::number(held.estateId);
-    std::vector<JsonItems> summaryBlocks(size_t(work.blocks.size()));
-    std::vector<QHash<qint64, QString>> owners; // each block's, once the ownerships are read
-    bool ownersRead = false;
-    for (int i = 0; i < count; ++i) {
-        UnitFigures figures = work.ahead->Take(i);
-        part.append(std::move(figures.history));
-        if (!failed) {
-            try {
-                if (!ownersRead) {
-                    ownersRead = true;
-                    const QList<SummaryOwnership> ownerships = work.ownerships.get();
-                    for (const auto &block : work.blocks)
-                        owners.push_back(OwnersTextsOn(ownerships, block.second));
-                }
-                const qint64 unitId = work.units[i];
-                const auto ledger = work.ledgers.constFind(unitId);
-                const QString name = ledger != work.ledgers.cend() ? ledger->name : QString();
-                for (qsizetype k = 0; k < work.blocks.size(); ++k) {
-                    const UnitSummary &s = figures.years[k];
-                    summaryBlocks[size_t(k)] << YearSummaryItem(
-                        estateIdText, k * count + i,
-                        YearSummaryRow{unitId, work.blocks[k].second, name, owners[size_t(k)].value(unitId), s.opening,
-                                       s.charges, s.credits, s.closing});
-                }
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        }
-        if (i + 1 < qint64(count) * (partsStarted + 1) / kHistoryParts)
-            continue;
-        const qsizetype partRows = part.size();
-        historyParts.push_back(std::async(std::launch::async, [estateId = held.estateId, rows = std::move(part),
-                                                               first = rowsBefore]() mutable {
-            JsonItems written = BalanceHistoryItems(estateId, rows, first);
-            rows = {};
-            return written;
-        }));
-        part = {};
-        rowsBefore += partRows;
-        while (partsStarted < kHistoryParts && i + 1 >= qint64(count) * (partsStarted + 1) / kHistoryParts)
-            ++partsStarted;
-    }
-    if (!failed) {
-        JsonItems summary;
-        for (JsonItems &block : summaryBlocks)
-            summary << std::move(block);
-        QueueYearSummaryDocument(later.target(), std::move(summary));
-    }
-    JsonItems history;
-    for (std::future<JsonItems> &written : historyParts)
-        history << written.get();
-    QueueBalanceHistoryDocument(held, std::move(history));
-    later.release();
-    return failed;
-}
-
-// Reads what the four documents need (the ledgers' money movements from `items` when given,
-// else from a read of their own) and computes and writes them in threads of their own; the
-// step it returns waits for them and queues them in their order.
-std::function<void()> StartBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
-                                            const QList<MoneyItem> *items)
+// The four documents out of the ledgers read (with the money movements of `items` when given):
+// each unit is computed once, its history a run that ends today and its figures of the
+// summary's blocks (the last one ends today too) out of the same months and interest.
+void ExportBalanceDocumentsOf(const ExportTarget &target, const EstateSettings &estateSettings,
+                              const QList<MoneyItem> *items)
 {
     const QSqlDatabase estate = target.estate;
-    auto work = std::make_shared<BalanceWork>();
-    work->settings = LoadBalanceSettings(estate, estateSettings);
-    work->today = Now().date();
-    work->units = LiveUnits(estate);
-    work->blocks = SummaryBlocks(work->today, -5);
-    // The other documents' rows are read while the ledgers' money movements still come on a
-    // connection of their own, or, with the items given, while the units are computed. A read
-    // that fails tells it where its document is made, so the documents before it are queued
-    // all the same.
-    const QDate today = work->today;
-    std::packaged_task<QList<CommonCostItemRow>()> readCommonCosts([&] { return CommonCostItemRowsOf(estate, today); });
-    std::packaged_task<QList<OwnerRow>()> readOwners([&] { return ExportOwnerRowsOf(estate); });
-    std::packaged_task<QList<SummaryOwnership>()> readOwnerships([&] { return ReadSummaryOwnerships(estate); });
-    work->commonCostRows = readCommonCosts.get_future();
-    work->ownerRows = readOwners.get_future();
-    work->ownerships = readOwnerships.get_future();
-    const auto readOthers = [&] {
-        readCommonCosts();
-        readOwners();
-        readOwnerships();
-    };
-    work->ledgers = items ? ReadUnitLedgers(estate, *items) : ReadUnitLedgers(estate, readOthers);
-    // The units are computed in threads of their own, from here on.
-    work->ahead.emplace(int(work->units.size()), [&work = *work](int i) { return FiguresOf(work, i); });
-    if (items)
-        readOthers();
+    const BalanceSettings settings = LoadBalanceSettings(estate, estateSettings);
+    const QDate today = Now().date();
+    const QDate from(today.year() - 1, 1, 1);
+    const QList<std::pair<QDate, QDate>> blocks = SummaryBlocks(today, -5);
 
-    // The documents are written in a thread of their own onto a holder; the step returned
-    // queues what it holds as soon as they are written, while that thread frees what they were
-    // made of (the step, when it goes, waits for that).
-    HeldDocuments held(target);
-    auto result = std::make_shared<std::promise<std::exception_ptr>>();
-    auto written = std::make_shared<std::future<std::exception_ptr>>(result->get_future());
-    auto writing = std::make_shared<std::future<void>>(
-        std::async(std::launch::async, [work = std::move(work), onto = held.target(), result]() mutable {
-            try {
-                result->set_value(WriteBalanceDocuments(*work, onto));
-            } catch (...) {
-                result->set_exception(std::current_exception());
-            }
-            work.reset();
-        }));
-    return [held, written, writing]() mutable {
-        // What was written before a failure is queued all the same, also when the writing
-        // itself stopped (a unit that could not be computed).
-        std::exception_ptr failed;
-        try {
-            failed = written->get();
-        } catch (...) {
-            failed = std::current_exception();
-        }
-        held.release();
-        if (failed)
-            std::rethrow_exception(failed);
+    ExportCommonCostItemsDocument(target, CommonCostItemRowsOf(estate, today));
+    const QList<qint64> units = LiveUnits(estate);
+    const UnitLedgers ledgers = items ? ReadUnitLedgers(estate, *items) : ReadUnitLedgers(estate);
+    const UnitLedger none;
+    struct UnitFigures {
+        QList<BalanceHistoryRow> history;
+        QList<UnitSummary> years;
     };
+    const QList<UnitFigures> figures = MapInOrder(
+        units.size(),
+        [&](qsizetype i) {
+            const auto found = ledgers.constFind(units[i]);
+            const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
+            const UnitBalance balance = ComputeUnitBalance(units[i], ledger, settings, from, today);
+            const UnitRun run{balance.months, balance.interest};
+            return UnitFigures{BalanceHistoryRowsOf({balance}),
+                               UnitBlockSummaries(units[i], ledger, settings, CanReuseRuns(settings) ? &run : nullptr,
+                                                  blocks)};
+        });
+
+    QList<BalanceHistoryRow> history;
+    qsizetype rows = 0;
+    for (const UnitFigures &unit : figures)
+        rows += unit.history.size();
+    history.reserve(rows);
+    QList<QList<UnitSummary>> years;
+    years.reserve(figures.size());
+    for (const UnitFigures &unit : figures) {
+        history.append(unit.history);
+        years << unit.years;
+    }
+    ExportBalanceHistoryDocument(target, history);
+    ExportOwnersDocument(target, ExportOwnerRowsOf(estate));
+    ExportYearSummaryDocument(target, YearSummaryRows(blocks, units, ledgers, years, ReadSummaryOwnerships(estate)));
 }
 
 } // namespace
 
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings)
 {
-    StartBalanceDocuments(target, estateSettings, nullptr)();
+    ExportBalanceDocumentsOf(target, estateSettings, nullptr);
 }
 
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
                             const QList<MoneyItem> &items)
 {
-    StartBalanceDocuments(target, estateSettings, &items)();
-}
-
-std::function<void()> StartBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
-                                            const QList<MoneyItem> &items)
-{
-    return StartBalanceDocuments(target, estateSettings, &items);
+    ExportBalanceDocumentsOf(target, estateSettings, &items);
 }
 
 } // namespace reports

@@ -10,8 +10,6 @@
 #include <QList>
 #include <QSqlDatabase>
 
-#include <functional>
-
 
 // The balance documents of the web export, built from the balance run of the open
 // condominium. Only units not deleted take part, in identifier order.
@@ -60,17 +58,12 @@ void ExportSummaryDocument(const ExportTarget &target, const BalanceSettings &se
 
 // Queues "exp_ce_", "exp_cf_", "exp_ow_" and "exp_sum2_" of the open condominium: items
 // valid today, the history from 1 January of the previous year to today, every ownership,
-// and the summary of the five previous years and the current one.
+// and the summary of the five previous years and the current one. Each unit is computed once
+// for all four. What fails leaves the documents before it queued.
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings);
 // The same with the money movements taken from the condominium's items, read once for the
-// whole export.
+// whole export; the web export runs it where the program is put together (BalanceDocumentsExporter).
 void ExportBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
                             const QList<MoneyItem> &items);
-// The same in two steps, so that the documents after them are read while they are computed
-// and written: reads what they need at once (throwing what that throws) and returns the step
-// that waits for them and queues them in their order, throwing what made one fail once those
-// before it are queued.
-std::function<void()> StartBalanceDocuments(const ExportTarget &target, const EstateSettings &estateSettings,
-                                            const QList<MoneyItem> &items);
 
 } // namespace reports

@@ -15,7 +15,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -456,43 +455,28 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
     report::Document doc;
     doc.title = QStringLiteral("Közös költség egyenleg értesítő");
     const qsizetype count = notices.size();
+    // The memos are measured first, in the caller's thread, where the fonts are.
     QList<QList<Memo>> memos(count);
-    std::promise<void> measured;
-    const std::shared_future<void> memosMeasured = measured.get_future().share();
-    // Every notice starts a page of its own, so runs of them are laid out side by side in
-    // threads of their own, and their pages joined in order. The notices' heads, items and
-    // histories are all laid out while the memos are measured, no run waiting for them; the
-    // closings, a few bands each, follow once the memos are measured.
-    std::vector<QList<Page>> pagesOf(static_cast<size_t>(count));
-    std::vector<std::optional<Flow>> flows(static_cast<size_t>(count));
-    std::future<void> laidOut = std::async(std::launch::async, [&] {
-        InParts(count, [&](qsizetype first, qsizetype last) {
-            HistoryTexts texts;
-            for (qsizetype i = first; i < last; ++i) {
-                Flow &flow = flows[size_t(i)].emplace(pagesOf[size_t(i)]);
-                AddHead(flow, notices[i].texts);
-                AddItems(flow, notices[i].texts);
-                AddHistory(flow, texts, notices[i].texts, notices[i].rows, fontSize);
-            }
-        });
-        memosMeasured.get();
-        for (qsizetype i = 0; i < count; ++i)
-            AddClosing(*flows[size_t(i)], notices[i].texts, std::as_const(memos)[i]);
-    });
-    // The memos are measured in the caller's thread, where the fonts are.
-    try {
-        const double widthMm = PixelsToMm(kFullWidthPx);
-        MemoHeights heights;
-        for (qsizetype i = 0; i < count; ++i) {
-            memos[i] = MemosOf(notices[i].texts);
-            for (Memo &memo : memos[i])
-                heights.measure(memo, widthMm);
-        }
-        measured.set_value();
-    } catch (...) {
-        measured.set_exception(std::current_exception());
+    const double widthMm = PixelsToMm(kFullWidthPx);
+    MemoHeights heights;
+    for (qsizetype i = 0; i < count; ++i) {
+        memos[i] = MemosOf(notices[i].texts);
+        for (Memo &memo : memos[i])
+            heights.measure(memo, widthMm);
     }
-    laidOut.get();
+    // Every notice starts a page of its own, so runs of them are laid out side by side, and
+    // their pages joined in order.
+    std::vector<QList<Page>> pagesOf(static_cast<size_t>(count));
+    InParts(count, [&](qsizetype first, qsizetype last) {
+        HistoryTexts texts;
+        for (qsizetype i = first; i < last; ++i) {
+            Flow flow(pagesOf[size_t(i)]);
+            AddHead(flow, notices[i].texts);
+            AddItems(flow, notices[i].texts);
+            AddHistory(flow, texts, notices[i].texts, notices[i].rows, fontSize);
+            AddClosing(flow, notices[i].texts, std::as_const(memos)[i]);
+        }
+    });
     qsizetype pageCount = 0;
     for (const QList<Page> &pages : pagesOf)
         pageCount += pages.size();
@@ -569,8 +553,7 @@ QList<UnitNotice> LoadUnitNotices(const QSqlDatabase &estate, const BalanceSetti
 {
     // The units' names, items and owners come on a connection of their own while this one
     // reads the ledgers and the balances are computed.
-    std::future<QHash<qint64, UnitNotice>> heads =
-        db::ReadAlongside(estate, [to](const QSqlDatabase &aside) { return ReadNoticeHeads(aside, to); });
+    auto heads = db::ReadAlongside(estate, [to](const QSqlDatabase &aside) { return ReadNoticeHeads(aside, to); });
     QList<UnitBalance> balances = RunLiveBalances(estate, settings, from, to, unitId, progress);
     StartPhase(progress, kPhaseMerge);
     QHash<qint64, UnitNotice> byUnit = heads.get();
@@ -652,8 +635,7 @@ QList<SummaryLine> LoadSummary(const QSqlDatabase &estate, const BalanceSettings
 {
     // The owners' texts come on a connection of their own while this one reads the ledgers and
     // the sums are computed.
-    std::future<QHash<qint64, QString>> ownersAside =
-        db::ReadAlongside(estate, [to](const QSqlDatabase &aside) { return SummaryOwnersOn(aside, to); });
+    auto ownersAside = db::ReadAlongside(estate, [to](const QSqlDatabase &aside) { return SummaryOwnersOn(aside, to); });
     const QList<UnitSummaryLine> sums = LiveUnitSummaries(estate, settings, from, to, unitId, progress);
     StartPhase(progress, kPhaseMerge);
     const QHash<qint64, QString> owners = ownersAside.get();

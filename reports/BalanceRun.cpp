@@ -742,33 +742,6 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
     }
 }
 
-QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
-                               const QDate &to)
-{
-    // The units do not depend on each other: each run of units is computed into its places in
-    // the list as soon as its ledgers are whole, side by side with the others, and its ledgers
-    // are let go there.
-    QList<UnitBalance> balances;
-    UnitBalance *computed = nullptr;
-    std::vector<qint64> units;
-    std::vector<UnitLedger *> ledgers;
-    LedgerRuns runs;
-    runs.ready = [&](const std::vector<qint64> &ids, const std::vector<UnitLedger *> &whole) {
-        units = ids;
-        ledgers = whole;
-        balances.resize(qsizetype(units.size()));
-        computed = balances.data();
-    };
-    runs.whole = [&](qsizetype first, qsizetype last) {
-        for (qsizetype i = first; i < last; ++i) {
-            computed[i] = ComputeUnitBalance(units[size_t(i)], *ledgers[size_t(i)], settings, from, to);
-            *ledgers[size_t(i)] = UnitLedger();
-        }
-    };
-    ReadUnitLedgers(estate, runs);
-    return balances;
-}
-
 UnitBalance RunUnitBalance(const QSqlDatabase &estate, const BalanceSettings &settings, qint64 unitId,
                            const QDate &from, const QDate &to)
 {

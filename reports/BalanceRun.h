@@ -147,9 +147,6 @@ UnitBalance BalanceOf(qint64 unitId, const UnitLedger &ledger, QList<ChargedMont
 UnitBalance ComputeUnitBalance(qint64 unitId, const UnitLedger &ledger, const BalanceSettings &settings,
                                const QDate &from, const QDate &to);
 
-// Every unit of the condominium, by identifier, read in bulk.
-QList<UnitBalance> RunBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
-                               const QDate &to);
 // One unit, read on its own.
 UnitBalance RunUnitBalance(const QSqlDatabase &estate, const BalanceSettings &settings, qint64 unitId,
                            const QDate &from, const QDate &to);

@@ -27,19 +27,11 @@ void PhaseRows(const RunProgress &progress, qsizetype rows)
         progress.rows(int(rows), int(rows));
 }
 
-UnitCharges ChargeUnit(const UnitLedger &ledger, const BalanceSettings &settings, const QDate &to,
-                       const RunProgress &progress)
+const UnitLedger &LiveLedgers::of(qsizetype i) const
 {
-    UnitCharges charges;
-    StartPhase(progress, kPhaseCharges);
-    charges.months = ChargedMonths(ledger, settings.rules, to);
-    PhaseRows(progress, charges.months.size());
-    if (settings.lateInterest) {
-        StartPhase(progress, kPhaseInterest);
-        charges.interest = LateInterest(ledger, charges.months, settings);
-        PhaseRows(progress, charges.interest.size());
-    }
-    return charges;
+    static const UnitLedger none;
+    const auto found = ledgers.constFind(units[i]);
+    return found != ledgers.cend() ? *found : none;
 }
 
 LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> unitId,
@@ -59,72 +51,37 @@ LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> un
             if (!ledger->deleted)
                 live.units << ledger.key();
     }
+    for (qsizetype i = 0; i < live.units.size(); ++i)
+        live.names << live.of(i).name;
     return live;
+}
+
+void TellUnitPhases(const RunProgress &progress, const BalanceSettings &settings, qsizetype months,
+                    qsizetype interest, qsizetype merged)
+{
+    StartPhase(progress, kPhaseCharges);
+    PhaseRows(progress, months);
+    if (settings.lateInterest) {
+        StartPhase(progress, kPhaseInterest);
+        PhaseRows(progress, interest);
+    }
+    StartPhase(progress, kPhaseMerge);
+    PhaseRows(progress, merged);
 }
 
 QList<UnitBalance> RunLiveBalances(const QSqlDatabase &estate, const BalanceSettings &settings, const QDate &from,
                                    const QDate &to, std::optional<qint64> unitId, const RunProgress &progress)
 {
     StartPhase(progress, kPhaseCharges);
-    QList<qint64> units;
-    QStringList names;
-    QList<UnitBalance> balances;
-    if (unitId) {
-        const auto [live, ledgers] = ReadLiveLedgers(estate, unitId, {});
-        units = live;
-        for (const qint64 unit : units) {
-            names << ledgers.value(unit).name;
-            balances << ComputeUnitBalance(unit, ledgers.value(unit), settings, from, to);
-        }
-    } else {
-        // The units that are not deleted are computed run by run as soon as their ledgers are
-        // whole, side by side, each into its place; the ledgers are let go there.
-        std::vector<qint64> ids;
-        std::vector<UnitLedger *> ledgers;
-        std::vector<qsizetype> placeOf; // a unit's place among the live units; -1: deleted
-        UnitBalance *computed = nullptr;
-        LedgerRuns runs;
-        runs.ready = [&](const std::vector<qint64> &all, const std::vector<UnitLedger *> &whole) {
-            ids = all;
-            ledgers = whole;
-            placeOf.assign(ids.size(), -1);
-            for (size_t k = 0; k < ids.size(); ++k) {
-                if (ledgers[k]->deleted)
-                    continue;
-                placeOf[k] = units.size();
-                units << ids[k];
-                names << ledgers[k]->name;
-            }
-            balances.resize(units.size());
-            computed = balances.data();
-        };
-        runs.whole = [&](qsizetype first, qsizetype last) {
-            for (qsizetype k = first; k < last; ++k) {
-                if (placeOf[size_t(k)] >= 0)
-                    computed[placeOf[size_t(k)]] = ComputeUnitBalance(ids[size_t(k)], *ledgers[size_t(k)], settings, from, to);
-                *ledgers[size_t(k)] = UnitLedger();
-            }
-        };
-        ReadUnitLedgersOfPeriod(estate, from, to, runs);
-    }
-    // The window is told of each unit and its phases in order; a stop asked before a unit gives
-    // up the rest.
-    const int total = int(units.size());
-    for (int i = 0; i < total; ++i) {
-        StartUnit(progress, names[i], i, total);
-        const UnitBalance &balance = balances[i];
-        StartPhase(progress, kPhaseCharges);
-        PhaseRows(progress, balance.months.size());
-        if (settings.lateInterest) {
-            StartPhase(progress, kPhaseInterest);
-            PhaseRows(progress, balance.interest.size());
-        }
-        StartPhase(progress, kPhaseMerge);
-        PhaseRows(progress, balance.rows.size());
-    }
-    if (progress.unit)
-        progress.unit(QString(), total, total);
-    return balances;
+    const LiveLedgers live = ReadLiveLedgers(estate, unitId, [&](const QSqlDatabase &db) {
+        return ReadUnitLedgersOfPeriod(db, from, to);
+    });
+    return ComputeUnits(
+        live.names, progress,
+        [&](qsizetype i) { return ComputeUnitBalance(live.units[i], live.of(i), settings, from, to); },
+        [&](const UnitBalance &balance) {
+            TellUnitPhases(progress, settings, balance.months.size(), balance.interest.size(), balance.rows.size());
+        });
 }
 
 } // namespace reports

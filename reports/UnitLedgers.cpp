@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <future>
 #include <tuple>
 #include <vector>
 
@@ -103,7 +102,7 @@ QHash<qint64, qint64> PeriodTotals(const QSqlDatabase &estate)
 // unit's row before it (rows that a sum takes together).
 template <typename Row, typename Less, typename List, typename MakeAppend>
 void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, List UnitLedger::*list,
-                 MakeAppend makeAppend, const LedgerRuns *runs = nullptr)
+                 MakeAppend makeAppend)
 {
     std::vector<UnitLedger *> targets;
     std::vector<qint64> ids;
@@ -113,15 +112,8 @@ void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, 
         targets.push_back(&*ledger);
         ids.push_back(ledger.key());
     }
-    if (runs)
-        runs->ready(ids, targets);
     if (targets.empty())
         return;
-    // With runs to hand over, a ledger is whole once its rows are handed out.
-    const auto done = [runs](qsizetype first, qsizetype last) {
-        if (runs)
-            runs->whole(first, last);
-    };
     // Each row's ledger by its place in `targets` (-1: a unit that does not exist), looked up
     // in a table when the units' identifiers lie close together, as a rule they do.
     std::vector<int> at(rows.size(), -1);
@@ -176,7 +168,6 @@ void HandOutRows(UnitLedgers &ledgers, const std::vector<Row> &rows, Less less, 
             for (size_t n = 0; n < count; ++n)
                 append(into, rows[own[n]], n > 0 && !less(rows[own[n - 1]], rows[own[n]]));
         }
-        done(first, last);
     });
 }
 
@@ -290,8 +281,7 @@ std::vector<RawMovement> RawMovementsOf(const QList<MoneyItem> &items)
 // movement.
 void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate, const DayFilter &filter = {},
                                 const QList<MoneyItem> *items = nullptr,
-                                std::future<std::vector<RawMovement>> *alongside = nullptr,
-                                const LedgerRuns *runs = nullptr)
+                                db::Alongside<std::vector<RawMovement>> *alongside = nullptr)
 {
     struct ChargeRow {
         qint64 unit;
@@ -313,12 +303,6 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
         chargeRows.push_back({IdOf(chargeQuery.value(unitAt)), date, IdOf(chargeQuery.value(idAt)),
                               LedgerCharge{date, FillerOf(chargeQuery.value(fillerAt)), chargeQuery.value(titleAt).toString()}});
     }
-    // The charges are handed out while this connection reads on.
-    std::future<void> chargesHandedOut = std::async(std::launch::async, [&ledgers, &chargeRows] {
-        HandOutRows(ledgers, chargeRows, byUnitDateId, &UnitLedger::charges, [] {
-            return [](QList<LedgerCharge> &list, const ChargeRow &row, bool) { list.append(row.charge); };
-        });
-    });
 
     QHash<qint64, QString> partnerNames, titleNames;
     db::RowReader partners(db::Exec(estate, QStringLiteral("SELECT partner_id, partner_nev FROM partner")));
@@ -331,14 +315,16 @@ void ReadAllChargesAndMovements(UnitLedgers &ledgers, const QSqlDatabase &estate
     const std::vector<RawMovement> movements = items       ? RawMovementsOf(*items)
                                                : alongside ? alongside->get()
                                                            : ReadRawMovements(estate, filter);
-    chargesHandedOut.get();
+    HandOutRows(ledgers, chargeRows, byUnitDateId, &UnitLedger::charges, [] {
+        return [](QList<LedgerCharge> &list, const ChargeRow &row, bool) { list.append(row.charge); };
+    });
     HandOutRows(ledgers, movements, byUnitDateId, &UnitLedger::movements, [&] {
         return [partners = NameCopies(partnerNames), titles = NameCopies(titleNames)](
                    QList<LedgerMovement> &list, const RawMovement &m, bool) mutable {
             list.emplaceBack(LedgerMovement{m.date, Decimal::fromFiller(m.filler), partners.of(m.partner),
                                             titles.of(m.title), m.title == kNoId ? 0 : m.title});
         };
-    }, runs);
+    });
 }
 
 // The amounts of one unit and day (and sign, when summed by sign), in fillér.
@@ -370,8 +356,7 @@ std::vector<DaySum> DaySums(const QSqlDatabase &estate, const QString &sql, cons
 // Hands the rows to the ledgers of the units that exist summed by unit, day and sign, in that
 // order: `make` makes each sum into a row of the ledger's `list`.
 template <typename List, typename Make>
-void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &rows, List UnitLedger::*list, Make make,
-                 const LedgerRuns *runs = nullptr)
+void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &rows, List UnitLedger::*list, Make make)
 {
     const auto byDayAndSign = [](const DaySum &a, const DaySum &b) {
         return std::tie(a.date, a.sign) < std::tie(b.date, b.sign);
@@ -383,7 +368,7 @@ void HandOutSums(UnitLedgers &ledgers, const std::vector<DaySum> &rows, List Uni
             else
                 sums.append(make(row));
         };
-    }, runs);
+    });
 }
 
 UnitLedgers EmptyLedgers(const QSqlDatabase &estate)
@@ -429,34 +414,17 @@ void ReadOne(const QSqlDatabase &estate, qint64 unitId, UnitLedger &ledger)
     ledger.movements = one.first().movements;
 }
 
-// Every unit's ledger; the money movements come on a connection of their own, the largest of
-// the reads, while this one reads the rest and calls `meanwhile`.
-UnitLedgers ReadAllLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile, const LedgerRuns *runs)
-{
-    std::future<std::vector<RawMovement>> movements = db::ReadAlongside(
-        estate, [](const QSqlDatabase &aside) { return ReadRawMovements(aside, DayFilter{}); });
-    UnitLedgers ledgers = EmptyLedgers(estate);
-    ReadAllPeriods(ledgers, estate);
-    meanwhile();
-    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, nullptr, &movements, runs);
-    return ledgers;
-}
-
 } // namespace
 
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate)
 {
-    return ReadAllLedgers(estate, [] {}, nullptr);
-}
-
-UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const LedgerRuns &runs)
-{
-    return ReadAllLedgers(estate, [] {}, &runs);
-}
-
-UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile)
-{
-    return ReadAllLedgers(estate, meanwhile, nullptr);
+    // The money movements, the largest of the reads, come on a connection of their own while
+    // this one reads the rest.
+    auto movements = db::ReadAlongside(estate, [](const QSqlDatabase &aside) { return ReadRawMovements(aside, DayFilter{}); });
+    UnitLedgers ledgers = EmptyLedgers(estate);
+    ReadAllPeriods(ledgers, estate);
+    ReadAllChargesAndMovements(ledgers, estate, DayFilter{}, nullptr, &movements);
+    return ledgers;
 }
 
 namespace {
@@ -465,14 +433,14 @@ namespace {
 // (see ReadUnitLedgerSums). `meanwhile` reads more on this connection while the payments
 // still come on theirs.
 UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
-                       const std::function<void(const UnitLedgers &)> &meanwhile = {}, const LedgerRuns *runs = nullptr)
+                       const std::function<void(const UnitLedgers &)> &meanwhile = {})
 {
     // The amounts are DECIMAL(12,2): times 100 they are whole fillér and reach the client as
     // plain integers. The charges and movements come in the tables' own order; sorting them
     // here by unit and day costs less than the server's sorting.
     // The payments are the largest of the reads: they come on a connection of their own
     // while this one reads the rest.
-    std::future<std::vector<DaySum>> movements = db::ReadAlongside(estate, [filter](const QSqlDatabase &aside) {
+    auto movements = db::ReadAlongside(estate, [filter](const QSqlDatabase &aside) {
         return DaySums(aside, QStringLiteral(
             "SELECT pforgtet_albetet_id AS unit, pforgtet_datum AS day, "
             "CAST(pforgtet_szorzo * pforgtet_osszeg * 100 AS SIGNED) AS filler FROM pforgtet WHERE pforgtet_storno IS NULL AND pforgtet_albetet_id IS NOT NULL AND ")
@@ -486,21 +454,14 @@ UnitLedgers ReadSummed(const QSqlDatabase &estate, const DayFilter &filter,
         "SELECT kozoskoltseg_albetet_id AS unit, kozoskoltseg_datum AS day, "
         "CAST(kozoskoltseg_osszeg * 100 AS SIGNED) AS filler FROM kozoskoltseg WHERE kozoskoltseg_albetet_id IS NOT NULL AND ")
         + filter.condition(QStringLiteral("kozoskoltseg_datum")), filter.values(), true);
-    // The charges are handed out while this connection reads on. The map is made its own
-    // first: the thread's handing out would otherwise make it so, for a condominium without
-    // units, while `meanwhile` reads it.
-    ledgers.detach();
-    std::future<void> chargesHandedOut = std::async(std::launch::async, [&ledgers, &charges] {
-        HandOutSums(ledgers, charges, &UnitLedger::charges, [](const DaySum &sum) {
-            return LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
-        });
-    });
     if (meanwhile)
         meanwhile(ledgers);
-    chargesHandedOut.get();
+    HandOutSums(ledgers, charges, &UnitLedger::charges, [](const DaySum &sum) {
+        return LedgerCharge{sum.date, Decimal::fromFiller(sum.filler), QString()};
+    });
     HandOutSums(ledgers, movements.get(), &UnitLedger::movements, [](const DaySum &sum) {
         return LedgerMovement{sum.date, Decimal::fromFiller(sum.filler), QString(), QString(), 0};
-    }, runs);
+    });
     return ledgers;
 }
 
@@ -538,47 +499,27 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate)
     return ReadSummed(estate, DayFilter{});
 }
 
-UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to,
-                                    const LedgerRuns &runs)
+UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to)
 {
     // The period's rows in full are read while the sums of the payments outside it come on
-    // a connection of their own.
+    // a connection of their own, then put among the sums unit by unit.
     UnitLedgers inside;
-    // Each unit's rows of the period are put among the others as soon as those are handed out,
-    // in the thread that handed them out.
-    std::vector<UnitLedger *> outside, periods;
-    LedgerRuns merge;
-    merge.ready = [&](const std::vector<qint64> &units, const std::vector<UnitLedger *> &ledgers) {
-        outside = ledgers;
-        periods.reserve(units.size());
-        for (auto period = inside.begin(); period != inside.end(); ++period)
-            periods.push_back(&*period);
-        if (runs.ready)
-            runs.ready(units, ledgers);
-    };
-    merge.whole = [&](qsizetype first, qsizetype last) {
+    UnitLedgers ledgers = ReadSummed(estate, DayFilter{DayFilter::Outside, from, to}, [&](const UnitLedgers &outside) {
+        for (auto ledger = outside.cbegin(); ledger != outside.cend(); ++ledger)
+            inside.insert(inside.cend(), ledger.key(), UnitLedger());
+        ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
+    });
+    std::vector<std::pair<UnitLedger *, UnitLedger *>> units; // outside, inside
+    units.reserve(size_t(ledgers.size()));
+    for (auto ledger = ledgers.begin(), period = inside.begin(); ledger != ledgers.end(); ++ledger, ++period)
+        units.emplace_back(&*ledger, &*period);
+    InParts(qsizetype(units.size()), [&](qsizetype first, qsizetype last) {
         for (qsizetype k = first; k < last; ++k) {
-            InsertPeriodRows(outside[size_t(k)]->charges, periods[size_t(k)]->charges, to);
-            InsertPeriodRows(outside[size_t(k)]->movements, periods[size_t(k)]->movements, to);
+            auto [outside, period] = units[size_t(k)];
+            InsertPeriodRows(outside->charges, period->charges, to);
+            InsertPeriodRows(outside->movements, period->movements, to);
         }
-        if (runs.whole)
-            runs.whole(first, last);
-    };
-    return ReadSummed(
-        estate, DayFilter{DayFilter::Outside, from, to},
-        [&](const UnitLedgers &outsideLedgers) {
-            for (auto ledger = outsideLedgers.cbegin(); ledger != outsideLedgers.cend(); ++ledger)
-                inside.insert(inside.cend(), ledger.key(), UnitLedger());
-            ReadAllChargesAndMovements(inside, estate, DayFilter{DayFilter::Inside, from, to});
-        },
-        &merge);
-}
-
-UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate)
-{
-    UnitLedgers ledgers = EmptyLedgers(estate);
-    for (auto ledger = ledgers.begin(); ledger != ledgers.end(); ++ledger)
-        ReadOne(estate, ledger.key(), *ledger);
+    });
     return ledgers;
 }
 

@@ -10,13 +10,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include <functional>
-#include <vector>
 
 // What the balance run needs of every unit: its obligation periods with their monthly
-// totals, its single charges and the valid money-movement items booked to it. Two ways
-// of reading it give the same result: in bulk (one query per table for the whole
-// condominium) and unit by unit (one query per table and unit).
+// totals, its single charges and the valid money-movement items booked to it, read in bulk
+// (one query per table for the whole condominium) or for one unit. The first step of the
+// balances' road (LiveBalances.h): these functions only read.
 namespace reports {
 
 struct LedgerPeriod {
@@ -54,21 +52,9 @@ struct UnitLedger {
 // By unit identifier; every unit of albetetek is present, deleted ones too.
 using UnitLedgers = QMap<qint64, UnitLedger>;
 
+// Every unit's ledger, in bulk. The reads only read: what is computed from the ledgers is
+// computed once they are read (LiveBalances.h: read, compute every unit, then the consumers).
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate);
-// Ledgers handed over in runs of units side by side, each run as soon as its ledgers are whole:
-// first `ready` gets every unit's identifier and ledger (by identifier) in the reading thread,
-// then whole(first, last) gets the places first .. last-1 of them in the thread that made their
-// ledgers whole, while other runs go on in threads of their own. `whole` may take the rows
-// out of its ledgers.
-struct LedgerRuns {
-    std::function<void(const std::vector<qint64> &units, const std::vector<UnitLedger *> &ledgers)> ready;
-    std::function<void(qsizetype first, qsizetype last)> whole;
-};
-// The same, handing the ledgers over to `runs` as they become whole.
-UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const LedgerRuns &runs);
-// The same, calling `meanwhile` once while the money movements still come on a connection of
-// their own: it may read more on `estate` in that time.
-UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const std::function<void()> &meanwhile);
 // The same with the money movements taken from the condominium's items, read once for an export.
 UnitLedgers ReadUnitLedgers(const QSqlDatabase &estate, const QList<MoneyItem> &items);
 // The same ledgers with what only the sums need: the periods as they are, the single
@@ -81,10 +67,7 @@ UnitLedgers ReadUnitLedgerSums(const QSqlDatabase &estate);
 // in full, as ReadUnitLedgers gives them, those before and after it summed as
 // ReadUnitLedgerSums sums them. Every balance of the period computed from them (its rows,
 // opening, months and interest) equals the one from ReadUnitLedgers.
-// With `runs`, the ledgers are handed over to them as they become whole.
-UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to,
-                                    const LedgerRuns &runs = {});
-UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate);
+UnitLedgers ReadUnitLedgersOfPeriod(const QSqlDatabase &estate, const QDate &from, const QDate &to);
 // One unit's ledger; an unknown unit gives an empty one.
 UnitLedger ReadUnitLedger(const QSqlDatabase &estate, qint64 unitId);
 

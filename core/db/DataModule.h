@@ -2,11 +2,11 @@
 
 #include "core/db/Db.h"
 #include "core/db/EstateSettings.h"
-#include "core/webexport/JsonHandler.h"
+#include "core/webexport/settings/JsonHandler.h"
 #include "core/platform/Notices.h"
 #include "core/platform/ParameterFile.h"
 #include "core/db/SharedDatasets.h"
-#include "core/webexport/WebExportSwitches.h"
+#include "core/webexport/settings/WebExportSwitches.h"
 
 #include <QDateTime>
 #include <QObject>

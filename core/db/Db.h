@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/InParts.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -7,7 +9,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
-#include <future>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <type_traits>
 
@@ -185,19 +188,49 @@ private:
     QSqlDatabase m_database;
 };
 
-// Runs read() on a connection of its own in a thread of its own while the caller goes on: a
-// large read that can go alongside the caller's reads. It sees what is committed; inside a
-// transaction of ours, whose writes it must see, it runs on `database` itself when its
-// result is asked for. get() waits and gives the result, or throws what read() threw.
+// A read that goes alongside the caller's reads: read() runs on a connection of its own, in a
+// thread of its own from the program's budget (core/platform/InParts.h), while the caller goes
+// on. It sees what is committed; inside a transaction of ours, whose writes it must see, or
+// when the budget has no thread left, it runs on `database` itself when its result is asked
+// for. get() waits and gives the result, or throws what read() threw; the scope waits for the
+// read before it goes.
+template <typename Result>
+class Alongside {
+public:
+    template <typename Read>
+    Alongside(const QSqlDatabase &database, Read read)
+    {
+        if (!IsInTransaction(database)
+            && m_workers.start([this, name = database.connectionName(), read] {
+                   const OwnConnection aside(name);
+                   m_result.emplace(read(aside.database()));
+               }))
+            return;
+        m_deferred = [this, database, read] { m_result.emplace(read(database)); };
+    }
+    ~Alongside() { m_workers.join(); }
+    Alongside(const Alongside &) = delete;
+    Alongside &operator=(const Alongside &) = delete;
+
+    Result get()
+    {
+        if (m_deferred)
+            std::exchange(m_deferred, {})();
+        else
+            m_workers.wait();
+        return std::move(*m_result);
+    }
+
+private:
+    std::optional<Result> m_result;
+    std::function<void()> m_deferred;
+    Workers m_workers;
+};
+
 template <typename Read>
-auto ReadAlongside(const QSqlDatabase &database, Read read) -> std::future<decltype(read(database))>
+auto ReadAlongside(const QSqlDatabase &database, Read read) -> Alongside<decltype(read(database))>
 {
-    if (IsInTransaction(database))
-        return std::async(std::launch::deferred, [database, read] { return read(database); });
-    return std::async(std::launch::async, [name = database.connectionName(), read] {
-        const OwnConnection aside(name);
-        return read(aside.database());
-    });
+    return Alongside<decltype(read(database))>(database, std::move(read));
 }
 
 } // namespace db

@@ -82,15 +82,15 @@ void RegisterCoreMenuActions()
     });
     RegisterMenuAction(QStringLiteral("DbErase"), EraseDatabases);
     RegisterMenuAction(QStringLiteral("MNU902"), ManageEstates);
-    RegisterMenuAction(QStringLiteral("Webexport1"), [](TfrmMain &, const WindowContext &context) {
+    RegisterMenuAction(QStringLiteral("Webexport1"), [](TfrmMain &main, const WindowContext &context) {
         if (context.hasDataModule())
-            ExportCurrentEstateFromMenu(context.dataModule(), BoxConversation());
+            ExportCurrentEstateFromMenu(context.dataModule(), BoxConversation(), main.balanceDocuments());
     });
     RegisterMenuAction(QStringLiteral("sszesalbettwebexport1"), [](TfrmMain &main, const WindowContext &context) {
         if (!context.hasDataModule())
             return;
         try {
-            ExportAllEstatesFromMenu(context.dataModule(), BoxConversation());
+            ExportAllEstatesFromMenu(context.dataModule(), BoxConversation(), main.balanceDocuments());
         } catch (const ProgramEnd &end) {
             ShowNotices(end.notices);
             QApplication::exit(0);

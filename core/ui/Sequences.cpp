@@ -93,7 +93,7 @@ bool RunStartupSequence(TfrmMain &main)
         RecordVersionForUpdater(context.workDir());
 
         if (!dm.webExport.skipAtStart)
-            ExportAllEstates(dm, BoxConversation());
+            ExportAllEstates(dm, BoxConversation(), main.balanceDocuments());
 
         // The start-up benchmark measures the road up to the chooser and ends the program here.
         if (qEnvironmentVariableIsSet("OMNAR_BENCH_STOP_AT_CHOOSER"))
@@ -126,7 +126,7 @@ void RunShutdownSequence(TfrmMain &main)
     if (dm.webExport.autoExport) {
         try {
             dm.CloseCurrentEstateDatabase();
-            AutoWebExport(dm, BoxConversation());
+            AutoWebExport(dm, BoxConversation(), main.balanceDocuments());
         } catch (...) {
             // The export at closing never reports anything.
         }

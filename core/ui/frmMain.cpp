@@ -61,8 +61,9 @@ QString ScreenLines(QString text)
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent)
+TfrmMain::TfrmMain(BalanceDocumentsExporter balanceDocuments, QWidget *parent)
     : QMainWindow(parent)
+    , m_balanceDocuments(std::move(balanceDocuments))
 {
     frmMain = this;
     setObjectName(QStringLiteral("frmMain"));

@@ -2,6 +2,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/ui/WindowContext.h"
+#include "core/webexport/WebExportRuns.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -14,7 +15,9 @@ class QMenuBar;
 class TfrmMain : public QMainWindow, public EstateWindows {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget *parent = nullptr);
+    // `balanceDocuments` queues the balance documents of every condominium the program's web
+    // export runs export (the program passes reports::ExportBalanceDocuments).
+    explicit TfrmMain(BalanceDocumentsExporter balanceDocuments, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     QLabel *Image1;
@@ -45,6 +48,7 @@ public:
     // to the start-up and shut-down sequences. The program makes its data module after the
     // main window, so it is looked up each time.
     WindowContext context() const;
+    const BalanceDocumentsExporter &balanceDocuments() const { return m_balanceDocuments; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,6 +58,7 @@ protected:
 
 private:
     void layoutLabels();
+    BalanceDocumentsExporter m_balanceDocuments;
     bool m_shown = false;
     bool m_closing = false;
 };

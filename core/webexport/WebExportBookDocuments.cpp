@@ -13,7 +13,6 @@
 
 #include <QHash>
 
-#include <future>
 #include <memory>
 
 #include <algorithm>
@@ -317,41 +316,6 @@ void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &ite
 {
     const std::unique_ptr<NaploInput> input = ReadNaploInput(target, items);
     QueueNaploDocument(target, input->id, NaploItems(*input));
-}
-
-std::function<void()> StartNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items)
-{
-    std::unique_ptr<NaploInput> input = ReadNaploInput(target, items);
-    const QString id = input->id;
-    // The items are moved out of the future when queued: a copy of them would be copied again
-    // when the document gets its commas. What they were written from is freed in the thread
-    // that wrote them, while the caller goes on.
-    auto written = std::make_shared<std::future<JsonItems>>(
-        std::async(std::launch::async, [input = std::move(input)]() mutable {
-            JsonItems naplo = NaploItems(*input);
-            input.reset();
-            return naplo;
-        }));
-    return [target, id, written] { QueueNaploDocument(target, id, written->get()); };
-}
-
-HeldDocuments::HeldDocuments(const ExportTarget &target)
-    : m_target(target)
-    , m_held(target)
-    , m_documents(std::make_shared<QList<Held>>())
-{
-    m_held.queue = [documents = m_documents](const QString &name, const QString &arrayName, JsonItems items,
-                                             const QString &debugMessage) {
-        documents->append(Held{name, arrayName, std::move(items), debugMessage});
-    };
-}
-
-void HeldDocuments::release()
-{
-    while (!m_documents->isEmpty()) {
-        Held held = m_documents->takeFirst();
-        m_target.queue(held.name, held.arrayName, std::move(held.items), held.debugMessage);
-    }
 }
 
 void ExportHatarozatDocument(const ExportTarget &target)

@@ -32,30 +32,6 @@ void ExportMeghatalmazottDocument(const ExportTarget &target);
 void ExportNaploDocument(const ExportTarget &target);
 // The same out of the condominium's money-movement items read once for the export.
 void ExportNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items);
-// The same in two steps, so that the items are written while the documents after it are
-// read: reads what the journal needs at once, orders and writes its items on threads of their
-// own and returns the step that waits for them and queues the document, or throws as the
-// above does.
-std::function<void()> StartNaploDocument(const ExportTarget &target, const QList<MoneyItem> &items);
-
-// Holds back the documents queued on its target(), to be queued on the given target later
-// in the order they came: the documents built while the journal is written wait for it.
-class HeldDocuments {
-public:
-    explicit HeldDocuments(const ExportTarget &target);
-    const ExportTarget &target() const { return m_held; }
-    // Queues the held documents; one that the queue refuses stops the rest.
-    void release();
-
-private:
-    struct Held {
-        QString name, arrayName;
-        JsonItems items;
-        QString debugMessage;
-    };
-    ExportTarget m_target, m_held;
-    std::shared_ptr<QList<Held>> m_documents;
-};
 // "exp_hat_<id>", array "hatarozat": the resolutions in meeting order.
 void ExportHatarozatDocument(const ExportTarget &target);
 // "exp_es_<id>", array "albetetek": the units with their floor area and ratio sums.

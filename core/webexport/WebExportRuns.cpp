@@ -16,15 +16,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-#include <future>
 
 namespace {
-
-BalanceDocumentsExporter &BalanceDocuments()
-{
-    static BalanceDocumentsExporter exporter;
-    return exporter;
-}
 
 // `sql` reads haz_id, haz_section_nev and haz_nev.
 QList<ExportedEstate> ReadEstates(const QSqlDatabase &common, const QString &sql, const QVariantList &values = {})
@@ -43,11 +36,6 @@ QString ErrorText(const std::exception &e)
 
 } // namespace
 
-void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter)
-{
-    BalanceDocuments() = std::move(exporter);
-}
-
 void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, CurrentEstateValues &current)
 {
     const QDateTime now = Now();
@@ -57,55 +45,31 @@ void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, C
     current.lastExport = now;
 }
 
-void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings)
+void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings,
+                           const BalanceDocumentsExporter &balanceDocuments)
 {
     // The money-movement items are read once for the three documents built from them.
-    QList<MoneyItem> items = ReadMoneyItems(target.estate);
+    const QList<MoneyItem> items = ReadMoneyItems(target.estate);
     ExportJogcimDocument(target);
     ExportPenzeszkozDocument(target, items);
-    // The journal's items are written on threads of their own while the documents after it
-    // are read; those are held and queued after it, in their order, whatever happens.
-    const std::function<void()> queueNaplo = StartNaploDocument(target, items);
-    HeldDocuments later(target);
-    std::future<void> released;
-    std::function<void()> queueBalance = [] {};
-    try {
-        ExportHatarozatDocument(later.target());
-        // So are the balance documents: the documents after them are held until they are queued.
-        if (BalanceDocuments())
-            queueBalance = BalanceDocuments()(later.target(), settings, items);
-        // The items are freed in a thread of their own while the last documents are read.
-        released = std::async(std::launch::async, [doomed = std::move(items)]() mutable { doomed = {}; });
-        HeldDocuments last(later.target());
-        try {
-            ExportUnitsDocument(last.target());
-            ExportMeghatalmazottDocument(last.target());
-        } catch (...) {
-            queueBalance();
-            last.release();
-            throw;
-        }
-        queueBalance();
-        last.release();
-    } catch (...) {
-        queueNaplo();
-        later.release();
-        throw;
-    }
-    queueNaplo();
-    later.release();
+    ExportNaploDocument(target, items);
+    ExportHatarozatDocument(target);
+    balanceDocuments(target, settings, items);
+    ExportUnitsDocument(target);
+    ExportMeghatalmazottDocument(target);
 }
 
-void ExportCurrentEstate(TdmPartner &dm, Conversation &talk)
+void ExportCurrentEstate(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments)
 {
     if (const auto problems = ReportFinancialProblems(dm.connection(TdmPartner::dbEstate), dm.currentEstate.name))
         talk.tell(*problems);
-    ExportEstateDocuments(ExportTargetOf(dm, talk), dm.estateSettings);
+    ExportEstateDocuments(ExportTargetOf(dm, talk), dm.estateSettings, balanceDocuments);
     FlushWebExport(dm);
     SaveWebExportDate(dm.connection(TdmPartner::dbEstate), dm.connection(TdmPartner::dbCommon), dm.currentEstate);
 }
 
-bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing, Conversation &talk)
+bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing, Conversation &talk,
+                   const BalanceDocumentsExporter &balanceDocuments)
 {
     const QString text = closing ? QStringLiteral("Adatbázis lezárása..") : QStringLiteral("Albetét adatbázis betöltése..");
     WaitScope wait(text);
@@ -119,7 +83,7 @@ bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool cl
         QCoreApplication::processEvents();
         Pause(300);
         try {
-            ExportCurrentEstate(dm, talk);
+            ExportCurrentEstate(dm, talk, balanceDocuments);
             ExportHazakDocument(ExportTargetOf(dm, talk), false);
             WebExportSend(dm, talk);
         } catch (const std::exception &) {
@@ -132,12 +96,12 @@ bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool cl
     return allExported;
 }
 
-bool ExportAllEstates(TdmPartner &dm, Conversation &talk)
+bool ExportAllEstates(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments)
 {
     return ExportEstates(dm,
                          ReadEstates(dm.connection(TdmPartner::dbCommon),
                                      QStringLiteral("SELECT haz_id, haz_section_nev, haz_nev FROM hazak ORDER BY haz_nev, haz_id")),
-                         false, talk);
+                         false, talk, balanceDocuments);
 }
 
 QString SafeExportInterval(const QString &interval)
@@ -164,7 +128,7 @@ QList<ExportedEstate> ListEstatesDueForExport(const QSqlDatabase &common, const 
     return due.mid(0, static_cast<int>((all + 1) / 2));
 }
 
-void AutoWebExport(TdmPartner &dm, Conversation &talk)
+void AutoWebExport(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments)
 {
     if (!dm.webExport.autoExport)
         return;
@@ -176,7 +140,7 @@ void AutoWebExport(TdmPartner &dm, Conversation &talk)
             return;
         BeginWebExport(dm, talk);
         ExportHazakDocument(ExportTargetOf(dm, talk), false);
-        ExportEstates(dm, due, true, talk);
+        ExportEstates(dm, due, true, talk, balanceDocuments);
         WebExportSend(dm, talk);
     } catch (const ProgramEnd &end) {
         // A condominium's upgrade ends the program: that is said, and the run ends.
@@ -186,12 +150,12 @@ void AutoWebExport(TdmPartner &dm, Conversation &talk)
     }
 }
 
-void ExportCurrentEstateFromMenu(TdmPartner &dm, Conversation &talk)
+void ExportCurrentEstateFromMenu(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments)
 {
     WaitScope wait(QStringLiteral("Türelem, aktuális társasház exportálása.."));
     try {
         BeginWebExport(dm, talk);
-        ExportCurrentEstate(dm, talk);
+        ExportCurrentEstate(dm, talk, balanceDocuments);
         ExportHazakDocument(ExportTargetOf(dm, talk), false);
         WebExportSend(dm, talk);
     } catch (const std::exception &e) {
@@ -201,13 +165,13 @@ void ExportCurrentEstateFromMenu(TdmPartner &dm, Conversation &talk)
     talk.tell(InfoNotice(QStringLiteral("A társasház exportja sikeresen megtörtént.")));
 }
 
-void ExportAllEstatesFromMenu(TdmPartner &dm, Conversation &talk)
+void ExportAllEstatesFromMenu(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments)
 {
     const ExportedEstate open{QString::number(dm.currentEstate.id), dm.currentEstate.db, dm.currentEstate.name};
     dm.CloseCurrentEstateDatabase();
     try {
         BeginWebExport(dm, talk);
-        ExportAllEstates(dm, talk);
+        ExportAllEstates(dm, talk, balanceDocuments);
         talk.tell(InfoNotice(QStringLiteral("A társasházak exportja sikeresen megtörtént.")));
     } catch (const ProgramEnd &) {
         // A condominium's upgrade ends the program (a newer database); the caller says why.

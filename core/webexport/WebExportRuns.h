@@ -21,29 +21,32 @@ struct ExportedEstate {
 };
 
 // The balance documents of the open condominium (exp_ce_, exp_cf_, exp_ow_, exp_sum2_) come
-// from the balance run; it installs the function that starts them out of the condominium's
-// money-movement items, read once for the export: it reads what they need and returns the
-// step that queues them, so that the documents after them are read while they are computed.
+// from the balance run, a layer above this one: the program hands the function that queues
+// them (reports::ExportBalanceDocuments) to every run that exports a condominium, where the
+// program is put together. It gets the condominium's money-movement items, read once for the
+// export.
 using BalanceDocumentsExporter =
-    std::function<std::function<void()>(const ExportTarget &, const EstateSettings &, const QList<MoneyItem> &)>;
-void SetBalanceDocumentsExporter(BalanceDocumentsExporter exporter);
+    std::function<void(const ExportTarget &, const EstateSettings &, const QList<MoneyItem> &)>;
 
-// The documents of the open condominium, queued in their order.
-void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings);
+// The documents of the open condominium, queued in their order; one that fails leaves those
+// before it queued.
+void ExportEstateDocuments(const ExportTarget &target, const EstateSettings &settings,
+                           const BalanceDocumentsExporter &balanceDocuments);
 
 // ExportEstateDocuments after the financial check (its warning told to talk), then the
 // export time recorded.
-void ExportCurrentEstate(TdmPartner &dm, Conversation &talk);
+void ExportCurrentEstate(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments);
 
 // Records now as the open condominium's last export, in its estate_param and in hazak.
 void SaveWebExportDate(const QSqlDatabase &estate, const QSqlDatabase &common, CurrentEstateValues &current);
 
 // One export per condominium, each opened, brought up to date and closed again; false when
 // any failed. Failures are told to talk unless closing. An error while opening ends the run.
-bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing, Conversation &talk);
+bool ExportEstates(TdmPartner &dm, const QList<ExportedEstate> &estates, bool closing, Conversation &talk,
+                   const BalanceDocumentsExporter &balanceDocuments);
 
 // Every condominium of the list.
-bool ExportAllEstates(TdmPartner &dm, Conversation &talk);
+bool ExportAllEstates(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments);
 
 // Never exported or not for longer than the export interval, never-exported and oldest
 // first, at most half of all condominiums rounded up; `interval` is the export switch's.
@@ -54,10 +57,10 @@ QString SafeExportInterval(const QString &interval);
 
 // At shut-down, when automatic export is on: the condominiums due. Reports no failure; only
 // the financial check's warnings are told.
-void AutoWebExport(TdmPartner &dm, Conversation &talk);
+void AutoWebExport(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments);
 
 // The two menu items "Társasház web export" and "Összes társasház web export", telling
 // talk what the boxes say. A condominium whose upgrade ends the program (a newer database)
 // ends the run with the upgrade's ProgramEnd; nothing is reopened then.
-void ExportCurrentEstateFromMenu(TdmPartner &dm, Conversation &talk);
-void ExportAllEstatesFromMenu(TdmPartner &dm, Conversation &talk);
+void ExportCurrentEstateFromMenu(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments);
+void ExportAllEstatesFromMenu(TdmPartner &dm, Conversation &talk, const BalanceDocumentsExporter &balanceDocuments);

@@ -1,7 +1,6 @@
 #include "core/webexport/WebExporter.h"
 
 #include "core/platform/FileUtils.h"
-#include "core/platform/InParts.h"
 #include "core/webexport/ServiceAnswer.h"
 #include "core/webexport/WebExportJson.h"
 
@@ -15,18 +14,6 @@ namespace {
 
 const QString kOpenLast = QStringLiteral("],");
 const QString kCloseLast = QStringLiteral("]}");
-
-// Frees the texts of a queue. A large one holds hundreds of thousands of them, written by
-// several threads: runs of them are freed side by side.
-void FreeLines(QStringList lines)
-{
-    constexpr qsizetype kLinesARun = 32768;
-    QString *texts = lines.data();
-    InParts(lines.size(), [texts](qsizetype first, qsizetype last) {
-        for (qsizetype i = first; i < last; ++i)
-            texts[i] = QString();
-    }, kLinesARun);
-}
 
 } // namespace
 
@@ -84,7 +71,7 @@ void TWebExporter::Reset()
 {
     m_names.clear();
     m_count = 0;
-    FreeLines(std::exchange(m_lines, QStringList()));
+    m_lines = QStringList();
 }
 
 int TWebExporter::AddDocument(QStringList lines, const QString &name, bool itemsValid)

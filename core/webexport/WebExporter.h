@@ -2,7 +2,7 @@
 
 #include "core/platform/Notices.h"
 #include "core/webexport/HttpsPost.h"
-#include "core/webexport/WebExportSwitches.h"
+#include "core/webexport/settings/WebExportSwitches.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,6 @@
 #include "reports/ui/ReportForms.h"
 
-#include "core/webexport/WebExportRuns.h"
 #include "core/ui/FormRegistry.h"
-#include "reports/BalanceDocuments.h"
 #include "reports/ui/frmBejovoSzla.h"
 #include "reports/ui/frmEgyszSzamla.h"
 #include "reports/ui/frmFolyoszla.h"
@@ -42,8 +40,4 @@ void RegisterReportForms()
     FormRegistry::Register(QStringLiteral("TfrmTetJogcimStat"), [](QWidget *parent, const WindowContext &context) {
         return new TfrmTetJogcimStat(context, parent);
     });
-    SetBalanceDocumentsExporter(
-        [](const ExportTarget &target, const EstateSettings &estateSettings, const QList<MoneyItem> &items) {
-            return reports::StartBalanceDocuments(target, estateSettings, items);
-        });
 }

@@ -12,6 +12,7 @@
 #include "tests/bank/StatementExpect.h"
 #include "tests/register/RegisterFixture.h"
 #include "tests/support/Amounts.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WhenModal.h"
@@ -49,7 +50,7 @@ QByteArray Camt053(const QByteArray &extra = {})
 // A condominium with two owners of one unit each, the main menu and bank account 3 whose
 // statement "12" is stored with one item and the fee it charged.
 struct BankDesk : OpenCondominium {
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     QTemporaryDir dir;
 
     BankDesk()

@@ -9,6 +9,7 @@
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrinterDialogAnswer.h"
 #include "tests/support/QtPrinters.h"
@@ -42,7 +43,7 @@ std::shared_ptr<QString> ClosePreview()
 }
 
 struct CashDesk : OpenCondominium {
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     qint64 cashier = -1;
 
     CashDesk()

@@ -1,4 +1,5 @@
 #include "bench/Generator.h"
+#include "bench/ReferenceRuns.h"
 #include "core/platform/ProgramValues.h"
 #include "reports/UnitLedgers.h"
 #include "core/db/DatabaseSetup.h"
@@ -128,7 +129,7 @@ TEST(Generator, SmallCondominiumAddsUpExactly)
     EXPECT_EQ(single, Sum(db, "SELECT SUM(kozoskoltseg_osszeg) FROM kozoskoltseg"));
 
     // Reading unit by unit gives the very same ledgers as reading in bulk.
-    EXPECT_TRUE(reports::ReadUnitLedgersOneByOne(db) == ledgers);
+    EXPECT_TRUE(bench::ReadUnitLedgersOneByOne(db) == ledgers);
 }
 
 TEST(Generator, TheSameOptionsGiveTheSameRows)

@@ -3,6 +3,7 @@
 #include "core/ui/MainMenu.h"
 #include "core/ui/frmMain.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -20,7 +21,7 @@ TEST(CoreMenuActions, FinancialCheckItem)
     auto dm = work.dataModuleOn(estate.name());
     dmPartner = dm.get();
     RegisterCoreMenuActions();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     MessageRecorder boxes;
 

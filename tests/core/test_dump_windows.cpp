@@ -10,6 +10,7 @@
 #include "core/ui/frmReszlegesImport.h"
 #include "tests/core/DumpInstallation.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WhenModal.h"
 
@@ -42,7 +43,7 @@ TEST(DumpWindows, MenuItemsExportAndAskBeforeErasing)
     RegisterCoreMenuActions();
     for (const char *name : {"TfrmDatabaseExport", "TfrmDatabaseImport", "TfrmReszlegesExport"})
         EXPECT_TRUE(FormRegistry::Has(QString::fromLatin1(name))) << name;
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
 
     const QString file = f.file(QStringLiteral("menu.Omnar"));

@@ -4,6 +4,7 @@
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmMain.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/NoBalanceDocuments.h"
 
 #include "tests/support/QtPrinters.h"
 
@@ -30,7 +31,7 @@ TEST(frmMain, TitleNameDiagnosticKeyAndMenuAccess)
     QTemporaryDir dir;
     MessageRecorder boxes;
     TdmPartner dm(dir.path(), {"DEMO"});
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     EXPECT_EQ(main.windowTitle(), "Karvo/Omnar társasházi könyvelőprogram v" + ProgramVersion() + " - ");
     // 1046×720 kept within the height a 1366×768 screen leaves with a frame and a panel.
     EXPECT_EQ(main.size(), QSize(1046, kLargestWindowSize.height()));
@@ -64,7 +65,7 @@ TEST(frmMain, TitleNameDiagnosticKeyAndMenuAccess)
 
 TEST(frmMain, FormsAreFoundByNameAndClosedExceptTheKeptOnes)
 {
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     QWidget units, management, chooser;
     units.setObjectName("frmAlbetetek");
     management.setObjectName("frmHazak");

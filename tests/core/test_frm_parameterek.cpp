@@ -3,6 +3,7 @@
 #include "core/ui/frmMain.h"
 #include "core/ui/frmParameterek.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 #include "tests/support/TestDataModule.h"
@@ -64,7 +65,7 @@ TEST(frmParameterek, ShowsTheSettingsAndTheSwitchesLastOnlyForTheRun)
     MessageRecorder boxes;
     auto dm = work.dataModuleOn(estate.name());
     dm->currentEstate.isHousingCooperative = true;
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
 
     auto *window = new TfrmParameterek(ProgramContext(), &main);
     window->show();

@@ -62,3 +62,110 @@ TEST(InParts, AFailedRunIsThrownOnceTheRunsInWorkHaveEnded)
     }
     EXPECT_EQ(inWork.load(), 0);
 }
+
+// A run that fails first leaves every run not yet begun unworked: the others end the run they
+// are in and take no more.
+TEST(InParts, RunsNotYetBegunAreNotWorkedAfterAFailure)
+{
+    constexpr qsizetype kRuns = 16; // 4 threads of 4 runs
+    std::atomic<bool> thrown{false};
+    std::atomic<int> begun{0};
+    EXPECT_THROW(InParts(kRuns * 64, [&](qsizetype first, qsizetype) {
+        ++begun;
+        if (first == 0) {
+            thrown = true;
+            throw std::runtime_error("run 0");
+        }
+        // The others are in work until the failure is in.
+        while (!thrown)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }, 64), std::runtime_error);
+    EXPECT_LE(begun.load(), parts::kThreadsAWork);
+}
+
+// The map gives every result in the items' order, whatever order they end in, and tells every
+// item once as it ends, the count of those told before it running up to the total.
+TEST(MapInOrder, GivesTheResultsInOrderAndTellsEveryItemOnce)
+{
+    for (const qsizetype count : {qsizetype(0), qsizetype(1), qsizetype(1000)}) {
+        SCOPED_TRACE(testing::Message() << count << " items");
+        std::vector<int> toldItems(size_t(count), 0);
+        std::vector<qsizetype> dones;
+        const std::thread::id caller = std::this_thread::get_id();
+        const QList<qsizetype> results = MapInOrder(
+            count,
+            [](qsizetype i) {
+                if (i % 7 == 0) // some items take longer, so that they end out of order
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                return i * i;
+            },
+            [&](qsizetype i, const qsizetype &result, qsizetype done) {
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                EXPECT_EQ(result, i * i);
+                ++toldItems[size_t(i)];
+                dones.push_back(done);
+            });
+        ASSERT_EQ(results.size(), count);
+        for (qsizetype i = 0; i < count; ++i)
+            ASSERT_EQ(results[i], i * i) << "item " << i;
+        EXPECT_TRUE(std::all_of(toldItems.begin(), toldItems.end(), [](int told) { return told == 1; }));
+        ASSERT_EQ(qsizetype(dones.size()), count);
+        for (qsizetype k = 0; k < count; ++k)
+            EXPECT_EQ(dones[size_t(k)], k);
+    }
+}
+
+// What an item throws reaches the caller once every thread has ended; the items not yet begun
+// are never computed.
+TEST(MapInOrder, ThrowsTheFirstFailureOnceEveryThreadHasEnded)
+{
+    constexpr qsizetype kCount = 400;
+    std::atomic<int> inWork{0}, begun{0};
+    try {
+        MapInOrder(kCount, [&](qsizetype i) {
+            ++begun;
+            ++inWork;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --inWork;
+            if (i == 30)
+                throw std::runtime_error("item 30");
+            return i;
+        });
+        FAIL() << "the failure was lost";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "item 30");
+    }
+    EXPECT_EQ(inWork.load(), 0);
+    EXPECT_LT(begun.load(), kCount);
+}
+
+// A stop asked as an item is told (what `finished` throws) begins no further item: the items
+// in work end, and no thread takes another.
+TEST(MapInOrder, AStopBeginsNoFurtherItem)
+{
+    struct Stop {};
+    constexpr qsizetype kCount = 400, kStopAt = 20;
+    std::atomic<bool> asked{false};
+    std::atomic<int> begun{0}, begunAfterAsking{0};
+    EXPECT_THROW(MapInOrder(
+                     kCount,
+                     [&](qsizetype i) {
+                         ++begun;
+                         if (asked)
+                             ++begunAfterAsking;
+                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                         return i;
+                     },
+                     [&](qsizetype, const qsizetype &, qsizetype done) {
+                         if (done == kStopAt) {
+                             asked = true;
+                             throw Stop();
+                         }
+                     }),
+                 Stop);
+    EXPECT_GT(begun.load(), kStopAt);
+    EXPECT_LT(begun.load(), kCount);
+    // Only a thread that ended its item while the stop was on its way could begin one more.
+    EXPECT_LE(begunAfterAsking.load(), parts::kThreadsAWork - 1);
+}

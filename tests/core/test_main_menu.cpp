@@ -2,6 +2,7 @@
 #include "core/ui/FormTag.h"
 #include "core/ui/MainMenu.h"
 #include "core/ui/frmMain.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ QAction *Item(TfrmMain &main, const char *component)
 
 TEST(MainMenu, ItemsCaptionsAndVisibility)
 {
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     const struct {
         const char *component;
@@ -84,7 +85,7 @@ TEST(MainMenu, ReusedCountedNewAndReplacedWindows)
 {
     for (const char *name : {"TfrmAlbetetek", "TfrmPtBizonylat", "TfrmFogyKot"})
         FormRegistry::Register(name, [](QWidget *parent, const WindowContext &) { return new StandIn(parent); });
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
 
     // Reused and counted: one window, Tag 2, its OK button hidden.

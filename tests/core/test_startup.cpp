@@ -7,6 +7,7 @@
 #include "core/ui/frmMain.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDataModule.h"
 #include "tests/support/WhenModal.h"
@@ -45,7 +46,7 @@ TEST(StartupSequence, EmptyServerCreatesBothDatabasesAndCancellingTheChooserEnds
     FakeClock clock;
     MessageRecorder boxes;
     auto dm = work.dataModule();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     dm->estateWindows = &main;
 
     bool listWasEnabled = true;
@@ -72,7 +73,7 @@ TEST(StartupSequence, EmptyServerCreatesBothDatabasesAndCancellingTheChooserEnds
     // A second start changes nothing, not even the identifier.
     const QString id = Bucket(scratch, config, "Omnar_id");
     auto again = work.dataModule();
-    TfrmMain main2;
+    TfrmMain main2{NoBalanceDocuments()};
     WhenChooserShows([](TfrmHazValt &chooser) { chooser.reject(); });
     EXPECT_FALSE(RunStartupSequence(main2));
     EXPECT_EQ(Bucket(scratch, config, "Omnar_id"), id);
@@ -95,7 +96,7 @@ TEST(StartupSequence, ChoosingACondominiumAndClosingAddsTheWorkingTime)
         db::Exec(server, "INSERT INTO " + db::QuoteName(work.commonDbName()) + ".hazak (haz_id, haz_nev, haz_section_nev) VALUES (100001, 'Fő utca 1.', ?)",
                  {scratch.name("common_haz_100001")});
     }
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     dm->estateWindows = &main;
     WhenChooserShows([](TfrmHazValt &chooser) { chooser.btnKivalaszt->click(); });
     ASSERT_TRUE(RunStartupSequence(main)) << boxes.texts().join('|').toStdString();
@@ -121,7 +122,7 @@ TEST(StartupSequence, AFailingStepShowsTheCriticalBox)
     // The updater's settings file cannot be written: a folder stands in its place.
     QDir(work.path()).mkdir("zirozaz.ini");
     auto dm = work.dataModule();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     WhenChooserShows([](TfrmHazValt &chooser) { chooser.reject(); });
     EXPECT_FALSE(RunStartupSequence(main));
     ASSERT_FALSE(boxes.shown().isEmpty());
@@ -153,7 +154,7 @@ TEST(StartupSequence, AStartTidiesWhatAKilledCreationLeft)
     EXPECT_EQ(dbsetup::DatabaseComment(server, unlisted), mark);
 
     auto dm = work.dataModule();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     dm->estateWindows = &main;
     QStringList offered;
     WhenChooserShows([&](TfrmHazValt &chooser) {

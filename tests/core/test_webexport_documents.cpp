@@ -385,61 +385,44 @@ TEST_F(WebExportDocuments, DocumentWithAnInvalidItemIsRefused)
     EXPECT_EQ(dm->WebExporter->DocumentCount(), 0);
 }
 
-// The journal is written on a thread of its own while the documents after it are built, yet
-// the documents are queued in their order, also when a later one fails.
+// The documents are queued in their order, the balance documents (which the program hands to
+// the run) in their place; one that fails leaves those before it queued and none after it.
 TEST_F(WebExportDocuments, EstateDocumentsKeepTheirOrder)
 {
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id) VALUES (1, 1)");
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg) VALUES (1, '2020-03-01', 5)");
     const QString all = "exp_jogcim_100001 exp_pe_100001 exp_naplo_100001 exp_hat_100001 exp_ce_100001 exp_es_100001 "
                         "exp_me_100001 ";
-    struct Restore {
-        ~Restore() { SetBalanceDocumentsExporter({}); }
-    } restore;
-    SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
-        return std::function<void()>([target] { ExportCommonCostItemsDocument(target, {}); });
-    });
+    const BalanceDocumentsExporter balance = [](const ExportTarget &target, const EstateSettings &,
+                                                const QList<MoneyItem> &) { ExportCommonCostItemsDocument(target, {}); };
     dm->WebExporter->Reset();
-    ExportEstateDocuments(target(), dm->estateSettings);
+    ExportEstateDocuments(target(), dm->estateSettings, balance);
     EXPECT_EQ(dm->WebExporter->DocumentNames(), all);
     EXPECT_TRUE(dm->WebExporter->Buffer().contains(R"("date": "2020.03.01.", "osszeg": "5")"));
 
-    // A document that fails leaves those before it queued, the journal among them.
-    SetBalanceDocumentsExporter(
-        [](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) -> std::function<void()> {
-            ExportCommonCostItemsDocument(target, {});
-            throw WebExportError("the balance run failed");
-        });
+    // A balance document that fails leaves those before it queued, the journal among them.
     dm->WebExporter->Reset();
-    EXPECT_EQ(Error([&] { ExportEstateDocuments(target(), dm->estateSettings); }), "the balance run failed");
-    EXPECT_EQ(dm->WebExporter->DocumentNames(), all.left(all.indexOf("exp_es_")));
-
-    // The balance documents are written while the documents after them are read: one that
-    // fails when they are queued leaves out those after it, read or not.
-    SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
-        return std::function<void()>([target] {
-            ExportCommonCostItemsDocument(target, {});
-            throw WebExportError("a balance document failed");
-        });
-    });
-    dm->WebExporter->Reset();
-    EXPECT_EQ(Error([&] { ExportEstateDocuments(target(), dm->estateSettings); }), "a balance document failed");
+    EXPECT_EQ(Error([&] {
+                  ExportEstateDocuments(target(), dm->estateSettings,
+                                        [](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
+                                            ExportCommonCostItemsDocument(target, {});
+                                            throw WebExportError("a balance document failed");
+                                        });
+              }),
+              "a balance document failed");
     EXPECT_EQ(dm->WebExporter->DocumentNames(), all.left(all.indexOf("exp_es_")));
 
     // A document after them that fails leaves them queued before it.
-    SetBalanceDocumentsExporter([](const ExportTarget &target, const EstateSettings &, const QList<MoneyItem> &) {
-        return std::function<void()>([target] { ExportCommonCostItemsDocument(target, {}); });
-    });
     estate.exec("DROP TABLE meghatalmazott");
     dm->WebExporter->Reset();
-    EXPECT_THROW(ExportEstateDocuments(target(), dm->estateSettings), db::DbError);
+    EXPECT_THROW(ExportEstateDocuments(target(), dm->estateSettings, balance), db::DbError);
     EXPECT_EQ(dm->WebExporter->DocumentNames(), all.left(all.indexOf("exp_me_")));
 
     // A journal that cannot be written stops the run before the documents after it.
     estate.exec("INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id) VALUES (4, NULL)");
     estate.exec("INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_datum, pforgtet_osszeg) VALUES (4, '2019-01-01', 5)");
     dm->WebExporter->Reset();
-    EXPECT_EQ(Error([&] { ExportEstateDocuments(target(), dm->estateSettings); }), "Belső hiba: 89005!");
+    EXPECT_EQ(Error([&] { ExportEstateDocuments(target(), dm->estateSettings, balance); }), "Belső hiba: 89005!");
     EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_jogcim_100001 exp_pe_100001 ");
 }
 

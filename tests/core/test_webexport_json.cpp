@@ -1,4 +1,4 @@
-#include "core/webexport/JsonHandler.h"
+#include "core/webexport/settings/JsonHandler.h"
 #include "core/webexport/ServiceAnswer.h"
 #include "core/webexport/WebExportFields.h"
 #include "core/webexport/WebExportJson.h"

@@ -5,6 +5,7 @@
 #include "core/webexport/WebExportRuns.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDataModule.h"
 
@@ -82,7 +83,7 @@ TEST(WebExportRuns, ShutdownExportRecordsTheDueOnesAndLeavesNoneOpen)
     RunFixture f;
     MessageRecorder boxes;
     f.exportedAt(3, f.clock.now().addDays(-1));
-    AutoWebExport(*f.dm, BoxConversation());
+    AutoWebExport(*f.dm, BoxConversation(), NoBalanceDocuments());
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.texts().join('|').toStdString();
     EXPECT_TRUE(f.dm->currentEstate.db.isEmpty());
     EXPECT_TRUE(f.lastExport(1).toDateTime().isValid());
@@ -95,7 +96,7 @@ TEST(WebExportRuns, ShutdownExportRecordsTheDueOnesAndLeavesNoneOpen)
     // Switched off: nothing at all.
     f.exportedAt(1, QDateTime());
     f.dm->webExport.autoExport = false;
-    AutoWebExport(*f.dm, BoxConversation());
+    AutoWebExport(*f.dm, BoxConversation(), NoBalanceDocuments());
     EXPECT_TRUE(f.lastExport(1).isNull());
 }
 
@@ -106,19 +107,19 @@ TEST(WebExportRuns, MenuRunsReportAndReopenTheCondominium)
     f.dm->OpenEstateDatabase("100002", "Ház 2", f.scratch.name("e2"));
     f.dm->StartCurrentEstateDatabase();
 
-    ExportCurrentEstateFromMenu(*f.dm, BoxConversation());
+    ExportCurrentEstateFromMenu(*f.dm, BoxConversation(), NoBalanceDocuments());
     EXPECT_EQ(boxes.texts(), QStringList({"A társasház exportja sikeresen megtörtént."}));
     EXPECT_TRUE(f.lastExport(2).toDateTime().isValid());
 
     boxes.clear();
-    ExportAllEstatesFromMenu(*f.dm, BoxConversation());
+    ExportAllEstatesFromMenu(*f.dm, BoxConversation(), NoBalanceDocuments());
     EXPECT_EQ(boxes.texts(), QStringList({"A társasházak exportja sikeresen megtörtént."}));
     EXPECT_EQ(f.dm->currentEstate.db, f.scratch.name("e2")); // open again
     EXPECT_TRUE(f.lastExport(1).toDateTime().isValid());
 
     boxes.clear();
     f.dm->webExport.enabled = false;
-    ExportCurrentEstateFromMenu(*f.dm, BoxConversation());
+    ExportCurrentEstateFromMenu(*f.dm, BoxConversation(), NoBalanceDocuments());
     EXPECT_EQ(boxes.texts(), QStringList({"Webexport hiba: A webexport nem engedélyezett!"}));
 }
 
@@ -133,7 +134,7 @@ TEST(WebExportRuns, NewerDatabaseEndsTheAllCondominiumRun)
     f.dm->OpenEstateDatabase("100002", "Ház 2", f.scratch.name("e2"));
     f.dm->StartCurrentEstateDatabase();
 
-    EXPECT_THROW(ShowingWhyProgramEnds([&] { ExportAllEstatesFromMenu(*f.dm, BoxConversation()); }), ProgramEnd);
+    EXPECT_THROW(ShowingWhyProgramEnds([&] { ExportAllEstatesFromMenu(*f.dm, BoxConversation(), NoBalanceDocuments()); }), ProgramEnd);
     EXPECT_EQ(boxes.texts(), QStringList({"A ház adatbázis a Omnar egy újabb verziójával (1.4.0.0) készült. Kérem frissítse a programot!"}));
     EXPECT_TRUE(f.lastExport(2).isNull());
     EXPECT_TRUE(f.lastExport(3).isNull());

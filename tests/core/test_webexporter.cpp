@@ -148,7 +148,7 @@ TEST(WebExporter, PacketModesZeroAndTwo)
     ASSERT_EQ(whole.bodies.size(), 1);
     EXPECT_EQ(QString::fromUtf8(whole.bodies[0]), JoinLines(Doc("a")).repeated(12));
 
-    // A queue large enough to be freed in runs side by side is sent whole and emptied.
+    // A large queue is sent whole and emptied.
     whole.exporter.AddDocument(Doc("big", 70000), "exp_big");
     whole.exporter.AddDocument(Doc("c"), "exp_c");
     EXPECT_EQ(whole.exporter.LineCount(), 70003 + 4);

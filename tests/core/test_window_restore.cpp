@@ -11,6 +11,7 @@
 #include "register/ui/frmUjJogcim.h"
 #include "reports/ui/ReportForms.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(WindowRestore, EveryWindowKeepsItsStateWhenMinimisedAndRestored)
     RegisterRegisterForms();
     RegisterBankForms();
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     std::vector<std::pair<QString, std::function<QWidget *()>>> windows;
     for (const QString &className : FormRegistry::ClassNames())
         windows.emplace_back(className, [&main, className] { return FormRegistry::Create(className, &main); });

@@ -8,6 +8,7 @@
 #include "register/ui/RegisterForms.h"
 #include "reports/ui/ReportForms.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheSmallScreen)
     RegisterReportForms();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(available.size(), QSize(1366, 768)) << "the tests run on a screen of the smallest size";
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     EXPECT_LE(main.width(), kLargestWindowSize.width());
     EXPECT_LE(main.height(), kLargestWindowSize.height());
     EXPECT_TRUE(available.contains(main.frameGeometry()));
@@ -154,7 +155,7 @@ TEST(WindowSizes, EveryShownMenuItemIsEnabled)
     RegisterRegisterForms();
     RegisterBankForms();
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     QStringList disabled;
     int shown = 0;
@@ -179,7 +180,7 @@ TEST(WindowSizes, AMenuWindowBelongsToTheMainWindow)
 {
     OpenCondominium c;
     RegisterBankForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     main.winId();
     QAction *journal = main.suiMainMenu1->findChild<QAction *>("MNU403");

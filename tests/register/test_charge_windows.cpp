@@ -12,6 +12,7 @@
 #include "register/ui/frmFogyasztasTetelek.h"
 #include "register/ui/frmUjFogyasztasTetel.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SqlRows.h"
 #include "tests/support/WhenModal.h"
@@ -58,7 +59,7 @@ QStringList Charges(const OpenCondominium &c)
 
 // The main window with its menu, the register's windows available.
 struct Menu {
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     Menu()
     {
         RegisterRegisterForms();

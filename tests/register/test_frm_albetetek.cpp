@@ -12,6 +12,7 @@
 #include "register/ui/frmAlbetetAdatok.h"
 #include "register/ui/frmAlbetetek.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WhenModal.h"
 
@@ -67,7 +68,7 @@ qint64 AddUnit(const OpenCondominium &c, const QString &name)
 struct UnitsWindow {
     OpenCondominium c;
     bool registered = (RegisterRegisterForms(), true);
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     TfrmAlbetetek *window = nullptr;
     QPointer<TfrmAlbetetek> guard;
 
@@ -365,7 +366,7 @@ TEST(frmAlbetetek, AUnitWithTwoProxiesHasTwoRowsSharingItsNote)
                   "VALUES (10, ?, 100), (11, ?, 100)",
                   {a1, a1});
     RegisterRegisterForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     main.suiMainMenu1->findChild<QAction *>("MNU101")->trigger();
     auto *window = qobject_cast<TfrmAlbetetek *>(TfrmMain::FindForm("frmAlbetetek"));
@@ -409,7 +410,7 @@ TEST(EditDialogs, ARefusedTextKeepsTheDialogOpenAndADashIsSavedPlain)
     };
     OpenCondominium c;
     RegisterRegisterForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     for (const Case &k : cases) {
         SCOPED_TRACE(k.window);

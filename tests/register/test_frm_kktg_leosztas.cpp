@@ -13,6 +13,7 @@
 #include "register/ui/frmKktgLeosztBrowse.h"
 #include "tests/register/AllocationFixture.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ QAction *MenuItem(TfrmMain &main, const char *name)
 class frmKKtgLeosztas : public ::testing::Test {
 protected:
     OpenCondominium c;
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     int notices = 0; // the changes of obligation periods told to the windows
     QObject listener;
     QPointer<TfrmKKtgLeosztas> window;
@@ -237,7 +238,7 @@ TEST(frmAktKktgLista, ListsTheObligationsOfADay)
     AddUnits(c.estate.db());
     RecordAllocation(c.estate.db(), WorkedPrices(c.estate.db()), QDate(2026, 2, 1));
     RegisterRegisterForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
 
     MenuItem(main, "MNU506")->trigger();

@@ -5,6 +5,7 @@
 #include "register/ui/frmLeosztArany.h"
 #include "register/ui/frmUjLeosztArany.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WhenModal.h"
 
@@ -38,7 +39,7 @@ QStringList Row(const TfrmLeosztArany &window, int row)
 class frmLeosztArany : public ::testing::Test {
 protected:
     OpenCondominium c;
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     QPointer<TfrmLeosztArany> window;
 
     void SetUp() override

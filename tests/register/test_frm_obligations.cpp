@@ -5,6 +5,7 @@
 #include "register/ui/frmTomKarb.h"
 #include "tests/register/ObligationFixture.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ class frmKktgKotFelvPeriods : public ::testing::Test {
 protected:
     OpenCondominium c;
     qint64 a = 0;
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     TfrmTomKarb *bulk = nullptr;
     TfrmKktgKotFelv *window = nullptr;
 
@@ -176,7 +177,7 @@ class frmTomKarb : public ::testing::Test {
 protected:
     OpenCondominium c;
     qint64 a = 0, b = 0;
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     TfrmTomKarb *window = nullptr;
     BulkGridModel *model = nullptr;
     QTemporaryDir dir;

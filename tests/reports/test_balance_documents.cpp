@@ -254,8 +254,33 @@ TEST_F(BalanceDocuments, TheExportQueuesTheFourDocumentsInOrder)
     EXPECT_TRUE(buffer.contains(R"({"id": "11", "haz_id": "100001", "albetet_id": "2", "datum": "2026.01.15.", "albetet_nev": "A/2")"));
 }
 
-// The history is written on a thread of its own; when a document after it cannot be read,
-// those before it are still queued in their order.
+// A condominium without units: every run of the road computes nothing and gives nothing, and
+// the export queues its four documents without items.
+TEST_F(BalanceDocuments, ACondominiumWithoutUnitsGivesEmptyRunsAndDocuments)
+{
+    for (const char *table : {"albetetek", "tulajkktg", "tulajkktg_tetel", "partner_albetet"})
+        estate.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    const QSqlDatabase db = estate.db();
+    BalanceSettings settings;
+    settings.lateInterest = true;
+    const QDate from = Day(2025, 1, 1), to = Day(2026, 1, 15);
+    EXPECT_TRUE(RunLiveBalances(db, settings, from, to, std::nullopt).isEmpty());
+    EXPECT_TRUE(LiveUnitSummaries(db, settings, from, to, std::nullopt).isEmpty());
+    EXPECT_TRUE(LoadUnitNotices(db, settings, from, to, std::nullopt).isEmpty());
+    EXPECT_TRUE(LoadSummary(db, settings, from, to, std::nullopt).isEmpty());
+    EXPECT_TRUE(YearSummaryRowsOf(db, settings, to, -2).isEmpty());
+
+    TestWorkDir work(estate.scratch());
+    std::unique_ptr<TdmPartner> dm;
+    ASSERT_NO_FATAL_FAILURE(BeginExport(estate, work, dm));
+    ExportBalanceDocuments(ExportTargetOf(*dm, BoxConversation()), dm->estateSettings,
+                           ReadMoneyItems(dm->connection(TdmPartner::dbEstate)));
+    EXPECT_EQ(dm->WebExporter->DocumentNames(), "exp_ce_100001 exp_cf_100001 exp_ow_100001 exp_sum2_100001 ");
+    EXPECT_FALSE(dm->WebExporter->Buffer().contains(R"("albetet_id")"));
+}
+
+// When a document after the history cannot be read, those before it are still queued in their
+// order.
 TEST_F(BalanceDocuments, AFailingDocumentLeavesThoseBeforeItQueued)
 {
     TestWorkDir work(estate.scratch());

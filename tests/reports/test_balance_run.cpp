@@ -1,4 +1,5 @@
 #include "bench/Generator.h"
+#include "bench/ReferenceRuns.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
@@ -360,7 +361,7 @@ TEST(BalanceRun, BulkRunEqualsUnitByUnitOnAGeneratedCondominium)
     ASSERT_GE(settings.rates.size(), 2); // the generator's rate periods
 
     // Without interest the closing balance over the whole history is the generator's own.
-    const QList<UnitBalance> plain = RunBalances(db, settings, g.firstDay, g.lastDay);
+    const QList<UnitBalance> plain = bench::RunBalances(db, settings, g.firstDay, g.lastDay);
     ASSERT_EQ(plain.size(), g.units);
     for (const UnitBalance &b : plain) {
         EXPECT_EQ(b.closing(), g.unitBalances.value(b.unitId)) << "unit " << b.unitId;
@@ -375,7 +376,7 @@ TEST(BalanceRun, BulkRunEqualsUnitByUnitOnAGeneratedCondominium)
                 {plain.first().unitId});
     settings.lateInterest = true;
     const QDate from(2025, 3, 1);
-    const QList<UnitBalance> all = RunBalances(db, settings, from, g.lastDay);
+    const QList<UnitBalance> all = bench::RunBalances(db, settings, from, g.lastDay);
     ASSERT_EQ(all.size(), g.units);
     bool anyInterest = false;
     for (const UnitBalance &b : all) {
@@ -435,8 +436,8 @@ TEST(BalanceRun, UnitsComputedSideBySideKeepTheirPlacesAndTheRunStopsWhenAsked)
     }
 
     const UnitLedgers ledgers = ReadUnitLedgers(db);
-    EXPECT_TRUE(ledgers == ReadUnitLedgersOneByOne(db));
-    const QList<UnitBalance> all = RunBalances(db, settings, from, g.lastDay);
+    EXPECT_TRUE(ledgers == bench::ReadUnitLedgersOneByOne(db));
+    const QList<UnitBalance> all = bench::RunBalances(db, settings, from, g.lastDay);
     ASSERT_EQ(all.size(), ledgers.size());
     qsizetype i = 0;
     for (auto ledger = ledgers.cbegin(); ledger != ledgers.cend(); ++ledger, ++i) {
@@ -532,7 +533,7 @@ TEST(BalanceRun, BulkReadsGroupTheRowsByUnitInDateOrder)
 
         const UnitLedgers ledgers = ReadUnitLedgers(db);
         ASSERT_EQ(ledgers.keys(), (QList<qint64>{1, 2, farUnit}));
-        EXPECT_TRUE(ledgers == ReadUnitLedgersOneByOne(db));
+        EXPECT_TRUE(ledgers == bench::ReadUnitLedgersOneByOne(db));
         const QList<LedgerMovement> &far = ledgers.value(farUnit).movements;
         ASSERT_EQ(far.size(), 4);
         EXPECT_FALSE(far[0].date.isValid());
@@ -571,7 +572,7 @@ TEST(BalanceRun, ACondominiumWithoutUnitsHasNoLedgers)
     estate.exec("DELETE FROM albetetek");
     EXPECT_TRUE(ReadUnitLedgers(estate.db()).isEmpty());
     EXPECT_TRUE(ReadUnitLedgerSums(estate.db()).isEmpty());
-    EXPECT_TRUE(ReadUnitLedgersOfPeriod(estate.db(), QDate(2025, 1, 1), QDate(2025, 12, 31), LedgerRuns{}).isEmpty());
+    EXPECT_TRUE(ReadUnitLedgersOfPeriod(estate.db(), QDate(2025, 1, 1), QDate(2025, 12, 31)).isEmpty());
 }
 
 TEST(BalanceRun, SettingsOfTheOpenCondominium)

@@ -8,6 +8,7 @@
 #include "reports/ui/frmFolyoszlaOssz.h"
 #include "reports/ui/frmSzlaStat.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ QStringList Rows(const QSqlDatabase &db, const QString &sql)
 class frmEgyszSzamla : public ::testing::Test {
 protected:
     OpenCondominium c;
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     TfrmEgyszSzamla *w = nullptr;
 
     void SetUp() override
@@ -232,7 +233,7 @@ TEST(frmSzlaStat, ListsInvoicesOfAMethodInTheListWindow)
                   "('/C/000001','C',5,'2026-01-02',1,1000,270,1270), ('/C/000002','C',5,'2026-01-31',2,100,27,127), "
                   "('/B/000001','B',5,'2026-01-10',2,50,0,50), ('/C/000003','C',5,'2026-02-01',2,9,0,9)");
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     auto *w = OpenFromMenu<TfrmSzlaStat>(main, "MNU204", "frmSzlaStat");
     ASSERT_NE(w, nullptr);
@@ -279,7 +280,7 @@ TEST(frmFolyoszlaOssz, SummaryFromTheMenuCarriesTheChosenItem)
     c.estate.exec("INSERT INTO szamla (szamla_szlsz, szamla_tipus, szamla_partner_id, szamla_fizhat, szamla_brutto_ertek) "
                   "VALUES ('/B/000001','B',5,'2026-01-10',1270)");
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     auto *w = OpenFromMenu<TfrmFolyoszlaOssz>(main, "MNU604", "frmFolyoszlaOssz");
     ASSERT_NE(w, nullptr);
@@ -300,7 +301,7 @@ TEST(frmFolyoszla, TypedPartnerNameIsLookedUp)
     c.estate.exec("INSERT INTO szamla (szamla_szlsz, szamla_tipus, szamla_partner_id, szamla_fizhat, szamla_brutto_ertek) "
                   "VALUES ('/B/000001','B',5,'2026-01-10',1270), ('/B/000002','B',6,'2026-01-11',800)");
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     auto *w = OpenFromMenu<TfrmFolyoszla>(main, "MNU603", "frmFolyoszla");
     ASSERT_NE(w, nullptr);

@@ -11,6 +11,7 @@
 #include "reports/ui/ReportForms.h"
 #include "reports/ui/frmKozosKtgStat.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/XlsxReadBack.h"
@@ -83,7 +84,7 @@ TEST(frmKozosKtgStat, NoticesOpenFromTheMenuAndPreviewEveryUnit)
     OpenCondominium c; // the clock stands in January 2026
     AddUnits(c.estate);
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     QAction *item = MenuItem(main, "MNU501");
     ASSERT_NE(item, nullptr);
@@ -139,7 +140,7 @@ TEST(frmKozosKtgStat, SummaryOpensFromTheMenuAndListsTheUnits)
     OpenCondominium c;
     AddUnits(c.estate);
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     QAction *item = MenuItem(main, "MNU502");
     ASSERT_NE(item, nullptr);
@@ -214,7 +215,7 @@ TEST(frmKozosKtgStat, ClosedDuringARunTheRunStopsAndTheProgramGoesOn)
     OpenCondominium c;
     AddUnits(c.estate);
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     dmPartner->params.karvoServerName = QStringLiteral("https://haz.example.net/omnar");
     const struct {

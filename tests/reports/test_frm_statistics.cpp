@@ -7,6 +7,7 @@
 #include "reports/ui/frmStatisztikak.h"
 #include "reports/ui/frmTetJogcimStat.h"
 #include "tests/register/RegisterFixture.h"
+#include "tests/support/NoBalanceDocuments.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ protected:
     };
 
     OpenCondominium c;
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
 
     void SetUp() override
     {
@@ -175,7 +176,7 @@ TEST(StatisticsWindows, TitleStatisticsTwiceGiveTheSameListAndWarning)
     Item(c, 2, 94, "2025-12-31", "100000", -1);
     Item(c, 3, 94, "2025-12-20", "555", -1); // cancelled voucher
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     auto *window = Open<TfrmStatisztikak>(main, "MNU601", "frmStatisztikak");
     ASSERT_NE(window, nullptr);
@@ -228,7 +229,7 @@ TEST(StatisticsWindows, ItemisedStatisticsAndBankTransfers)
     Item(c, 3, 93, "2025-12-06", "700", 1, "Átvezetés bankból");
     Item(c, 1, 4, "2025-12-10", "30000", 1, "közös költség");
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
 
     auto *window = Open<TfrmTetJogcimStat>(main, "MNU602", "frmTetJogcimStat");
@@ -299,7 +300,7 @@ TEST(StatisticsWindows, LateInterestChargedToTheUnits)
                   " pforgtet_jogcim_id) VALUES (1, '2024-02-19', 10000, 1, 4), (1, '2024-03-10', 10000, 1, 4),"
                   " (1, '2024-03-11', 10000, 1, 4), (2, '2024-02-29', 10000, 1, 4)");
     RegisterReportForms();
-    TfrmMain main;
+    TfrmMain main{NoBalanceDocuments()};
     BuildMainMenu(main);
     auto *window = Open<TfrmStatisztikak>(main, "erheltksedelmikamatsszest1", "frmStatisztikak");
     ASSERT_NE(window, nullptr);

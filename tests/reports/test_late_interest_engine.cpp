@@ -111,6 +111,8 @@ TEST(LateInterestInIntegers, EqualsTheRunInDecimalAtTheEdges)
         const char *name;
         UnitLedger ledger;
         QList<RateChange> rates;
+        int dueDay = 10;
+        QDate to = QDate(2024, 12, 31);
     };
     auto owing = [](const Decimal &amount, const QDate &day) {
         UnitLedger ledger;
@@ -121,6 +123,8 @@ TEST(LateInterestInIntegers, EqualsTheRunInDecimalAtTheEdges)
     unsorted.charges << LedgerCharge{Day(2024, 2, 1), Decimal(-3000), QString()}
                      << LedgerCharge{QDate(), Decimal(500), QString()};
     unsorted.movements = {Paid(Day(2024, 5, 2), Decimal(100)), Paid(Day(2024, 4, 1), Decimal(100)), Paid(QDate(), Decimal(7))};
+    UnitLedger monthly;
+    monthly.periods = {{Day(2025, 1, 1), QDate(), Decimal(10000)}};
     const Case cases[] = {
         // 1.50 owed for 30 days at 0.1 % a day: 4.5 fillér, booked away from zero.
         {"a tie of half a fillér", owing(D("1.5"), Day(2024, 3, 1)), plain},
@@ -130,6 +134,9 @@ TEST(LateInterestInIntegers, EqualsTheRunInDecimalAtTheEdges)
         {"rates changing within a month", owing(Decimal(100000), Day(2024, 3, 1)),
          {{Day(2024, 1, 1), D("7.3")}, {Day(2024, 4, 11), D("0")}, {Day(2024, 4, 20), D("11.05")}}},
         {"rows without a day and out of order", unsorted, plain},
+        // Due at the month's end with 30 days to pay, two deadlines fall in March (31 January
+        // -> 2 March, 28 February -> 30 March): the months' events are not in order.
+        {"two deadlines in one month", monthly, plain, 31, Day(2025, 12, 31)},
         // Beyond the integers: an amount with a finer part than the fillér, one beyond 64 bits
         // of fillér, a debt whose interest leaves 128 bits but not Decimal's range.
         {"an amount finer than a fillér", owing(D("1000.005"), Day(2024, 3, 1)), plain},
@@ -144,7 +151,9 @@ TEST(LateInterestInIntegers, EqualsTheRunInDecimalAtTheEdges)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectSameInterest(c.ledger, Settings(30, c.rates), Day(2024, 12, 31));
+        BalanceSettings settings = Settings(30, c.rates);
+        settings.rules.commonExpenseDay = c.dueDay;
+        ExpectSameInterest(c.ledger, settings, c.to);
     }
     // The tie itself: owed from 31 March (the payment period after the charge), 0.045 accrues
     // by 30 April and 0.05 is booked; the debt goes on with the 0.045.

@@ -1,4 +1,4 @@
-#include "core/webexport/JsonHandler.h"
+#include "core/webexport/settings/JsonHandler.h"
 
 #include "core/platform/Clock.h"
 
