@@ -278,7 +278,7 @@ QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates
         if (!e.existsAlready)
             return QStringLiteral("A(z) %1 azonosítójú ház már létezik ebben a telepítésben, de nem volt felülírásra jelölve!")
                 .arg(e.id);
-        if (listed.value(e.id).compare(e.dbName, Qt::CaseInsensitive) != 0)
+        if (listed.value(e.id) != e.dbName)
             return QStringLiteral("A(z) %1 azonosítójú ház ebben a telepítésben a(z) %2 adatbázisé, nem a(z) %3 adatbázisé!")
                 .arg(e.id)
                 .arg(listed.value(e.id), e.dbName);

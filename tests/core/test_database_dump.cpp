@@ -481,6 +481,8 @@ TEST(DatabaseDump, AddingStoresExactlyTheChosenRows)
         {"a live row that reads as deleted when cut at commas", {"{s1}"},
          {"({A},_binary'Rejtett,x,y,2025-01-01 00:00:00,1','{s1}',NULL,1,NULL)"}, Choice::All,
          refused("A(z) {A} azonosítójú ház ebben a telepítésben a(z) " + dbA + " adatbázisé, nem a(z) {s1} adatbázisé!")},
+        {"an existing identifier's database in other letters", {dbA.toUpper()}, {"({A},'Fő utca 1.','" + dbA.toUpper() + "',NULL,1,NULL)"},
+         Choice::All, refused("A(z) {A} azonosítójú ház ebben a telepítésben a(z) " + dbA + " adatbázisé, nem a(z) " + dbA.toUpper() + " adatbázisé!")},
         {"an existing identifier not marked to be overwritten", {"{s1}"}, {"({A},'Fő utca 1.','{s1}',NULL,1,NULL)"},
          Choice::NotMarked, refused("A(z) {A} azonosítójú ház már létezik ebben a telepítésben, de nem volt felülírásra jelölve!")},
         {"one identifier twice", {"{s1}", "{s2}"}, {"({id},'Egy','{s1}',NULL,1,NULL)", "({id},'Kettő','{s2}',NULL,1,NULL)"},
