@@ -45,6 +45,7 @@ TEST(InParts, WorksEveryItemOnceInRunsThatFollowEachOther)
 // What the failed run threw reaches the caller, after every run in work has ended.
 TEST(InParts, AFailedRunIsThrownOnceTheRunsInWorkHaveEnded)
 {
+    const int freeBefore = parts::FreeThreads().load();
     std::atomic<int> inWork{0};
     try {
         InParts(16 * 64, [&](qsizetype first, qsizetype) {
@@ -61,6 +62,7 @@ TEST(InParts, AFailedRunIsThrownOnceTheRunsInWorkHaveEnded)
         EXPECT_STREQ(e.what(), "run 0");
     }
     EXPECT_EQ(inWork.load(), 0);
+    EXPECT_EQ(parts::FreeThreads().load(), freeBefore) << "a thread was not given back to the budget";
 }
 
 // A run that fails first leaves every run not yet begun unworked: the others end the run they
@@ -121,6 +123,7 @@ TEST(MapInOrder, GivesTheResultsInOrderAndTellsEveryItemOnce)
 TEST(MapInOrder, ThrowsTheFirstFailureOnceEveryThreadHasEnded)
 {
     constexpr qsizetype kCount = 400;
+    const int freeBefore = parts::FreeThreads().load();
     std::atomic<int> inWork{0}, begun{0};
     try {
         MapInOrder(kCount, [&](qsizetype i) {
@@ -138,6 +141,31 @@ TEST(MapInOrder, ThrowsTheFirstFailureOnceEveryThreadHasEnded)
     }
     EXPECT_EQ(inWork.load(), 0);
     EXPECT_LT(begun.load(), kCount);
+    EXPECT_EQ(parts::FreeThreads().load(), freeBefore) << "a thread was not given back to the budget";
+}
+
+// With no thread left in the budget, work and the work nested in it run on the calling thread
+// and end, none waiting for a thread.
+TEST(MapInOrder, WithNoThreadLeftTheCallerDoesTheWorkNestedWorkToo)
+{
+    const int freeBefore = parts::FreeThreads().exchange(0);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> elsewhere{0};
+    const QList<qsizetype> sums = MapInOrder(200, [&](qsizetype i) {
+        std::atomic<qsizetype> sum{0};
+        InParts(100, [&](qsizetype first, qsizetype last) {
+            if (std::this_thread::get_id() != caller)
+                ++elsewhere;
+            for (qsizetype k = first; k < last; ++k)
+                sum += k;
+        }, 1);
+        return i + sum.load();
+    });
+    parts::FreeThreads().store(freeBefore);
+    ASSERT_EQ(sums.size(), 200);
+    for (qsizetype i = 0; i < sums.size(); ++i)
+        ASSERT_EQ(sums[i], i + 4950) << "item " << i;
+    EXPECT_EQ(elsewhere.load(), 0);
 }
 
 // A stop asked as an item is told (what `finished` throws) begins no further item: the items
