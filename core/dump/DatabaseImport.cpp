@@ -26,6 +26,12 @@ void Dot(const ProgressDot &dot)
         dot();
 }
 
+// A database of a dump's list that the file does not make, or that the installation gives to another condominium.
+QString NotTheDumpsOwn(const QString &dbName)
+{
+    return QStringLiteral("A(z) %1 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!").arg(dbName);
+}
+
 QSet<QString> LowerSet(const QStringList &names)
 {
     QSet<QString> set;
@@ -267,8 +273,7 @@ QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates
             continue;
         QSet<qint64> &listing = owners[e.dbName.toLower()];
         if (!dumped.contains(e.dbName) || listing.size() > listing.contains(e.id))
-            return QStringLiteral("A(z) %1 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!")
-                .arg(e.dbName);
+            return NotTheDumpsOwn(e.dbName);
         listing.insert(e.id); // two chosen rows of one database clash too
         if (chosenIds.contains(e.id))
             return QStringLiteral("A(z) %1 azonosítójú ház többször szerepel a dumpban!").arg(e.id);
@@ -288,14 +293,14 @@ QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates
 
 QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names)
 {
-    const QSet<QString> listed = LowerSet(ListDatabaseNames(common, params.commonDbName));
+    const QStringList listed = ListDatabaseNames(common, params.commonDbName); // ours, letter for letter
     const QSet<QString> reserved = LowerSet(ServerOwnDatabases() + QStringList{params.configDbName, params.commonDbName});
     QStringList foreign;
     for (const QString &name : names) {
         if (name == QLatin1String(kCommonSectionName))
             continue;
         const QString lower = name.toLower();
-        if (reserved.contains(lower) || (!listed.contains(lower) && db::DatabaseExists(common, name)))
+        if (reserved.contains(lower) || (!listed.contains(name) && db::DatabaseExists(common, name)))
             foreign << name;
     }
     return foreign;
@@ -414,6 +419,12 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
                                   + QStringLiteral(" adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!")));
             return ImportOutcome::NotStarted;
         }
+        // Nor may it name a database that the file does not make: a later deletion would drop
+        // whatever has that name by then.
+        if (options.overwrite)
+            for (const QString &name : dump->reading.listedDatabases())
+                if (name == QLatin1String(kCommonSectionName) || !loaded.contains(name))
+                    throw DumpFormatError(NotTheDumpsOwn(name));
         if (options.overwrite
             && !talk.ask(QStringLiteral("Ha új adatbázist importál, a mostani adatbázis el fog veszni. Folytatja?")))
             return ImportOutcome::NotStarted;

@@ -59,8 +59,8 @@ void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates)
 QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections);
 
 // Databases of names that must not be loaded over: the configuration and common databases
-// of params, the server's own, and any that exist on the server without belonging to the
-// installation of common.
+// of params, the server's own, and any that exist on the server without the installation of
+// common listing that name, letter for letter.
 QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names);
 
 // Loads a prepared dump text (placeholder inside): replacing drops every database of the

@@ -198,6 +198,14 @@ TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
     EXPECT_EQ(f.checksums(movingDb), movingBefore);
     EXPECT_EQ(HazakRows(*other), 1);
 
+    // Replacing with it: its list names its own sections only.
+    f.exec(movingDb, QStringLiteral("DELETE FROM partner"));
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(ImportDatabase(*other, file, Replacing(), {}, BoxConversation()), ImportOutcome::Imported);
+    EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
+    EXPECT_EQ(f.checksums(movingDb), movingBefore);
+
     // Unchecking every row cancels without a change.
     boxes.clear();
     EXPECT_EQ(ImportDatabase(*other, file, Adding(), [](QList<DumpEstate> &) { return false; }, BoxConversation()), ImportOutcome::NotStarted);
@@ -317,6 +325,14 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     noSection.hazakRows = {QStringLiteral("(1,'Ház','src_haz_9',NULL,1,NULL)")};
     MiniDump twice; // two condominiums of one database
     twice.hazakRows = {QStringLiteral("(1,'Egy','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Kettő','src_haz_1',NULL,1,NULL)")};
+    MiniDump listsLater; // its list names a database that the file does not make, and a later deletion would drop
+    listsLater.hazakRows = {QStringLiteral("(1,'Egy','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Kettő','src_haz_2',NULL,1,NULL)"),
+                            QStringLiteral("(3,'Törölt','src_haz_kesobb','2025-01-01',1,NULL)")};
+    MiniDump otherLetters; // its list names a section in other letters
+    otherLetters.hazakRows = {QStringLiteral("(1,'Egy','SRC_HAZ_1',NULL,1,NULL)"), QStringLiteral("(2,'Kettő','src_haz_2',NULL,1,NULL)")};
+    MiniDump caseTwin; // a database of the installation in other letters: on a server that tells them apart, another one
+    caseTwin.estateDbs = {f.dbOf(id).toUpper()};
+    caseTwin.hazakRows = {QStringLiteral("(1,'Ház','%1',NULL,1,NULL)").arg(f.dbOf(id).toUpper())};
     MiniDump shortVersion;
     shortVersion.version = QStringLiteral("1.3.9");
     MiniDump commonListed; // its list names the common database's placeholder as a condominium
@@ -341,6 +357,10 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
              + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"system database in the list", listsSystem.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
+        {"a database in the list that the file does not make", listsLater.text().toUtf8(), true, clash("src_haz_kesobb")},
+        {"a section in the list in other letters", otherLetters.text().toUtf8(), true, clash("SRC_HAZ_1")},
+        {"a database of the installation in other letters", caseTwin.text().toUtf8(), true,
+         "Hibás adatbázis: %1 Hiba: A(z) " + f.dbOf(id).toUpper() + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"unsafe name", unsafeRow.text().toUtf8(), false,
          "Hibás adatbázis: %1 Hiba: A(z) 47. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES"},
         {"a condominium of the installation under another identifier", otherId.text().toUtf8(), false,
