@@ -78,7 +78,11 @@ LoadTargets DumpTargets(const QStringList &sections, const QString &commonDbName
 
 // Loads the backup taken before an import (a dump file) over the installation, after dropping
 // dropNames (databases the import made that were not there before). True when it loaded.
-bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, const ProgressDot &dot = {});
+// A drop name or a section of the backup that is the server's own, the configuration or the
+// common database (ReservedDatabaseRefusal) is refused before anything changes: refusal tells
+// why; it is "" when the load failed otherwise.
+bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, QString &refusal,
+                   const ProgressDot &dot = {});
 
 enum class ImportOutcome {
     NotStarted, // refused or cancelled; nothing changed

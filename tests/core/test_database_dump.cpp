@@ -985,6 +985,42 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     db::Exec(f.scratch.server(), QStringLiteral("DROP DATABASE `%1`").arg(odd));
     EXPECT_EQ(f.checksums(db1), estateBefore);
 
+    // A mark naming the configuration database, or a backup holding it: nothing is dropped or
+    // loaded, and the backup and the mark stay.
+    const QString config = f.work.configDbName();
+    const QString backup = f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"));
+    const QByteArray backupText = ReadFile(backup);
+    db::Exec(f.scratch.server(), QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(db::QuoteName(config)));
+    f.exec(config, QStringLiteral("CREATE TABLE beallitas (nev varchar(20))"));
+    f.exec(config, QStringLiteral("INSERT INTO beallitas VALUES ('megmarad')"));
+    const auto configBefore = f.checksums(config);
+    MiniDump configSection;
+    configSection.estateDbs = {config};
+    const struct {
+        const char *what;
+        QByteArray mark, backup;
+    } refused[] = {
+        {"the configuration database in the mark", "[import]\r\nnew_databases=" + config.toUpper().toUtf8() + "\r\n", backupText},
+        {"the configuration database in the backup", "[import]\r\nnew_databases=\r\n", configSection.text().toUtf8()},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFile(mark, c.mark));
+        ASSERT_TRUE(WriteFile(backup, c.backup));
+        boxes.clear();
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::Failed);
+        ASSERT_EQ(boxes.texts().size(), 2);
+        EXPECT_EQ(boxes.texts()[1], "Nem sikerült betölteni a biztonsági mentést: " + backup + "\r\nA(z) "
+                                        + (c.backup == backupText ? config.toUpper() : config)
+                                        + " adatbázis nem egy ház adatbázisa, nem törölhető!");
+        EXPECT_EQ(f.checksums(config), configBefore);
+        EXPECT_EQ(ReadFile(backup), c.backup);
+        EXPECT_TRUE(QFile::exists(mark));
+    }
+    ASSERT_TRUE(WriteFile(backup, backupText));
+    EXPECT_EQ(f.checksums(db1), estateBefore);
+
     // A mark whose backup is gone: told once, and the mark goes.
     ASSERT_TRUE(WriteFile(mark, markText));
     ASSERT_TRUE(QFile::remove(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
