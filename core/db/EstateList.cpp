@@ -112,12 +112,17 @@ QStringList ServerOwnDatabases()
             QStringLiteral("sys")};
 }
 
+QString ReservedDatabaseRefusal(const QString &name, const QString &configDbName, const QString &commonDbName)
+{
+    for (const QString &reserved : ServerOwnDatabases() + QStringList{configDbName, commonDbName})
+        if (name.compare(reserved, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("A(z) %1 adatbázis nem egy ház adatbázisa, nem törölhető!").arg(name);
+    return {};
+}
+
 QString UndroppableDatabase(const QSqlDatabase &common, const QString &configDbName, const QString &commonDbName,
                             std::optional<qint64> only)
 {
-    QSet<QString> reserved;
-    for (const QString &name : ServerOwnDatabases() + QStringList{configDbName, commonDbName})
-        reserved.insert(name.toLower());
     QList<std::pair<qint64, QString>> listed;
     QMap<QString, int> listings; // database name (lower case) -> rows naming it
     db::RowReader rows(db::Exec(common, QStringLiteral("SELECT haz_id, haz_section_nev FROM hazak ORDER BY haz_nev, haz_id")));
@@ -129,8 +134,8 @@ QString UndroppableDatabase(const QSqlDatabase &common, const QString &configDbN
     for (const auto &[id, name] : listed) {
         if ((only && id != *only) || !db::IsSafeName(name))
             continue;
-        if (reserved.contains(name.toLower()))
-            return QStringLiteral("A(z) %1 adatbázis nem egy ház adatbázisa, nem törölhető!").arg(name);
+        if (const QString refused = ReservedDatabaseRefusal(name, configDbName, commonDbName); !refused.isEmpty())
+            return refused;
         if (listings.value(name.toLower()) > 1)
             return QStringLiteral("A(z) %1 adatbázis több házhoz is tartozik, nem törölhető!").arg(name);
     }

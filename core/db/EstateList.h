@@ -38,6 +38,10 @@ void UpdateCommonHazakWithBalanceOfCurrentEstate(const QSqlDatabase &estate, con
 // The server's own databases (mysql, information_schema, ...).
 QStringList ServerOwnDatabases();
 
+// The refusal (naming the database) when name, in any letters, is the server's own, the
+// configuration or the common database, which no condominium's deletion or load drops; "" otherwise.
+QString ReservedDatabaseRefusal(const QString &name, const QString &configDbName, const QString &commonDbName);
+
 // The refusal (naming the database) when the deletion of the condominium `only`, or of every
 // condominium, would drop a database that is not one condominium's own: the server's own, the
 // configuration or the common database, or one the list gives to two identifiers; "" when none.

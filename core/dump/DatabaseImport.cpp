@@ -26,6 +26,12 @@ void Dot(const ProgressDot &dot)
         dot();
 }
 
+// A database of a dump's list that the file does not make, or that the installation gives to another condominium.
+QString NotTheDumpsOwn(const QString &dbName)
+{
+    return QStringLiteral("A(z) %1 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!").arg(dbName);
+}
+
 QSet<QString> LowerSet(const QStringList &names)
 {
     QSet<QString> set;
@@ -156,8 +162,10 @@ bool KeepChosenBackup(const QString &chosen, const QString &backup)
     return QFile::rename(chosenInfo.canonicalFilePath(), kept);
 }
 
-bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, const ProgressDot &dot)
+bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, QString &refusal,
+                   const ProgressDot &dot)
 {
+    refusal.clear();
     const QString tool = FindTool(QString::fromLatin1(kLoadTool));
     if (tool.isEmpty())
         return false;
@@ -166,6 +174,18 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
         const DumpReading reading = ReadDump(backup);
         if (!reading.fault.isEmpty())
             return false;
+        // Neither the drop nor the load may reach a database that is no condominium's: the mark
+        // and the backup are files of the working folder, and anyone who may write there may
+        // have written them.
+        QStringList touched = dropNames;
+        for (const QString &name : reading.sectionNames())
+            if (name != QLatin1String(kCommonSectionName))
+                touched << name;
+        for (const QString &name : touched) {
+            refusal = ReservedDatabaseRefusal(name, dm.params.configDbName, dm.params.commonDbName);
+            if (!refusal.isEmpty())
+                return false;
+        }
         const LoadAccount account(dm.settingsOf(TdmPartner::dbCommonRoot), dm.params.commonDbName,
                                   DumpTargets(reading.sectionNames(), dm.params.commonDbName));
         dm.CloseCurrentEstateDatabase();
@@ -267,8 +287,7 @@ QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates
             continue;
         QSet<qint64> &listing = owners[e.dbName.toLower()];
         if (!dumped.contains(e.dbName) || listing.size() > listing.contains(e.id))
-            return QStringLiteral("A(z) %1 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!")
-                .arg(e.dbName);
+            return NotTheDumpsOwn(e.dbName);
         listing.insert(e.id); // two chosen rows of one database clash too
         if (chosenIds.contains(e.id))
             return QStringLiteral("A(z) %1 azonosítójú ház többször szerepel a dumpban!").arg(e.id);
@@ -288,14 +307,13 @@ QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates
 
 QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names)
 {
-    const QSet<QString> listed = LowerSet(ListDatabaseNames(common, params.commonDbName));
-    const QSet<QString> reserved = LowerSet(ServerOwnDatabases() + QStringList{params.configDbName, params.commonDbName});
+    const QStringList listed = ListDatabaseNames(common, params.commonDbName); // ours, letter for letter
     QStringList foreign;
     for (const QString &name : names) {
         if (name == QLatin1String(kCommonSectionName))
             continue;
-        const QString lower = name.toLower();
-        if (reserved.contains(lower) || (!listed.contains(lower) && db::DatabaseExists(common, name)))
+        if (!ReservedDatabaseRefusal(name, params.configDbName, params.commonDbName).isEmpty()
+            || (!listed.contains(name) && db::DatabaseExists(common, name)))
             foreign << name;
     }
     return foreign;
@@ -414,6 +432,12 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
                                   + QStringLiteral(" adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!")));
             return ImportOutcome::NotStarted;
         }
+        // Nor may it name a database that the file does not make: a later deletion would drop
+        // whatever has that name by then.
+        if (options.overwrite)
+            for (const QString &name : dump->reading.listedDatabases())
+                if (name == QLatin1String(kCommonSectionName) || !loaded.contains(name))
+                    throw DumpFormatError(NotTheDumpsOwn(name));
         if (options.overwrite
             && !talk.ask(QStringLiteral("Ha új adatbázist importál, a mostani adatbázis el fog veszni. Folytatja?")))
             return ImportOutcome::NotStarted;
@@ -453,12 +477,14 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
         talk.tell(InfoNotice(QStringLiteral("Az importálás sikeresen megtörtént!")));
         return ImportOutcome::Imported;
     }
-    if (RestoreBackup(dm, backup, made, dot)) {
+    QString refusal;
+    if (RestoreBackup(dm, backup, made, refusal, dot)) {
         MarkImportEnded(dm.WorkDir);
         talk.tell(ErrorNotice(QStringLiteral("Hiba történt az importálás során! Az adatbázis a biztonsági mentésből "
                                              "visszaállt az importálás előtti állapotába.")));
     } else {
-        talk.tell(ErrorNotice(QStringLiteral("Hiba történt az importálás során! Ha szükséges, importálja a biztonsági mentést!")));
+        talk.tell(ErrorNotice(QStringLiteral("Hiba történt az importálás során! Ha szükséges, importálja a biztonsági mentést!")
+                              + (refusal.isEmpty() ? QString() : QStringLiteral("\r\n") + refusal)));
     }
     return ImportOutcome::Failed;
 }

@@ -59,8 +59,8 @@ void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates)
 QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates, const QStringList &sections);
 
 // Databases of names that must not be loaded over: the configuration and common databases
-// of params, the server's own, and any that exist on the server without belonging to the
-// installation of common.
+// of params, the server's own, and any that exist on the server without the installation of
+// common listing that name, letter for letter.
 QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names);
 
 // Loads a prepared dump text (placeholder inside): replacing drops every database of the
@@ -78,7 +78,11 @@ LoadTargets DumpTargets(const QStringList &sections, const QString &commonDbName
 
 // Loads the backup taken before an import (a dump file) over the installation, after dropping
 // dropNames (databases the import made that were not there before). True when it loaded.
-bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, const ProgressDot &dot = {});
+// A drop name or a section of the backup that is the server's own, the configuration or the
+// common database (ReservedDatabaseRefusal) is refused before anything changes: refusal tells
+// why; it is "" when the load failed otherwise.
+bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList &dropNames, QString &refusal,
+                   const ProgressDot &dot = {});
 
 enum class ImportOutcome {
     NotStarted, // refused or cancelled; nothing changed

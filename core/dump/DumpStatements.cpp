@@ -674,6 +674,13 @@ private:
         if (columns.isEmpty())
             for (const Column &column : *m_hazak)
                 columns << column.name;
+        // The server refuses a column named twice (in any letters): such rows are a fault, not read by the first name.
+        QSet<QString> named;
+        for (const QString &column : columns) {
+            if (named.contains(column.toLower()))
+                return false;
+            named.insert(column.toLower());
+        }
         const auto place = [&columns](const char *name) {
             for (qsizetype k = 0; k < columns.size(); ++k)
                 if (columns[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)

@@ -83,10 +83,11 @@ UnfinishedImportStep RestoreUnfinishedImport(TdmPartner &dm, const ProgressDot &
     for (const QString &name : mark.readString(kSection, kNewDatabases).split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (db::IsSafeName(name))
             dropNames << name;
-    if (!RestoreBackup(dm, backup, dropNames, dot))
+    QString refusal;
+    if (!RestoreBackup(dm, backup, dropNames, refusal, dot))
         return {UnfinishedImportOutcome::Failed,
-                {ErrorNotice(QStringLiteral("Nem sikerült betölteni a biztonsági mentést: ") + backup +
-                             QStringLiteral("\r\nA program következő indításakor újra megpróbálhatja."))},
+                {ErrorNotice(QStringLiteral("Nem sikerült betölteni a biztonsági mentést: ") + backup + QStringLiteral("\r\n")
+                             + (refusal.isEmpty() ? QStringLiteral("A program következő indításakor újra megpróbálhatja.") : refusal))},
                 {}};
     MarkImportEnded(dm.WorkDir);
     return {UnfinishedImportOutcome::Restored,

@@ -198,6 +198,14 @@ TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
     EXPECT_EQ(f.checksums(movingDb), movingBefore);
     EXPECT_EQ(HazakRows(*other), 1);
 
+    // Replacing with it: its list names its own sections only.
+    f.exec(movingDb, QStringLiteral("DELETE FROM partner"));
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(ImportDatabase(*other, file, Replacing(), {}, BoxConversation()), ImportOutcome::Imported);
+    EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
+    EXPECT_EQ(f.checksums(movingDb), movingBefore);
+
     // Unchecking every row cancels without a change.
     boxes.clear();
     EXPECT_EQ(ImportDatabase(*other, file, Adding(), [](QList<DumpEstate> &) { return false; }, BoxConversation()), ImportOutcome::NotStarted);
@@ -317,6 +325,14 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     noSection.hazakRows = {QStringLiteral("(1,'Ház','src_haz_9',NULL,1,NULL)")};
     MiniDump twice; // two condominiums of one database
     twice.hazakRows = {QStringLiteral("(1,'Egy','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Kettő','src_haz_1',NULL,1,NULL)")};
+    MiniDump listsLater; // its list names a database that the file does not make, and a later deletion would drop
+    listsLater.hazakRows = {QStringLiteral("(1,'Egy','src_haz_1',NULL,1,NULL)"), QStringLiteral("(2,'Kettő','src_haz_2',NULL,1,NULL)"),
+                            QStringLiteral("(3,'Törölt','src_haz_kesobb','2025-01-01',1,NULL)")};
+    MiniDump otherLetters; // its list names a section in other letters
+    otherLetters.hazakRows = {QStringLiteral("(1,'Egy','SRC_HAZ_1',NULL,1,NULL)"), QStringLiteral("(2,'Kettő','src_haz_2',NULL,1,NULL)")};
+    MiniDump caseTwin; // a database of the installation in other letters: on a server that tells them apart, another one
+    caseTwin.estateDbs = {f.dbOf(id).toUpper()};
+    caseTwin.hazakRows = {QStringLiteral("(1,'Ház','%1',NULL,1,NULL)").arg(f.dbOf(id).toUpper())};
     MiniDump shortVersion;
     shortVersion.version = QStringLiteral("1.3.9");
     MiniDump commonListed; // its list names the common database's placeholder as a condominium
@@ -341,6 +357,10 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
              + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"system database in the list", listsSystem.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
+        {"a database in the list that the file does not make", listsLater.text().toUtf8(), true, clash("src_haz_kesobb")},
+        {"a section in the list in other letters", otherLetters.text().toUtf8(), true, clash("SRC_HAZ_1")},
+        {"a database of the installation in other letters", caseTwin.text().toUtf8(), true,
+         "Hibás adatbázis: %1 Hiba: A(z) " + f.dbOf(id).toUpper() + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"unsafe name", unsafeRow.text().toUtf8(), false,
          "Hibás adatbázis: %1 Hiba: A(z) 47. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES"},
         {"a condominium of the installation under another identifier", otherId.text().toUtf8(), false,
@@ -963,6 +983,42 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::Restored);
     EXPECT_TRUE(f.exists(odd));
     db::Exec(f.scratch.server(), QStringLiteral("DROP DATABASE `%1`").arg(odd));
+    EXPECT_EQ(f.checksums(db1), estateBefore);
+
+    // A mark naming the configuration database, or a backup holding it: nothing is dropped or
+    // loaded, and the backup and the mark stay.
+    const QString config = f.work.configDbName();
+    const QString backup = f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"));
+    const QByteArray backupText = ReadFile(backup);
+    db::Exec(f.scratch.server(), QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(db::QuoteName(config)));
+    f.exec(config, QStringLiteral("CREATE TABLE beallitas (nev varchar(20))"));
+    f.exec(config, QStringLiteral("INSERT INTO beallitas VALUES ('megmarad')"));
+    const auto configBefore = f.checksums(config);
+    MiniDump configSection;
+    configSection.estateDbs = {config};
+    const struct {
+        const char *what;
+        QByteArray mark, backup;
+    } refused[] = {
+        {"the configuration database in the mark", "[import]\r\nnew_databases=" + config.toUpper().toUtf8() + "\r\n", backupText},
+        {"the configuration database in the backup", "[import]\r\nnew_databases=\r\n", configSection.text().toUtf8()},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFile(mark, c.mark));
+        ASSERT_TRUE(WriteFile(backup, c.backup));
+        boxes.clear();
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::Failed);
+        ASSERT_EQ(boxes.texts().size(), 2);
+        EXPECT_EQ(boxes.texts()[1], "Nem sikerült betölteni a biztonsági mentést: " + backup + "\r\nA(z) "
+                                        + (c.backup == backupText ? config.toUpper() : config)
+                                        + " adatbázis nem egy ház adatbázisa, nem törölhető!");
+        EXPECT_EQ(f.checksums(config), configBefore);
+        EXPECT_EQ(ReadFile(backup), c.backup);
+        EXPECT_TRUE(QFile::exists(mark));
+    }
+    ASSERT_TRUE(WriteFile(backup, backupText));
     EXPECT_EQ(f.checksums(db1), estateBefore);
 
     // A mark whose backup is gone: told once, and the mark goes.

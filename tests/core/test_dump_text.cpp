@@ -259,6 +259,9 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
         // The list of condominiums names the databases that deleting a condominium drops.
         {"the list's rows with their columns named", with(inList, "INSERT INTO `HAZAK` (`haz_section_nev`, `haz_id`) VALUES ('mysql',9);\r\n"),
          "", QStringList{"mysql", "src_haz_1"}},
+        {"a list's column named twice, in other letters",
+         with(inList, "INSERT INTO `hazak` (`haz_id`, `haz_section_nev`, `HAZ_SECTION_NEV`) VALUES (9,'src_haz_1','mysql');\r\n"),
+         notOurs.arg(listLine).arg(QStringLiteral("INSERT INTO `hazak` (`haz_id`, `haz_section_nev`, `HAZ_SECTION_NEV`) VALUES (9,'src_haz_1','mysql');").left(80))},
         {"a list's database name in hexadecimal", with(inList, "INSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (9,0x6D7973716C);\r\n"),
          notOurs.arg(listLine).arg("INSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (9,0x6D7973716C);")},
         {"a list's database name cut to its column",
