@@ -87,11 +87,6 @@ QList<CashJournalPrintCells> CashJournalRunningCells(const CashJournal &journal)
     return cells;
 }
 
-QString WholeAmountText(const Decimal &value)
-{
-    return FormatListNumber(value, Decimal::kMaxScale, 0);
-}
-
 namespace {
 
 using namespace report;

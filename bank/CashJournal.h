@@ -59,9 +59,6 @@ struct CashJournalPrintCells {
 };
 QList<CashJournalPrintCells> CashJournalRunningCells(const CashJournal &journal);
 
-// A whole amount with blanks between thousands: "1 234 567", "-1 500".
-QString WholeAmountText(const Decimal &value);
-
 // The condominium's postcode, city and address joined by single blanks, as the cash prints
 // show the issuer.
 QString EstateAddressLine(const QString &zip, const QString &city, const QString &address);

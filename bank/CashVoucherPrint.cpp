@@ -3,6 +3,7 @@
 #include "core/text/DateText.h"
 
 #include "bank/CashJournal.h"
+#include "core/text/NumberText.h"
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "core/report/TextMeasure.h"

@@ -1,13 +1,8 @@
 #include "register/AllocationTexts.h"
 
 #include "core/text/NumberText.h"
-#include "register/Units.h"
 
 namespace allocation {
-
-namespace {
-constexpr int kDigits = 30;
-}
 
 QString StartTooEarlyMessage(const QDate &previousStart)
 {
@@ -33,23 +28,23 @@ Decimal MaxStoredPrice()
 
 QString RatioCaption(const RatioTotal &ratio)
 {
-    return ratio.name + QStringLiteral(" (") + units::ValueText(ratio.total) + QLatin1Char(' ') + ratio.unit + QLatin1Char(')');
+    return ratio.name + QStringLiteral(" (") + ExactNumberText(ratio.total) + QLatin1Char(' ') + ratio.unit + QLatin1Char(')');
 }
 
 QString PriceText(const Decimal &price, const QString &unit)
 {
     const QString per = unit.startsWith(QLatin1Char('/')) ? QStringLiteral("1 th.") : unit;
-    return FormatListNumber(price, kDigits, price.isWhole() ? 0 : 2) + QStringLiteral(" Ft / ") + per;
+    return ForintText(price) + QStringLiteral(" / ") + per;
 }
 
 QString AmountText(const Decimal &amount)
 {
-    return FormatListNumber(amount, kDigits, 0) + QStringLiteral(" Ft");
+    return WholeAmountText(amount) + QStringLiteral(" Ft");
 }
 
 QString TotalText(const Decimal &sum)
 {
-    return MoneyText(RoundPositiveHalfUp(sum)) + QStringLiteral(" Ft");
+    return ForintText(RoundPositiveHalfUp(sum));
 }
 
 } // namespace allocation

@@ -2,6 +2,7 @@
 
 #include "core/db/Db.h"
 #include "core/text/Decimal.h"
+#include "core/text/NumberText.h"
 #include "core/lists/ListColumns.h"
 #include "core/db/RowReader.h"
 #include "core/db/SqlLiterals.h"
@@ -18,12 +19,6 @@ namespace attendance {
 namespace {
 
 constexpr int kOwnershipRatio = 2;
-
-// A weight as the sheet prints it: exact, with a decimal comma.
-QString WeightText(const Decimal &value)
-{
-    return value.toString().replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 struct Owner {
     QString name;
@@ -87,7 +82,7 @@ QList<Line> CollectLines(const QSqlDatabase &estate, const QDate &day, bool hous
         if (!housingCooperative && (unitOwners.isEmpty() || whole.isZero()))
             continue;
         if (proxies.contains(unit)) {
-            lines.append({id, name, housingCooperative ? one : WeightText(whole), proxies.value(unit)});
+            lines.append({id, name, housingCooperative ? one : ExactNumberText(whole), proxies.value(unit)});
             total += whole;
             continue;
         }
@@ -98,12 +93,11 @@ QList<Line> CollectLines(const QSqlDatabase &estate, const QDate &day, bool hous
         for (int i = 0; i < unitOwners.size(); ++i) {
             // The owner's part of the unit's value, exact: value × per cent / 100.
             const Decimal part = whole * unitOwners[i].share * Decimal::fromUnits(1, 2);
-            lines.append({id, i == 0 ? name : QString(), housingCooperative ? one : WeightText(part), unitOwners[i].name});
+            lines.append({id, i == 0 ? name : QString(), housingCooperative ? one : ExactNumberText(part), unitOwners[i].name});
             total += part;
         }
     }
-    lines.append({QString(), kTotalName,
-                  housingCooperative ? one : total.toString(2).replace(QLatin1Char('.'), QLatin1Char(',')), QString()});
+    lines.append({QString(), kTotalName, housingCooperative ? one : ShareText(total), QString()});
     return lines;
 }
 

@@ -1,7 +1,6 @@
 #include "register/BulkMaintenance.h"
 
 #include "core/db/Db.h"
-#include "core/text/NumberText.h"
 #include "core/db/RowReader.h"
 #include "core/db/SqlLiterals.h"
 #include "register/Ownership.h"
@@ -244,11 +243,6 @@ Grid LoadGrid(const QSqlDatabase &estate, const Calendar &calendar, const QDate 
 QString MonthCaption(const Calendar &calendar, int month)
 {
     return DateToDotText(calendar.dueDate(month).date());
-}
-
-QString AmountText(const Decimal &amount)
-{
-    return MoneyText(amount) + QStringLiteral(" Ft");
 }
 
 std::optional<Decimal> TypedAmount(const QString &text)

@@ -84,8 +84,6 @@ Grid LoadGrid(const QSqlDatabase &estate, const Calendar &calendar, const QDate 
 
 // The column caption of month k: the date text of its due date.
 QString MonthCaption(const Calendar &calendar, int month);
-// An amount as the grid shows it: thousands separated, followed by " Ft".
-QString AmountText(const Decimal &amount);
 
 // A typed cell: a whole number, blanks and " Ft" allowed; empty is 0. nullopt otherwise,
 // and for amounts the obligation tables cannot keep.

@@ -1,5 +1,4 @@
 #include "register/ChargeGrid.h"
-#include "core/text/NumberText.h"
 
 #include "core/db/SqlLiterals.h"
 
@@ -145,11 +144,6 @@ Decimal ReadGridAmount(const QString &text)
     if (!value)
         return {};
     return RoundHalfEven(*value);
-}
-
-QString GridAmountText(const Decimal &value)
-{
-    return MoneyText(value) + QStringLiteral(" Ft");
 }
 
 int ChargeColumnWidth(const QStringList &texts)

@@ -15,9 +15,6 @@ Decimal RoundHalfEven(const Decimal &value);
 // rounded by RoundHalfEven; 0 when the text is not a number.
 Decimal ReadGridAmount(const QString &text);
 
-// An amount as the grid shows it: "1500 Ft".
-QString GridAmountText(const Decimal &value);
-
 // A column's width in pixels: 9 per character of its longest text, at least 13 characters.
 int ChargeColumnWidth(const QStringList &texts);
 

@@ -2,7 +2,6 @@
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
-#include "core/text/NumberText.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -113,11 +112,6 @@ std::optional<Decimal> ParseItemAmount(const QString &text)
     if (!amount || !FitsAmountColumn(*amount))
         return std::nullopt;
     return amount;
-}
-
-QString ItemAmountText(const Decimal &amount)
-{
-    return MoneyText(amount);
 }
 
 std::optional<QString> CheckNewPeriod(const QList<Period> &periods, const QDate &start)

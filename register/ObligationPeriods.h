@@ -69,8 +69,6 @@ QList<ItemAmount> PeriodItems(const QSqlDatabase &estate, qint64 periodId);
 // decimal comma or point, at most two decimals; an empty text is 0. nullopt when the text
 // is not such a number or does not fit the amount column.
 std::optional<Decimal> ParseItemAmount(const QString &text);
-// An amount as the list shows it: thousands separated, decimals only when it has fillér.
-QString ItemAmountText(const Decimal &amount);
 
 // Why a new period from `start` cannot follow the unit's periods, or nullopt: it must
 // start after the start of the last one.

@@ -229,7 +229,6 @@ UnitList BuildUnitList(const UnitListSource &source)
     const QHash<QString, Decimal> values = firstOfEach(source.ratioValues);
     const QHash<QString, Decimal> amounts = firstOfEach(source.amounts);
 
-    const QString ft = QStringLiteral(" Ft");
     for (const UnitListSource::Unit &unit : source.units) {
         UnitListRow row;
         row.id = unit.id;
@@ -247,18 +246,18 @@ UnitList BuildUnitList(const UnitListSource &source)
                 const auto it = values.constFind(Key(row.id, field.id));
                 if (it != values.constEnd()) {
                     row.numbers[f] = *it;
-                    row.texts[f] = units::ValueText(*it) + QLatin1Char(' ') + field.unit;
+                    row.texts[f] = ExactNumberText(*it) + QLatin1Char(' ') + field.unit;
                 }
             } else if (field.group == G::Items) {
                 const auto it = amounts.constFind(Key(row.id, field.id));
                 if (it != amounts.constEnd()) {
                     row.numbers[f] = *it;
-                    row.texts[f] = MoneyText(*it) + ft;
+                    row.texts[f] = ForintText(*it);
                     sum += *it;
                 }
             } else {
                 row.numbers[f] = sum;
-                row.texts[f] = MoneyText(sum) + ft;
+                row.texts[f] = ForintText(sum);
             }
         }
         // One row per current proxy (a unit with two is listed twice), one without any.

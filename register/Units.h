@@ -88,7 +88,8 @@ QString DeletedUnitName(const QString &name);
 // proxies, ratio values, obligations and money movements stay as they are.
 void SoftDeleteUnit(const QSqlDatabase &estate, qint64 id, const QDateTime &now);
 
-// A ratio value as the windows show it: decimal comma, no trailing zeros ("10,5", "1").
+// A ratio value as an editing box shows it: decimal comma, no thousands separators, no
+// trailing zeros ("10,5", "1200"). Lists and prints write it by ExactNumberText.
 QString ValueText(const Decimal &value);
 // A typed ratio value ("10,5", "10.5", "1 200"); nullopt when it is not one number.
 std::optional<Decimal> ParseValue(const QString &text);

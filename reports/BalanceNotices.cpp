@@ -363,7 +363,7 @@ QString WholeAmount(const Decimal &value)
 {
     if (const std::optional<qint64> forints = WholeForints(value))
         return WholeForintsText(*forints);
-    return FormatListNumber(RoundAmount(value), 30, 0);
+    return WholeAmountText(value);
 }
 
 QStringList BalanceSentence(const Decimal &closing, const QDate &to)

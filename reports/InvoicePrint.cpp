@@ -26,9 +26,6 @@ constexpr double kPageBottom = 262.0; // above the signature box
 
 QString Msg(const char *text) { return QString::fromUtf8(text); }
 
-// Whole forints with thousands separators, the minus sign kept.
-QString Whole(const Decimal &value) { return FormatListNumber(RoundAmount(value), 15, 0); }
-
 Box Frame(const QRectF &rect)
 {
     Box box;
@@ -162,7 +159,7 @@ void AddFooterBand(Page &page, double y, const Decimal &grossTotal, const QList<
 {
     AddLine(page, y + 1);
     AddText(page, 120, y + 2, 30, Msg("Összesen:"), HAlign::Right, 9, true);
-    AddText(page, 150, y + 2, 50, Whole(grossTotal) + Msg(" Ft"), HAlign::Right, 9, true);
+    AddText(page, 150, y + 2, 50, WholeAmountText(grossTotal) + Msg(" Ft"), HAlign::Right, 9, true);
     y += 10;
     const double bx = 90;
     page.add(Frame(QRectF(bx, y, 110, (vatSlots.size() + 3) * kRowHeight + 2)));
@@ -177,9 +174,9 @@ void AddFooterBand(Page &page, double y, const Decimal &grossTotal, const QList<
     for (const VatSlot &slot : vatSlots) {
         if (!slot.name.isEmpty()) {
             AddText(page, cx[0], y, 27, slot.name);
-            AddText(page, cx[1], y, 25, Whole(slot.base), HAlign::Right);
-            AddText(page, cx[2], y, 25, Whole(slot.vat), HAlign::Right);
-            AddText(page, cx[3], y, 25, Whole(slot.gross), HAlign::Right);
+            AddText(page, cx[1], y, 25, WholeAmountText(slot.base), HAlign::Right);
+            AddText(page, cx[2], y, 25, WholeAmountText(slot.vat), HAlign::Right);
+            AddText(page, cx[3], y, 25, WholeAmountText(slot.gross), HAlign::Right);
         }
         sumBase += slot.base;
         sumVat += slot.vat;
@@ -188,9 +185,9 @@ void AddFooterBand(Page &page, double y, const Decimal &grossTotal, const QList<
     }
     AddLine(page, bx + 2, y, bx + 108);
     AddText(page, cx[0], y + 0.5, 27, Msg("Össz:"), HAlign::Left, 8, true);
-    AddText(page, cx[1], y + 0.5, 25, Whole(sumBase), HAlign::Right, 8, true);
-    AddText(page, cx[2], y + 0.5, 25, Whole(sumVat), HAlign::Right, 8, true);
-    AddText(page, cx[3], y + 0.5, 25, Whole(sumGross), HAlign::Right, 8, true);
+    AddText(page, cx[1], y + 0.5, 25, WholeAmountText(sumBase), HAlign::Right, 8, true);
+    AddText(page, cx[2], y + 0.5, 25, WholeAmountText(sumVat), HAlign::Right, 8, true);
+    AddText(page, cx[3], y + 0.5, 25, WholeAmountText(sumGross), HAlign::Right, 8, true);
 }
 
 } // namespace
@@ -253,8 +250,8 @@ report::Document LayOutInvoicePrint(const InvoicePrintData &data, const CurrentE
         }
         grossTotal += line.quantity * line.gross;
         AddRow(*page, y,
-               {line.text, line.ksh, line.vatCode, line.quantity.toString(), line.unit, Whole(line.net), Whole(line.gross),
-                Whole(line.quantity * line.net), Whole(line.quantity * line.vat), Whole(line.quantity * line.gross)});
+               {line.text, line.ksh, line.vatCode, line.quantity.toString(), line.unit, WholeAmountText(line.net), WholeAmountText(line.gross),
+                WholeAmountText(line.quantity * line.net), WholeAmountText(line.quantity * line.vat), WholeAmountText(line.quantity * line.gross)});
         y += kRowHeight;
     }
 

@@ -1,6 +1,7 @@
 #include "bank/ui/frmBankTetelCsoportBont.h"
 
 #include "bank/CashJournal.h"
+#include "core/text/NumberText.h"
 #include "bank/ui/frmAlbetetBontas.h"
 #include "core/text/DateText.h"
 #include "core/platform/MessageBoxes.h"

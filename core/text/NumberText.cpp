@@ -131,3 +131,23 @@ QString MoneyText(const Decimal &value)
 {
     return FormatListNumber(value, Decimal::kMaxScale, value.isWhole() ? 0 : 2);
 }
+
+QString ForintText(const Decimal &value)
+{
+    return MoneyText(value) + QStringLiteral(" Ft");
+}
+
+QString WholeAmountText(const Decimal &value)
+{
+    return FormatListNumber(value, Decimal::kMaxScale, 0);
+}
+
+QString ShareText(const Decimal &value)
+{
+    return FormatListNumber(value, Decimal::kMaxScale, 2);
+}
+
+QString ExactNumberText(const Decimal &value)
+{
+    return FormatListNumber(value, Decimal::kMaxScale, value.scale());
+}

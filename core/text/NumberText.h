@@ -33,3 +33,15 @@ QString FormatListNumber(const Decimal &value, int width, int decimals);
 // An amount as the windows show it: whole forints without decimals ("25 000"), anything else
 // with two ("1 234,50").
 QString MoneyText(const Decimal &value);
+
+// MoneyText followed by " Ft": "25 000 Ft", "1 234,50 Ft".
+QString ForintText(const Decimal &value);
+
+// An amount rounded to whole forints (half away from zero): "1 234 567", "-1 500".
+QString WholeAmountText(const Decimal &value);
+
+// A share, a rate or an area with two decimals: "13,35", "1 234,50".
+QString ShareText(const Decimal &value);
+
+// A ratio value or a weight with every decimal it has and no more: "1 234,5", "83,325", "1".
+QString ExactNumberText(const Decimal &value);

@@ -1,4 +1,5 @@
 #include "register/ui/BulkGridModel.h"
+#include "core/text/NumberText.h"
 
 BulkGridModel::BulkGridModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -65,7 +66,7 @@ QVariant BulkGridModel::data(const QModelIndex &index, int role) const
     default: break;
     }
     const Decimal amount = m_grid.amount(index.row(), m_item, monthOf(column));
-    return role == Qt::EditRole ? amount.toString() : bulk::AmountText(amount);
+    return role == Qt::EditRole ? amount.toString() : ForintText(amount);
 }
 
 bool BulkGridModel::setData(const QModelIndex &index, const QVariant &value, int role)

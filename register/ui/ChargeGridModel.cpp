@@ -1,4 +1,5 @@
 #include "register/ui/ChargeGridModel.h"
+#include "core/text/NumberText.h"
 
 #include <QFont>
 
@@ -48,7 +49,7 @@ QVariant ChargeGridModel::data(const QModelIndex &index, int role) const
         return {};
     if (column >= FirstItemColumn) {
         const Decimal amount = m_grid.amount(row, itemOfColumn(column));
-        return role == Qt::EditRole ? amount.toString() : GridAmountText(amount);
+        return role == Qt::EditRole ? amount.toString() : ForintText(amount);
     }
     if (total)
         return column == NameColumn ? ChargeGrid::kTotalCaption : QString();

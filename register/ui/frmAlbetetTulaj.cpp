@@ -15,7 +15,7 @@ namespace {
 
 QStandardItem *ShareItem(const Decimal &share)
 {
-    auto *item = new QStandardItem(FormatListNumber(share, Decimal::kMaxScale, 2));
+    auto *item = new QStandardItem(ShareText(share));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }

@@ -59,7 +59,7 @@ TfrmEgyediKotelez::TfrmEgyediKotelez(const WindowContext &context, QWidget *pare
     connect(txtOsszeg, &QLineEdit::editingFinished, this, [this] {
         // Shown as whole forints with thousands separators: "-12 500 Ft".
         if (const auto amount = charges::ChargeAmount(txtOsszeg->text()); amount && !txtOsszeg->text().isEmpty())
-            txtOsszeg->setText(FormatListNumber(*amount, Decimal::kMaxScale, 0) + QStringLiteral(" Ft"));
+            txtOsszeg->setText(WholeAmountText(*amount) + QStringLiteral(" Ft"));
     });
 }
 

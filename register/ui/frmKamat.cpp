@@ -129,7 +129,7 @@ void TfrmKamat::reloadRates()
     rates->setHorizontalHeaderLabels({QStringLiteral("Érv.kezdete"), QStringLiteral("Érv.vége"), QStringLiteral("Kamat")});
     for (const RatePeriod &p : m_periods) {
         rates->appendRow({new QStandardItem(DateText(p.from)), new QStandardItem(DateText(p.to)),
-                          new QStandardItem(FormatListNumber(p.rate, Decimal::kMaxScale, 2))});
+                          new QStandardItem(ShareText(p.rate))});
     }
     m_loading = false;
 }

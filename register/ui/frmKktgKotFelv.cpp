@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 #include "core/text/DateText.h"
+#include "core/text/NumberText.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
@@ -49,7 +50,7 @@ QStandardItem *ReadOnly(const QString &text)
 
 QStandardItem *Amount(const Decimal &amount, bool editable)
 {
-    auto *item = new QStandardItem(ItemAmountText(amount));
+    auto *item = new QStandardItem(MoneyText(amount));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     item->setEditable(editable);
     return item;
@@ -237,7 +238,7 @@ void TfrmKktgKotFelv::itemEdited(QStandardItem *item)
     if (const auto amount = ParseItemAmount(item->text()))
         line.amount = *amount;
     m_filling = true;
-    item->setText(ItemAmountText(line.amount));
+    item->setText(MoneyText(line.amount));
     m_filling = false;
 }
 

@@ -54,12 +54,6 @@ QStringList Captions(int page)
     }
 }
 
-// An area or a share with two decimals in the number format of the windows.
-QString Share(const Decimal &value)
-{
-    return FormatListNumber(value, Decimal::kMaxScale, 2);
-}
-
 void AppendRow(QStandardItemModel *model, const QStringList &values)
 {
     QList<QStandardItem *> items;
@@ -194,8 +188,8 @@ void TfrmPartnerDetails::loadPage(int page)
         case Units:
             m_links = ListUnitLinks(m_context.estate(), m_partnerId);
             for (const UnitLink &l : m_links)
-                AppendRow(model, {l.unitName, l.unitZip, l.unitCity, l.unitAddress, Share(l.unitArea),
-                                  Share(l.ownerShare), Share(l.payingShare)});
+                AppendRow(model, {l.unitName, l.unitZip, l.unitCity, l.unitAddress, ShareText(l.unitArea),
+                                  ShareText(l.ownerShare), ShareText(l.payingShare)});
             break;
         case Addresses:
             m_addresses = ListMailingAddresses(m_context.estate(), m_context.params().commonDbName, m_partnerId);

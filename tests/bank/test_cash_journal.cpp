@@ -1,6 +1,7 @@
 #include "bank/CashJournal.h"
 #include "bank/CashVoucherPrint.h"
 #include "bank/CashVouchers.h"
+#include "core/text/NumberText.h"
 #include "core/db/Db.h"
 #include "core/report/TextMeasure.h"
 #include "core/ui/ReportPrinter.h"
@@ -177,14 +178,6 @@ TEST(CashJournal, NegativeCorrectionLinesCloseOnTheNextOpening)
         EXPECT_EQ(cells[i].expense, expected[i].expense);
         EXPECT_EQ(cells[i].balance, expected[i].balance);
     }
-}
-
-TEST(CashJournal, WholeAmountTexts)
-{
-    EXPECT_EQ(WholeAmountText(Amount("0")), "0");
-    EXPECT_EQ(WholeAmountText(Amount("-0.4")), "0");
-    EXPECT_EQ(WholeAmountText(Amount("999.5")), "1 000");
-    EXPECT_EQ(WholeAmountText(Amount("-1234567")), "-1 234 567");
 }
 
 TEST(CashVoucherSearch, ListsSortsAndFinds)

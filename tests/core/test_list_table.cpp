@@ -1,6 +1,7 @@
 #include "core/text/Decimal.h"
 #include "core/lists/GridShading.h"
 #include "core/lists/ListTable.h"
+#include "core/text/NumberText.h"
 #include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 
@@ -60,6 +61,35 @@ TEST(ListTable, NumberFormatOfThePrint)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatListNumber(D(c.value), c.width, c.decimals), c.text) << c.value << " " << c.width << " " << c.decimals;
+}
+
+// The windows' own number texts are the print's format with their own decimals.
+TEST(ListTable, NumberTextsOfTheWindows)
+{
+    using Text = QString (*)(const Decimal &);
+    struct Case {
+        const char *name;
+        Text text;
+        const char *value;
+        const char *expected;
+    } cases[] = {
+        {"whole amount", &WholeAmountText, "0", "0"},
+        {"whole amount", &WholeAmountText, "-0.4", "0"},
+        {"whole amount", &WholeAmountText, "999.5", "1 000"},
+        {"whole amount", &WholeAmountText, "-1234567", "-1 234 567"},
+        {"forints", &ForintText, "25000", "25 000 Ft"},
+        {"forints", &ForintText, "-1234.5", "-1 234,50 Ft"},
+        {"share", &ShareText, "13.35", "13,35"},
+        {"share", &ShareText, "1234.5", "1 234,50"},
+        {"exact", &ExactNumberText, "1234.5", "1 234,5"},
+        {"exact", &ExactNumberText, "83.325", "83,325"},
+        {"exact", &ExactNumberText, "-1000000", "-1 000 000"},
+        {"exact", &ExactNumberText, "0", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.value);
+        EXPECT_EQ(c.text(D(c.value)), c.expected);
+    }
 }
 
 TEST(ListTable, ZeroIsShownByTheRowKind)

@@ -102,6 +102,7 @@ TEST(Allocation, FieldTexts)
     EXPECT_EQ(allocation::PriceText(D("-12"), "db"), "-12 Ft / db");
     EXPECT_EQ(allocation::AmountText(D("-1234567.5")), "-1 234 568 Ft");
     EXPECT_EQ(allocation::RatioCaption({3, "Alapterület", "m2", D("30.75")}), "Alapterület (30,75 m2)");
+    EXPECT_EQ(allocation::RatioCaption({3, "Alapterület", "m2", D("12345.5")}), "Alapterület (12 345,5 m2)");
 }
 
 TEST(Allocation, FirstRecordingOpensAPeriodForEveryLiveUnit)

@@ -61,6 +61,11 @@ TEST(AttendanceSheet, LinesOfACondominiumAndOfAHousingCooperative)
     // A fraction of a share stays exact.
     estate.exec("UPDATE partner_albetet SET partner_albetet_tulajhanyad = 33.33 WHERE partner_albetet_partner_id = 10");
     EXPECT_EQ(CollectLines(estate.db(), kMeeting, false).at(0).weight, "83,325");
+    // Weights and the total are written with thousands separators.
+    estate.exec("UPDATE albetet_leoszt_arany SET albetet_leoszt_arany_szam = 12345.5 "
+                "WHERE albetet_leoszt_arany_albetet_id = 3 AND albetet_leoszt_arany_leoszt_arany_id = 2");
+    const QList<Line> large = CollectLines(estate.db(), kMeeting, false);
+    EXPECT_EQ(Texts(large.mid(3)), QStringList({"3 | A3 | 12 345,5 | Új Ödön", " | Összesen | 12 653,83 | "}));
 
     const ListTable table = LinesTable(CollectLines(estate.db(), kMeeting, false));
     ASSERT_EQ(table.columnCount(), 7);

@@ -110,7 +110,7 @@ TEST_F(frmKKtgLeosztas, OpensOnTheFirstItemWithTheRatiosTotals)
     QStringList captions;
     for (QLabel *label : window->lblArany)
         captions << label->text();
-    EXPECT_EQ(captions, QStringList({"Albetétek száma (2 db)", "Tulajdoni hányad (5000 / 10000)", "Alapterület (30,75 m2)",
+    EXPECT_EQ(captions, QStringList({"Albetétek száma (2 db)", "Tulajdoni hányad (5 000 / 10000)", "Alapterület (30,75 m2)",
                                      "Nem vízórás alapterület (0 m2)"}));
     EXPECT_EQ(window->datErvKezd->date(), QDate(2026, 1, 1)); // no allocation yet: this month
     EXPECT_TRUE(window->edtEgysegar[2]->zeroHidden());
