@@ -1,6 +1,7 @@
 #include "register/ui/frmKktgTetelek.h"
 
 #include "core/platform/MessageBoxes.h"
+#include "core/text/StorableText.h"
 #include "core/ui/GuardedAction.h"
 #include "core/ui/SavingDialog.h"
 #include "core/ui/ShadingDelegate.h"
@@ -49,7 +50,7 @@ bool TfrmKktgTetelek::askName(QString &name, const std::function<void(const QStr
 {
     return InputSaving(QStringLiteral("Adatbevitel"), QStringLiteral("Megnevezés:"), name,
                        [&](const QString &typed) {
-                           if (typed.size() > kCostItemNameLength) {
+                           if (ToStorableText(typed).text.size() > kCostItemNameLength) {
                                ShowError(QStringLiteral("A megnevezés legfeljebb %1 karakter lehet!").arg(kCostItemNameLength));
                                return false;
                            }
