@@ -26,6 +26,41 @@ bool IsUtf8Name(const QByteArray &encoding)
     return encoding.isEmpty() || encoding == "UTF-8" || encoding == "UTF8";
 }
 
+bool IsLatin2Name(const QByteArray &encoding)
+{
+    QByteArray name = encoding;
+    name.replace('-', "").replace('_', "");
+    return name == "ISO88592" || name == "LATIN2" || name == "L2" || name == "CSISOLATIN2" || name == "ISOIR101"
+           || name.startsWith("ISO88592:");
+}
+
+// The file's bytes in UTF-8. Bytes 0x80 to 0x9F are control characters in latin2, never text:
+// a file that declares latin2 and holds them was written in Windows-1250, whose dashes and
+// quotes stand there ("–" 0x96, "„" 0x84, "”" 0x94), so they are read as Windows-1250 reads them.
+// The few that Windows-1250 leaves empty stay what latin2 makes of them.
+std::optional<QByteArray> DeclaredToUtf8(const QByteArray &bytes, const QByteArray &encoding)
+{
+    if (!IsLatin2Name(encoding))
+        return ToUtf8From(bytes, encoding);
+    QByteArray utf8;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        const auto byte = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
+        if (i < bytes.size() && (byte < 0x80 || byte > 0x9F))
+            continue;
+        const std::optional<QByteArray> run = ToUtf8From(bytes.mid(start, i - start), encoding);
+        if (!run)
+            return std::nullopt;
+        utf8 += *run;
+        if (i < bytes.size()) {
+            const QByteArray one(1, static_cast<char>(byte));
+            utf8 += ToUtf8From(one, QByteArrayLiteral("WINDOWS-1250")).value_or(*ToUtf8From(one, encoding));
+        }
+        start = i + 1;
+    }
+    return utf8;
+}
+
 // UTF-16 and UTF-32: by their byte order mark, which the parser reads itself, or else by
 // where the zero bytes of the first character stand (a file may begin with a blank as well
 // as with "<"). Nothing for a file of 8-bit characters.
@@ -138,7 +173,7 @@ std::optional<XmlStatementDocument> XmlStatementDocument::fromBytes(const QByteA
         parsed = document->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kParseOptions,
                                        wide.value_or(pugi::encoding_utf8));
     } else {
-        const std::optional<QByteArray> utf8 = ToUtf8From(bytes, encoding);
+        const std::optional<QByteArray> utf8 = DeclaredToUtf8(bytes, encoding);
         if (!utf8)
             return std::nullopt;
         parsed = document->load_buffer(utf8->constData(), static_cast<size_t>(utf8->size()), kParseOptions,

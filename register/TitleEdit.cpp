@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
 #include "core/books/Codes.h"
+#include "core/text/StorableText.h"
 #include "register/TitleTree.h"
 
 #include <QDateTime>
@@ -43,7 +44,7 @@ std::optional<qint64> AddTitleChild(const QSqlDatabase &estate, qint64 parentId,
     QSqlQuery insert = db::Exec(estate,
                                 QStringLiteral("INSERT INTO jogcim (jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) "
                                                "VALUES (?, ?, ?, ?)"),
-                                {parent->level + 1, parentId, name.left(kTitleNameLength), order});
+                                {parent->level + 1, parentId, ToStorableText(name).text.left(kTitleNameLength), order});
     return insert.lastInsertId().toLongLong();
 }
 
@@ -82,10 +83,10 @@ void WriteTitleChanges(const QSqlDatabase &estate, qint64 id, const TitleChanges
     QVariantList values;
     if (!IsBuiltInTitle(id)) {
         sql += QStringLiteral("jogcim_nev = ?, ");
-        values << changes.name.left(kTitleNameLength);
+        values << ToStorableText(changes.name).text.left(kTitleNameLength);
     }
     sql += QStringLiteral("jogcim_csekkdij_datum = ?, jogcim_csekkdij_1 = ?, jogcim_csekkdij_2 = ?, jogcim_csekkdij_nev = ? "
                           "WHERE jogcim_id = ?");
-    values << feeDate << changes.fee1 << changes.fee2 << changes.feeName.left(kTitleFeeNameLength) << id;
+    values << feeDate << changes.fee1 << changes.fee2 << ToStorableText(changes.feeName).text.left(kTitleFeeNameLength) << id;
     db::Exec(estate, sql, values);
 }

@@ -6,7 +6,6 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -246,9 +245,7 @@ bool LocalDbServer::writeInitFile(QString *error) const
     }
     // Only the password's hash stands in the file. Every root account gets it, and one for
     // TCP connections from 127.0.0.1 is made.
-    const QByteArray stage = QCryptographicHash::hash(m_rootPassword.toUtf8(), QCryptographicHash::Sha1);
-    const QString hash = QLatin1Char('*')
-        + QString::fromLatin1(QCryptographicHash::hash(stage, QCryptographicHash::Sha1).toHex().toUpper());
+    const QString hash = db::PasswordHash(m_rootPassword);
     QString text;
     text += QStringLiteral("CREATE USER IF NOT EXISTS 'root'@'127.0.0.1';\n");
     text += QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'root'@'127.0.0.1' WITH GRANT OPTION;\n");
@@ -543,8 +540,8 @@ bool LocalDbServer::setRootPasswords(QString *error) const
             while (hosts.next())
                 hostNames << hosts.text("Host");
             for (const QString &host : hostNames)
-                db::Exec(database, QStringLiteral("ALTER USER 'root'@%1 IDENTIFIED BY %2")
-                                       .arg(db::QuoteText(host), db::QuoteText(m_rootPassword)));
+                db::Exec(database, QStringLiteral("ALTER USER 'root'@%1 IDENTIFIED BY PASSWORD %2")
+                                       .arg(db::QuoteText(host), db::QuoteText(db::PasswordHash(m_rootPassword))));
             db::Exec(database, QStringLiteral("FLUSH PRIVILEGES"));
             ok = true;
         } catch (const db::DbError &e) {

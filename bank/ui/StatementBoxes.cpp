@@ -3,6 +3,7 @@
 #include "core/db/Db.h"
 #include "core/db/TextFields.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/ui/SavingDialog.h"
 
 namespace pt = postingtexts;
 
@@ -40,16 +41,11 @@ bool PostStatement(const QSqlDatabase &estate, const StatementHeader &header, co
     return true;
 }
 
-LearnResult LearnRule(const QSqlDatabase &estate, const LearnRequest &request)
+namespace {
+
+// The rule learnt from the text typed: planned, asked about, written.
+LearnResult LearnTyped(const QSqlDatabase &estate, const LearnRequest &request, const QString &text)
 {
-    if (const std::optional<Notice> fault = LearnPartnerFault(request)) {
-        ShowNotice(*fault);
-        return LearnResult::NoPartner;
-    }
-    QString text = LearnProposal(request);
-    if (!InputQuery(QStringLiteral("Partner azonosítása.."), QStringLiteral("Az azonosítás alapjául szolgáló karaktersorozat: "),
-                    text))
-        return LearnResult::Cancelled;
     const LearnPlan plan = PlanLearnRule(estate, request, text);
     ShowNotices(plan.notices);
     if (plan.stop)
@@ -62,4 +58,22 @@ LearnResult LearnRule(const QSqlDatabase &estate, const LearnRequest &request)
     }
     ShowNotice(WriteLearntRule(estate, request, plan));
     return LearnResult::Written;
+}
+
+} // namespace
+
+LearnResult LearnRule(const QSqlDatabase &estate, const LearnRequest &request)
+{
+    if (const std::optional<Notice> fault = LearnPartnerFault(request)) {
+        ShowNotice(*fault);
+        return LearnResult::NoPartner;
+    }
+    QString text = LearnProposal(request);
+    LearnResult result = LearnResult::Cancelled;
+    InputSaving(QStringLiteral("Partner azonosítása.."), QStringLiteral("Az azonosítás alapjául szolgáló karaktersorozat: "), text,
+                [&](const QString &typed) {
+                    result = LearnTyped(estate, request, typed);
+                    return true;
+                });
+    return result;
 }

@@ -291,6 +291,12 @@ QString QuoteText(const QString &value)
     return '\'' + escaped + '\'';
 }
 
+QString PasswordHash(const QString &password)
+{
+    const QByteArray stage = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1);
+    return QLatin1Char('*') + QString::fromLatin1(QCryptographicHash::hash(stage, QCryptographicHash::Sha1).toHex().toUpper());
+}
+
 Transaction::Transaction(QSqlDatabase database)
     : m_database(std::move(database))
 {

@@ -108,6 +108,11 @@ bool DatabaseExists(const QSqlDatabase &database, const QString &name);
 // Text literal for SQL: single quotes around the value, quotes and backslashes escaped.
 QString QuoteText(const QString &value);
 
+// A password as the server keeps it for its native sign-in ("*" and the upper-case hex of the
+// double SHA-1 of its UTF-8 bytes). Accounts are given their passwords by this hash
+// ("IDENTIFIED BY PASSWORD"), so the clear password never stands in a statement.
+QString PasswordHash(const QString &password);
+
 // Begins a transaction; rolls back on destruction unless commit() was called. The series
 // locks taken while it is open are released when it ends. Opened while another transaction
 // is open on the same connection it joins that one: its commit and rollback are left to the

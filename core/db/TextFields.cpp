@@ -272,7 +272,7 @@ QString FieldOfPlaceholder(const QString &sql, int placeholder)
 
 bool NeedsLook(QChar c)
 {
-    return c.unicode() >= 0xA0;
+    return c.unicode() >= 0x80;
 }
 
 } // namespace

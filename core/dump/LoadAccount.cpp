@@ -83,7 +83,7 @@ LoadAccount::LoadAccount(const db::ConnectionSettings &server, const QString &co
         const QString host = seen.mid(seen.lastIndexOf(QLatin1Char('@')) + 1);
         const QString user = AccountName(commonDbName);
         const QString password = RandomPassword();
-        db::Exec(root, QStringLiteral("CREATE USER %1 IDENTIFIED BY %2").arg(Account(user, host), db::QuoteText(password)));
+        db::Exec(root, QStringLiteral("CREATE USER %1 IDENTIFIED BY PASSWORD %2").arg(Account(user, host), db::QuoteText(db::PasswordHash(password))));
         m_user = user;
         m_host = host;
         for (const QString &database : targets.databases)

@@ -5,7 +5,8 @@
 
 namespace {
 
-// The characters of latin2 from 0xA0 to 0xFF; below 0xA0 it is the same as Unicode.
+// The characters of latin2 from 0xA0 to 0xFF; below 0x80 it is the same as Unicode, and 0x80 to
+// 0x9F are control characters, never text.
 constexpr std::array<char16_t, 96> kUpperHalf = {
     0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7, 0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD,
     0x017D, 0x017B, 0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7, 0x00B8, 0x0161, 0x015F, 0x0165,
@@ -43,16 +44,16 @@ const char *PlainEquivalent(char32_t c)
 
 bool NeedsLook(char16_t unit)
 {
-    return unit >= 0xA0;
+    return unit >= 0x80;
 }
 
 } // namespace
 
 bool Latin2Holds(char32_t character)
 {
-    if (character < 0xA0)
+    if (character < 0x80)
         return true;
-    return character <= 0xFFFF
+    return character >= 0xA0 && character <= 0xFFFF
            && std::find(kUpperHalf.begin(), kUpperHalf.end(), static_cast<char16_t>(character)) != kUpperHalf.end();
 }
 

@@ -6,8 +6,9 @@
 // UTF-8 and the server converts. Typographic characters that latin2 lacks but that have a plain
 // equivalent are written as it: dashes and the minus sign as "-", double quotes („ ” “ ‟ « »)
 // as '"', single quotes (‘ ’ ‚ ‛ ‹ ›) as "'", the ellipsis as "...", and a non-breaking or
-// other wide space as a blank. Any other character latin2 cannot hold (the euro sign, a
-// bullet, a letter of another alphabet) has no place in the database.
+// other wide space as a blank. Any other character latin2 cannot hold as text (the euro sign, a
+// bullet, a letter of another alphabet, a control character from U+0080 to U+009F) has no
+// place in the database.
 struct StorableText {
     QString text;          // the text as it is written
     char32_t refused = 0;  // the first character latin2 cannot hold (0: none); text is then the input

@@ -1,5 +1,6 @@
 #include "core/ui/SavingDialog.h"
 
+#include "core/platform/MessageBoxes.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/ui/GuardedAction.h"
 
@@ -68,4 +69,18 @@ void CloseSaved(QDialog &dialog, int result)
 {
     if (WrittenBeforeClosing(dialog, result))
         dialog.done(result);
+}
+
+bool InputSaving(const QString &caption, const QString &prompt, QString &value,
+                 const std::function<bool(const QString &typed)> &write, const QString &cancelText)
+{
+    while (InputQuery(caption, prompt, value, cancelText)) {
+        bool written = false;
+        RunGuarded([&] {
+            written = write(value);
+        });
+        if (written)
+            return true;
+    }
+    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QDialog;
@@ -25,3 +27,10 @@ bool WrittenBeforeClosing(QDialog &dialog, int result);
 
 // Closes the dialog with result once WrittenBeforeClosing allows it.
 void CloseSaved(QDialog &dialog, int result);
+
+// The input box (InputQuery) with the same promise: it asks until write, handed the typed text,
+// runs to its end, and asks again with what was typed after a refusal (a false return, or an
+// exception shown as above). False when the user cancels.
+bool InputSaving(const QString &caption, const QString &prompt, QString &value,
+                 const std::function<bool(const QString &typed)> &write,
+                 const QString &cancelText = QStringLiteral("Cancel"));

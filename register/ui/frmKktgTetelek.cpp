@@ -1,7 +1,9 @@
 #include "register/ui/frmKktgTetelek.h"
 
 #include "core/platform/MessageBoxes.h"
+#include "core/text/StorableText.h"
 #include "core/ui/GuardedAction.h"
+#include "core/ui/SavingDialog.h"
 #include "core/ui/ShadingDelegate.h"
 #include "core/ui/WindowParts.h"
 
@@ -44,25 +46,24 @@ void TfrmKktgTetelek::refresh(qint64 select)
     listShown(at, QStringLiteral(" Összesen: %1 tétel").arg(m_items.size()));
 }
 
-bool TfrmKktgTetelek::askName(QString &name)
+bool TfrmKktgTetelek::askName(QString &name, const std::function<void(const QString &)> &write)
 {
-    if (!InputQuery(QStringLiteral("Adatbevitel"), QStringLiteral("Megnevezés:"), name, QStringLiteral("Mégse")))
-        return false;
-    if (name.size() > kCostItemNameLength) {
-        ShowError(QStringLiteral("A megnevezés legfeljebb %1 karakter lehet!").arg(kCostItemNameLength));
-        return false;
-    }
-    return true;
+    return InputSaving(QStringLiteral("Adatbevitel"), QStringLiteral("Megnevezés:"), name,
+                       [&](const QString &typed) {
+                           if (ToStorableText(typed).text.size() > kCostItemNameLength) {
+                               ShowError(QStringLiteral("A megnevezés legfeljebb %1 karakter lehet!").arg(kCostItemNameLength));
+                               return false;
+                           }
+                           write(typed);
+                           return true;
+                       },
+                       QStringLiteral("Mégse"));
 }
 
 void TfrmKktgTetelek::btnUjTetelClick()
 {
     QString name;
-    if (!askName(name))
-        return;
-    RunGuarded([&] {
-        refresh(AddCostItem(m_context.estate(), name));
-    });
+    askName(name, [&](const QString &typed) { refresh(AddCostItem(m_context.estate(), typed)); });
 }
 
 void TfrmKktgTetelek::btnModTetelClick()
@@ -70,13 +71,10 @@ void TfrmKktgTetelek::btnModTetelClick()
     const int row = currentRow();
     if (row < 0 || row >= m_items.size())
         return;
+    const qint64 id = m_items[row].id;
     QString name = m_items[row].name;
-    if (!askName(name))
-        return;
-    RunGuarded([&] {
-        RenameCostItem(m_context.estate(), m_items[row].id, name);
-    });
-    refresh(m_items[row].id);
+    if (askName(name, [&](const QString &typed) { RenameCostItem(m_context.estate(), id, typed); }))
+        refresh(id);
 }
 
 void TfrmKktgTetelek::btnTetelTorolClick()

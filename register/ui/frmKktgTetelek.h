@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <functional>
+
 // "Közös költség tétetek karbantartása": the common-cost items.
 class TfrmKktgTetelek : public ListMaintenanceWindow {
     Q_OBJECT
@@ -33,6 +35,7 @@ protected:
 
 private:
     const WindowContext m_context;
-    bool askName(QString &name);
+    // Asks for a name until write (handed the name) runs to its end; false on "Mégse".
+    bool askName(QString &name, const std::function<void(const QString &)> &write);
     QList<CostItem> m_items;
 };

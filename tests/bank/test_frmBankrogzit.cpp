@@ -140,6 +140,8 @@ TEST(frmBankrogzit, StatementFilesTheReadersRefuse)
         {"an account report inside a Document element", wrapped052, {UnrecognisedStatementFileMessage()}, previous, 2},
         {"blanks around an element's text are kept", Camt053Of(CreditFrom("  Kiss Béla  ", "100")), {}, {"  Kiss Béla  "}, 3},
         {"UTF-16LE without a byte order mark", utf16le, {}, {"Győző Éva"}, 3},
+        {"Windows-1250 dashes and quotes in a file declaring latin2",
+         Camt053Of(CreditFrom("Kov\xE1" "cs \x96 \x84" "d\xEDj\x94", "100"), "ISO-8859-2"), {}, {"Kovács - \"díj\""}, 3},
         {"text before the root element", statement.left(root) + "Kivonat " + statement.mid(root),
          {UnrecognisedStatementFileMessage()}, previous, 2},
         {"text after the root element", statement + "vége\n", {UnrecognisedStatementFileMessage()}, previous, 2},

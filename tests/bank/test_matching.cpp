@@ -171,6 +171,16 @@ TEST(Matching, LearningRefusals)
     }
     boxes.answer(static_cast<int>(DlgButton::Cancel));
     EXPECT_EQ(LearnRule(estate.db(), Request(RuleKind::Remark, 3, -1, 0, "abcdef")), LearnResult::Cancelled);
+    // A text the database cannot keep is asked for again with what was typed.
+    boxes.clear();
+    boxes.answer(static_cast<int>(DlgButton::OK), "díj € A/1");
+    boxes.answer(DlgButton::OK);
+    boxes.answer(DlgButton::Cancel);
+    EXPECT_EQ(LearnRule(estate.db(), Request(RuleKind::Remark, 3, -1, 0, "abcdef")), LearnResult::Cancelled);
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[1].kind, mkError);
+    EXPECT_TRUE(boxes.shown()[1].text.contains("\"€\" (U+20AC)")) << boxes.shown()[1].text.toStdString();
+    EXPECT_EQ(boxes.shown()[2].inputText, "díj € A/1");
     for (const char *table : {"partner_bankszla", "partner_megj", "partner_partnermegj", "partner_tranzakcio"})
         EXPECT_EQ(db::Scalar(estate.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;
 }

@@ -231,6 +231,7 @@ TEST(SqlLiterals, TextsAreWrittenAsTheDatabaseKeepsThem)
             {"õ helyett ő", U'õ'},
             {"Ω", U'Ω'},
             {"mosoly 😀", U'😀'},
+            {"Kovács \u0096 \u0084díj\u0094", U'\u0096'}, // control characters, never text
         };
         const int rows = db::Scalar(database, "SELECT COUNT(*) FROM t").toInt();
         for (const auto &[typed, character] : refused) {

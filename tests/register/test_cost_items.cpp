@@ -1,4 +1,5 @@
 #include "core/db/DataModule.h"
+#include "core/text/StorableText.h"
 #include "register/CostItems.h"
 #include "register/ui/frmKktgTetelek.h"
 #include "tests/support/MessageRecorder.h"
@@ -43,6 +44,26 @@ TEST(frmKktgTetelek, AddRenameDeleteThroughTheWindow)
     window->btnModTetelClick();
     EXPECT_EQ(boxes.shown().last().inputText, "Lift");
     EXPECT_EQ(window->rows->item(2)->text(), "Lift karbantartás");
+
+    // A name the database cannot keep is asked for again with what was typed, until it is
+    // written or the box is cancelled.
+    boxes.clear();
+    boxes.answer(static_cast<int>(DlgButton::OK), "Lift – karbantartás €");
+    boxes.answer(DlgButton::OK);
+    boxes.answer(static_cast<int>(DlgButton::OK), "Lift – karbantartás");
+    window->btnModTetelClick();
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[1].text, UnstorableTextMessage("Költségtétel neve", U'€'));
+    EXPECT_EQ(boxes.shown()[2].inputText, "Lift – karbantartás €");
+    EXPECT_EQ(window->rows->item(2)->text(), "Lift - karbantartás");
+    boxes.clear();
+    boxes.answer(static_cast<int>(DlgButton::OK), "Víz €");
+    boxes.answer(DlgButton::OK);
+    boxes.answer(DlgButton::Cancel);
+    window->btnUjTetelClick();
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[2].inputText, "Víz €");
+    EXPECT_EQ(window->lblOsszesen->text(), " Összesen: 3 tétel");
 
     // Deleting every item leaves nothing to change or delete.
     for (int i = 0; i < 3; ++i) {

@@ -42,6 +42,10 @@ TEST(JogcimEdit, ChildrenGoLastWithinTheDepthAndKeepTheirNameExactly)
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(Place(estate.db(), *after), "2/90/3");
     EXPECT_EQ(LoadTitle(estate.db(), *after)->name, QString(64, 'x'));
+    // The cut comes after the text is written as the database keeps it ("…" is "...").
+    const std::optional<qint64> folded = AddTitleChild(estate.db(), 90, QString(62, 'x') + "…");
+    ASSERT_TRUE(folded.has_value());
+    EXPECT_EQ(LoadTitle(estate.db(), *folded)->name, QString(62, 'x') + "..");
 
     // A parent that is gone takes nothing.
     estate.exec("UPDATE jogcim SET jogcim_torolve = '2025-01-01' WHERE jogcim_id = 90");

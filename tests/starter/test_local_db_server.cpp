@@ -277,6 +277,7 @@ TEST(LocalServerSetup, TheBuiltInPasswordIsReplacedOnTheNextStart)
         {"running with the built-in password", false, {}, {}},
         {"killed after setting a new one aside", false, {}, "Felretett1"},
         {"killed after the server got the new one", false, "Regi7jelszo", "Felretett2"},
+        {"a new one with a dash and a no-break space", false, {}, "Félretett – 3\u00A0„x”…"},
         {"stopped with the built-in password", true, Password(), {}},
     };
     for (const auto &c : cases) {
@@ -319,7 +320,7 @@ TEST(LocalServerSetup, TheBuiltInPasswordIsReplacedOnTheNextStart)
             EXPECT_EQ(db::Scalar(database, "SELECT COUNT(*) FROM mysql.global_priv WHERE User = 'root'").toInt(), 4);
             EXPECT_EQ(db::Scalar(database, "SELECT COUNT(*) FROM mysql.global_priv WHERE IFNULL(JSON_EXTRACT(Priv, '$.account_locked'), "
                                            "'false') <> 'true' AND (User <> 'root' OR JSON_VALUE(Priv, '$.authentication_string') <> "
-                                           "PASSWORD(" + db::QuoteText(now) + "))").toInt(), 0);
+                                           + db::QuoteText(db::PasswordHash(now)) + ")").toInt(), 0);
         }
         db::Drop("lsp");
 
