@@ -16,7 +16,8 @@ namespace bench {
 reports::UnitLedgers ReadUnitLedgersOneByOne(const QSqlDatabase &estate);
 
 // Every unit of the condominium, deleted ones too, by identifier: the ledgers read in bulk, then
-// every unit's balance computed as the program's runs compute them (MapInOrder).
+// every unit's balance computed as the program's runs compute them (MapInOrder); the tests'
+// measure of the program's balance runs.
 QList<reports::UnitBalance> RunBalances(const QSqlDatabase &estate, const reports::BalanceSettings &settings,
                                         const QDate &from, const QDate &to);
 

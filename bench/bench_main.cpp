@@ -11,6 +11,7 @@
 #include "reports/BalanceDocuments.h"
 #include "reports/BalanceNotices.h"
 #include "reports/BalanceRun.h"
+#include "reports/LiveBalances.h"
 #include "reports/UnitLedgers.h"
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
@@ -231,21 +232,6 @@ qint64 Balances(const reports::UnitLedgers &ledgers, const BenchContext &context
     return reports::RowCount(ledgers);
 }
 
-// The balance run over all units with late interest, for the whole history: the rows of
-// every unit's history.
-qint64 BalanceRun(const BenchContext &context)
-{
-    reports::BalanceSettings settings;
-    settings.rules = context.rules;
-    settings.lateInterest = true;
-    settings.rates = reports::ReadRateChanges(context.estate());
-    qint64 rows = 0;
-    for (const reports::UnitBalance &balance :
-         bench::RunBalances(context.estate(), settings, context.large.firstDay, context.large.lastDay))
-        rows += balance.rows.size();
-    return rows;
-}
-
 reports::BalanceSettings InterestSettings(const BenchContext &context)
 {
     reports::BalanceSettings settings;
@@ -253,6 +239,18 @@ reports::BalanceSettings InterestSettings(const BenchContext &context)
     settings.lateInterest = true;
     settings.rates = reports::ReadRateChanges(context.estate());
     return settings;
+}
+
+// The balance run the balance windows make: all units that are not deleted, with late
+// interest, for the whole history; the rows of every unit's history.
+qint64 BalanceRun(const BenchContext &context)
+{
+    qint64 rows = 0;
+    for (const reports::UnitBalance &balance :
+         reports::RunLiveBalances(context.estate(), InterestSettings(context), context.large.firstDay,
+                                  context.large.lastDay, std::nullopt))
+        rows += balance.rows.size();
+    return rows;
 }
 
 // The period of the notices and the summary: the last year of the history.

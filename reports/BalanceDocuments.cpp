@@ -215,24 +215,19 @@ QList<UnitSummary> UnitBlockSummaries(qint64 unitId, const UnitLedger &ledger, c
 
 // The summary's rows block by block, the units in their order within each, with the owners
 // on the block's last day; `figures` holds each unit's UnitBlockSummaries, in the units' order.
-QList<YearSummaryRow> YearSummaryRows(const QList<std::pair<QDate, QDate>> &blocks, const QList<qint64> &units,
-                                      const UnitLedgers &ledgers, const QList<QList<UnitSummary>> &figures,
+QList<YearSummaryRow> YearSummaryRows(const QList<std::pair<QDate, QDate>> &blocks, const LiveLedgers &live,
+                                      const QList<QList<UnitSummary>> &figures,
                                       const QList<SummaryOwnership> &ownerships)
 {
+    const QList<qint64> &units = live.units;
     QList<YearSummaryRow> rows;
     rows.reserve(blocks.size() * units.size());
-    QStringList names;
-    names.reserve(units.size());
-    for (qint64 unitId : units) {
-        const auto ledger = ledgers.constFind(unitId);
-        names << (ledger != ledgers.cend() ? ledger->name : QString());
-    }
     for (qsizetype k = 0; k < blocks.size(); ++k) {
         const QDate &to = blocks[k].second;
         const QHash<qint64, QString> owners = OwnersTextsOn(ownerships, to);
         for (qsizetype i = 0; i < units.size(); ++i) {
             const UnitSummary &s = figures[i][k];
-            rows << YearSummaryRow{units[i], to, names[i], owners.value(units[i]), s.opening, s.charges, s.credits,
+            rows << YearSummaryRow{units[i], to, live.names[i], owners.value(units[i]), s.opening, s.charges, s.credits,
                                    s.closing};
         }
     }
@@ -270,17 +265,12 @@ QList<UnitSummary> BlockSummariesOf(qint64 unitId, const UnitLedger &ledger, con
 QList<YearSummaryRow> YearSummaryRowsOf(const QSqlDatabase &estate, const BalanceSettings &settings,
                                         const QDate &today, int firstOffset)
 {
-    const QList<qint64> units = LiveUnits(estate);
-    const UnitLedgers ledgers = ReadUnitLedgers(estate);
+    const LiveLedgers live =
+        ReadLiveLedgers(estate, std::nullopt, [](const QSqlDatabase &db) { return ReadUnitLedgers(db); });
     const QList<std::pair<QDate, QDate>> blocks = SummaryBlocks(today, firstOffset);
-    const UnitLedger none;
     const QList<QList<UnitSummary>> figures = MapInOrder(
-        units.size(),
-        [&](qsizetype i) {
-            const auto found = ledgers.constFind(units[i]);
-            return BlockSummariesOf(units[i], found != ledgers.cend() ? *found : none, settings, blocks);
-        });
-    return YearSummaryRows(blocks, units, ledgers, figures, ReadSummaryOwnerships(estate));
+        live.units.size(), [&](qsizetype i) { return BlockSummariesOf(live.units[i], live.of(i), settings, blocks); });
+    return YearSummaryRows(blocks, live, figures, ReadSummaryOwnerships(estate));
 }
 
 void ExportUnitBalanceDocuments(const ExportTarget &target, const BalanceSettings &settings, const QDate &from,
@@ -314,23 +304,22 @@ void ExportBalanceDocumentsOf(const ExportTarget &target, const EstateSettings &
     const QList<std::pair<QDate, QDate>> blocks = SummaryBlocks(today, -5);
 
     ExportCommonCostItemsDocument(target, CommonCostItemRowsOf(estate, today));
-    const QList<qint64> units = LiveUnits(estate);
-    const UnitLedgers ledgers = items ? ReadUnitLedgers(estate, *items) : ReadUnitLedgers(estate);
-    const UnitLedger none;
+    const LiveLedgers live = ReadLiveLedgers(estate, std::nullopt, [&](const QSqlDatabase &db) {
+        return items ? ReadUnitLedgers(db, *items) : ReadUnitLedgers(db);
+    });
     struct UnitFigures {
         QList<BalanceHistoryRow> history;
         QList<UnitSummary> years;
     };
     const QList<UnitFigures> figures = MapInOrder(
-        units.size(),
+        live.units.size(),
         [&](qsizetype i) {
-            const auto found = ledgers.constFind(units[i]);
-            const UnitLedger &ledger = found != ledgers.cend() ? *found : none;
-            const UnitBalance balance = ComputeUnitBalance(units[i], ledger, settings, from, today);
+            const UnitLedger &ledger = live.of(i);
+            const UnitBalance balance = ComputeUnitBalance(live.units[i], ledger, settings, from, today);
             const UnitRun run{balance.months, balance.interest};
             return UnitFigures{BalanceHistoryRowsOf({balance}),
-                               UnitBlockSummaries(units[i], ledger, settings, CanReuseRuns(settings) ? &run : nullptr,
-                                                  blocks)};
+                               UnitBlockSummaries(live.units[i], ledger, settings,
+                                                  CanReuseRuns(settings) ? &run : nullptr, blocks)};
         });
 
     QList<BalanceHistoryRow> history;
@@ -346,7 +335,7 @@ void ExportBalanceDocumentsOf(const ExportTarget &target, const EstateSettings &
     }
     ExportBalanceHistoryDocument(target, history);
     ExportOwnersDocument(target, ExportOwnerRowsOf(estate));
-    ExportYearSummaryDocument(target, YearSummaryRows(blocks, units, ledgers, years, ReadSummaryOwnerships(estate)));
+    ExportYearSummaryDocument(target, YearSummaryRows(blocks, live, years, ReadSummaryOwnerships(estate)));
 }
 
 } // namespace

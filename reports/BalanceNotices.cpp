@@ -435,15 +435,14 @@ NoticeTexts TextsOf(const UnitNotice &notice, const NoticeSettings &settings, co
     return t;
 }
 
-// The standard message names the web service: without its address the notices leave it out.
+} // namespace
+
 QString StandardMessageOf(const NoticeSettings &settings)
 {
     if (!settings.printStandardMessage || settings.webAddress.trimmed().isEmpty())
         return QString();
     return StandardMessage(settings.housingCooperative, settings.webAddress);
 }
-
-} // namespace
 
 NoticeTexts NoticeTextsOf(const UnitNotice &notice, const NoticeSettings &settings)
 {

@@ -66,6 +66,9 @@ struct NoticeSettings {
 // The system's standard message naming the web service at `webAddress`; a housing
 // cooperative's reads "Lakásszövetkezet" for every "Társasház".
 QString StandardMessage(bool housingCooperative, const QString &webAddress);
+// The standard message a notice prints (by unit or by owner): none when it is switched off or
+// when no web address is set, as the message names the web service.
+QString StandardMessageOf(const NoticeSettings &settings);
 // "Lakásszövetkezeti Elnök" or "Közös Képviselő".
 QString RepresentativeTitle(bool housingCooperative);
 // Whole forints with thousands separators ("1 234 567"); the sign kept.

@@ -7,10 +7,15 @@
 
 namespace reports {
 
-void StartUnit(const RunProgress &progress, const QString &unit, int done, int total)
+void StopIfAsked(const RunProgress &progress)
 {
     if (progress.stopRequested && progress.stopRequested())
         throw RunStopped();
+}
+
+void StartUnit(const RunProgress &progress, const QString &unit, int done, int total)
+{
+    StopIfAsked(progress);
     if (progress.unit)
         progress.unit(unit, done, total);
 }

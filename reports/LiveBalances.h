@@ -32,6 +32,8 @@ inline const QString kPhaseCharges = QStringLiteral("Kötelezettségek felgyűjt
 inline const QString kPhaseInterest = QStringLiteral("Késedelmi kamatok számítása...");
 inline const QString kPhaseMerge = QStringLiteral("Adatok összefűzése...");
 
+// Throws RunStopped when the window asked the run to stop.
+void StopIfAsked(const RunProgress &progress);
 // Tells the window of a unit; throws RunStopped when it asked the run to stop.
 void StartUnit(const RunProgress &progress, const QString &unit, int done, int total);
 // Tells the window that a phase starts.
@@ -59,7 +61,7 @@ LiveLedgers ReadLiveLedgers(const QSqlDatabase &estate, std::optional<qint64> un
 // Computes compute(i) for the units 0 .. names.size()-1 side by side (MapInOrder) and returns
 // the results in the units' order. As each unit ends, the window is told of it (StartUnit, with
 // the units told before it), then tell(result) tells its phases; a stop asked before a unit is
-// told ends the run with RunStopped, no unit being begun after it. At the end the window is told
+// told, or while it is told, ends the run with RunStopped, no unit being begun after it. At the end the window is told
 // that every unit is done.
 template <typename Compute, typename Tell>
 auto ComputeUnits(const QStringList &names, const RunProgress &progress, Compute compute, Tell tell)
@@ -68,6 +70,7 @@ auto ComputeUnits(const QStringList &names, const RunProgress &progress, Compute
     auto results = MapInOrder(names.size(), compute, [&](qsizetype i, const auto &result, qsizetype done) {
         StartUnit(progress, names[i], int(done), total);
         tell(result);
+        StopIfAsked(progress);
     });
     if (progress.unit)
         progress.unit(QString(), total, total);

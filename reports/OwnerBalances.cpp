@@ -236,8 +236,7 @@ NoticeTexts OwnerNoticeTextsOf(const OwnerNotice &notice, const NoticeSettings &
     t.history = settings.parts.history;
     if (settings.parts.sentence)
         t.sentence = OwnerBalanceSentence(notice.balance.closing(), notice.balance.to);
-    if (settings.printStandardMessage)
-        t.standardMessage = StandardMessage(settings.housingCooperative, settings.webAddress);
+    t.standardMessage = StandardMessageOf(settings);
     if (settings.parts.footnotes)
         t.footnotes = OwnerFootnotes(settings.footnotes);
     t.agent = settings.agent;

@@ -177,7 +177,7 @@ auto MapInOrder(qsizetype count, Compute compute, Finished finished, qsizetype l
     };
     const qsizetype threads =
         std::clamp<qsizetype>(count / std::max<qsizetype>(leastPart, 1), 1, parts::kThreadsAWork);
-    for (qsizetype t = 1; t < threads && workers.start([&] {
+    for (qsizetype t = 1; t < threads && workers.start([computeOne] {
              while (computeOne()) {
              }
          });

@@ -307,6 +307,15 @@ TEST(BalanceNotices, TextsByBalanceAndSettings)
         if (c.partOff)
             ExpectLaidOutWithoutThePart(withClosing("0"), Settings(), *c.partOff);
     }
+    // The notices by owner print the message by the same settings.
+    OwnerNotice owner;
+    owner.balance.to = Day(2025, 6, 30);
+    for (const auto &[name, settings, message] : {std::tuple{"owner", Settings(), true},
+                                                  std::tuple{"owner, no standard message", noMessage, false},
+                                                  std::tuple{"owner, no web address", noAddress, false}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(OwnerNoticeTextsOf(owner, settings).standardMessage.isEmpty(), !message);
+    }
     const QString web = QStringLiteral("https://haz.example.net/omnar");
     EXPECT_TRUE(StandardMessage(false, web).contains("Társasház"));
     EXPECT_FALSE(StandardMessage(true, web).contains("Társasház"));

@@ -465,6 +465,20 @@ TEST(BalanceRun, UnitsComputedSideBySideKeepTheirPlacesAndTheRunStopsWhenAsked)
     progress.stopRequested = [&] { return started >= 20; };
     EXPECT_THROW(RunLiveBalances(db, settings, from, g.lastDay, std::nullopt, progress), RunStopped);
     EXPECT_EQ(started, 20);
+    // A stop asked while a unit is told is seen before the next unit is begun: with too few
+    // units for a second thread, the unit told last is the last one computed.
+    started = 0;
+    int computed = 0;
+    progress.stopRequested = [&] { return started >= 5; };
+    EXPECT_THROW(ComputeUnits(QStringList(20, QString()), progress,
+                              [&](qsizetype i) {
+                                  ++computed;
+                                  return i;
+                              },
+                              [](qsizetype) {}),
+                 RunStopped);
+    EXPECT_EQ(started, 5);
+    EXPECT_EQ(computed, 5);
 
     // The summary likewise: every unit's line in its place, with the figures of the unit's own
     // summary (read without the day sums), and a stop starts no further unit.
