@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace report;
 
 namespace attendance {
@@ -152,8 +155,19 @@ namespace {
 constexpr double kMarginMm = 15;
 constexpr double kRowMm = 9;
 constexpr double kPadMm = 1;
-// Widths of the columns: unit, weight, owners, signature.
-constexpr double kColumnMm[] = {35, 30, 60, 55};
+// The columns: unit, weight, owners, signature.
+constexpr int kColumns = 4;
+constexpr int kWeightColumn = 1;
+constexpr int kOwnersColumn = 2;
+constexpr int kSignatureColumn = 3;
+// Their widths when the weight's head and figures fit in the narrowest weight column.
+constexpr double kColumnMm[kColumns] = {35, 30, 60, 55};
+// The weight column grows to hold its head and its figures on one line, up to this width; a longer
+// head wraps. The room is taken from the signature column down to its least width, then from the owners'.
+constexpr double kWeightMaxMm = 60;
+constexpr double kSignatureMinMm = 40;
+// Room for the rounding of the measured widths, so that a text measured to fit is drawn whole.
+constexpr double kFitSlackMm = 0.5;
 
 Font MakeFont(double points, bool bold = false, bool italic = false)
 {
@@ -174,6 +188,34 @@ Text MakeText(const QRectF &rect, const QString &value, const Font &font, HAlign
     text.valign = VAlign::Center;
     text.wordWrap = wrap;
     return text;
+}
+
+struct ColumnLayout {
+    double widthMm[kColumns];
+    double captionHeightMm;
+};
+
+// The widths of the columns and the height of the captions' row for these captions and weights.
+ColumnLayout LayOutColumns(const QStringList &captions, const QList<attendance::Line> &lines, const Font &caption,
+                           const Font &cell)
+{
+    ColumnLayout layout;
+    std::copy(std::begin(kColumnMm), std::end(kColumnMm), layout.widthMm);
+    double weight = TextWidthMm(captions[kWeightColumn], caption);
+    for (const attendance::Line &line : lines)
+        weight = qMax(weight, TextWidthMm(line.weight, cell));
+    const double extra = qMin(weight + 2 * kPadMm + kFitSlackMm, kWeightMaxMm) - kColumnMm[kWeightColumn];
+    if (extra > 0) {
+        layout.widthMm[kWeightColumn] += extra;
+        const double fromSignature = qMin(extra, kColumnMm[kSignatureColumn] - kSignatureMinMm);
+        layout.widthMm[kSignatureColumn] -= fromSignature;
+        layout.widthMm[kOwnersColumn] -= extra - fromSignature;
+    }
+    layout.captionHeightMm = kRowMm;
+    for (int c = 0; c < kColumns; ++c)
+        layout.captionHeightMm = qMax(layout.captionHeightMm,
+                                      WrappedTextHeightMm(captions[c], caption, layout.widthMm[c] - 2 * kPadMm) + 2 * kPadMm);
+    return layout;
 }
 
 } // namespace
@@ -209,13 +251,16 @@ Document BuildSheet(const QList<Line> &lines, const Heading &heading)
     const Font caption = MakeFont(10, true), cell = MakeFont(10);
     const QStringList captions{QStringLiteral("Albetét"), WeightCaption(heading), QStringLiteral("Tulajdonos(ok)"),
                                QStringLiteral(" Aláírás")};
+    const ColumnLayout columns = LayOutColumns(captions, lines, caption, cell);
+    const double *columnMm = columns.widthMm;
     auto captionRow = [&] {
         double x = kMarginMm;
-        for (int c = 0; c < 4; ++c) {
-            page->add(MakeText(QRectF(x + kPadMm, y, kColumnMm[c] - 2 * kPadMm, kRowMm), captions[c], caption));
-            x += kColumnMm[c];
+        for (int c = 0; c < kColumns; ++c) {
+            page->add(MakeText(QRectF(x + kPadMm, y, columnMm[c] - 2 * kPadMm, columns.captionHeightMm), captions[c], caption,
+                               HAlign::Left, true));
+            x += columnMm[c];
         }
-        y += kRowMm;
+        y += columns.captionHeightMm;
         report::Line rule;
         rule.from = QPointF(kMarginMm, y);
         rule.to = QPointF(kMarginMm + width, y);
@@ -230,13 +275,13 @@ Document BuildSheet(const QList<Line> &lines, const Heading &heading)
         }
         const QString cells[] = {line.unitName, line.weight, line.partnerName};
         double x = kMarginMm;
-        for (int c = 0; c < 3; ++c) {
-            page->add(MakeText(QRectF(x + kPadMm, y, kColumnMm[c] - 2 * kPadMm, kRowMm), cells[c], cell,
-                               c == 1 ? HAlign::Right : HAlign::Left));
-            x += kColumnMm[c];
+        for (int c = 0; c < kSignatureColumn; ++c) {
+            page->add(MakeText(QRectF(x + kPadMm, y, columnMm[c] - 2 * kPadMm, kRowMm), cells[c], cell,
+                               c == kWeightColumn ? HAlign::Right : HAlign::Left));
+            x += columnMm[c];
         }
         Box signature;
-        signature.rect = QRectF(x, y + 0.5, kColumnMm[3], kRowMm - 1);
+        signature.rect = QRectF(x, y + 0.5, columnMm[kSignatureColumn], kRowMm - 1);
         page->add(signature);
         y += kRowMm;
     }

@@ -52,7 +52,8 @@ QString WeightCaption(const Heading &heading);
 QString SigningCaption(const Heading &heading);
 
 // The sheet on A4 portrait: title, name, date and message, then the list with a boxed
-// signature column, closed by the place and date and the signing representative.
+// signature column, closed by the place and date and the signing representative. The weight
+// column is as wide as its head and its figures need, the figures and the total right-aligned.
 report::Document BuildSheet(const QList<Line> &lines, const Heading &heading);
 
 } // namespace attendance

@@ -2,8 +2,8 @@
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
+#include "core/text/DateText.h"
 
-#include <QLocale>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -103,13 +103,13 @@ ConsistencyResult CheckValidity(const QList<ValidityRow> &rows, bool emptyDaysAl
 QString OwnersInconsistentQuestion(const QDate &day)
 {
     return QStringLiteral("A tulajdonviszonyok nem konzisztensek az alábbi dátumra: ")
-           + QLocale::system().toString(day, QLocale::ShortFormat) + QStringLiteral(" , biztos hogy ki a akar lépni!");
+           + DateText(day) + QStringLiteral(" , biztos hogy ki a akar lépni!");
 }
 
 QString ProxiesInconsistentQuestion(const QDate &day)
 {
     return QStringLiteral("A  meghatalmazotti viszonyok nem konzisztensek az alábbi dátumra: ")
-           + QLocale::system().toString(day, QLocale::ShortFormat) + QStringLiteral(" , biztos hogy ki a akar lépni!");
+           + DateText(day) + QStringLiteral(" , biztos hogy ki a akar lépni!");
 }
 
 OwnerStatus StatusFromShares(const Decimal &ownerShare, const Decimal &payingShare)

@@ -8,6 +8,9 @@
 QTranslator *InstallQtHungarian(QCoreApplication &app)
 {
     const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
+    // Month and day names (calendars, the file dialog's dates) in Hungarian on any desktop,
+    // also when Qt's translation is missing.
+    QLocale::setDefault(hungarian);
     auto *translator = new QTranslator(&app);
     if (!translator->load(hungarian, QStringLiteral("qt"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -15,7 +18,5 @@ QTranslator *InstallQtHungarian(QCoreApplication &app)
         return nullptr;
     }
     QCoreApplication::installTranslator(translator);
-    // Month and day names (calendars, the file dialog's dates) in Hungarian on any desktop.
-    QLocale::setDefault(hungarian);
     return translator;
 }

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace attendance;
@@ -108,4 +110,79 @@ TEST(AttendanceSheet, LongListsRepeatTheCaptionsOnEveryPage)
     for (const report::Page &page : doc.pages)
         EXPECT_TRUE(page.texts().contains("Tagsági szám"));
     EXPECT_TRUE(doc.pages.last().texts().contains("B60"));
+}
+
+// The heads and the figures of the printed sheet where pdftotext finds them: every word of a head
+// inside its cell (a text cut off by its cell is still all in the PDF, past the cell's edge), and
+// the total's right edge the rows' right edge, inside the weight column.
+TEST(AttendanceSheetPrint, HeadsAreWholeAndTheTotalStandsInLineWithTheRows)
+{
+    const struct {
+        const char *name;
+        bool cooperative;
+        const char *ratioUnit;
+        const char *weight; // of each of four units
+        const char *total;
+        bool headsOnOneLine;
+    } cases[] = {
+        {"ten-thousandths", false, "/ 10000", "2 500", "10 000,00", true},
+        {"a housing cooperative", true, "", "1", "1", true},
+        {"a unit text as long as it may be wraps", false, "WWWWWWWW WWWWWWW", "2 500", "10 000,00", false},
+        {"figures wider than the head", false, "m2", "12 345 678,12345678", "49 382 712,49", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Line> lines;
+        for (int i = 1; i <= 4; ++i)
+            lines.append({QString::number(i), QStringLiteral("A%1").arg(i), QString::fromUtf8(c.weight), "Kiss Anna"});
+        lines.append({QString(), kTotalName, QString::fromUtf8(c.total), QString()});
+        const Heading heading{"Tisza utca 5.", "Szeged", "Kelemen Kata", kMeeting, {}, c.cooperative,
+                              QString::fromUtf8(c.ratioUnit)};
+        const report::Document doc = BuildSheet(lines, heading);
+        ASSERT_EQ(doc.pages.size(), 1);
+        const QList<PdfWord> words = PdfWords(doc);
+        ASSERT_FALSE(words.isEmpty());
+        auto cellOf = [&](const QString &text) {
+            for (const report::Item &item : doc.pages[0].items)
+                if (const auto *t = std::get_if<report::Text>(&item); t && t->text == text)
+                    return t->rect;
+            ADD_FAILURE() << "no text " << text.toStdString();
+            return QRectF();
+        };
+        constexpr double kTolerance = 0.05;
+        for (const QString &head : {QStringLiteral("Albetét"), WeightCaption(heading), QStringLiteral("Tulajdonos(ok)"),
+                                    QStringLiteral(" Aláírás")}) {
+            const QRectF cell = cellOf(head);
+            QList<double> lineTops;
+            for (const QString &word : head.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const auto inside = std::find_if(words.begin(), words.end(), [&](const PdfWord &w) {
+                    return w.text == word && w.box.left() >= cell.left() - kTolerance
+                           && w.box.right() <= cell.right() + kTolerance && cell.top() <= w.box.center().y()
+                           && w.box.center().y() <= cell.bottom();
+                });
+                EXPECT_NE(inside, words.end()) << head.toStdString() << ": " << word.toStdString();
+                if (inside != words.end() && !lineTops.contains(inside->box.top()))
+                    lineTops << inside->box.top();
+            }
+            if (c.headsOnOneLine) {
+                EXPECT_EQ(lineTops.size(), 1) << head.toStdString();
+            }
+        }
+        const QRectF weightCell = cellOf(WeightCaption(heading));
+        const QString rowEnd = QString::fromUtf8(c.weight).section(QLatin1Char(' '), -1);
+        const QString totalEnd = QString::fromUtf8(c.total).section(QLatin1Char(' '), -1);
+        const QString rowStart = QString::fromUtf8(c.weight).section(QLatin1Char(' '), 0, 0);
+        const QString totalStart = QString::fromUtf8(c.total).section(QLatin1Char(' '), 0, 0);
+        int figures = 0;
+        for (const PdfWord &w : words) {
+            if (w.text == rowStart || w.text == totalStart) {
+                EXPECT_GE(w.box.left(), weightCell.left() - kTolerance) << "a figure starts inside its column";
+            }
+            if (w.text != rowEnd && w.text != totalEnd)
+                continue;
+            ++figures;
+            EXPECT_NEAR(w.box.right(), weightCell.right(), kTolerance) << w.text.toStdString();
+        }
+        EXPECT_GE(figures, 5) << "four rows and the total";
+    }
 }

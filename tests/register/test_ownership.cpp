@@ -98,13 +98,16 @@ TEST(OwnershipCheck, ProxiesAllowDaysWithoutAProxyButNotTwo)
     EXPECT_EQ(CheckValidity({{Day(2022, 1, 1), none, D("50")}}, true).outcome, ConsistencyResult::Inconsistent);
 }
 
-TEST(OwnershipCheck, QuestionsCarryTheDay)
+TEST(OwnershipCheck, QuestionsCarryTheDayInTheProgramsFormatOnAnEnglishDesktop)
 {
-    const QString day = QLocale::system().toString(Day(2024, 3, 5), QLocale::ShortFormat);
-    EXPECT_EQ(OwnersInconsistentQuestion(Day(2024, 3, 5)),
-              "A tulajdonviszonyok nem konzisztensek az alábbi dátumra: " + day + " , biztos hogy ki a akar lépni!");
-    EXPECT_EQ(ProxiesInconsistentQuestion(Day(2024, 3, 5)),
-              "A  meghatalmazotti viszonyok nem konzisztensek az alábbi dátumra: " + day + " , biztos hogy ki a akar lépni!");
+    // Written the same under any desktop locale (Debian's default is C) and any default locale.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(OwnersInconsistentQuestion(Day(2025, 1, 1)),
+              "A tulajdonviszonyok nem konzisztensek az alábbi dátumra: 2025.01.01. , biztos hogy ki a akar lépni!");
+    EXPECT_EQ(ProxiesInconsistentQuestion(Day(2024, 12, 31)),
+              "A  meghatalmazotti viszonyok nem konzisztensek az alábbi dátumra: 2024.12.31. , biztos hogy ki a akar lépni!");
+    QLocale::setDefault(before);
 }
 
 TEST(OwnerEntries, StatusChecksAndClosingQuestion)
