@@ -36,8 +36,8 @@ struct StatementLine {
     QString remark;          // the payment reference
 
     // The texts as the line is kept: written as the database keeps them (ToStorableText: a
-    // dash as "-", curly quotes as plain ones...), then cut to their widths. A text holding a
-    // character the database cannot keep stays as the file gave it; posting refuses it.
+    // dash as "-", curly quotes as plain ones...), then cut to their widths. A character the
+    // database cannot keep stays as the file gave it; posting refuses it.
     void keepTexts();
 };
 

@@ -27,24 +27,25 @@ public:
         , m_query(database)
     {
         m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!m_query.prepare(db::StorableSql(sql)))
+        if (!m_query.prepare(sql))
             fail();
     }
 
     QSqlQuery &run(const QVariantList &given)
     {
-        const QVariantList values = db::StorableValues(m_sql, given);
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values[i]);
+        m_values = db::StorableValues(given);
+        for (int i = 0; i < m_values.size(); ++i)
+            m_query.bindValue(i, m_values[i]);
         if (!m_query.exec())
             fail();
         return m_query;
     }
 
 private:
-    [[noreturn]] void fail() const { throw db::ErrorOf(m_query.lastError()); }
+    [[noreturn]] void fail() const { db::ThrowStatementError(m_query.lastError(), m_sql, m_values); }
 
     QString m_sql;
+    QVariantList m_values;
     QSqlQuery m_query;
 };
 

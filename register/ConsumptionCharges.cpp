@@ -2,6 +2,7 @@
 
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
+#include "core/text/StorableText.h"
 #include "register/Ownership.h"
 
 #include <QHash>
@@ -88,6 +89,9 @@ std::optional<QString> CheckChargeItem(const QSqlDatabase &estate, const QString
     if (name.isEmpty())
         return kItemEmptyName;
     if (!isNew && name.compare(shownName, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    // No row holds a name the database cannot keep; writing it is refused, naming the field.
+    if (!ToStorableText(name).storable())
         return std::nullopt;
     const QVariant taken = db::Scalar(
         estate, QStringLiteral("SELECT id FROM fogy_tetel WHERE fogy_tetel_torolve IS NULL AND fogy_tetel_nev = ? LIMIT 1"), {name});

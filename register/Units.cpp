@@ -3,6 +3,7 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "core/text/NumberText.h"
+#include "core/text/StorableText.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -14,6 +15,9 @@ std::optional<QString> CheckUnit(const QSqlDatabase &estate, const UnitData &uni
     if (unit.name.trimmed().isEmpty())
         return kEmptyName;
     if (unit.id >= 0 && unit.name.compare(shownName, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    // No row holds a name the database cannot keep; writing it is refused, naming the field.
+    if (!ToStorableText(unit.name).storable())
         return std::nullopt;
     // The unit's own row never counts against it.
     const QVariant other = db::Scalar(estate,

@@ -233,25 +233,24 @@ void SetStatementListener(StatementListener listener)
     Listener() = std::move(listener);
 }
 
-QSqlQuery Exec(const QSqlDatabase &database, const QString &statement, const QVariantList &given)
+QSqlQuery Exec(const QSqlDatabase &database, const QString &sql, const QVariantList &given)
 {
-    const QString sql = StorableSql(statement);
-    const QVariantList values = StorableValues(statement, given);
+    const QVariantList values = StorableValues(given);
     if (const StatementListener &listener = Listener())
         listener(database, sql, values);
     QSqlQuery query(database);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (values.isEmpty()) {
         if (!query.exec(sql))
-            throw ErrorOf(query.lastError());
+            ThrowStatementError(query.lastError(), sql, values);
         return query;
     }
     if (!query.prepare(sql))
-        throw ErrorOf(query.lastError());
+        ThrowStatementError(query.lastError(), sql, values);
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw ErrorOf(query.lastError());
+        ThrowStatementError(query.lastError(), sql, values);
     return query;
 }
 
@@ -285,7 +284,7 @@ bool DatabaseExists(const QSqlDatabase &database, const QString &name)
 
 QString QuoteText(const QString &value)
 {
-    QString escaped = value;
+    QString escaped = StorableString(value);
     escaped.replace('\\', QLatin1String("\\\\"));
     escaped.replace('\'', QLatin1String("''"));
     return '\'' + escaped + '\'';

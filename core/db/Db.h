@@ -84,7 +84,8 @@ bool Open(QSqlDatabase &database, QString *error = nullptr);
 QSqlDatabase Connect(const QString &connectionName, const ConnectionSettings &settings);
 void Drop(const QString &connectionName);
 
-// Runs one statement with bound values (? placeholders), texts through StorableSql; throws DbError.
+// Runs one statement with bound values (? placeholders), texts folded as StorableValues writes
+// them (core/db/TextFields.h); throws DbError.
 QSqlQuery Exec(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {});
 
 // Hears every statement Exec runs, with its connection and bound values, before it runs: the
@@ -105,7 +106,8 @@ QString QuoteName(const QString &name);
 // Whether a database of exactly this name exists (no LIKE wildcards).
 bool DatabaseExists(const QSqlDatabase &database, const QString &name);
 
-// Text literal for SQL: single quotes around the value, quotes and backslashes escaped.
+// Text literal for SQL: the text as StorableString writes it, in single quotes, quotes and
+// backslashes escaped. Throws UnstorableText for a control character.
 QString QuoteText(const QString &value);
 
 // A password as the server keeps it for its native sign-in ("*" and the upper-case hex of the

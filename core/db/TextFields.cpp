@@ -13,137 +13,22 @@ namespace db {
 
 namespace {
 
-struct Token {
-    enum Kind { Name, Placeholder, Literal, Mark } kind;
-    QString text;      // a name without its back-quotes; the mark's characters
-    qsizetype start;   // where it starts in the SQL text
-    qsizetype end;     // one past its end
+// The server's data errors.
+enum : int {
+    kErrBadNull = 1048,
+    kErrIllegalMixOfCollations = 1267,
+    kErrOutOfRange = 1264,
+    kErrTruncated = 1265,
+    kErrWrongValue = 1292,
+    kErrIncorrectValue = 1366,
+    kErrTooLong = 1406,
 };
 
-bool IsNameChar(QChar c)
+// The control characters from U+0080 to U+009F: latin2 gives them bytes, so the server would
+// keep them, but they are never text.
+bool IsControl(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-// The statement's names, placeholders, text literals and marks; blanks and comments left out.
-QList<Token> Tokens(const QString &sql)
-{
-    QList<Token> tokens;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        const qsizetype start = i;
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('#') || (c == QLatin1Char('-') && sql.mid(i, 3).startsWith(QLatin1String("-- ")))) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = close < 0 ? n : close + 2;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (sql[i] == QLatin1Char('\\')) {
-                    i += 2;
-                } else if (sql[i] == c) {
-                    ++i;
-                    if (i < n && sql[i] == c)
-                        ++i; // a doubled quote
-                    else
-                        break;
-                } else {
-                    ++i;
-                }
-            }
-            tokens.append({Token::Literal, QString(), start, std::min(i, n)});
-        } else if (c == QLatin1Char('`')) {
-            const qsizetype close = sql.indexOf(QLatin1Char('`'), i + 1);
-            i = close < 0 ? n : close + 1;
-            tokens.append({Token::Name, sql.mid(start + 1, i - start - 2), start, i});
-        } else if (IsNameChar(c)) {
-            while (i < n && IsNameChar(sql[i]))
-                ++i;
-            tokens.append({Token::Name, sql.mid(start, i - start), start, i});
-        } else if (c == QLatin1Char('?')) {
-            ++i;
-            tokens.append({Token::Placeholder, QStringLiteral("?"), start, i});
-        } else {
-            ++i;
-            // Comparison marks of two or three characters stay together.
-            while (i < n && i - start < 3 && QStringLiteral("<>=!").contains(sql[i]) && QStringLiteral("<>=!").contains(c))
-                ++i;
-            tokens.append({Token::Mark, sql.mid(start, i - start), start, i});
-        }
-    }
-    return tokens;
-}
-
-bool IsComparison(const Token &token)
-{
-    static const QStringList marks = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
-                                      QStringLiteral(">="), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<=>")};
-    if (token.kind == Token::Mark)
-        return marks.contains(token.text);
-    return token.kind == Token::Name && token.text.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0;
-}
-
-bool IsWord(const Token &token, const char *word)
-{
-    return token.kind == Token::Name && token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
-bool IsMark(const Token &token, const char *mark)
-{
-    return token.kind == Token::Mark && token.text == QLatin1String(mark);
-}
-
-// The column of the value that is token `slot`.
-QString ColumnOfToken(const QList<Token> &tokens, qsizetype slot)
-{
-    if (slot < 0)
-        return {};
-    // "column = value", "table.column LIKE value"
-    if (slot >= 2 && IsComparison(tokens[slot - 1]) && tokens[slot - 2].kind == Token::Name)
-        return tokens[slot - 2].text;
-
-    // The VALUES of an INSERT or REPLACE with a column list.
-    bool insert = false;
-    bool values = false;
-    bool inColumns = false;
-    QStringList columns;
-    int depth = 0;
-    int element = 0;
-    for (qsizetype i = 0; i < slot; ++i) {
-        const Token &t = tokens[i];
-        if (depth == 0 && (IsWord(t, "INSERT") || IsWord(t, "REPLACE"))) {
-            insert = true;
-            values = false;
-            columns.clear();
-        } else if (depth == 0 && insert && (IsWord(t, "VALUES") || IsWord(t, "VALUE"))) {
-            values = true;
-        } else if (IsMark(t, "(")) {
-            ++depth;
-            if (depth == 1 && insert && !values && columns.isEmpty() && i > 0 && tokens[i - 1].kind == Token::Name
-                && !IsWord(tokens[i - 1], "SELECT"))
-                inColumns = true;
-            if (depth == 1 && values)
-                element = 0;
-        } else if (IsMark(t, ")")) {
-            if (depth == 1)
-                inColumns = false;
-            depth = std::max(0, depth - 1);
-        } else if (IsMark(t, ",")) {
-            if (depth == 1 && values)
-                ++element;
-        } else if (inColumns && depth == 1 && t.kind == Token::Name) {
-            columns << t.text;
-        }
-    }
-    if (values && depth >= 1 && element < columns.size())
-        return columns[element];
-    return {};
+    return c.unicode() >= 0x80 && c.unicode() <= 0x9F;
 }
 
 const QHash<QString, QString> &Labels()
@@ -259,61 +144,37 @@ QString FieldLabel(const QString &column)
     return Labels().value(column.toLower(), column);
 }
 
-// The label of the column of the placeholder with that index (from 0).
-QString FieldOfPlaceholder(const QString &sql, int placeholder)
-{
-    const QList<Token> tokens = Tokens(sql);
-    int seen = 0;
-    for (qsizetype i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == Token::Placeholder && seen++ == placeholder)
-            return FieldLabel(ColumnOfToken(tokens, i));
-    return {};
-}
-
-bool NeedsLook(QChar c)
-{
-    return c.unicode() >= 0x80;
-}
-
 } // namespace
 
 QString DataErrorMessage(int nativeCode, const QString &serverText)
 {
-    enum : int {
-        kBadNull = 1048,
-        kOutOfRange = 1264,
-        kTruncated = 1265,
-        kWrongValue = 1292,
-        kIncorrectValue = 1366,
-        kTooLong = 1406,
-    };
     const QString column = ColumnInMessage(serverText);
     const QString field = column.isEmpty() ? QStringLiteral("Az egyik mező")
                                            : QStringLiteral("A(z) \"%1\" mező").arg(FieldLabel(column));
     switch (nativeCode) {
-    case kIncorrectValue:
+    case kErrIncorrectValue:
         if (serverText.startsWith(QLatin1String("Incorrect string value"))) {
             if (const char32_t refused = RefusedInMessage(serverText))
                 return UnstorableTextMessage(FieldLabel(column), refused);
             return field + QStringLiteral(" olyan karaktert tartalmaz, amelyet az adatbázis nem tud tárolni.");
         }
         return field + QStringLiteral(" értéke hibás.");
-    case kTooLong:
+    case kErrTooLong:
         return field + QStringLiteral(" szövege hosszabb, mint amit az adatbázis tárolni tud.");
-    case kOutOfRange:
+    case kErrOutOfRange:
         return field + QStringLiteral(" értéke kívül esik a tárolható tartományon.");
-    case kTruncated:
-    case kWrongValue:
+    case kErrTruncated:
+    case kErrWrongValue:
         return column.isEmpty() ? QString() : field + QStringLiteral(" értéke hibás.");
-    case kBadNull:
+    case kErrBadNull:
         return field + QStringLiteral(" kitöltése kötelező.");
     default:
         return {};
     }
 }
 
-UnstorableText::UnstorableText(const QString &field, char32_t character)
-    : DbError(UnstorableTextMessage(field, character))
+UnstorableText::UnstorableText(const QString &field, char32_t character, int nativeCode)
+    : DbError(UnstorableTextMessage(field, character), nativeCode)
     , m_field(field)
     , m_character(character)
 {
@@ -331,55 +192,49 @@ DbError ErrorOf(const QSqlError &error)
     return DbError(hungarian.isEmpty() ? text : hungarian, code);
 }
 
-QString StorableSql(const QString &sql)
+QString StorableString(const QString &text)
 {
-    if (std::none_of(sql.cbegin(), sql.cend(), NeedsLook))
-        return sql;
-    // Each text literal character by character: a character written as a quote is doubled, so
-    // that it stays inside its literal.
-    QString written;
-    written.reserve(sql.size());
-    qsizetype copied = 0;
-    const QList<Token> tokens = Tokens(sql);
-    for (qsizetype i = 0; i < tokens.size(); ++i) {
-        const Token &literal = tokens[i];
-        if (literal.kind != Token::Literal)
-            continue;
-        const QChar quote = sql[literal.start];
-        written += QStringView(sql).mid(copied, literal.start - copied);
-        for (qsizetype at = literal.start; at < literal.end; ++at) {
-            if (!NeedsLook(sql[at])) {
-                written += sql[at];
-                continue;
-            }
-            const bool pair = sql[at].isHighSurrogate() && at + 1 < literal.end;
-            const StorableText one = ToStorableText(sql.mid(at, pair ? 2 : 1));
-            if (!one.storable())
-                throw UnstorableText(FieldLabel(ColumnOfToken(tokens, i)), one.refused);
-            written += QString(one.text).replace(quote, QString(2, quote));
-            at += pair ? 1 : 0;
-        }
-        copied = literal.end;
-    }
-    written += QStringView(sql).mid(copied);
-    return written;
+    const StorableText folded = ToStorableText(text);
+    const auto control = std::find_if(folded.text.cbegin(), folded.text.cend(), IsControl);
+    if (control != folded.text.cend())
+        throw UnstorableText(QString(), control->unicode());
+    return folded.text;
 }
 
-QVariantList StorableValues(const QString &sql, const QVariantList &values)
+QVariantList StorableValues(const QVariantList &values)
 {
     QVariantList storable = values; // copied only when a text changes
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (values[i].typeId() != QMetaType::QString)
             continue;
         const QString value = values[i].toString();
-        if (std::none_of(value.cbegin(), value.cend(), NeedsLook))
-            continue;
-        const StorableText text = ToStorableText(value);
-        if (!text.storable())
-            throw UnstorableText(FieldOfPlaceholder(sql, static_cast<int>(i)), text.refused);
-        storable[i] = text.text;
+        const QString text = StorableString(value);
+        if (text != value)
+            storable[i] = text;
     }
     return storable;
+}
+
+void ThrowStatementError(const QSqlError &error, const QString &sql, const QVariantList &values)
+{
+    const int code = error.nativeErrorCode().toInt();
+    const QString text = error.databaseText();
+    if (code == kErrIncorrectValue && text.startsWith(QLatin1String("Incorrect string value"))) {
+        if (const char32_t refused = RefusedInMessage(text))
+            throw UnstorableText(FieldLabel(ColumnInMessage(text)), refused, code);
+    }
+    if (code == kErrIllegalMixOfCollations) {
+        // A text compared with a column that cannot hold one of its characters: the server
+        // names no column, so the refusal names the character alone.
+        QStringList texts{sql};
+        for (const QVariant &value : values)
+            if (value.typeId() == QMetaType::QString)
+                texts << value.toString();
+        for (const QString &one : texts)
+            if (const char32_t refused = ToStorableText(one).refused)
+                throw UnstorableText(QString(), refused, code);
+    }
+    throw ErrorOf(error);
 }
 
 } // namespace db

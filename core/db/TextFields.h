@@ -6,19 +6,20 @@
 #include <QString>
 #include <QVariantList>
 
-// Texts on their way into the database, and the fields they belong to. Every statement Exec
-// runs passes StorableSql and StorableValues: the text literals of its SQL and its bound values
-// are written as ToStorableText gives them, and a character latin2 cannot hold stops the
-// statement before anything is sent. The refusal names the field by the column the statement
-// gives the value ("column = value", or the VALUES of an INSERT with a column list), as the
-// windows label it ("Partner neve" for partner_nev), or by the column's own name.
+// Texts on their way into the database, and the fields they belong to. A text is made storable
+// where it enters a statement: Exec folds every bound value with StorableValues, and QuoteText,
+// the one function that writes a text into SQL, folds with StorableString. Typographic
+// characters are written as their plain equivalents (ToStorableText); a control character from
+// U+0080 to U+009F is refused at once; any other character latin2 cannot hold goes to the
+// server as it is, whose strict mode refuses the statement for the column it was to fill, and
+// ThrowStatementError names that field as the windows label it ("Partner neve" for partner_nev).
 namespace db {
 
 // Raised before a statement runs for a text the database cannot keep; the message names the
 // field and the character.
 class UnstorableText : public DbError {
 public:
-    UnstorableText(const QString &field, char32_t character);
+    UnstorableText(const QString &field, char32_t character, int nativeCode = 0);
     QString field() const { return m_field; }
     char32_t character() const { return m_character; }
 
@@ -27,8 +28,17 @@ private:
     char32_t m_character;
 };
 
-QString StorableSql(const QString &sql);
-QVariantList StorableValues(const QString &sql, const QVariantList &values);
+// The text as it is written into the database; throws UnstorableText, naming no field, for a
+// control character.
+QString StorableString(const QString &text);
+
+// The bound values with every text as StorableString writes it.
+QVariantList StorableValues(const QVariantList &values);
+
+// Throws the error of a failed statement, run with these values: a text the server refused for
+// a character it cannot hold as UnstorableText (naming the field when the server names the
+// column), anything else as ErrorOf gives it.
+[[noreturn]] void ThrowStatementError(const QSqlError &error, const QString &sql, const QVariantList &values);
 
 // The error of a failed statement: a lock conflict as LockConflictMessage(), a data error in
 // Hungarian (DataErrorMessage), anything else with the server's message.

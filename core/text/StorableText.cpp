@@ -62,23 +62,26 @@ StorableText ToStorableText(const QString &text)
     const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return NeedsLook(c.unicode()); });
     if (first == text.cend())
         return {text};
-    QString written;
+    StorableText storable;
+    QString &written = storable.text;
     written.reserve(text.size() + 8);
     written.append(QStringView(text.cbegin(), first));
     for (auto it = first; it != text.cend(); ++it) {
+        const auto from = it;
         char32_t c = it->unicode();
         if (it->isHighSurrogate() && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
             c = QChar::surrogateToUcs4(*it, *(it + 1));
             ++it;
         }
-        if (const char *plain = PlainEquivalent(c))
+        if (const char *plain = PlainEquivalent(c)) {
             written.append(QLatin1String(plain));
-        else if (Latin2Holds(c))
-            written.append(QChar(static_cast<char16_t>(c)));
-        else
-            return {text, c};
+        } else {
+            written.append(QStringView(from, it + 1));
+            if (!Latin2Holds(c) && !storable.refused)
+                storable.refused = c;
+        }
     }
-    return {written};
+    return storable;
 }
 
 QString UnstorableTextMessage(const QString &field, char32_t character)

@@ -10,8 +10,8 @@
 // bullet, a letter of another alphabet, a control character from U+0080 to U+009F) has no
 // place in the database.
 struct StorableText {
-    QString text;          // the text as it is written
-    char32_t refused = 0;  // the first character latin2 cannot hold (0: none); text is then the input
+    QString text;          // the text as it is written; characters latin2 cannot hold are kept as they are
+    char32_t refused = 0;  // the first character latin2 cannot hold (0: none)
 
     bool storable() const { return refused == 0; }
 };
@@ -19,7 +19,7 @@ struct StorableText {
 // Whether latin2 holds the character.
 bool Latin2Holds(char32_t character);
 
-// The text as it is written into the database, or the first character that stops it.
+// The text as it is written into the database, with the first character that stops it.
 StorableText ToStorableText(const QString &text);
 
 // The message of a text that cannot be written: names the field (a label the user knows, or

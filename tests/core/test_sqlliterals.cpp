@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <initializer_list>
+#include <tuple>
 
 namespace {
 
@@ -212,45 +213,64 @@ TEST(SqlLiterals, TextsAreWrittenAsTheDatabaseKeepsThem)
             {latin2Half, latin2Half},
             {"sor\tés\r\nsor", "sor\tés\r\nsor"},
             {"’); DELETE FROM t; -- ’\\’", "'); DELETE FROM t; -- '\\'"}, // a quote it becomes stays in its literal
+            {"x\\’, (SELECT USER()))#", "x\\', (SELECT USER()))#"},     // a backslash before a quote it becomes
             {"", ""},
+        };
+        // However the statement around it is written, a literal holds the text as folded.
+        const QString shapes[] = {
+            "INSERT INTO t (n, partner_nev) VALUES (%1, %2)",
+            "INSERT INTO t (n, partner_nev) VALUES (%1, /*!100000 %2 */)",
+            "INSERT INTO t (n, partner_nev) VALUES (%1, %2) --\t'",
         };
         int n = 0;
         for (const auto &[typed, kept] : written) {
             SCOPED_TRACE(typed.toStdString());
             // Bound as a value, and written into the statement's text as a literal.
+            const int first = n;
             db::Exec(database, "INSERT INTO t (n, partner_nev) VALUES (?, ?)", {n++, typed});
-            db::Exec(database, QStringLiteral("INSERT INTO t (n, partner_nev) VALUES (%1, %2)").arg(n++).arg(QuotedText(typed)));
-            for (int i = n - 2; i < n; ++i)
+            for (const QString &shape : shapes)
+                db::Exec(database, shape.arg(n++).arg(QuotedText(typed)));
+            for (int i = first; i < n; ++i)
                 EXPECT_EQ(db::Scalar(database, "SELECT partner_nev FROM t WHERE n = ?", {i}).toString(), kept);
         }
 
-        const std::pair<QString, char32_t> refused[] = {
-            {"Díj: 5 €", U'€'},
-            {"• pont", U'•'},
-            {"Kovács – Győző ☺", U'☺'},
-            {"õ helyett ő", U'õ'},
-            {"Ω", U'Ω'},
-            {"mosoly 😀", U'😀'},
-            {"Kovács \u0096 \u0084díj\u0094", U'\u0096'}, // control characters, never text
+        // A character the database cannot hold is refused by the server for the column it was to
+        // fill, which names the field; a control character, which latin2 would keep as a byte,
+        // is refused before the statement is sent, naming no field.
+        const std::tuple<QString, char32_t, QString> refused[] = {
+            {"Díj: 5 €", U'€', "Partner neve"},
+            {"• pont", U'•', "Partner neve"},
+            {"Kovács – Győző ☺", U'☺', "Partner neve"},
+            {"õ helyett ő", U'õ', "Partner neve"},
+            {"Ω", U'Ω', "Partner neve"},
+            {"mosoly 😀", U'😀', "Partner neve"},
+            {"Kovács \u0096 \u0084díj\u0094", U'\u0096', ""},
+            {"„Díj” \u0085", U'\u0085', ""},
         };
         const int rows = db::Scalar(database, "SELECT COUNT(*) FROM t").toInt();
-        for (const auto &[typed, character] : refused) {
+        const auto expectRefusal = [](const QString &field, char32_t character, const std::function<void()> &write) {
+            try {
+                write();
+                ADD_FAILURE() << "written";
+            } catch (const db::UnstorableText &refusal) {
+                EXPECT_EQ(refusal.field(), field);
+                EXPECT_EQ(refusal.character(), character);
+                EXPECT_EQ(refusal.message(), UnstorableTextMessage(field, character));
+            }
+        };
+        for (const auto &[typed, character, field] : refused) {
             SCOPED_TRACE(typed.toStdString());
-            const QString field = "Partner neve";
-            const auto expectRefusal = [&, character = character](const std::function<void()> &write) {
-                try {
-                    write();
-                    ADD_FAILURE() << "written";
-                } catch (const db::UnstorableText &refusal) {
-                    EXPECT_EQ(refusal.field(), field);
-                    EXPECT_EQ(refusal.character(), character);
-                    EXPECT_EQ(refusal.message(), UnstorableTextMessage(field, character));
-                }
-            };
-            expectRefusal([&] { db::Exec(database, "INSERT INTO t (n, rovid, partner_nev) VALUES (?, ?, ?)", {99, "x", typed}); });
-            expectRefusal([&] { db::Exec(database, QStringLiteral("INSERT INTO t (n, partner_nev) VALUES (99, %1)").arg(QuotedText(typed))); });
-            expectRefusal([&] { db::Exec(database, "UPDATE t SET rovid = 'y', t.partner_nev = ? WHERE n = 0", {typed}); });
+            expectRefusal(field, character, [&] { db::Exec(database, "INSERT INTO t (n, rovid, partner_nev) VALUES (?, ?, ?)", {99, "x", typed}); });
+            expectRefusal(field, character, [&] { db::Exec(database, QStringLiteral("INSERT INTO t (n, partner_nev) VALUES (99, %1)").arg(QuotedText(typed))); });
+            expectRefusal(field, character, [&] { db::Exec(database, "UPDATE t SET rovid = 'y', t.partner_nev = ? WHERE n = 0", {typed}); });
+            // Compared with a column, the text cannot match; the server names no column.
+            expectRefusal("", character, [&] { db::Exec(database, "SELECT COUNT(*) FROM t WHERE partner_nev = ?", {typed}); });
         }
+        // A statement's own text goes to the server as it is written: a backslash escapes the
+        // quote after it there, and the character it leaves in the literal is refused.
+        expectRefusal("Partner neve", U'’', [&] {
+            db::Exec(database, "INSERT INTO t (n, partner_nev, rovid) VALUES (98, 'x\\’, (SELECT USER()))#', 'zz')");
+        });
         EXPECT_EQ(db::Scalar(database, "SELECT COUNT(*) FROM t").toInt(), rows);
         EXPECT_EQ(db::Scalar(database, "SELECT COUNT(*) FROM t WHERE rovid IS NOT NULL").toInt(), 0);
         EXPECT_EQ(UnstorableTextMessage("Partner neve", U'€'),
