@@ -765,7 +765,7 @@ TEST(DatabaseErase, AsksSavesAndDrops)
 // Deleting a condominium, deleting every database and replacing them from a file leave alone,
 // whatever the list says, the server's own databases, the configuration and common databases,
 // and a database the list gives to two condominiums: nothing is dropped or saved, and the
-// message names the database.
+// message names the database. Such a row does not hinder deleting another condominium.
 TEST(DatabaseErase, NeverDropsADatabaseThatIsNotOneCondominiumsOwn)
 {
     DumpInstallation f;
@@ -813,7 +813,16 @@ TEST(DatabaseErase, NeverDropsADatabaseThatIsNotOneCondominiumsOwn)
 
         EXPECT_EQ(f.exists(target), existed);
         EXPECT_EQ(state(), before);
+
+        const qint64 other = wrong + 1;
+        const QString otherDb = f.dbOf(other);
+        db::Exec(f.scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(otherDb)));
+        db::Exec(list, QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (?, 'Másik', ?)"), {other, otherDb});
+        EXPECT_NO_THROW(DeleteEstate(*f.dm, other));
+        EXPECT_FALSE(f.exists(otherDb));
+        EXPECT_EQ(db::Scalar(list, QStringLiteral("SELECT COUNT(*) FROM hazak WHERE haz_id = ?"), {other}).toInt(), 0);
         db::Exec(list, QStringLiteral("DELETE FROM hazak WHERE haz_id = ?"), {wrong});
+        db::Exec(f.scratch.server(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db::QuoteName(otherDb)));
     }
 }
 

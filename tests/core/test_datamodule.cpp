@@ -1,5 +1,6 @@
 #include "core/db/DataModule.h"
 #include "core/dump/DumpTools.h"
+#include "core/platform/LocalServerPlace.h"
 #include "core/platform/ParameterFile.h"
 #include "core/platform/ProgramEnd.h"
 #include "tests/support/FakeClock.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -22,6 +24,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -47,29 +51,44 @@ QString ConfigValue(const ScratchDatabases &scratch, const QString &db, const QS
         .toString();
 }
 
-// A program on a TCP port that answers like a database server: it greets with the usual
-// method, and answers the login by asking for another one (the auth switch request), here one
-// that would hand over the password as it is. It keeps every byte it receives.
+// A program on a TCP port of an address, or on a socket (a path), that answers like a database
+// server: it greets with the usual method, and answers the login by asking for another one (the
+// auth switch request), here one that would hand over the password as it is. It keeps every
+// byte it receives.
 class FakeServerAskingForThePassword {
 public:
-    FakeServerAskingForThePassword(const char *address, QByteArray method, QByteArray question)
+    FakeServerAskingForThePassword(const QString &address, QByteArray method, QByteArray question)
         : m_method(std::move(method))
         , m_question(std::move(question))
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in where {};
-        where.sin_family = AF_INET;
-        ::inet_pton(AF_INET, address, &where.sin_addr);
-        socklen_t length = sizeof where;
-        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&where), length) != 0 || ::listen(m_listener, 4) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&where), &length) != 0)
-            return;
-        m_port = ntohs(where.sin_port);
+        if (address.startsWith('/')) {
+            m_listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un where {};
+            where.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(address);
+            if (path.size() >= qsizetype(sizeof where.sun_path))
+                return;
+            std::copy(path.begin(), path.end(), where.sun_path);
+            if (::bind(m_listener, reinterpret_cast<sockaddr *>(&where), sizeof where) != 0 || ::listen(m_listener, 4) != 0)
+                return;
+        } else {
+            m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in where {};
+            where.sin_family = AF_INET;
+            ::inet_pton(AF_INET, address.toLatin1().constData(), &where.sin_addr);
+            socklen_t length = sizeof where;
+            if (::bind(m_listener, reinterpret_cast<sockaddr *>(&where), length) != 0 || ::listen(m_listener, 4) != 0
+                || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&where), &length) != 0)
+                return;
+            m_port = ntohs(where.sin_port);
+        }
+        m_listening = true;
         m_thread = std::thread([this] { serve(); });
     }
     ~FakeServerAskingForThePassword() { finish(); }
 
-    int port() const { return m_port; }
+    bool listening() const { return m_listening; }
+    int port() const { return m_port; } // 0 on a socket
     // Stops listening; what it received stays.
     void finish()
     {
@@ -143,6 +162,7 @@ private:
     QByteArray m_question;
     int m_listener = -1;
     int m_port = 0;
+    bool m_listening = false;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
@@ -338,43 +358,57 @@ TEST(DataModule, ConnectionsUseTheirSettingsAndSessionMode)
 }
 
 // The password goes to no program that asks for it as it is: not over TCP to something on the
-// local server's port (the local server is reached through its socket alone), and not to a
-// server on another machine that asks for the clear-text or the dialog method, from the program
-// or from the server's tools.
+// local server's port, whichever way the local server is named (it is reached through its
+// socket alone), not through a socket in a folder others may enter (anyone could have put a
+// server there), and not to a server on another machine that asks for the clear-text or the
+// dialog method, from the program or from the server's tools.
 TEST(DataModule, ThePasswordIsNotHandedToAProgramAskingForItAsItIs)
 {
     ScratchDatabases scratch;
     TestWorkDir work(scratch);
     const QString password = "Titkos-jelszo-42";
+    const char *const kOpenFolder = "socket"; // the local server's socket, in a folder others may enter
     const struct {
         const char *what;
-        const char *address; // where the fake server listens; 127.0.0.1 is the local server's
+        const char *host;    // the server the program is told of
+        const char *address; // where the fake server listens: 127.0.0.1 on the local server's port, or kOpenFolder
         QByteArray method;
         QByteArray question;
         bool tool; // the server's load tool connects, not the program
     } cases[] = {
-        {"on the local server's port, no local server running", "127.0.0.1", "mysql_clear_password", "", false},
-        {"another machine asking for the clear-text method", "127.0.0.2", "mysql_clear_password", "", false},
-        {"another machine asking through the dialog method", "127.0.0.2", "dialog", "\x05Password: ", false},
-        {"the load tool, the local server's port", "127.0.0.1", "mysql_clear_password", "", true},
-        {"the load tool, another machine asking for the clear-text method", "127.0.0.2", "mysql_clear_password", "", true},
+        {"on the local server's port, no local server running", "localhost", "127.0.0.1", "mysql_clear_password", "", false},
+        {"127.0.0.1 on the local server's port", "127.0.0.1", "127.0.0.1", "mysql_clear_password", "", false},
+        {"the local server's socket in a folder others may enter", "localhost", kOpenFolder, "mysql_clear_password", "", false},
+        {"another machine asking for the clear-text method", "127.0.0.2", "127.0.0.2", "mysql_clear_password", "", false},
+        {"another machine asking through the dialog method", "127.0.0.2", "127.0.0.2", "dialog", "\x05Password: ", false},
+        {"the load tool, the local server's port", "localhost", "127.0.0.1", "mysql_clear_password", "", true},
+        {"the load tool, 127.0.0.1 on the local server's port", "127.0.0.1", "127.0.0.1", "mysql_clear_password", "", true},
+        {"the load tool, the local server's socket in a folder others may enter", "localhost", kOpenFolder,
+         "mysql_clear_password", "", true},
+        {"the load tool, another machine asking for the clear-text method", "127.0.0.2", "127.0.0.2", "mysql_clear_password", "",
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        FakeServerAskingForThePassword fake(c.address, c.method, c.question);
-        ASSERT_GT(fake.port(), 0);
-        const bool local = QString::fromLatin1(c.address) == "127.0.0.1";
         const NoLocalServer noServer;
+        const bool openFolder = QByteArray(c.address) == kOpenFolder;
+        if (openFolder) {
+            ASSERT_EQ(::chmod(QFile::encodeName(noServer.folder()).constData(), 0755), 0);
+        }
+        FakeServerAskingForThePassword fake(openFolder ? LocalServerSocket(noServer.folder()) : QString::fromLatin1(c.address),
+                                            c.method, c.question);
+        ASSERT_TRUE(fake.listening());
+        const bool local = QByteArray(c.address) != "127.0.0.2";
         if (c.tool) {
             db::ConnectionSettings settings;
-            settings.host = local ? "localhost" : QString::fromLatin1(c.address);
+            settings.host = QString::fromLatin1(c.host);
             settings.port = fake.port();
             settings.password = password;
             EXPECT_FALSE(RunTool(FindTool(kLoadTool), {"--execute=SELECT 1"}, settings).ok);
         } else {
             ProgramParameters parameters = LoadParameterFile(work.path());
             for (ServerParams *server : {&parameters.kozos, &parameters.estate, &parameters.config}) {
-                server->host = local ? "localhost" : QString::fromLatin1(c.address);
+                server->host = QString::fromLatin1(c.host);
                 server->port = fake.port();
                 server->password = password;
             }

@@ -147,7 +147,8 @@ TEST(EstateManagement, CreateEditAndDelete)
 }
 
 // Another workstation took the identifier from its clock at the same moment and got there
-// first: a later one is taken, and what the other made is left as it is.
+// first, before the creation looked or while it made the database, or the list gives the
+// database to another identifier: a later one is taken, and what the other made is left as it is.
 TEST(EstateManagement, AnIdentifierAnotherWorkstationTookIsSkipped)
 {
     ManagementFixture f;
@@ -155,32 +156,47 @@ TEST(EstateManagement, AnIdentifierAnotherWorkstationTookIsSkipped)
     const QSqlDatabase common = f.dm->connection(TdmPartner::dbCommon);
     const struct {
         const char *what;
-        bool row;      // its hazak row is there
-        bool database; // its database is there (empty: it is still being filled)
+        bool row;       // a hazak row naming its database is there
+        bool database;  // its database is there (empty: it is still being filled)
+        bool otherId;   // the row has another identifier
+        bool whileMade; // the row comes while the database is made, naming a database of its own: the insert meets its key
     } cases[] = {
-        {"its row", true, false},
-        {"its database", false, true},
-        {"both", true, true},
+        {"its row", true, false, false, false},
+        {"its database", false, true, false, false},
+        {"both", true, true, false, false},
+        {"a row naming its database under another identifier", true, false, true, false},
+        {"its row, written while the database is made", true, false, false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         f.clock.set(f.clock.now().addDays(1)); // later than any identifier this process gave
         const qint64 taken = EstateIdAt(f.clock.now());
         const QString takenDb = EstateDatabaseName(f.dm->params, taken);
-        if (c.row)
-            db::Exec(common, "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (?, 'Másik gép háza', ?)", {taken, takenDb});
+        const auto writeRow = [&] {
+            db::Exec(common, "INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (?, 'Másik gép háza', ?)",
+                     {c.otherId ? taken - 1 : taken, c.whileMade ? f.scratch.name("masik") : takenDb});
+        };
+        if (c.row && !c.whileMade)
+            writeRow();
         if (c.database)
             db::Exec(f.scratch.server(), "CREATE DATABASE " + db::QuoteName(takenDb));
         const int rowsBefore = f.HazakRows();
 
-        const auto id = CreateEstate(*f.dm, Data("Fő utca 1."));
+        bool written = false;
+        std::optional<qint64> id;
+        ASSERT_NO_THROW(id = CreateEstate(*f.dm, Data("Fő utca 1."), [&](EstateCreationStep step) {
+            if (c.whileMade && step == EstateCreationStep::DatabaseMade && !written) {
+                writeRow();
+                written = true;
+            }
+        }));
         ASSERT_TRUE(id);
         EXPECT_GT(*id, taken);
-        EXPECT_EQ(f.HazakRows(), rowsBefore + 1);
+        EXPECT_EQ(f.HazakRows(), rowsBefore + (c.whileMade ? 2 : 1));
         EXPECT_EQ(f.Tables(EstateDatabaseName(f.dm->params, *id)), 31);
         EXPECT_EQ(db::DatabaseExists(f.scratch.server(), takenDb), c.database);
         EXPECT_EQ(f.Tables(takenDb), 0);
-        EXPECT_EQ(db::Scalar(common, "SELECT COUNT(*) FROM hazak WHERE haz_id = ?", {taken}).toInt(), c.row ? 1 : 0);
+        EXPECT_EQ(db::Scalar(common, "SELECT COUNT(*) FROM hazak WHERE haz_id = ?", {taken}).toInt(), c.row && !c.otherId ? 1 : 0);
     }
     EXPECT_TRUE(boxes.shown().isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "core/platform/ProgramEnd.h"
 #include "core/text/StorableText.h"
 #include "core/ui/FormRegistry.h"
 #include "core/ui/FormTag.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -389,7 +391,8 @@ TEST(frmAlbetetek, AUnitWithTwoProxiesHasTwoRowsSharingItsNote)
 
 // The edit dialogs write before they close: a character the database cannot keep is refused by
 // name with nothing written, and the dialog stays open with what was typed; a typographic dash
-// is saved as a plain one.
+// is saved as a plain one. A write that ends the program (a newer database met on its way)
+// closes the dialog, and the end goes on to the window's caller.
 TEST(EditDialogs, ARefusedTextKeepsTheDialogOpenAndADashIsSavedPlain)
 {
     struct Case {
@@ -444,6 +447,24 @@ TEST(EditDialogs, ARefusedTextKeepsTheDialogOpenAndADashIsSavedPlain)
         });
         window->findChild<QPushButton *>(k.addButton)->click();
         EXPECT_TRUE(ran);
+        EXPECT_EQ(stored(), "Kert - tó");
+        EXPECT_EQ(c.boxes.texts().size(), 1);
+
+        db::SetStatementListener([&](const QSqlDatabase &, const QString &sql, const QVariantList &) {
+            if (sql.startsWith("INSERT INTO " + k.table + ' ', Qt::CaseInsensitive))
+                throw ProgramEnd();
+        });
+        const auto heard = qScopeGuard([] { db::SetStatementListener({}); });
+        bool closed = false;
+        WhenModal<QDialog>([&](QDialog &dialog) {
+            for (auto field = k.typed.begin(); field != k.typed.end(); ++field)
+                dialog.findChild<QLineEdit *>(field.key())->setText(field.value());
+            dialog.findChild<QLineEdit *>(k.nameField)->setText("Kert 2");
+            dialog.findChild<QPushButton *>(k.saveButton)->click();
+            closed = !dialog.isVisible();
+        });
+        EXPECT_THROW(window->findChild<QPushButton *>(k.addButton)->click(), ProgramEnd);
+        EXPECT_TRUE(closed);
         EXPECT_EQ(stored(), "Kert - tó");
         EXPECT_EQ(c.boxes.texts().size(), 1);
         window->close();
