@@ -1,4 +1,6 @@
+#include "core/db/Db.h"
 #include "core/platform/InParts.h"
+#include "tests/support/ScratchEstate.h"
 
 #include <QThread>
 
@@ -343,4 +345,45 @@ TEST(MapInOrder, AStopBeginsNoFurtherItem)
     EXPECT_LT(begun.load(), kCount);
     // Only a thread that ended its item while the stop was on its way could begin one more.
     EXPECT_LE(begunAfterAsking.load(), kWorkThreads - 1);
+}
+
+// A read alongside goes on a connection of its own, in a thread from the budget, which it gives
+// back after a failure too; inside a transaction, or with no thread left, it reads on the
+// connection itself.
+TEST(ReadAlongside, UsesAConnectionOfItsOwnOutsideATransaction)
+{
+    const Budget budget(kProgramThreads - 1);
+    ScratchEstate estate;
+    const QSqlDatabase db = estate.db();
+    const qint64 own = db::Scalar(db, "SELECT CONNECTION_ID()").toLongLong();
+    auto read = [](const QSqlDatabase &c) {
+        return QStringList{db::Scalar(c, "SELECT CONNECTION_ID()").toString(), db::Scalar(c, "SELECT @@SESSION.sql_mode").toString(),
+                           db::Scalar(c, "SELECT COUNT(*) FROM estate_param WHERE bucket_name LIKE 'aside%'").toString()};
+    };
+
+    // Alongside: another connection with the program's session settings, seeing what is committed.
+    db::Exec(db, "INSERT INTO estate_param (bucket_name, bucket_value) VALUES ('aside', 'x')");
+    const QStringList aside = db::ReadAlongside(db, read).get();
+    EXPECT_NE(aside[0].toLongLong(), own);
+    EXPECT_EQ(aside[1], db::kSessionSqlMode);
+    EXPECT_EQ(aside[2], "1");
+
+    // Inside a transaction it reads on the connection itself, so it sees the uncommitted row.
+    db::RunTransaction(db, [&] {
+        db::Exec(db, "INSERT INTO estate_param (bucket_name, bucket_value) VALUES ('aside2', 'y')");
+        const QStringList inside = db::ReadAlongside(db, read).get();
+        EXPECT_EQ(inside[0].toLongLong(), own);
+        EXPECT_EQ(inside[2], "2");
+    });
+
+    // With no thread left in the budget, it reads on the connection itself when asked.
+    {
+        const Budget none(0);
+        EXPECT_EQ(db::ReadAlongside(db, read).get()[0].toLongLong(), own);
+    }
+
+    // A failed read reaches the caller at get(); the connection it made is gone.
+    auto failing = db::ReadAlongside(db, [](const QSqlDatabase &c) { return db::Scalar(c, "SELECT * FROM no_such_table"); });
+    EXPECT_THROW(failing.get(), db::DbError);
+    EXPECT_FALSE(QSqlDatabase::connectionNames().join(',').contains("-own-"));
 }
