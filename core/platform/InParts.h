@@ -27,10 +27,17 @@ inline constexpr int kMostThreads = 8;
 // The most threads one InParts or MapInOrder works in, the calling thread's included.
 inline constexpr int kThreadsAWork = 4;
 
+// The threads the program may start beside the calling thread: the machine's cores, at most
+// kMostThreads, less the calling thread, which helps in every piece of work.
+inline int ThreadsBesideTheCaller()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kMostThreads) - 1;
+}
+
 // The threads that may still be started.
 inline std::atomic<int> &FreeThreads()
 {
-    static std::atomic<int> free{std::clamp(QThread::idealThreadCount(), 1, kMostThreads) - 1};
+    static std::atomic<int> free{ThreadsBesideTheCaller()};
     return free;
 }
 

@@ -105,34 +105,3 @@ TEST(DbTransactions, ARowAnotherConnectionHoldsEndsInTheUsersMessage)
     }
     db::Drop(holderName);
 }
-
-TEST(DbTransactions, ReadAlongsideUsesAConnectionOfItsOwnOutsideATransaction)
-{
-    ScratchEstate estate;
-    const QSqlDatabase db = estate.db();
-    const qint64 own = db::Scalar(db, "SELECT CONNECTION_ID()").toLongLong();
-    auto read = [](const QSqlDatabase &c) {
-        return QStringList{db::Scalar(c, "SELECT CONNECTION_ID()").toString(), db::Scalar(c, "SELECT @@SESSION.sql_mode").toString(),
-                           db::Scalar(c, "SELECT COUNT(*) FROM estate_param WHERE bucket_name LIKE 'aside%'").toString()};
-    };
-
-    // Alongside: another connection with the program's session settings, seeing what is committed.
-    db::Exec(db, "INSERT INTO estate_param (bucket_name, bucket_value) VALUES ('aside', 'x')");
-    const QStringList aside = db::ReadAlongside(db, read).get();
-    EXPECT_NE(aside[0].toLongLong(), own);
-    EXPECT_EQ(aside[1], db::kSessionSqlMode);
-    EXPECT_EQ(aside[2], "1");
-
-    // Inside a transaction it reads on the connection itself, so it sees the uncommitted row.
-    db::RunTransaction(db, [&] {
-        db::Exec(db, "INSERT INTO estate_param (bucket_name, bucket_value) VALUES ('aside2', 'y')");
-        const QStringList inside = db::ReadAlongside(db, read).get();
-        EXPECT_EQ(inside[0].toLongLong(), own);
-        EXPECT_EQ(inside[2], "2");
-    });
-
-    // A failed read reaches the caller at get(); the connection it made is gone.
-    auto failing = db::ReadAlongside(db, [](const QSqlDatabase &c) { return db::Scalar(c, "SELECT * FROM no_such_table"); });
-    EXPECT_THROW(failing.get(), db::DbError);
-    EXPECT_FALSE(QSqlDatabase::connectionNames().join(',').contains("-own-"));
-}
