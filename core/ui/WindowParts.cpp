@@ -398,15 +398,17 @@ private:
             Qt::QueuedConnection);
     }
 
-    // The desktop has framed and mapped the window: it is placed by its frame, where the desktop
-    // may have moved it meanwhile.
+    // The desktop has framed and mapped the window: it is placed by its frame, also where the
+    // desktop has moved it meanwhile, which is no move of the user's.
     void settled()
     {
         if (!window()->isVisible())
             return;
         const std::optional<QMargins> frame = ShownFrame(window());
-        if ((frame && *frame != m_frameTaken) || window()->geometry().topLeft() != m_placedAt)
+        if ((frame && *frame != m_frameTaken) || window()->geometry().topLeft() != m_placedAt) {
+            m_placedAt = window()->geometry().topLeft();
             place();
+        }
     }
 
     std::optional<QPoint> m_placedAt; // where the window's own area was put last
