@@ -1,6 +1,7 @@
 #include "core/ui/WindowParts.h"
 
 #include "core/ui/WindowContext.h"
+#include "core/ui/WindowPlacement.h"
 #include "core/ui/frmMain.h"
 
 #include <QApplication>
@@ -13,6 +14,9 @@
 #include <QLayout>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QWindow>
 
 QPushButton *MakeButton(QWidget *parent, const char *name, const char *caption)
 {
@@ -209,113 +213,210 @@ void CallOnFocusOut(QWidget *widget, std::function<void()> done)
 
 namespace {
 
-// Room for the frame the desktop puts around a window while it is not known yet: a title
-// bar and borders.
-constexpr QSize kAssumedFrame{16, 40};
+// Room for the frame the desktop puts around a window while no window's frame is known yet: a
+// title bar and borders.
+constexpr QMargins kAssumedFrame{8, 32, 8, 8};
 
-// The frame around a window: its own once it has been on the screen, else the main
-// window's, else kAssumedFrame.
-QSize FrameExtra(const QWidget *window)
+// The frame the desktop has put around a window on the screen; nothing while the window is not
+// on the screen or not framed yet.
+std::optional<QMargins> ShownFrame(const QWidget *window)
 {
-    for (const QWidget *known : {window, static_cast<const QWidget *>(frmMain)}) {
-        if (!known || !known->isVisible())
-            continue;
-        const QSize extra = known->frameGeometry().size() - known->size();
-        if (extra.height() > 0)
-            return extra;
-    }
+    if (!window || !window->isVisible() || !window->windowHandle())
+        return std::nullopt;
+    // Framing, a desktop may show the window in a frame not sized yet, which gives negative sides.
+    const QMargins frame = window->windowHandle()->frameMargins();
+    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return std::nullopt;
+    return frame;
+}
+
+// The window a window opens over: its owner's window, else the main window, when on the screen.
+const QWidget *OwnerOf(const QWidget *window)
+{
+    const QWidget *over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!over || over == window || !over->isVisible())
+        over = frmMain;
+    if (!over || over == window || !over->isVisible())
+        return nullptr;
+    return over;
+}
+
+// The frame around a window: its own once the desktop has framed it; before that as its
+// owner's or the main window's, which the same desktop frames alike, else kAssumedFrame.
+QMargins FrameOf(const QWidget *window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    for (const QWidget *known : {window, OwnerOf(window), static_cast<const QWidget *>(frmMain)})
+        if (const std::optional<QMargins> frame = ShownFrame(known))
+            return *frame;
     return kAssumedFrame;
 }
 
-// The available area of the screen a window opens on: its owner's, else the main window's.
+// The available area of the screen a window opens on: its owner's.
 QRect AvailableArea(const QWidget *window)
 {
-    const QWidget *over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (!over || over == window)
-        over = frmMain;
-    const QScreen *screen = over && over != window ? over->screen() : QGuiApplication::primaryScreen();
+    const QWidget *over = OwnerOf(window);
+    const QScreen *screen = over ? over->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// Places a window over the main window (over its parent window when it has one), inside the
-// screen's available area with its frame.
-void PlaceWindow(QWidget *window)
-{
-    QWidget *over = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (!over || over == window || !over->isVisible())
-        over = frmMain;
-    if (over && (over == window || !over->isVisible()))
-        over = nullptr;
-    const QRect available = AvailableArea(window);
-    QRect area = over ? over->frameGeometry() : QRect();
-    if (area.isEmpty())
-        area = available;
-    if (area.isEmpty())
-        return;
-    // A window's position is that of its frame.
-    QRect placed(QPoint(0, 0), window->size() + FrameExtra(window));
-    placed.moveCenter(area.center());
-    if (!available.isEmpty()) {
-        placed.moveRight(std::min(placed.right(), available.right()));
-        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
-        placed.moveLeft(std::max(placed.left(), available.left()));
-        placed.moveTop(std::max(placed.top(), available.top()));
-    }
-    window->move(placed.topLeft());
-}
+// The name of a window's placer.
+const char *const kPlacerName = "omnarWindowPlacer";
 
-// The name of a window's placing helper, and the property a window carries once it has been
-// placed on its first show: from then on it stands where the user puts it.
-const char *const kPlaceOnShowName = "omnarPlaceOnShow";
-const char *const kPlacedProperty = "omnarPlaced";
+// How long a window shown stays still before its place counts as settled: while the desktop
+// frames and maps it, it tells passing frames and positions of its own.
+constexpr int kSettleMs = 250;
 
-bool IsPlaced(const QWidget *window)
-{
-    return window->property(kPlacedProperty).toBool();
-}
-
-// Places its window again when it is first shown: a dialog made in its owner's constructor
-// does not know yet where its owner will stand.
-class PlaceOnShow : public QObject {
+// Keeps a window placed by PlacedGeometry(): over its owner when it is shown and when it sizes
+// itself, or where the user has put it, its frame inside the screen's available area. The
+// desktop tells a window's frame only after it has framed the window on the screen: until then
+// the frame is taken as FrameOf() says, and the window is placed again by the frame the desktop
+// tells. While the desktop frames and maps a shown window it moves the window on its own; only
+// once that has settled does a move by the window system count as the user's.
+class WindowPlacer : public QObject {
 public:
-    explicit PlaceOnShow(QWidget *window)
-        : QObject(window)
+    static WindowPlacer *of(QWidget *window)
     {
-        setObjectName(QString::fromLatin1(kPlaceOnShowName));
-        window->installEventFilter(this);
+        if (auto *placer = dynamic_cast<WindowPlacer *>(
+                window->findChild<QObject *>(QString::fromLatin1(kPlacerName), Qt::FindDirectChildrenOnly)))
+            return placer;
+        return new WindowPlacer(window);
+    }
+
+    void place()
+    {
+        QWidget *window = this->window();
+        if (window->isMaximized() || window->isFullScreen() || window->isMinimized())
+            return;
+        if (!m_settling.isActive())
+            noteUserMove();
+        WindowPlacing placing;
+        placing.available = AvailableArea(window);
+        placing.frame = FrameOf(window);
+        if (const QWidget *owner = OwnerOf(window)) {
+            const QMargins ownerFrame = FrameOf(owner);
+            placing.owner = owner->geometry().marginsAdded(ownerFrame);
+            placing.ownerTitle = ownerFrame.top();
+        }
+        placing.size = window->size();
+        placing.kept = m_kept;
+        const QRect geometry = PlacedGeometry(placing);
+        m_frameTaken = placing.frame;
+        m_placedAt = geometry.topLeft();
+        // Set even where it stands already: a position given by move() is that of the frame, which
+        // a window not framed yet takes for its own area's.
+        const QScopedValueRollback<bool> placingNow(m_placing, true);
+        window->setGeometry(geometry);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && !event->spontaneous()) {
-            auto *window = static_cast<QWidget *>(watched);
-            if (!IsPlaced(window) && !window->isMaximized() && !window->isFullScreen())
-                PlaceWindow(window);
-            window->setProperty(kPlacedProperty, true);
-            watched->removeEventFilter(this);
-            deleteLater();
+        QWidget *window = this->window();
+        if (watched != window) {
+            // The window's native window, framed and mapped by the desktop.
+            if (watched == window->windowHandle()
+                && (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+                frameMayHaveChanged();
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::Show:
+            if (event->spontaneous())
+                break;
+            place();
+            m_settling.start();
+            if (QWindow *native = window->windowHandle())
+                native->installEventFilter(this);
+            break;
+        case QEvent::Hide:
+            if (!event->spontaneous())
+                m_settling.stop();
+            break;
+        case QEvent::Move:
+            // A move by the program's own code counts at once.
+            if (!m_placing && (!event->spontaneous() || !m_settling.isActive()))
+                noteUserMove();
+            break;
+        case QEvent::Resize:
+            // A window that sizes itself on the screen; the user's resizing is left as it is.
+            if (!event->spontaneous() && !m_placing && window->isVisible())
+                place();
+            break;
+        default:
+            break;
         }
         return false;
     }
-};
 
-// Moves a window that has been placed back inside the screen's available area when its new
-// size would take it past an edge; otherwise it stays where it stands.
-void KeepInsideScreen(QWidget *window)
-{
-    const QRect available = AvailableArea(window);
-    if (available.isEmpty())
-        return;
-    QRect frame(window->pos(), window->size() + FrameExtra(window));
-    if (available.contains(frame))
-        return;
-    frame.moveRight(std::min(frame.right(), available.right()));
-    frame.moveBottom(std::min(frame.bottom(), available.bottom()));
-    frame.moveLeft(std::max(frame.left(), available.left()));
-    frame.moveTop(std::max(frame.top(), available.top()));
-    window->move(frame.topLeft());
-}
+private:
+    explicit WindowPlacer(QWidget *window)
+        : QObject(window)
+    {
+        setObjectName(QString::fromLatin1(kPlacerName));
+        window->installEventFilter(this);
+        m_settling.setSingleShot(true);
+        m_settling.setInterval(kSettleMs);
+        connect(&m_settling, &QTimer::timeout, this, &WindowPlacer::settled);
+    }
+
+    QWidget *window() const { return static_cast<QWidget *>(parent()); }
+
+    // A window standing elsewhere than where it was placed has been moved by the user: from
+    // then on it keeps the corner of its frame where the user put it.
+    void noteUserMove()
+    {
+        const QPoint at = window()->geometry().topLeft();
+        if (!m_placedAt || at == *m_placedAt)
+            return;
+        const QMargins frame = FrameOf(window());
+        m_kept = at - QPoint(frame.left(), frame.top());
+        m_placedAt = at;
+    }
+
+    // A window standing where it was placed is placed again by another frame the desktop tells.
+    // While the window settles, the desktop's frames and moves only make it wait longer.
+    void frameMayHaveChanged()
+    {
+        if (m_settling.isActive()) {
+            m_settling.start();
+            return;
+        }
+        const std::optional<QMargins> frame = ShownFrame(window());
+        if (!frame || *frame == m_frameTaken || window()->geometry().topLeft() != m_placedAt)
+            return;
+        // Not while the window system is still telling the window's new geometry.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (window()->isVisible())
+                    place();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The desktop has framed and mapped the window: it is placed by its frame, also where the
+    // desktop has moved it meanwhile, which is no move of the user's.
+    void settled()
+    {
+        if (!window()->isVisible())
+            return;
+        const std::optional<QMargins> frame = ShownFrame(window());
+        if ((frame && *frame != m_frameTaken) || window()->geometry().topLeft() != m_placedAt) {
+            m_placedAt = window()->geometry().topLeft();
+            place();
+        }
+    }
+
+    std::optional<QPoint> m_placedAt; // where the window's own area was put last
+    std::optional<QPoint> m_kept;     // where the user put the corner of the window's frame
+    QMargins m_frameTaken;            // the frame it was placed by
+    QTimer m_settling;                // runs from a show until the desktop has settled the window
+    bool m_placing = false;
+};
 
 // Makes a window that has an owner a window of its owner: the desktop keeps it above the
 // owner, also above a maximised one, and minimises it with the owner. Desktops keep only
@@ -340,7 +441,7 @@ QSize LargestWindowSize(const QWidget *window)
     const QRect available = AvailableArea(window);
     if (available.isEmpty())
         return kLargestWindowSize;
-    return kLargestWindowSize.boundedTo(available.size() - FrameExtra(window));
+    return kLargestWindowSize.boundedTo(available.size().shrunkBy(FrameOf(window)));
 }
 
 } // namespace
@@ -353,17 +454,11 @@ void FitWindow(QWidget *window, QSize wanted)
     // Never below what the window's controls need, never above the small screen.
     if (!wanted.isValid() || wanted.isEmpty())
         wanted = window->size();
+    WindowPlacer *placer = WindowPlacer::of(window);
     window->resize(wanted.expandedTo(window->minimumSizeHint()).boundedTo(LargestWindowSize(window)));
-    // A window placed once stands where the user put it, hidden and shown again or not.
-    if (IsPlaced(window)) {
-        KeepInsideScreen(window);
-        return;
-    }
-    PlaceWindow(window);
+    // A window not on the screen yet is placed when it is shown.
     if (window->isVisible())
-        window->setProperty(kPlacedProperty, true);
-    else if (!window->findChild<QObject *>(QString::fromLatin1(kPlaceOnShowName), Qt::FindDirectChildrenOnly))
-        new PlaceOnShow(window);
+        placer->place();
 }
 
 void SetColumnWidths(QTableView *grid, const QList<int> &widths)
@@ -426,27 +521,5 @@ void FitWindowToGrid(QWidget *window, const QTableView *grid, int least)
 {
     if (window->isMaximized() || window->isFullScreen())
         return;
-    const QSize wanted(std::max(least, GridWindowWidth(window, grid)), window->height());
-    if (!window->isVisible()) {
-        FitWindow(window, wanted);
-        return;
-    }
-    // A window on the screen keeps its centre as far as the screen lets it.
-    const QSize size = wanted.expandedTo(window->minimumSizeHint()).boundedTo(LargestWindowSize(window));
-    if (size == window->size())
-        return;
-    const QSize frameExtra = window->frameGeometry().size() - window->size();
-    QRect frame = window->frameGeometry();
-    window->resize(size);
-    if (const QScreen *screen = window->screen()) {
-        const QRect available = screen->availableGeometry();
-        const QPoint centre = frame.center();
-        frame.setSize(window->size() + frameExtra);
-        frame.moveCenter(centre);
-        if (frame.right() > available.right())
-            frame.moveRight(available.right());
-        if (frame.left() < available.left())
-            frame.moveLeft(available.left());
-        window->move(frame.topLeft());
-    }
+    FitWindow(window, QSize(std::max(least, GridWindowWidth(window, grid)), window->height()));
 }

@@ -3,6 +3,7 @@
 #include "core/ui/PickDialog.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/WindowParts.h"
+#include "core/ui/WindowPlacement.h"
 #include "core/ui/WindowRun.h"
 #include "core/ui/WindowStyle.h"
 #include "tests/support/WhenModal.h"
@@ -155,6 +156,115 @@ TEST(WindowKit, ColumnsShowTheirTextsAndTheWindowItsColumns)
     EXPECT_EQ(window.width(), GridWindowWidth(&window, grid));
     EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
     EXPECT_GT(window.width(), 300);
+}
+
+// The frame a desktop puts around a window (a title bar of 28 and borders of 4 pixels) is
+// given to the placing; the frame lies inside the available area (a panel takes the bottom 28
+// rows of a 1366×768 screen), over the owner below its title bar, or where the user put it.
+TEST(WindowKit, PlacingPutsTheFrameInsideTheScreenOverItsOwner)
+{
+    const QRect available(0, 0, 1366, 740);
+    const QMargins frame(4, 28, 4, 4);
+    const QRect mainWindow(156, 10, 1054, 700);
+    const struct {
+        const char *name;
+        QRect owner;
+        QSize size;
+        std::optional<QPoint> kept;
+        QPoint frameAt; // the top-left corner of the frame
+    } cases[] = {
+        {"over the main window, centred on it", mainWindow, {900, 500}, {}, {229, 94}},
+        {"a picker as tall as its owner leaves the owner's title in sight", {400, 100, 528, 592}, {1020, 560}, {},
+         {150, 128}},
+        {"an owner partly left of the screen", {-200, 50, 500, 400}, {800, 300}, {}, {0, 84}},
+        {"an owner at the bottom right corner", {1100, 500, 400, 300}, {600, 400}, {}, {758, 308}},
+        {"no owner: in the middle of the area", {}, {900, 500}, {}, {229, 104}},
+        {"taller than the area: its title bar on the screen", {}, {600, 900}, {}, {379, 0}},
+        {"put by the user at the left edge", mainWindow, {900, 500}, QPoint(0, 40), {0, 40}},
+        {"put by the user, grown past the right edge", mainWindow, {900, 500}, QPoint(700, 40), {458, 40}},
+        {"put by the user with its title above the screen", mainWindow, {900, 500}, QPoint(100, -15), {100, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = PlacedGeometry({available, c.owner, frame.top(), c.size, frame, c.kept});
+        EXPECT_EQ(placed.size(), c.size);
+        const QRect framed = placed.marginsAdded(frame);
+        EXPECT_EQ(framed.topLeft(), c.frameAt) << "frame at " << framed.x() << "," << framed.y();
+        EXPECT_TRUE(available.contains(framed) || c.size.height() + frame.top() + frame.bottom() > available.height())
+            << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
+    }
+}
+
+// A window that sizes itself when its columns change stays over its owner while the user has
+// not moved it; moved by the user, it keeps its left and top edges as its grid widens or
+// narrows, only brought back inside the screen, and its edges come back when it narrows again.
+TEST(WindowKit, AWindowKeepsItsPlaceWhenItsGridChanges)
+{
+    // Sizes itself as it is shown, as a window that narrows for fewer columns does.
+    class Narrowing : public QDialog {
+    public:
+        using QDialog::QDialog;
+
+    protected:
+        void showEvent(QShowEvent *event) override
+        {
+            QDialog::showEvent(event);
+            resize(width() - 100, height());
+        }
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(screen.left() + 40, screen.top() + 60, 500, 300);
+    owner.show();
+    Narrowing window(&owner);
+    auto *layout = new QVBoxLayout(&window);
+    QStandardItemModel rows(3, 3);
+    QTableView *grid = MakeRowGrid(&window, "dbgProba", &rows);
+    layout->addWidget(grid);
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnWidth(c, 100);
+    FitWindow(&window, QSize(400, 200));
+    window.show();
+    QApplication::processEvents();
+    const auto centreX = [](const QRect &r) { return r.left() + r.width() / 2; };
+    EXPECT_EQ(window.width(), 300);
+    EXPECT_NEAR(centreX(window.frameGeometry()), centreX(owner.frameGeometry()), 1) << "sized on its show, it stays over its owner";
+    EXPECT_GE(window.frameGeometry().top(), owner.geometry().top()) << "below its owner's title";
+
+    const QPoint userPut(screen.left() + 30, screen.top() + 20);
+    window.move(userPut);
+    QApplication::processEvents();
+    const struct {
+        const char *name;
+        int firstColumn;
+        bool lastHidden;
+    } changes[] = {{"widened", 250, false}, {"narrowed", 100, true}, {"widened again", 200, true}};
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.name);
+        const int before = window.width();
+        grid->setColumnWidth(0, change.firstColumn);
+        grid->setColumnHidden(2, change.lastHidden);
+        FitWindowToGrid(&window, grid, 200);
+        QApplication::processEvents();
+        EXPECT_NE(window.width(), before);
+        EXPECT_EQ(window.frameGeometry().topLeft(), userPut)
+            << "frame at " << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    }
+
+    // Put by the user near the right edge, it widens back inside the screen, and narrowed
+    // again it stands where the user put it.
+    const QPoint nearRight(screen.right() - window.frameGeometry().width() - 10, screen.top() + 20);
+    window.move(nearRight);
+    QApplication::processEvents();
+    grid->setColumnWidth(0, 250);
+    FitWindowToGrid(&window, grid, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().right(), screen.right());
+    EXPECT_EQ(window.frameGeometry().top(), nearRight.y());
+    grid->setColumnWidth(0, 200);
+    FitWindowToGrid(&window, grid, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().topLeft(), nearRight);
 }
 
 // A dialog made before its owner stands anywhere is placed over its owner when it is shown;
