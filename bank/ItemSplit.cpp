@@ -5,12 +5,14 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "core/text/NumberText.h"
+#include "core/text/StorableText.h"
 #include "core/lists/XlsxExport.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <map>
+#include <optional>
 
 namespace itemsplit {
 
@@ -65,15 +67,21 @@ QString TeachPartner(const QSqlDatabase &estate, const SplitRow &row, const QStr
         return kNoPartner;
     return db::RunTransaction(estate, [&] {
         QString message;
-        db::RowReader known(db::Exec(estate,
-                                     QStringLiteral("SELECT partner_bankszla_partner_id FROM partner_bankszla "
-                                                    "WHERE partner_bankszla_bankszlsz = ? AND partner_bankszla_torolve IS NULL"),
-                                     {row.counterAccount}));
-        if (!known.next()) {
+        // No row holds an account the database cannot keep; writing it is refused, naming the field.
+        std::optional<qint64> owner;
+        if (ToStorableText(row.counterAccount).storable()) {
+            db::RowReader known(db::Exec(estate,
+                                         QStringLiteral("SELECT partner_bankszla_partner_id FROM partner_bankszla "
+                                                        "WHERE partner_bankszla_bankszlsz = ? AND partner_bankszla_torolve IS NULL"),
+                                         {row.counterAccount}));
+            if (known.next())
+                owner = known.integer("partner_bankszla_partner_id");
+        }
+        if (!owner) {
             db::Exec(estate,
                      QStringLiteral("INSERT INTO partner_bankszla (partner_bankszla_partner_id, partner_bankszla_bankszlsz) VALUES (?, ?)"),
                      {row.partnerId, row.counterAccount});
-        } else if (known.integer("partner_bankszla_partner_id") == row.partnerId) {
+        } else if (*owner == row.partnerId) {
             message = kAccountOfThisPartner;
         } else {
             message = kAccountOfOtherPartner;

@@ -3,6 +3,7 @@
 #include "core/text/DateText.h"
 #include "core/lists/ListColumns.h"
 #include "core/db/Db.h"
+#include "core/text/StorableText.h"
 #include "core/db/RowReader.h"
 
 #include <QSqlQuery>
@@ -88,21 +89,23 @@ PartnerAccount LoadPartnerAccount(const QSqlDatabase &estate, std::optional<qint
 
 PartnerByName FindPartnerByName(const QSqlDatabase &estate, const QString &name)
 {
-    db::RowReader q(db::Exec(estate, QStringLiteral("SELECT partner_id FROM partner WHERE partner_nev=? AND partner_torolve IS NULL "
-                                                    "ORDER BY partner_id LIMIT 2"),
-                             {name.trimmed()}));
+    const QString typed = name.trimmed();
+    QList<qint64> ids;
+    // No partner holds a name the database cannot keep.
+    if (ToStorableText(typed).storable()) {
+        db::RowReader q(db::Exec(estate, QStringLiteral("SELECT partner_id FROM partner WHERE partner_nev=? AND partner_torolve IS NULL "
+                                                        "ORDER BY partner_id LIMIT 2"),
+                                 {typed}));
+        while (q.next())
+            ids << q.integer("partner_id");
+    }
     PartnerByName found;
-    if (!q.next()) {
-        found.problem = QStringLiteral("Nincs ilyen nevű partner: %1").arg(name.trimmed());
-        return found;
-    }
-    const qint64 id = q.integer("partner_id");
-    if (q.next()) {
-        found.problem = QStringLiteral("Több partner is ezen a néven szerepel: %1. Kérem válassza ki a partnert a listából!")
-                            .arg(name.trimmed());
-        return found;
-    }
-    found.id = id;
+    if (ids.isEmpty())
+        found.problem = QStringLiteral("Nincs ilyen nevű partner: %1").arg(typed);
+    else if (ids.size() > 1)
+        found.problem = QStringLiteral("Több partner is ezen a néven szerepel: %1. Kérem válassza ki a partnert a listából!").arg(typed);
+    else
+        found.id = ids.first();
     return found;
 }
 

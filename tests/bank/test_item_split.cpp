@@ -1,5 +1,6 @@
 #include "bank/ItemSplit.h"
 #include "core/db/Db.h"
+#include "core/text/StorableText.h"
 #include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
@@ -194,6 +195,15 @@ TEST(ItemSplit, TeachPartner)
     EXPECT_EQ(TeachPartner(estate.db(), row, QStringLiteral("1500")), kAccountOfThisPartner);
     row.partnerId = 4;
     EXPECT_EQ(TeachPartner(estate.db(), row, QStringLiteral("20")), kAccountOfOtherPartner);
+    // An account the database cannot keep is refused naming its field, and nothing is written.
+    SplitRow unstorable = row;
+    unstorable.counterAccount = QStringLiteral("11773016 €");
+    try {
+        TeachPartner(estate.db(), unstorable, QStringLiteral("30"));
+        ADD_FAILURE() << "taught";
+    } catch (const db::DbError &refusal) {
+        EXPECT_EQ(refusal.message(), UnstorableTextMessage("Bankszámlaszám", U'€'));
+    }
     EXPECT_EQ(db::Scalar(estate.db(), QStringLiteral("SELECT COUNT(*) FROM partner_bankszla")).toInt(), 1);
     QSqlQuery partner = db::Exec(estate.db(), QStringLiteral("SELECT partner_jogcim_id, partner_utolso_utal FROM partner "
                                                              "WHERE partner_id = 3"));

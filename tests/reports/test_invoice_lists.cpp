@@ -169,6 +169,7 @@ TEST(PartnerAccount, TypedPartnerNameIsLookedUp)
         {"Anna", std::nullopt, "Nincs ilyen nevű partner: Anna"},
         {"Edit Bt.", 14, ""},
         {"Dénes", std::nullopt, "Több partner is ezen a néven szerepel: Dénes. Kérem válassza ki a partnert a listából!"},
+        {"Anna Kft. €", std::nullopt, "Nincs ilyen nevű partner: Anna Kft. €"}, // no partner holds what latin2 cannot
     };
     for (const auto &c : cases) {
         const partneraccount::PartnerByName found = partneraccount::FindPartnerByName(estate.db(), QString::fromUtf8(c.typed));
