@@ -107,7 +107,8 @@ QString QuoteName(const QString &name);
 bool DatabaseExists(const QSqlDatabase &database, const QString &name);
 
 // Text literal for SQL: the text as StorableString writes it, in single quotes, quotes and
-// backslashes escaped. Throws UnstorableText for a control character.
+// backslashes escaped. Throws UnstorableText for a control character or
+// half of a surrogate pair.
 QString QuoteText(const QString &value);
 
 // A password as the server keeps it for its native sign-in ("*" and the upper-case hex of the

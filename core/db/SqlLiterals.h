@@ -34,5 +34,5 @@ int StrToIntOrZero(const QString &text);
 // A text value in single quotes with each ' doubled and each \ doubled (the server
 // reads a backslash as an escape), folded as the database keeps it first. The same routine as
 // db::QuoteText, and like it the one of these that can fail: it throws db::UnstorableText for a
-// control character.
+// control character or half of a surrogate pair.
 QString QuotedText(const QString &text);

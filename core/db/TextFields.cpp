@@ -195,10 +195,18 @@ DbError ErrorOf(const QSqlError &error)
 QString StorableString(const QString &text)
 {
     const StorableText folded = ToStorableText(text);
-    const auto control = std::find_if(folded.text.cbegin(), folded.text.cend(), IsControl);
-    if (control != folded.text.cend())
-        throw UnstorableText(QString(), control->unicode());
-    return folded.text;
+    const QString &written = folded.text;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written[i];
+        if (c.isHighSurrogate() && i + 1 < written.size() && written[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        // A half of a pair would reach the server as "?".
+        if (IsControl(c) || c.isSurrogate())
+            throw UnstorableText(QString(), c.unicode());
+    }
+    return written;
 }
 
 QVariantList StorableValues(const QVariantList &values)

@@ -10,9 +10,10 @@
 // where it enters a statement: Exec folds every bound value with StorableValues, and QuoteText,
 // the one function that writes a text into SQL, folds with StorableString. Typographic
 // characters are written as their plain equivalents (ToStorableText); a control character from
-// U+0080 to U+009F is refused at once; any other character latin2 cannot hold goes to the
-// server as it is, whose strict mode refuses the statement for the column it was to fill, and
-// ThrowStatementError names that field as the windows label it ("Partner neve" for partner_nev).
+// U+0080 to U+009F and half of a surrogate pair are refused at once; any other character latin2
+// cannot hold goes to the server as it is, whose strict mode refuses the statement for the
+// column it was to fill, and ThrowStatementError names that field as the windows label it
+// ("Partner neve" for partner_nev).
 namespace db {
 
 // Raised before a statement runs for a text the database cannot keep; the message names the
@@ -29,7 +30,7 @@ private:
 };
 
 // The text as it is written into the database; throws UnstorableText, naming no field, for a
-// control character.
+// control character or half of a surrogate pair.
 QString StorableString(const QString &text);
 
 // The bound values with every text as StorableString writes it.

@@ -86,7 +86,8 @@ StorableText ToStorableText(const QString &text)
 
 QString UnstorableTextMessage(const QString &field, char32_t character)
 {
-    const QString shown = QString::fromUcs4(&character, 1);
+    // Half of a surrogate pair is no character to show.
+    const QString shown = QChar::isSurrogate(character) ? QString(QChar::ReplacementCharacter) : QString::fromUcs4(&character, 1);
     const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
     const QString what = field.isEmpty() ? QStringLiteral("A szöveg") : QStringLiteral("A(z) \"%1\" mező").arg(field);
     return QStringLiteral("%1 olyan karaktert tartalmaz, amelyet az adatbázis nem tud tárolni: \"%2\" (%3). "
