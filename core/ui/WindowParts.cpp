@@ -270,12 +270,15 @@ const char *const kPlacerName = "omnarWindowPlacer";
 // frames and maps it, it tells passing frames and positions of its own.
 constexpr int kSettleMs = 250;
 
-// Keeps a window placed by PlacedGeometry(): over its owner when it is shown and when it sizes
-// itself, or where the user has put it, its frame inside the screen's available area. The
-// desktop tells a window's frame only after it has framed the window on the screen: until then
-// the frame is taken as FrameOf() says, and the window is placed again by the frame the desktop
-// tells. While the desktop frames and maps a shown window it moves the window on its own; only
-// once that has settled does a move by the window system count as the user's.
+// Keeps a window placed by PlacedGeometry(), its frame inside the screen's available area. Shown
+// the first time, the window stands over its owner, also when it sizes itself before it has
+// settled; from then on it keeps the top-left corner of its frame where it stands, or where the
+// user puts it, when it sizes itself, hides and shows again, or gets another frame, and is only
+// brought back inside the screen. The desktop tells a window's frame only after it has framed
+// the window on the screen: until then the frame is taken as FrameOf() says, and the window is
+// placed again by the frame the desktop tells. While the desktop frames and maps a shown window
+// it moves the window on its own; only once that has settled does a move by the window system
+// count as the user's.
 class WindowPlacer : public QObject {
 public:
     static WindowPlacer *of(QWidget *window)
@@ -306,6 +309,7 @@ public:
         const QRect geometry = PlacedGeometry(placing);
         m_frameTaken = placing.frame;
         m_placedAt = geometry.topLeft();
+        m_framePlacedAt = geometry.marginsAdded(placing.frame).topLeft();
         // Set even where it stands already: a position given by move() is that of the frame, which
         // a window not framed yet takes for its own area's.
         const QScopedValueRollback<bool> placingNow(m_placing, true);
@@ -333,8 +337,10 @@ protected:
                 native->installEventFilter(this);
             break;
         case QEvent::Hide:
-            if (!event->spontaneous())
+            if (!event->spontaneous() && m_settling.isActive()) {
                 m_settling.stop();
+                keepPlace();
+            }
             break;
         case QEvent::Move:
             // A move by the program's own code counts at once.
@@ -399,7 +405,7 @@ private:
     }
 
     // The desktop has framed and mapped the window: it is placed by its frame, also where the
-    // desktop has moved it meanwhile, which is no move of the user's.
+    // desktop has moved it meanwhile, which is no move of the user's. There it stays.
     void settled()
     {
         if (!window()->isVisible())
@@ -409,12 +415,22 @@ private:
             m_placedAt = window()->geometry().topLeft();
             place();
         }
+        keepPlace();
     }
 
-    std::optional<QPoint> m_placedAt; // where the window's own area was put last
-    std::optional<QPoint> m_kept;     // where the user put the corner of the window's frame
-    QMargins m_frameTaken;            // the frame it was placed by
-    QTimer m_settling;                // runs from a show until the desktop has settled the window
+    // A window shown once keeps the corner of its frame where it was placed: it is centred over
+    // its owner no more, so its buttons do not move under the pointer when it sizes itself.
+    void keepPlace()
+    {
+        if (!m_kept)
+            m_kept = m_framePlacedAt;
+    }
+
+    std::optional<QPoint> m_placedAt;      // where the window's own area was put last
+    std::optional<QPoint> m_framePlacedAt; // where the corner of the window's frame was put last
+    std::optional<QPoint> m_kept;          // where the corner of the window's frame stays
+    QMargins m_frameTaken;                 // the frame it was placed by
+    QTimer m_settling;                     // runs from a show until the desktop has settled the window
     bool m_placing = false;
 };
 

@@ -72,13 +72,13 @@ void CallOnFocusOut(QWidget *widget, std::function<void()> done);
 inline constexpr QSize kLargestWindowSize{1340, 700};
 
 // Gives a window its default size, kept within kLargestWindowSize and, with its frame,
-// within the screen's available area. The window stands over the main window (over its parent
-// window when it has one), below that window's title bar, with its frame inside that area: it
-// is placed when it is shown and whenever it sizes itself, again once the desktop has told the
-// frame it put around it. A window the user has moved keeps the top-left corner of its frame
-// where the user put it, hidden and shown again or sized again; it is only brought back inside
-// the screen. A window with a parent becomes a window of its parent's window, which the
-// desktop keeps above that window.
+// within the screen's available area. Shown the first time, the window stands over the main
+// window (over its parent window when it has one), below that window's title bar, with its frame
+// inside that area, placed again once the desktop has told the frame it put around it. From
+// then on it keeps the top-left corner of its frame where it stands, or where the user moves
+// it, hidden and shown again or sized again; it is only brought back inside the screen. A
+// window with a parent becomes a window of its parent's window, which the desktop keeps above
+// that window.
 void FitWindow(QWidget *window, QSize wanted);
 
 // Sets the widths of a grid's columns: each at least its given width, and wide enough for

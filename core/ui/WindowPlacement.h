@@ -21,12 +21,13 @@ struct WindowPlacing {
     QSize size;
     // The frame the desktop puts around the window: its title bar and borders.
     QMargins frame;
-    // The top-left corner of the window's frame where the user has put it; none for a window
-    // the user has not moved.
+    // The top-left corner of the window's frame where the window stays: where the user has put
+    // it, or where it came to stand when it was first shown; none for a window being shown the
+    // first time.
     std::optional<QPoint> kept;
 };
 
-// The geometry of the window inside its frame. A window the user has placed keeps the top-left
+// The geometry of the window inside its frame. A window with its place keeps the top-left
 // corner of its frame; any other stands over its owner, centred on it and below the owner's
 // title bar. Either way its frame is then brought inside the available area, its title bar
 // first when the frame is larger than the area.

@@ -14,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QImage>
 #include <QStyle>
@@ -26,6 +27,7 @@
 #include <QTranslator>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TEST(WindowKit, DateTextAndColumns)
@@ -195,9 +197,10 @@ TEST(WindowKit, PlacingPutsTheFrameInsideTheScreenOverItsOwner)
     }
 }
 
-// A window that sizes itself when its columns change stays over its owner while the user has
-// not moved it; moved by the user, it keeps its left and top edges as its grid widens or
-// narrows, only brought back inside the screen, and its edges come back when it narrows again.
+// Shown, a window stands over its owner, also when it sizes itself as it is shown and when the
+// desktop moves it while it settles. From then on, moved by the user or not, it keeps the left
+// and top edges of its frame as its grid widens or narrows: it is only brought back inside the
+// screen, and its edges come back when it narrows again.
 TEST(WindowKit, AWindowKeepsItsPlaceWhenItsGridChanges)
 {
     // Sizes itself as it is shown, as a window that narrows for fewer columns does.
@@ -212,63 +215,85 @@ TEST(WindowKit, AWindowKeepsItsPlaceWhenItsGridChanges)
             resize(width() - 100, height());
         }
     };
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QWidget owner;
-    owner.setGeometry(screen.left() + 40, screen.top() + 60, 500, 300);
-    owner.show();
-    Narrowing window(&owner);
-    auto *layout = new QVBoxLayout(&window);
-    QStandardItemModel rows(3, 3);
-    QTableView *grid = MakeRowGrid(&window, "dbgProba", &rows);
-    layout->addWidget(grid);
-    for (int c = 0; c < 3; ++c)
-        grid->setColumnWidth(c, 100);
-    FitWindow(&window, QSize(400, 200));
-    window.show();
-    QApplication::processEvents();
+    // Long enough for the desktop to have nothing more to tell a window shown.
+    const auto settle = [] {
+        QEventLoop loop;
+        QTimer::singleShot(600, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
     const auto centreX = [](const QRect &r) { return r.left() + r.width() / 2; };
-    EXPECT_EQ(window.width(), 300);
-    EXPECT_NEAR(centreX(window.frameGeometry()), centreX(owner.frameGeometry()), 1) << "sized on its show, it stays over its owner";
-    EXPECT_GE(window.frameGeometry().top(), owner.geometry().top()) << "below its owner's title";
-
-    const QPoint userPut(screen.left() + 30, screen.top() + 20);
-    window.move(userPut);
-    QApplication::processEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint ownerLeft(screen.left() + 40, screen.top() + 60);
+    const QPoint ownerRight(screen.right() - 500, screen.top() + 60);
+    enum class Moved { No, ByTheDesktop, ByTheUser };
     const struct {
         const char *name;
-        int firstColumn;
-        bool lastHidden;
-    } changes[] = {{"widened", 250, false}, {"narrowed", 100, true}, {"widened again", 200, true}};
-    for (const auto &change : changes) {
-        SCOPED_TRACE(change.name);
-        const int before = window.width();
-        grid->setColumnWidth(0, change.firstColumn);
-        grid->setColumnHidden(2, change.lastHidden);
-        FitWindowToGrid(&window, grid, 200);
+        QPoint ownerAt;
+        Moved moved;
+        QPoint to; // the desktop moves the window's own area there, the user its frame
+    } cases[] = {
+        {"not moved", ownerLeft, Moved::No, {}},
+        {"not moved, its owner at the right edge", ownerRight, Moved::No, {}},
+        {"moved by the desktop as it settles", ownerLeft, Moved::ByTheDesktop,
+         {screen.left() + 700, screen.top() + 300}},
+        {"moved by the user", ownerLeft, Moved::ByTheUser, {screen.left() + 30, screen.top() + 20}},
+        {"moved by the user near the right edge", ownerLeft, Moved::ByTheUser,
+         {screen.right() - 320, screen.top() + 20}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        owner.setGeometry(QRect(c.ownerAt, QSize(500, 300)));
+        owner.show();
+        Narrowing window(&owner);
+        auto *layout = new QVBoxLayout(&window);
+        QStandardItemModel rows(3, 3);
+        QTableView *grid = MakeRowGrid(&window, "dbgProba", &rows);
+        layout->addWidget(grid);
+        for (int column = 0; column < 3; ++column)
+            grid->setColumnWidth(column, 100);
+        FitWindow(&window, QSize(400, 200));
+        window.show();
         QApplication::processEvents();
-        EXPECT_NE(window.width(), before);
-        EXPECT_EQ(window.frameGeometry().topLeft(), userPut)
-            << "frame at " << window.frameGeometry().x() << "," << window.frameGeometry().y();
-    }
+        EXPECT_EQ(window.width(), 300);
+        if (c.moved == Moved::ByTheDesktop)
+            window.windowHandle()->setPosition(c.to);
+        else if (c.moved == Moved::ByTheUser)
+            window.move(c.to);
+        settle();
+        if (c.moved == Moved::ByTheUser) {
+            EXPECT_EQ(window.frameGeometry().topLeft(), c.to);
+        } else {
+            EXPECT_NEAR(centreX(window.frameGeometry()), centreX(owner.frameGeometry()), 1) << "over its owner";
+            EXPECT_GE(window.frameGeometry().top(), owner.geometry().top()) << "below its owner's title";
+        }
 
-    // Put by the user near the right edge, it widens back inside the screen, and narrowed
-    // again it stands where the user put it.
-    const QPoint nearRight(screen.right() - window.frameGeometry().width() - 10, screen.top() + 20);
-    window.move(nearRight);
-    QApplication::processEvents();
-    grid->setColumnWidth(0, 250);
-    FitWindowToGrid(&window, grid, 200);
-    QApplication::processEvents();
-    EXPECT_EQ(window.frameGeometry().right(), screen.right());
-    EXPECT_EQ(window.frameGeometry().top(), nearRight.y());
-    grid->setColumnWidth(0, 200);
-    FitWindowToGrid(&window, grid, 200);
-    QApplication::processEvents();
-    EXPECT_EQ(window.frameGeometry().topLeft(), nearRight);
+        const QPoint corner = window.frameGeometry().topLeft();
+        const struct {
+            const char *name;
+            int firstColumn;
+            bool lastHidden;
+        } changes[] = {{"widened", 250, false}, {"narrowed", 100, true}, {"widened again", 200, true}};
+        for (const auto &change : changes) {
+            SCOPED_TRACE(change.name);
+            const int before = window.width();
+            grid->setColumnWidth(0, change.firstColumn);
+            grid->setColumnHidden(2, change.lastHidden);
+            FitWindowToGrid(&window, grid, 200);
+            QApplication::processEvents();
+            EXPECT_NE(window.width(), before);
+            const QRect frame = window.frameGeometry();
+            EXPECT_EQ(frame.top(), corner.y());
+            if (corner.x() + frame.width() - 1 <= screen.right())
+                EXPECT_EQ(frame.left(), corner.x()) << "frame at " << frame.x() << "," << frame.y();
+            else
+                EXPECT_EQ(frame.right(), screen.right()) << "brought back inside the screen";
+        }
+    }
 }
 
-// A dialog made before its owner stands anywhere is placed over its owner when it is shown;
-// moved by the user, it stays where it was put when hidden, fitted and shown again.
+// A dialog made before its owner stands anywhere is placed over its owner when it is first
+// shown; moved by the user or not, it stays where it stood when hidden, fitted and shown again.
 TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
 {
     QWidget owner;
@@ -283,6 +308,14 @@ TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
     EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry().center()));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+
+    // Shown again, it stands where it stood, not over its owner moved meanwhile.
+    const QPoint shownAt = dialog.pos();
+    dialog.hide();
+    owner.move(owner.pos() + QPoint(300, 100));
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.pos(), shownAt);
 
     dialog.move(20, 30);
     QApplication::processEvents();
