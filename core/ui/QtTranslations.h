@@ -1,9 +1,18 @@
 #pragma once
 
+#include <QString>
+
 class QCoreApplication;
 class QTranslator;
 
-// Loads Qt's own Hungarian texts (file and print dialogs, standard buttons) into the
-// application and makes Hungarian the default locale of its widgets (calendars), also when
-// those texts are missing; the installed translator, or nullptr when they are missing.
-QTranslator *InstallQtHungarian(QCoreApplication &app);
+// Makes Qt's own windows speak Hungarian on any desktop:
+// - Hungarian is the default locale of the widgets (month and day names of calendars), also
+//   when Qt's Hungarian texts are missing;
+// - Qt's Hungarian texts (file and print dialogs, standard buttons) are loaded from
+//   `translationsDir` (Qt's own folder when not given);
+// - every file dialog, the program's own and those Qt opens itself (the print dialog's output
+//   file), is Qt's dialog rather than the desktop's, and shows the dates and sizes of files
+//   as the program writes them ("2026.12.13. 17:23", "83,52 KiB") whatever the system's
+//   language. The system's locale itself is left as it is, and with it how numbers are read.
+// Returns the installed translator, or nullptr when Qt's Hungarian texts are missing.
+QTranslator *InstallQtHungarian(QCoreApplication &app, const QString &translationsDir = QString());

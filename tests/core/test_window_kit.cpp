@@ -1,5 +1,6 @@
 #include "core/text/DateText.h"
 #include "core/lists/ListColumns.h"
+#include "core/ui/DumpFileBox.h"
 #include "core/ui/PickDialog.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/WindowParts.h"
@@ -15,11 +16,17 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QStyle>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -28,7 +35,11 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TEST(WindowKit, DateTextAndColumns)
 {
@@ -335,21 +346,109 @@ TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
     EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
 }
 
+namespace {
+
+// The texts the open file dialog shows in its rows by the name in each, once it shows a row
+// for each of `names` and has read the size of the first, a file.
+QMap<QString, QStringList> FileDialogRows(QFileDialog &dialog, const QStringList &names)
+{
+    const auto *view = dialog.findChild<QTreeView *>();
+    QElapsedTimer waited;
+    waited.start();
+    while (view && waited.elapsed() < 10000) {
+        const QAbstractItemModel *model = view->model();
+        const QModelIndex root = view->rootIndex();
+        QMap<QString, QStringList> rows;
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            QStringList texts;
+            for (int column = 0; column < model->columnCount(root); ++column)
+                texts << model->index(row, column, root).data().toString();
+            rows.insert(texts.value(0), texts);
+        }
+        const auto shown = [&](const QString &name) { return rows.contains(name); };
+        if (std::all_of(names.begin(), names.end(), shown) && !rows.value(names.value(0)).value(1).isEmpty())
+            return rows;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return {};
+}
+
+} // namespace
+
 TEST(WindowKit, QtDialogsSpeakHungarian)
 {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // an English desktop
-    QTranslator *translator = InstallQtHungarian(*QApplication::instance());
-    ASSERT_NE(translator, nullptr) << "Qt's Hungarian translation is installed with the program's packages";
-    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
-    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Mégse");
-    // The calendar of a date box names the months in Hungarian.
-    QDateEdit *date = MakeDateBox(nullptr, "datProba");
-    EXPECT_EQ(date->calendarWidget()->locale().monthName(12), "december");
-    delete date;
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
-    QLocale::setDefault(before);
+    // The tests run under the C locale (tests/support/test_main.cpp), as on a desktop that
+    // knows no Hungarian.
+    ASSERT_NE(QLocale::system().language(), QLocale::Hungarian);
+    QTemporaryDir folder; // a file to pick, a folder, and no Qt texts
+    ASSERT_TRUE(folder.isValid());
+    const QString subfolderName = QStringLiteral("mentesek");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(subfolderName));
+    const QString fileName = QStringLiteral("konyvek.Omnar");
+    QFile file(folder.filePath(fileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(85524, 'x'));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(17, 23, 35)), QFileDevice::FileModificationTime));
+    file.close();
+
+    const struct {
+        const char *name;
+        QString translations;
+        bool textsFound;
+        const char *cancel;
+    } cases[] = {
+        {"Qt's texts missing", folder.path(), false, "Cancel"},
+        {"Qt's texts installed", QLibraryInfo::path(QLibraryInfo::TranslationsPath), true, "Mégse"},
+    };
+    // The program's own file box, and Qt's static picker, which the statement import and Qt's
+    // print dialog (its output file) use.
+    const struct {
+        const char *name;
+        std::function<void()> open;
+    } pickers[] = {
+        {"dump file box",
+         [&] {
+             DumpFileBox box(DumpFileBox::Mode::Open);
+             box.Filename->setText(file.fileName());
+             box.btnBrowse->click();
+         }},
+        {"static picker", [&] { QFileDialog::getOpenFileName(nullptr, QString(), folder.path()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // an English desktop
+        QTranslator *translator = InstallQtHungarian(*QApplication::instance(), c.translations);
+        EXPECT_EQ(translator != nullptr, c.textsFound)
+            << "Qt's Hungarian translation is installed with the program's packages";
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel));
+        // The calendar of a date box names the months in Hungarian.
+        QDateEdit *date = MakeDateBox(nullptr, "datProba");
+        EXPECT_EQ(date->calendarWidget()->locale().monthName(12), "december");
+        delete date;
+        // Qt's own file dialog, whose dates and sizes are written in Hungarian; the desktop's
+        // would follow the desktop's language.
+        EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+        for (const auto &picker : pickers) {
+            SCOPED_TRACE(picker.name);
+            QMap<QString, QStringList> rows;
+            WhenModal<QFileDialog>([&](QFileDialog &dialog) {
+                rows = FileDialogRows(dialog, {fileName, subfolderName});
+                dialog.reject();
+            });
+            picker.open();
+            ASSERT_TRUE(rows.contains(fileName)) << "the dialog shows the file";
+            EXPECT_EQ(rows[fileName].value(1), "83,52 KiB");
+            EXPECT_EQ(rows[fileName].value(3), "2026.12.13. 17:23");
+            EXPECT_EQ(rows[subfolderName].value(1), ""); // a folder has no size
+        }
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        QLocale::setDefault(before);
+    }
 }
 
 TEST(WindowKit, CopyPasteKeysAndFocusOutCallTheirFunctions)

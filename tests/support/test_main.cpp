@@ -15,6 +15,7 @@ int main(int argc, char **argv)
         qputenv("OMNAR_DATA_DIR", info.readLine().trimmed());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OMNAR_TEST_SCREEN);
+    qputenv("LC_ALL", "C.UTF-8");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
