@@ -1,5 +1,8 @@
 #include "core/db/DataModule.h"
 #include "core/db/EstateList.h"
+#include "core/db/StorageConversion.h"
+#include "core/estate/EstateChoice.h"
+#include "core/platform/WaitIndicator.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
@@ -12,11 +15,13 @@
 #include "tests/support/TestFiles.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/core/OlderBooks.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -777,4 +782,231 @@ TEST(EstateUpgrade, AStepThatFailsIsRunAgainAtTheNextOpeningAndTheStepsBeforeItA
     EXPECT_EQ(estate.value("SELECT COUNT(*) FROM partner").toInt(), 2); // the built-in partners once
     EXPECT_EQ(estate.value("SELECT COUNT(*) FROM fogy_tetel WHERE fogy_tetel_tipus = 4").toInt(), 6);
     EXPECT_EQ(estate.value("SELECT penzeszkoz_azonosito FROM penzeszkozok").toString(), "1");
+}
+
+namespace {
+
+// What is left of the older storage: tables in another engine, FLOAT and DOUBLE columns.
+QStringList OlderStorage(const TestDb &database)
+{
+    return database.rows("SELECT CONCAT(TABLE_NAME, ' ', ENGINE) FROM information_schema.TABLES "
+                         "WHERE TABLE_SCHEMA = DATABASE() AND ENGINE <> 'InnoDB' "
+                         "UNION ALL SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                         "WHERE TABLE_SCHEMA = DATABASE() AND DATA_TYPE IN ('float', 'double')");
+}
+
+QStringList ColumnTypes(const TestDb &database, const QString &table)
+{
+    return database.rows(QStringLiteral("SELECT CONCAT_WS('|', COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT) "
+                                        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' "
+                                        "AND DATA_TYPE = 'decimal' ORDER BY ORDINAL_POSITION")
+                             .arg(table));
+}
+
+// The statements run while it lives.
+class StatementLog {
+public:
+    StatementLog()
+    {
+        db::SetStatementListener([this](const QSqlDatabase &, const QString &sql, const QVariantList &) { m_sql << sql; });
+    }
+    ~StatementLog() { db::SetStatementListener({}); }
+    QStringList alters() const { return m_sql.filter(QRegularExpression(QStringLiteral("^\\s*ALTER"))); }
+    int count() const { return int(m_sql.size()); }
+
+private:
+    QStringList m_sql;
+};
+
+// The wait window's calls.
+class WaitRecorder final : public WaitIndicator {
+public:
+    WaitRecorder() { SetWaitIndicator(this); }
+    ~WaitRecorder() override { SetWaitIndicator(nullptr); }
+    void begin(const QString &caption) override { calls << "begin:" + caption; }
+    void progress(const QString &line) override { calls << line; }
+    void end() override { calls << QStringLiteral("end"); }
+    QStringList calls;
+};
+
+// Amounts as the older program's server shows them: a single float keeps 24 bits, so
+// 20000001 is kept as 20000000, and above 131 072 the float of x.13 lies exactly between
+// x.12 and x.13, where the server shows x.12.
+const QStringList kShownAmounts = {"1234.57", "20000000.00", "131072.02", "1048576.12", "-1048576.12", "1000000.00", "0.10"};
+
+} // namespace
+
+TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    FakeClock clock;
+    MessageRecorder boxes;
+    TestDb config(scratch, work.configDbName());
+    CreateKeyValue(config, "config_param", ProgramVersion());
+    TestDb common(scratch, work.commonDbName());
+    CreateHazak(common, kCountColumns + kExportColumn + kBalanceColumns);
+    TestDb estate(scratch, scratch.name("haz_100001"));
+    CreateOlderEstate(estate.connection(), DbVersion);
+    AddEstate(common, 100001, estate.name(), "Régi ház");
+    estate.run({
+        "INSERT INTO penzeszkozok (penzeszkoz_id, penzeszkoz_nev, penzeszkoz_penzeszkoztip_id, penzeszkoz_nyito) "
+        "VALUES (1, 'Bank', 1, 1500.1), (2, 'Pénztár', 2, 20000001.01)",
+        "INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip) VALUES (1, 1, 'B')",
+        "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg) VALUES "
+        "(1, 1234.57), (1, 20000001.00), (1, 131072.01), (1, 1048576.13), (1, -1048576.13), (1, 999999.99), (1, 0.1)",
+        "INSERT INTO albetetek (albetet_nev, albetet_tulajhanyad, albetet_alapterulet) VALUES ('1', 33.33, 131072.01)",
+        "INSERT INTO tulajkktg (tulajkktg_albetet_id, osszkotelez) VALUES (1, NULL), (1, 16777217.00)",
+        // Tables the program does not know: floats without a width, and engines of every kind.
+        "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float, y double, z float(9,3) NOT NULL DEFAULT 1.5) ENGINE=Aria",
+        "INSERT INTO regi_adat VALUES (1, 1234567.8, 0.00000015, 123.4567), (2, 0.1, 20000001.01, 0)",
+        "CREATE TABLE munka (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MEMORY",
+        "INSERT INTO munka VALUES (1, 'első'), (2, 'második')",
+    });
+    ASSERT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
+    ASSERT_EQ(OlderStorage(estate).size(), 31 + 2 + 16 + 3); // tables, then float columns of ours and of the unknown table
+
+    auto dm = work.dataModule();
+    dm->ConnectToCommonDatabaseOrExit();
+    WaitRecorder wait;
+    ChooseEstate(*dm, estate.name());
+
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(OlderStorage(estate), QStringList());
+    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 33);
+    // Every value as it was shown; the known columns typed as our schema types them.
+    EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
+    EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY 1"), QStringList({"1500.10", "20000001.01"}));
+    EXPECT_EQ(estate.rows("SELECT albetet_tulajhanyad, albetet_alapterulet FROM albetetek"), QStringList({"33.33|131072.02"}));
+    EXPECT_EQ(estate.rows("SELECT osszkotelez FROM tulajkktg ORDER BY id"), QStringList({"NULL", "16777216.00"}));
+    EXPECT_EQ(estate.rows("SELECT x, y, z FROM regi_adat ORDER BY id"),
+              QStringList({"1234570.0|0.00000015|123.457", "0.1|20000001.01000000|0.000"}));
+    EXPECT_EQ(estate.rows("SELECT nev FROM munka ORDER BY id"), QStringList({"első", "második"}));
+    EXPECT_EQ(ColumnTypes(estate, "pforgtet"), QStringList({"pforgtet_osszeg|decimal(12,2)|NO|0.00"}));
+    EXPECT_EQ(ColumnTypes(estate, "penzeszkozok"), QStringList({"penzeszkoz_nyito|decimal(15,2)|NO|0.00"}));
+    EXPECT_EQ(ColumnTypes(estate, "tulajkktg"),
+              QStringList({"osszkotelez|decimal(12,2)|YES|NULL", "kozosktg|decimal(12,2)|YES|NULL", "vizmeleg|decimal(12,2)|YES|NULL",
+                           "futes|decimal(12,2)|YES|NULL"}));
+    EXPECT_EQ(ColumnTypes(estate, "regi_adat"),
+              QStringList({"x|decimal(8,1)|YES|NULL", "y|decimal(16,8)|YES|NULL", "z|decimal(9,3)|NO|1.500"}));
+    EXPECT_EQ(wait.calls.value(0), "begin:" + storage::ConversionCaption());
+    EXPECT_EQ(wait.calls.value(1), storage::ConversionLine(0, 33, "afakodok"));
+    EXPECT_EQ(wait.calls.size(), 1 + 33 + 1);
+
+    // A posting refused half-way leaves nothing: the remark's "€" has no place in latin2.
+    const QSqlDatabase books = dm->connection(TdmPartner::dbEstate);
+    EXPECT_THROW(db::RunTransaction(books,
+                                    [&] {
+                                        db::Exec(books, "INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip) VALUES (1, 'B')");
+                                        db::Exec(books, "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg, pforgtet_megjegyzes) "
+                                                        "VALUES (LAST_INSERT_ID(), 100, ?)", {QStringLiteral("első tétel")});
+                                        db::Exec(books, "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg, pforgtet_megjegyzes) "
+                                                        "VALUES (LAST_INSERT_ID(), 200, ?)", {QStringLiteral("ára 5 €")});
+                                    }),
+                 db::DbError);
+    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM pforgfej").toInt(), 1);
+    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM pforgtet").toInt(), 7);
+
+    // Chosen again, it costs one look at the catalogue and no rebuild, and shows no wait.
+    wait.calls.clear();
+    StatementLog log;
+    ChooseEstate(*dm, estate.name());
+    EXPECT_EQ(log.alters(), QStringList());
+    EXPECT_EQ(wait.calls, QStringList());
+    EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
+}
+
+// A conversion cut short after any rebuild (a killed program, a full disk) leaves every
+// table whole with every value as shown, and the next opening finishes it.
+TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
+{
+    ScratchDatabases scratch;
+    const QStringList tables = {"kamat", "pforgtet", "regi_adat"};
+    const QStringList shown = {"kamat:2010-01-01|11.50", "pforgtet:1048576.12", "pforgtet:131072.02", "pforgtet:20000000.00",
+                               "regi_adat:0.1", "regi_adat:1234570"};
+    auto values = [&](const TestDb &database) {
+        QStringList all;
+        for (const QString &row : database.rows("SELECT Datumtol, Kamat FROM kamat ORDER BY 1"))
+            all << "kamat:" + row;
+        for (const QString &row : database.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"))
+            all << "pforgtet:" + row;
+        // A float without a width becomes as many decimals as its values need: 1234570 reads 1234570.0.
+        for (QString row : database.rows("SELECT x FROM regi_adat ORDER BY id"))
+            all << "regi_adat:" + (row.contains('.') ? row.remove(QRegularExpression("\\.?0+$")) : row);
+        return all;
+    };
+    // kamat: one rebuild; pforgtet and regi_adat: two each.
+    for (int cutAt = 1; cutAt <= 5; ++cutAt) {
+        SCOPED_TRACE(cutAt);
+        TestDb estate(scratch, scratch.name(QStringLiteral("cut%1").arg(cutAt)));
+        estate.run({
+            "CREATE TABLE kamat (KamatID tinyint unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, Datumtol date, Kamat decimal(5,2)) "
+            "ENGINE=MEMORY",
+            "INSERT INTO kamat (Datumtol, Kamat) VALUES ('2010-01-01', 11.5)",
+            "CREATE TABLE pforgtet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0.00)"
+                + QStringLiteral(" ENGINE=MyISAM"),
+            "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01), (20000001)",
+            "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float) ENGINE=InnoDB",
+            "INSERT INTO regi_adat VALUES (1, 0.1), (2, 1234567.8)",
+        });
+        ASSERT_EQ(values(estate), shown);
+
+        int alters = 0;
+        db::SetStatementListener([&](const QSqlDatabase &, const QString &sql, const QVariantList &) {
+            if (sql.startsWith(QLatin1String("ALTER")) && ++alters == cutAt)
+                throw db::DbError(QStringLiteral("cut short"));
+        });
+        EXPECT_THROW(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), db::DbError);
+        db::SetStatementListener({});
+        EXPECT_EQ(values(estate), shown);
+
+        EXPECT_EQ(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), 3 - (cutAt - 1 + 1) / 2)
+            << "tables left";
+        EXPECT_EQ(OlderStorage(estate), QStringList());
+        EXPECT_EQ(values(estate), shown);
+        EXPECT_EQ(ColumnTypes(estate, "pforgtet"), QStringList({"pforgtet_osszeg|decimal(12,2)|NO|0.00"}));
+        EXPECT_EQ(estate.rows("SELECT COLUMN_COMMENT FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                              "AND COLUMN_COMMENT <> ''"),
+                  QStringList());
+
+        StatementLog log;
+        EXPECT_EQ(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), 0);
+        EXPECT_EQ(log.count(), 1);
+    }
+}
+
+// The start-up upgrade brings the configuration and common databases of the older program
+// to InnoDB, with their rows.
+TEST(StorageConversion, TheStartUpUpgradeConvertsMyIsamConfigurationAndCommonDatabases)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    FakeClock clock;
+    MessageRecorder boxes;
+    TestDb config(scratch, work.configDbName());
+    CreateOldConfig(config, ProgramVersion());
+    config.run({"ALTER TABLE config_param ENGINE=MyISAM", "ALTER TABLE users ENGINE=MyISAM"});
+    TestDb common(scratch, work.commonDbName());
+    CreateKeyValue(common, "common_param", ProgramVersion());
+    CreateHazak(common, kCountColumns + kExportColumn + kBalanceColumns);
+    AddEstate(common, 100001, scratch.name("haz_100001"));
+    common.run({"ALTER TABLE common_param ENGINE=MyISAM", "ALTER TABLE hazak ENGINE=Aria",
+                "CREATE TABLE unnepnapok (Id int(6) unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, datum date, szoveg varchar(80))"
+                    + QStringLiteral(" ENGINE=MyISAM"),
+                "INSERT INTO unnepnapok (datum, szoveg) VALUES ('2015-01-01', 'Újév')"});
+    ASSERT_EQ(OlderStorage(config).size(), 2);
+    ASSERT_EQ(OlderStorage(common).size(), 3);
+
+    auto dm = work.dataModule();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
+    UpdateConfigDatabase(*dm, ProgramVersion(), BoxConversation());
+    dm->ConnectToCommonDatabaseOrExit();
+    UpdateCommonDatabase(*dm, ProgramVersion(), BoxConversation());
+
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(OlderStorage(config), QStringList());
+    EXPECT_EQ(OlderStorage(common), QStringList());
+    EXPECT_EQ(config.rows("SELECT UserName FROM users ORDER BY user_id"), QStringList({"admin", "anna"}));
+    EXPECT_EQ(common.rows("SELECT haz_id, haz_section_nev FROM hazak"), QStringList({"100001|" + scratch.name("haz_100001")}));
+    EXPECT_EQ(common.rows("SELECT datum, szoveg FROM unnepnapok"), QStringList({"2015-01-01|Újév"}));
 }
