@@ -511,70 +511,73 @@ TEST(EstateUpgrade, DueDateSettingsMoveFromTheCommonListAndLateInterestIsSwitche
 
 namespace {
 
+const QString kLegacyOptions = QStringLiteral(" ENGINE=MyISAM DEFAULT CHARSET=latin2");
+
 // A condominium database of the older generation at "dbver" 1.0.2.5, with a row or two in
-// every table that the steps from there to the current version change.
+// every table that the steps from there to the current version change. Its tables are MyISAM and
+// its amounts and shares FLOAT, as the older program keeps them.
 void CreateLegacyEstate(const TestDb &estate)
 {
     estate.run({
         "CREATE TABLE parameterek (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, parameter_nev varchar(32) NOT NULL DEFAULT '', "
-        "parameter_ertek_szoveg varchar(255), parameter_ertek_szam int)" + kOptions,
+        "parameter_ertek_szoveg varchar(255), parameter_ertek_szam int)" + kLegacyOptions,
         "INSERT INTO parameterek (parameter_nev, parameter_ertek_szoveg, parameter_ertek_szam) VALUES "
         "('dbver', '1.0.2.5', NULL), ('jogcim_szint', NULL, 3)",
-        "CREATE TABLE irszam (id int PRIMARY KEY)" + kOptions,
-        "CREATE TABLE unnepnapok (Id int PRIMARY KEY)" + kOptions,
-        "CREATE TABLE cegadat (id int PRIMARY KEY)" + kOptions,
+        "CREATE TABLE irszam (id int PRIMARY KEY)" + kLegacyOptions,
+        "CREATE TABLE unnepnapok (Id int PRIMARY KEY)" + kLegacyOptions,
+        "CREATE TABLE cegadat (id int PRIMARY KEY)" + kLegacyOptions,
 
         "CREATE TABLE albetetek (albetet_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, albetet_nev varchar(64), "
-        "albetet_legkobm decimal(10,2) NOT NULL DEFAULT 0, albetet_vizora tinyint(3) NOT NULL DEFAULT 0, "
-        "albetet_torolve timestamp NULL DEFAULT NULL)" + kOptions,
+        "albetet_legkobm float(10,2) NOT NULL DEFAULT 0, albetet_vizora tinyint(3) NOT NULL DEFAULT 0, "
+        "albetet_torolve timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO albetetek (albetet_nev, albetet_torolve) VALUES ('1', NULL), ('2', NULL), ('3', '2020-01-01 00:00:00')",
         "CREATE TABLE kktg_leoszt_arany (kktg_leoszt_arany_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-        "kktg_leoszt_arany_nev varchar(32), kktg_leoszt_arany_torolve timestamp NULL DEFAULT NULL)" + kOptions,
+        "kktg_leoszt_arany_nev varchar(32), kktg_leoszt_arany_torolve timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO kktg_leoszt_arany VALUES (1, 'Albetétek száma', NULL), (3, 'Alapterület', NULL), "
         "(4, 'Régi arány', '2019-05-05 00:00:00')",
         "CREATE TABLE albetet_leoszt_arany (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, albetet_leoszt_arany_albetet_id int, "
-        "albetet_leoszt_arany_leoszt_arany_id int, albetet_leoszt_arany_szam decimal(12,2) NOT NULL DEFAULT 0)" + kOptions,
+        "albetet_leoszt_arany_leoszt_arany_id int, albetet_leoszt_arany_szam float(12,2) NOT NULL DEFAULT 0)" + kLegacyOptions,
         "INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
         "albetet_leoszt_arany_szam) VALUES (1, 3, 50.50), (2, 3, 60.75), (3, 3, 99), (1, 4, 7), (2, 4, 8)",
 
         "CREATE TABLE partner (partner_id int(7) NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_nev varchar(64), "
-        "partner_jogcim_id int, partner_tip_id int)" + kOptions,
+        "partner_jogcim_id int, partner_tip_id int)" + kLegacyOptions,
         "INSERT INTO partner (partner_nev, partner_tip_id) VALUES ('Kiss Anna', 1)",
         "CREATE TABLE partner_albetet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_albetet_partner_id int NOT NULL DEFAULT 0, "
-        "partner_albetet_albetet_id int NOT NULL DEFAULT 0, partner_albetet_torolve timestamp NULL DEFAULT NULL)" + kOptions,
+        "partner_albetet_albetet_id int NOT NULL DEFAULT 0, partner_albetet_torolve timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id) VALUES (1, 2)",
         "CREATE TABLE partner_bankszla (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_bankszla_partner_id int NOT NULL DEFAULT 0, "
         "partner_bankszla_bankszlsz varchar(32), partner_bankszla_nev varchar(64), "
-        "partner_bankszla_torolve timestamp NULL DEFAULT NULL, UNIQUE KEY bankszlsz (partner_bankszla_bankszlsz))" + kOptions,
+        "partner_bankszla_torolve timestamp NULL DEFAULT NULL, UNIQUE KEY bankszlsz (partner_bankszla_bankszlsz))" + kLegacyOptions,
         "CREATE TABLE partner_tranzakcio (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_tranzakcio_partner_id int, "
         "partner_tranzakcio_szoveg varchar(64), partner_tranzakcio_jogcim_id int, "
         "partner_tranzakcio_torolve timestamp NULL DEFAULT NULL, UNIQUE KEY partner_tranzakcio_szoveg (partner_tranzakcio_szoveg))"
-            + kOptions,
+            + kLegacyOptions,
         "CREATE TABLE partner_cimek (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_cimek_partner_id int, "
         "partner_cimek_cim varchar(80), partner_cimek_cimtip_id int, partner_cimek_torolve timestamp NULL DEFAULT NULL, "
-        "partner_cimek_default tinyint(3) NOT NULL DEFAULT 1)" + kOptions,
+        "partner_cimek_default tinyint(3) NOT NULL DEFAULT 1)" + kLegacyOptions,
         // Partner 1: two mailing addresses; partner 2: home addresses only; partner 3: one of each.
         "INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_cim, partner_cimek_cimtip_id) VALUES "
         "(1, 'Fő u. 1', 2), (1, 'Fő u. 2', 2), (2, 'Kert u. 1', 1), (2, 'Kert u. 2', 1), (3, 'Tó u. 1', 1), (3, 'Tó u. 2', 2)",
 
         "CREATE TABLE penzeszkozok (penzeszkoz_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, penzeszkoz_nev varchar(32), "
         "penzeszkoz_penzeszkoztip_id int NOT NULL DEFAULT 0, penzeszkoz_azonosito varchar(12), "
-        "penzeszkoz_nyito decimal(12,2) NOT NULL DEFAULT 0)" + kOptions,
+        "penzeszkoz_nyito float(12,2) NOT NULL DEFAULT 0)" + kLegacyOptions,
         "INSERT INTO penzeszkozok VALUES (1, 'Üzemeltetési számla', 1, '', 1500.00), (2, 'Pénztár', 2, '2', 0)",
         "CREATE TABLE pforgfej (pforgfej_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgfej_penzeszkoz_id int, "
-        "pforgfej_biztip char(1), pforgfej_ebsz varchar(64), pforgfej_storno timestamp NULL DEFAULT NULL)" + kOptions,
+        "pforgfej_biztip char(1), pforgfej_ebsz varchar(64), pforgfej_storno timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_storno) VALUES "
         "(1, 'B', '_B_17', NULL), (2, 'L', 'EXT-9', NULL), (1, 'B', 'x', '2021-01-01 00:00:00')",
         "CREATE TABLE pforgtet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgtet_pforgfej_id int, pforgtet_jogcim_id int, "
-        "pforgtet_partner_id int, pforgtet_datum date, pforgtet_osszeg decimal(12,2) NOT NULL DEFAULT 0, "
-        "pforgtet_szorzo tinyint(3) NOT NULL DEFAULT 1, pforgtet_storno timestamp NULL DEFAULT NULL)" + kOptions,
+        "pforgtet_partner_id int, pforgtet_datum date, pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0, "
+        "pforgtet_szorzo tinyint(3) NOT NULL DEFAULT 1, pforgtet_storno timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, pforgtet_datum, pforgtet_osszeg, "
         "pforgtet_szorzo) VALUES (1, 4, 1, '2014-03-01', 12000.50, 1), (1, 40, NULL, '2014-03-02', 2000, -1), "
         "(2, 65, NULL, '2014-03-03', 300, 1), (3, 4, 1, '2014-03-04', 5000, 1), (1, 4, 1, '2012-06-01', 100, 1)",
 
         "CREATE TABLE jogcim (jogcim_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, jogcim_szint int NOT NULL DEFAULT 0, "
         "jogcim_eszintid int NOT NULL DEFAULT 0, jogcim_kod varchar(7), jogcim_nev varchar(64), "
-        "jogcim_sorrend int unsigned NOT NULL DEFAULT 0, jogcim_torolve datetime NULL)" + kOptions,
+        "jogcim_sorrend int unsigned NOT NULL DEFAULT 0, jogcim_torolve datetime NULL)" + kLegacyOptions,
         "INSERT INTO jogcim (jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) VALUES "
         "(1, 0, 0, 'Bevételek', 1), (2, 0, 0, 'Kiadások', 2), (11, 2, 3, 'Közös költség befiz. bankban', 2), "
         "(22, 2, 21, 'Biztosító kártérítés', 5), (38, 2, 27, 'Fizetett kamatok', 9), (75, 2, 40, 'Hitel', 3), "
@@ -583,17 +586,17 @@ void CreateLegacyEstate(const TestDb &estate)
         "(121, 2, 21, 'Megtakarítás. Bank', 6), (122, 2, 35, 'Helyi adó', 10)",
         "CREATE TABLE kozoskoltseg (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, kozoskoltseg_albetet_id int(7), "
         "kozoskoltseg_datum date, kozoskoltseg_osszeg decimal(12,2) NOT NULL DEFAULT 0, kozoskoltseg_jogcim varchar(80), "
-        "kozoskoltseg_kottipus tinyint)" + kOptions,
+        "kozoskoltseg_kottipus tinyint)" + kLegacyOptions,
         "INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, kozoskoltseg_kottipus) VALUES "
         "(1, '2014-01-01', 0, 3), (1, '2014-01-01', 0, 1), (2, '2014-01-01', 500, 4)",
         "CREATE TABLE kamat (KamatID tinyint(3) unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, Datumtol date, Datumig date, "
-        "Kamat decimal(5,2))" + kOptions,
+        "Kamat decimal(5,2))" + kLegacyOptions,
         "INSERT INTO kamat (Datumtol, Datumig, Kamat) VALUES ('2010-01-01', NULL, 11.5)",
         "CREATE TABLE tulajkktg (id int(6) unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, tulajkktg_albetet_id int, dattol date, "
-        "datig date)" + kOptions,
+        "datig date)" + kLegacyOptions,
         "INSERT INTO tulajkktg (tulajkktg_albetet_id, dattol) VALUES (1, '2014-01-01')",
         "CREATE TABLE tulajkktg_tetel (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, tulajkktg_id int, tulajkktg_tetel_tetel_id int, "
-        "osszeg decimal(12,2) NOT NULL DEFAULT 0)" + kOptions,
+        "osszeg float(12,2) NOT NULL DEFAULT 0)" + kLegacyOptions,
         "INSERT INTO tulajkktg_tetel (tulajkktg_id, tulajkktg_tetel_tetel_id, osszeg) VALUES (1, 1, 5000), (7, 1, 300)",
     });
 }
@@ -726,7 +729,8 @@ TEST(Upgrades, LegacyCommonRepairRecordsWhatItReachedSoAFailedStepRunsAgain)
     FakeClock clock;
     MessageRecorder boxes;
     TestDb common(scratch, work.commonDbName());
-    common.run({"CREATE TABLE kozos_param (id int PRIMARY KEY)" + kOptions, "CREATE TABLE menu (MenuID int PRIMARY KEY)" + kOptions});
+    common.run({"CREATE TABLE kozos_param (id int PRIMARY KEY)" + kLegacyOptions,
+                "CREATE TABLE menu (MenuID int PRIMARY KEY)" + kLegacyOptions});
     auto dm = work.dataModule();
     dm->InstallationId = 31536000123;
     dm->ConnectToCommonDatabaseOrExit();
@@ -736,7 +740,7 @@ TEST(Upgrades, LegacyCommonRepairRecordsWhatItReachedSoAFailedStepRunsAgain)
     EXPECT_EQ(common.param("common_param", "Omnar_database_version"), "1.0.4.1");
     EXPECT_EQ(common.param("common_param", "Omnar_version"), ProgramVersion());
 
-    common.run({"CREATE TABLE hazak (haz_id int NOT NULL PRIMARY KEY, haz_section_nev varchar(30))" + kOptions});
+    common.run({"CREATE TABLE hazak (haz_id int NOT NULL PRIMARY KEY, haz_section_nev varchar(30))" + kLegacyOptions});
     UpdateCommonDatabase(*dm, "1.1.3.4", BoxConversation());
     EXPECT_EQ(common.rows("SELECT id, bucket_name, bucket_value FROM common_param WHERE bucket_name <> 'Omnar_database_created' ORDER BY id"),
               QStringList({"1|Omnar_version|" + ProgramVersion(), "2|Omnar_database_version|1.1.3.4", "4|Omnar_id|31536000123"}));
@@ -749,6 +753,8 @@ TEST(Upgrades, LegacyCommonRepairRecordsWhatItReachedSoAFailedStepRunsAgain)
     EXPECT_EQ(common.rows("SELECT * FROM penzeszkoztip ORDER BY 1"), QStringList({"1|Bank|B", "2|Pénztár|P"}));
     EXPECT_FALSE(common.hasTable("kozos_param"));
     EXPECT_FALSE(common.hasTable("menu"));
+    EXPECT_EQ(common.rows("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND ENGINE <> 'InnoDB'"),
+              QStringList());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
