@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -122,27 +123,39 @@ QString DefaultNumber(const QVariant &value)
 }
 
 // The one look at the catalogue: tables in another engine, float columns, and columns
-// left waiting as text by a conversion cut short.
+// left waiting as text by a conversion cut short. Each half reads this database's part of
+// the catalogue only (a join would read every database's columns).
 QList<Table> TablesToConvert(const QSqlDatabase &database)
 {
     db::RowReader row(db::Exec(
         database,
-        QStringLiteral("SELECT t.TABLE_NAME AS table_name, t.ENGINE AS engine, c.COLUMN_NAME AS column_name, "
-                       "c.DATA_TYPE AS data_type, c.COLUMN_TYPE AS column_type, c.IS_NULLABLE AS nullable, "
-                       "c.COLUMN_DEFAULT AS default_value, c.COLUMN_COMMENT AS comment "
-                       "FROM information_schema.TABLES t "
-                       "LEFT JOIN information_schema.COLUMNS c ON c.TABLE_SCHEMA = t.TABLE_SCHEMA AND c.TABLE_NAME = t.TABLE_NAME "
-                       "AND (c.DATA_TYPE IN ('float', 'double') OR c.COLUMN_COMMENT LIKE 'omnar: decimal%') "
-                       "WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_TYPE = 'BASE TABLE' "
-                       "AND (t.ENGINE <> 'InnoDB' OR c.COLUMN_NAME IS NOT NULL) "
-                       "ORDER BY t.TABLE_NAME, c.ORDINAL_POSITION")));
-    QList<Table> tables;
+        QStringLiteral("SELECT TABLE_NAME AS table_name, ENGINE AS engine, TABLE_TYPE AS table_type, NULL AS column_name, "
+                       "NULL AS data_type, NULL AS column_type, NULL AS nullable, NULL AS default_value, NULL AS comment, "
+                       "0 AS position "
+                       "FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                       "AND (ENGINE IS NULL OR ENGINE <> 'InnoDB' OR TABLE_TYPE <> 'BASE TABLE') "
+                       "UNION ALL "
+                       "SELECT TABLE_NAME, NULL, NULL, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, "
+                       "COLUMN_COMMENT, ORDINAL_POSITION "
+                       "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                       "AND (DATA_TYPE IN ('float', 'double') OR COLUMN_COMMENT LIKE 'omnar: decimal%') "
+                       "ORDER BY table_name, position")));
+    QMap<QString, Table> tables;
+    QSet<QString> left; // views, and tables whose engine the server cannot name (broken ones)
     while (row.next()) {
         const QString name = row.text("table_name");
-        if (tables.isEmpty() || tables.last().name != name)
-            tables.append({name, row.text("engine").compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0, {}});
-        if (row.isNull("column_name"))
+        if (row.isNull("column_name")) { // a table's own row comes before its columns
+            if (row.isNull("engine") || row.text("table_type") != QLatin1String("BASE TABLE"))
+                left.insert(name);
+            else
+                tables.insert(name, {name, false, {}});
             continue;
+        }
+        if (left.contains(name))
+            continue;
+        auto table = tables.find(name);
+        if (table == tables.end())
+            table = tables.insert(name, {name, true, {}}); // not named above: InnoDB already
         FloatColumn column;
         column.name = row.text("column_name");
         const QString type = row.text("data_type").toLower();
@@ -150,9 +163,9 @@ QList<Table> TablesToConvert(const QSqlDatabase &database)
         column.declared = WidthIn(column.waiting ? row.text("comment") : row.text("column_type"));
         column.nullable = row.text("nullable") == QLatin1String("YES");
         column.defaultNumber = DefaultNumber(row.value("default_value"));
-        tables.last().columns.append(column);
+        table->columns.append(column);
     }
-    return tables;
+    return tables.values();
 }
 
 // The width a number's text needs: "-1234.57" 4.2, "1.5e-7" 0.8, "3.4e38" 39.0.

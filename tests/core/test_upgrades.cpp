@@ -866,11 +866,12 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
         // Tables the program does not know: floats without a width, and engines of every kind.
         "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float, y double, z float(9,3) NOT NULL DEFAULT 1.5) ENGINE=Aria",
         "INSERT INTO regi_adat VALUES (1, 1234567.8, 0.00000015, 123.4567), (2, 0.1, 20000001.01, 0)",
+        "CREATE VIEW regi_nezet AS SELECT id, x FROM regi_adat", // follows its table
         "CREATE TABLE munka (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MEMORY",
         "INSERT INTO munka VALUES (1, 'első'), (2, 'második')",
     });
     ASSERT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
-    ASSERT_EQ(OlderStorage(estate).size(), 31 + 2 + 16 + 3); // tables, then float columns of ours and of the unknown table
+    ASSERT_EQ(OlderStorage(estate).size(), 31 + 2 + 16 + 3 + 1); // tables, float columns of ours, of the unknown table and its view
 
     auto dm = work.dataModule();
     dm->ConnectToCommonDatabaseOrExit();
@@ -879,7 +880,8 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
 
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(OlderStorage(estate), QStringList());
-    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 33);
+    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 34);
+    EXPECT_EQ(estate.rows("SELECT x FROM regi_nezet ORDER BY id"), QStringList({"1234570.0", "0.1"}));
     // Every value as it was shown; the known columns typed as our schema types them.
     EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
     EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY 1"), QStringList({"1500.10", "20000001.01"}));
