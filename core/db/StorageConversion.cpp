@@ -245,8 +245,9 @@ QString DecimalDefinition(const QString &table, const FloatColumn &column, Width
 void ToInnoDbWithFloatsAsText(const QSqlDatabase &database, const Table &table)
 {
     QStringList changes;
+    // The row format of the old engine (Aria's PAGE, MyISAM's FIXED) is none of InnoDB's.
     if (!table.innodb)
-        changes << QStringLiteral("ENGINE=InnoDB");
+        changes << QStringLiteral("ENGINE=InnoDB") << QStringLiteral("ROW_FORMAT=DEFAULT");
     for (const FloatColumn &column : table.columns) {
         if (column.waiting)
             continue;

@@ -864,11 +864,13 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
         "INSERT INTO albetetek (albetet_nev, albetet_tulajhanyad, albetet_alapterulet) VALUES ('1', 33.33, 131072.01)",
         "INSERT INTO tulajkktg (tulajkktg_albetet_id, osszkotelez) VALUES (1, NULL), (1, 16777217.00)",
         // Tables the program does not know: floats without a width, and engines of every kind.
-        "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float, y double, z float(9,3) NOT NULL DEFAULT 1.5) ENGINE=Aria",
+        "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float, y double, z float(9,3) NOT NULL DEFAULT 1.5) "
+        "ENGINE=Aria ROW_FORMAT=PAGE TRANSACTIONAL=1",
         "INSERT INTO regi_adat VALUES (1, 1234567.8, 0.00000015, 123.4567), (2, 0.1, 20000001.01, 0)",
         "CREATE VIEW regi_nezet AS SELECT id, x FROM regi_adat", // follows its table
         "CREATE TABLE munka (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MEMORY",
         "INSERT INTO munka VALUES (1, 'első'), (2, 'második')",
+        "ALTER TABLE kamat ROW_FORMAT=FIXED",
     });
     ASSERT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
     ASSERT_EQ(OlderStorage(estate).size(), 31 + 2 + 16 + 3 + 1); // tables, float columns of ours, of the unknown table and its view
