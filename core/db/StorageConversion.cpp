@@ -33,6 +33,8 @@ struct Width {
     int fraction = 0; // digits after it
 };
 
+constexpr Width kUndeclaredWidth{13, 2}; // DECIMAL(15,2)
+
 Width Wider(Width a, Width b)
 {
     return {std::max(a.whole, b.whole), std::max(a.fraction, b.fraction)};
@@ -226,8 +228,9 @@ QString DecimalDefinition(const QString &table, const FloatColumn &column, Width
         width = Wider(width, known->width);
         rest = known->rest;
     } else {
-        if (column.declared)
-            width = Wider(width, *column.declared);
+        // A float without a width gets at least the width of an amount, so that it takes the
+        // values it held and more (an empty one would otherwise get a single digit).
+        width = Wider(width, column.declared ? *column.declared : kUndeclaredWidth);
         rest = column.nullable ? QString() : QStringLiteral("NOT NULL");
         if (!column.defaultNumber.isEmpty())
             rest += QStringLiteral(" DEFAULT ") + column.defaultNumber;

@@ -883,14 +883,14 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(OlderStorage(estate), QStringList());
     EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 34);
-    EXPECT_EQ(estate.rows("SELECT x FROM regi_nezet ORDER BY id"), QStringList({"1234570.0", "0.1"}));
+    EXPECT_EQ(estate.rows("SELECT x FROM regi_nezet ORDER BY id"), QStringList({"1234570.00", "0.10"}));
     // Every value as it was shown; the known columns typed as our schema types them.
     EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
     EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY 1"), QStringList({"1500.10", "20000001.01"}));
     EXPECT_EQ(estate.rows("SELECT albetet_tulajhanyad, albetet_alapterulet FROM albetetek"), QStringList({"33.33|131072.02"}));
     EXPECT_EQ(estate.rows("SELECT osszkotelez FROM tulajkktg ORDER BY id"), QStringList({"NULL", "16777216.00"}));
     EXPECT_EQ(estate.rows("SELECT x, y, z FROM regi_adat ORDER BY id"),
-              QStringList({"1234570.0|0.00000015|123.457", "0.1|20000001.01000000|0.000"}));
+              QStringList({"1234570.00|0.00000015|123.457", "0.10|20000001.01000000|0.000"}));
     EXPECT_EQ(estate.rows("SELECT nev FROM munka ORDER BY id"), QStringList({"első", "második"}));
     EXPECT_EQ(ColumnTypes(estate, "pforgtet"), QStringList({"pforgtet_osszeg|decimal(12,2)|NO|0.00"}));
     EXPECT_EQ(ColumnTypes(estate, "penzeszkozok"), QStringList({"penzeszkoz_nyito|decimal(15,2)|NO|0.00"}));
@@ -898,7 +898,7 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
               QStringList({"osszkotelez|decimal(12,2)|YES|NULL", "kozosktg|decimal(12,2)|YES|NULL", "vizmeleg|decimal(12,2)|YES|NULL",
                            "futes|decimal(12,2)|YES|NULL"}));
     EXPECT_EQ(ColumnTypes(estate, "regi_adat"),
-              QStringList({"x|decimal(8,1)|YES|NULL", "y|decimal(16,8)|YES|NULL", "z|decimal(9,3)|NO|1.500"}));
+              QStringList({"x|decimal(15,2)|YES|NULL", "y|decimal(21,8)|YES|NULL", "z|decimal(9,3)|NO|1.500"}));
     EXPECT_EQ(wait.calls.value(0), "begin:" + storage::ConversionCaption());
     EXPECT_EQ(wait.calls.value(1), storage::ConversionLine(0, 33, "afakodok"));
     EXPECT_EQ(wait.calls.size(), 1 + 33 + 1);
@@ -940,7 +940,7 @@ TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
             all << "kamat:" + row;
         for (const QString &row : database.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"))
             all << "pforgtet:" + row;
-        // A float without a width becomes as many decimals as its values need: 1234570 reads 1234570.0.
+        // A float without a width becomes a DECIMAL with two decimals at least: 1234570 reads 1234570.00.
         for (QString row : database.rows("SELECT x FROM regi_adat ORDER BY id"))
             all << "regi_adat:" + (row.contains('.') ? row.remove(QRegularExpression("\\.?0+$")) : row);
         return all;
