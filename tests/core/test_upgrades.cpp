@@ -866,7 +866,7 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
         // Tables the program does not know: floats without a width, and engines of every kind.
         "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float, y double, z float(9,3) NOT NULL DEFAULT 1.5) "
         "ENGINE=Aria ROW_FORMAT=PAGE TRANSACTIONAL=1",
-        "INSERT INTO regi_adat VALUES (1, 1234567.8, 0.00000015, 123.4567), (2, 0.1, 20000001.01, 0)",
+        "INSERT INTO regi_adat VALUES (1, 1234567.8, 0.00000015, 123.4567), (2, 0.1, 20000001.01, 0), (3, 1e-7, 1e20, 0)",
         "CREATE VIEW regi_nezet AS SELECT id, x FROM regi_adat", // follows its table
         "CREATE TABLE munka (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MEMORY",
         "INSERT INTO munka VALUES (1, 'első'), (2, 'második')",
@@ -883,14 +883,15 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(OlderStorage(estate), QStringList());
     EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 34);
-    EXPECT_EQ(estate.rows("SELECT x FROM regi_nezet ORDER BY id"), QStringList({"1234570.00", "0.10"}));
+    EXPECT_EQ(estate.rows("SELECT x FROM regi_nezet WHERE id = 1"), QStringList({"1234570.0000000"}));
     // Every value as it was shown; the known columns typed as our schema types them.
     EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
     EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY 1"), QStringList({"1500.10", "20000001.01"}));
     EXPECT_EQ(estate.rows("SELECT albetet_tulajhanyad, albetet_alapterulet FROM albetetek"), QStringList({"33.33|131072.02"}));
     EXPECT_EQ(estate.rows("SELECT osszkotelez FROM tulajkktg ORDER BY id"), QStringList({"NULL", "16777216.00"}));
     EXPECT_EQ(estate.rows("SELECT x, y, z FROM regi_adat ORDER BY id"),
-              QStringList({"1234570.00|0.00000015|123.457", "0.10|20000001.01000000|0.000"}));
+              QStringList({"1234570.0000000|0.00000015|123.457", "0.1000000|20000001.01000000|0.000",
+                           "0.0000001|100000000000000000000.00000000|0.000"}));
     EXPECT_EQ(estate.rows("SELECT nev FROM munka ORDER BY id"), QStringList({"első", "második"}));
     EXPECT_EQ(ColumnTypes(estate, "pforgtet"), QStringList({"pforgtet_osszeg|decimal(12,2)|NO|0.00"}));
     EXPECT_EQ(ColumnTypes(estate, "penzeszkozok"), QStringList({"penzeszkoz_nyito|decimal(15,2)|NO|0.00"}));
@@ -898,7 +899,7 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
               QStringList({"osszkotelez|decimal(12,2)|YES|NULL", "kozosktg|decimal(12,2)|YES|NULL", "vizmeleg|decimal(12,2)|YES|NULL",
                            "futes|decimal(12,2)|YES|NULL"}));
     EXPECT_EQ(ColumnTypes(estate, "regi_adat"),
-              QStringList({"x|decimal(15,2)|YES|NULL", "y|decimal(21,8)|YES|NULL", "z|decimal(9,3)|NO|1.500"}));
+              QStringList({"x|decimal(20,7)|YES|NULL", "y|decimal(29,8)|YES|NULL", "z|decimal(9,3)|NO|1.500"}));
     EXPECT_EQ(wait.calls.value(0), "begin:" + storage::ConversionCaption());
     EXPECT_EQ(wait.calls.value(1), storage::ConversionLine(0, 33, "afakodok"));
     EXPECT_EQ(wait.calls.size(), 1 + 33 + 1);
