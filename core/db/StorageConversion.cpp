@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace storage {
 
@@ -286,6 +287,9 @@ void TextsToDecimal(const QSqlDatabase &database, const Table &table, const Sche
 
 int ConvertToOwnStorage(const QSqlDatabase &database, BookKind kind, const ConversionProgress &progress)
 {
+    // A rebuild would commit the open transaction half-way.
+    if (db::IsInTransaction(database))
+        throw std::logic_error("storage conversion inside a transaction");
     const QList<Table> tables = TablesToConvert(database);
     if (tables.isEmpty())
         return 0;

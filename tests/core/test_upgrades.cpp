@@ -1021,3 +1021,16 @@ TEST(StorageConversion, TheStartUpUpgradeConvertsMyIsamConfigurationAndCommonDat
     EXPECT_EQ(common.rows("SELECT haz_id, haz_section_nev FROM hazak"), QStringList({"100001|" + scratch.name("haz_100001")}));
     EXPECT_EQ(common.rows("SELECT datum, szoveg FROM unnepnapok"), QStringList({"2015-01-01|Újév"}));
 }
+
+// A rebuild commits whatever is open on its connection: inside a transaction nothing is converted.
+TEST(StorageConversion, NothingIsConvertedInsideATransaction)
+{
+    ScratchDatabases scratch;
+    TestDb estate(scratch, scratch.name("haz_100001"));
+    estate.run({"CREATE TABLE pforgtet (id int NOT NULL PRIMARY KEY, pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0.00) ENGINE=MyISAM"});
+    {
+        db::Transaction transaction(estate.connection());
+        EXPECT_THROW(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), std::logic_error);
+    }
+    EXPECT_EQ(OlderStorage(estate), QStringList({"pforgtet MyISAM", "pforgtet.pforgtet_osszeg float(12,2)"}));
+}
