@@ -5,6 +5,7 @@
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
 #include "core/db/EstateList.h"
+#include "core/db/StorageConversion.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/upgrade/UpgradeSteps.h"
 
@@ -158,5 +159,6 @@ void UpdateCommonDatabase(TdmPartner &dm, const QString &target, Conversation &t
     if (!stored)
         upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     upgrade::EndIfNewer(*stored, kind);
+    storage::ConvertShowingProgress(common, storage::BookKind::Common);
     upgrade::RunSteps(common, kind.table, *stored, target, CommonSteps(dm, talk));
 }

@@ -2,6 +2,7 @@
 
 #include "core/db/DataModule.h"
 #include "core/db/Db.h"
+#include "core/db/StorageConversion.h"
 #include "core/platform/IniFile.h"
 #include "core/update/UpdateDownloads.h"
 #include "core/upgrade/UpgradeSteps.h"
@@ -120,5 +121,6 @@ void UpdateConfigDatabase(TdmPartner &dm, const QString &target, Conversation &t
     if (!stored)
         upgrade::EndUnreadable(dm.settingsOf(kind.component), kind);
     upgrade::EndIfNewer(*stored, kind);
+    storage::ConvertShowingProgress(config, storage::BookKind::Config);
     upgrade::RunSteps(config, kind.table, *stored, target, ConfigSteps(dm, talk));
 }

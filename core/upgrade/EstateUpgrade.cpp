@@ -6,6 +6,7 @@
 #include "core/db/EstateIndexes.h"
 #include "core/db/EstateList.h"
 #include "core/db/RowReader.h"
+#include "core/db/StorageConversion.h"
 #include "core/books/ObligationRepair.h"
 #include "core/upgrade/UpgradeSteps.h"
 
@@ -424,6 +425,7 @@ void UpgradeEstateDatabase(const EstateUpgradeContext &context, const QString &t
         upgrade::EndUnreadable(context.estateServer, kind);
     }
     upgrade::EndIfNewer(stored, kind);
+    storage::ConvertShowingProgress(estate, storage::BookKind::Estate);
     upgrade::RunSteps(estate, kind.table, stored, target, EstateSteps(context));
     EnsureEstateIndexes(estate);
 }

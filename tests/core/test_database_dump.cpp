@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -210,6 +211,59 @@ TEST(DatabaseDump, PartialExportAddedToAnotherInstallation)
     boxes.clear();
     EXPECT_EQ(ImportDatabase(*other, file, Adding(), [](QList<DumpEstate> &) { return false; }, BoxConversation()), ImportOutcome::NotStarted);
     EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+// A dump whose tables say another engine (the older program's MyISAM, or Aria and MEMORY,
+// which the load takes as they are) ends with InnoDB tables, replaced or added, with its rows.
+TEST(DatabaseDump, TablesOfAnotherEngineAreLoadedAsInnoDb)
+{
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "adding" : "replacing");
+        DumpInstallation f;
+        MessageRecorder boxes;
+        const qint64 id = f.addEstate(QStringLiteral("Régi ház"));
+        const QString estateDb = f.dbOf(id);
+        f.exec(estateDb, QStringLiteral("INSERT INTO pforgtet (pforgtet_osszeg, pforgtet_megjegyzes) VALUES (131072.01, 'első')"));
+        const auto estateBefore = f.checksums(estateDb);
+        const QString file = f.file(QStringLiteral("regi.Omnar"));
+        ASSERT_EQ(adding ? PartialExportToFile(InstallationDumpSource(*f.dm), file, {estateDb})
+                         : ExportToFile(InstallationDumpSource(*f.dm), file),
+                  QString());
+        QString text = LoadTextFile(file);
+        const struct {
+            const char *table;
+            const char *engine;
+        } engines[] = {{"pforgtet", "MyISAM"}, {"kamat", "MEMORY"}, {"partner", "Aria"}, {"hazak", "MyISAM"}, {"common_param", "MEMORY"}};
+        for (const auto &e : engines) {
+            const QRegularExpression create(QStringLiteral("(CREATE TABLE `%1` \\([^;]*\\) ENGINE=)InnoDB").arg(QLatin1String(e.table)));
+            ASSERT_TRUE(text.contains(create)) << e.table;
+            text.replace(create, QStringLiteral("\\1") + QLatin1String(e.engine));
+        }
+        ASSERT_TRUE(WriteFile(file, text.toUtf8()));
+
+        std::unique_ptr<TdmPartner> other;
+        TdmPartner *into = f.dm.get();
+        if (adding) {
+            DeleteEstate(*f.dm, id);
+            other = f.open(QStringLiteral("other"));
+            into = other.get();
+            EXPECT_EQ(ImportDatabase(*into, file, Adding(), [](QList<DumpEstate> &) { return true; }, BoxConversation()),
+                      ImportOutcome::Imported);
+        } else {
+            boxes.answer(DlgButton::Yes);
+            EXPECT_EQ(ImportDatabase(*into, file, Replacing(), {}, BoxConversation()), ImportOutcome::Imported);
+        }
+        EXPECT_EQ(boxes.texts().last(), kImported);
+        QSqlQuery others = db::Exec(f.scratch.server(),
+                                    QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME, ' ', ENGINE) FROM information_schema.TABLES "
+                                                   "WHERE TABLE_SCHEMA IN (?, ?) AND ENGINE <> 'InnoDB'"),
+                                    {estateDb, into->params.commonDbName});
+        QStringList left;
+        while (others.next())
+            left << others.value(0).toString();
+        EXPECT_EQ(left, QStringList());
+        EXPECT_EQ(f.checksums(estateDb), estateBefore);
+    }
 }
 
 // A load that breaks off halfway leaves the installation as it was before the import.

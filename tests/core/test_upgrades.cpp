@@ -1,5 +1,8 @@
 #include "core/db/DataModule.h"
 #include "core/db/EstateList.h"
+#include "core/db/StorageConversion.h"
+#include "core/estate/EstateChoice.h"
+#include "core/platform/WaitIndicator.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/ProgramEnd.h"
 #include "core/platform/ProgramValues.h"
@@ -12,11 +15,13 @@
 #include "tests/support/TestFiles.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/core/OlderBooks.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -506,70 +511,73 @@ TEST(EstateUpgrade, DueDateSettingsMoveFromTheCommonListAndLateInterestIsSwitche
 
 namespace {
 
+const QString kLegacyOptions = QStringLiteral(" ENGINE=MyISAM DEFAULT CHARSET=latin2");
+
 // A condominium database of the older generation at "dbver" 1.0.2.5, with a row or two in
-// every table that the steps from there to the current version change.
+// every table that the steps from there to the current version change. Its tables are MyISAM and
+// its amounts and shares FLOAT, as the older program keeps them.
 void CreateLegacyEstate(const TestDb &estate)
 {
     estate.run({
         "CREATE TABLE parameterek (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, parameter_nev varchar(32) NOT NULL DEFAULT '', "
-        "parameter_ertek_szoveg varchar(255), parameter_ertek_szam int)" + kOptions,
+        "parameter_ertek_szoveg varchar(255), parameter_ertek_szam int)" + kLegacyOptions,
         "INSERT INTO parameterek (parameter_nev, parameter_ertek_szoveg, parameter_ertek_szam) VALUES "
         "('dbver', '1.0.2.5', NULL), ('jogcim_szint', NULL, 3)",
-        "CREATE TABLE irszam (id int PRIMARY KEY)" + kOptions,
-        "CREATE TABLE unnepnapok (Id int PRIMARY KEY)" + kOptions,
-        "CREATE TABLE cegadat (id int PRIMARY KEY)" + kOptions,
+        "CREATE TABLE irszam (id int PRIMARY KEY)" + kLegacyOptions,
+        "CREATE TABLE unnepnapok (Id int PRIMARY KEY)" + kLegacyOptions,
+        "CREATE TABLE cegadat (id int PRIMARY KEY)" + kLegacyOptions,
 
         "CREATE TABLE albetetek (albetet_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, albetet_nev varchar(64), "
-        "albetet_legkobm decimal(10,2) NOT NULL DEFAULT 0, albetet_vizora tinyint(3) NOT NULL DEFAULT 0, "
-        "albetet_torolve timestamp NULL DEFAULT NULL)" + kOptions,
+        "albetet_legkobm float(10,2) NOT NULL DEFAULT 0, albetet_vizora tinyint(3) NOT NULL DEFAULT 0, "
+        "albetet_torolve timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO albetetek (albetet_nev, albetet_torolve) VALUES ('1', NULL), ('2', NULL), ('3', '2020-01-01 00:00:00')",
         "CREATE TABLE kktg_leoszt_arany (kktg_leoszt_arany_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-        "kktg_leoszt_arany_nev varchar(32), kktg_leoszt_arany_torolve timestamp NULL DEFAULT NULL)" + kOptions,
+        "kktg_leoszt_arany_nev varchar(32), kktg_leoszt_arany_torolve timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO kktg_leoszt_arany VALUES (1, 'Albetétek száma', NULL), (3, 'Alapterület', NULL), "
         "(4, 'Régi arány', '2019-05-05 00:00:00')",
         "CREATE TABLE albetet_leoszt_arany (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, albetet_leoszt_arany_albetet_id int, "
-        "albetet_leoszt_arany_leoszt_arany_id int, albetet_leoszt_arany_szam decimal(12,2) NOT NULL DEFAULT 0)" + kOptions,
+        "albetet_leoszt_arany_leoszt_arany_id int, albetet_leoszt_arany_szam float(12,2) NOT NULL DEFAULT 0)" + kLegacyOptions,
         "INSERT INTO albetet_leoszt_arany (albetet_leoszt_arany_albetet_id, albetet_leoszt_arany_leoszt_arany_id, "
         "albetet_leoszt_arany_szam) VALUES (1, 3, 50.50), (2, 3, 60.75), (3, 3, 99), (1, 4, 7), (2, 4, 8)",
 
         "CREATE TABLE partner (partner_id int(7) NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_nev varchar(64), "
-        "partner_jogcim_id int, partner_tip_id int)" + kOptions,
+        "partner_jogcim_id int, partner_tip_id int)" + kLegacyOptions,
         "INSERT INTO partner (partner_nev, partner_tip_id) VALUES ('Kiss Anna', 1)",
         "CREATE TABLE partner_albetet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_albetet_partner_id int NOT NULL DEFAULT 0, "
-        "partner_albetet_albetet_id int NOT NULL DEFAULT 0, partner_albetet_torolve timestamp NULL DEFAULT NULL)" + kOptions,
+        "partner_albetet_albetet_id int NOT NULL DEFAULT 0, partner_albetet_torolve timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id) VALUES (1, 2)",
         "CREATE TABLE partner_bankszla (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_bankszla_partner_id int NOT NULL DEFAULT 0, "
         "partner_bankszla_bankszlsz varchar(32), partner_bankszla_nev varchar(64), "
-        "partner_bankszla_torolve timestamp NULL DEFAULT NULL, UNIQUE KEY bankszlsz (partner_bankszla_bankszlsz))" + kOptions,
+        "partner_bankszla_torolve timestamp NULL DEFAULT NULL, UNIQUE KEY bankszlsz (partner_bankszla_bankszlsz))" + kLegacyOptions,
         "CREATE TABLE partner_tranzakcio (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_tranzakcio_partner_id int, "
         "partner_tranzakcio_szoveg varchar(64), partner_tranzakcio_jogcim_id int, "
         "partner_tranzakcio_torolve timestamp NULL DEFAULT NULL, UNIQUE KEY partner_tranzakcio_szoveg (partner_tranzakcio_szoveg))"
-            + kOptions,
+            + kLegacyOptions,
         "CREATE TABLE partner_cimek (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, partner_cimek_partner_id int, "
         "partner_cimek_cim varchar(80), partner_cimek_cimtip_id int, partner_cimek_torolve timestamp NULL DEFAULT NULL, "
-        "partner_cimek_default tinyint(3) NOT NULL DEFAULT 1)" + kOptions,
+        "partner_cimek_default tinyint(3) NOT NULL DEFAULT 1)" + kLegacyOptions,
         // Partner 1: two mailing addresses; partner 2: home addresses only; partner 3: one of each.
         "INSERT INTO partner_cimek (partner_cimek_partner_id, partner_cimek_cim, partner_cimek_cimtip_id) VALUES "
         "(1, 'Fő u. 1', 2), (1, 'Fő u. 2', 2), (2, 'Kert u. 1', 1), (2, 'Kert u. 2', 1), (3, 'Tó u. 1', 1), (3, 'Tó u. 2', 2)",
 
         "CREATE TABLE penzeszkozok (penzeszkoz_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, penzeszkoz_nev varchar(32), "
         "penzeszkoz_penzeszkoztip_id int NOT NULL DEFAULT 0, penzeszkoz_azonosito varchar(12), "
-        "penzeszkoz_nyito decimal(12,2) NOT NULL DEFAULT 0)" + kOptions,
+        "penzeszkoz_nyito float(12,2) NOT NULL DEFAULT 0)" + kLegacyOptions,
         "INSERT INTO penzeszkozok VALUES (1, 'Üzemeltetési számla', 1, '', 1500.00), (2, 'Pénztár', 2, '2', 0)",
         "CREATE TABLE pforgfej (pforgfej_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgfej_penzeszkoz_id int, "
-        "pforgfej_biztip char(1), pforgfej_ebsz varchar(64), pforgfej_storno timestamp NULL DEFAULT NULL)" + kOptions,
+        "pforgfej_biztip char(1), pforgfej_ebsz varchar(64), pforgfej_storno timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip, pforgfej_ebsz, pforgfej_storno) VALUES "
         "(1, 'B', '_B_17', NULL), (2, 'L', 'EXT-9', NULL), (1, 'B', 'x', '2021-01-01 00:00:00')",
         "CREATE TABLE pforgtet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgtet_pforgfej_id int, pforgtet_jogcim_id int, "
-        "pforgtet_partner_id int, pforgtet_datum date, pforgtet_osszeg decimal(12,2) NOT NULL DEFAULT 0, "
-        "pforgtet_szorzo tinyint(3) NOT NULL DEFAULT 1, pforgtet_storno timestamp NULL DEFAULT NULL)" + kOptions,
+        "pforgtet_partner_id int, pforgtet_datum date, pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0, "
+        "pforgtet_szorzo tinyint(3) NOT NULL DEFAULT 1, pforgtet_storno timestamp NULL DEFAULT NULL)" + kLegacyOptions,
         "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_jogcim_id, pforgtet_partner_id, pforgtet_datum, pforgtet_osszeg, "
         "pforgtet_szorzo) VALUES (1, 4, 1, '2014-03-01', 12000.50, 1), (1, 40, NULL, '2014-03-02', 2000, -1), "
         "(2, 65, NULL, '2014-03-03', 300, 1), (3, 4, 1, '2014-03-04', 5000, 1), (1, 4, 1, '2012-06-01', 100, 1)",
 
         "CREATE TABLE jogcim (jogcim_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, jogcim_szint int NOT NULL DEFAULT 0, "
         "jogcim_eszintid int NOT NULL DEFAULT 0, jogcim_kod varchar(7), jogcim_nev varchar(64), "
-        "jogcim_sorrend int unsigned NOT NULL DEFAULT 0, jogcim_torolve datetime NULL)" + kOptions,
+        "jogcim_sorrend int unsigned NOT NULL DEFAULT 0, jogcim_torolve datetime NULL)" + kLegacyOptions,
         "INSERT INTO jogcim (jogcim_id, jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) VALUES "
         "(1, 0, 0, 'Bevételek', 1), (2, 0, 0, 'Kiadások', 2), (11, 2, 3, 'Közös költség befiz. bankban', 2), "
         "(22, 2, 21, 'Biztosító kártérítés', 5), (38, 2, 27, 'Fizetett kamatok', 9), (75, 2, 40, 'Hitel', 3), "
@@ -578,17 +586,17 @@ void CreateLegacyEstate(const TestDb &estate)
         "(121, 2, 21, 'Megtakarítás. Bank', 6), (122, 2, 35, 'Helyi adó', 10)",
         "CREATE TABLE kozoskoltseg (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, kozoskoltseg_albetet_id int(7), "
         "kozoskoltseg_datum date, kozoskoltseg_osszeg decimal(12,2) NOT NULL DEFAULT 0, kozoskoltseg_jogcim varchar(80), "
-        "kozoskoltseg_kottipus tinyint)" + kOptions,
+        "kozoskoltseg_kottipus tinyint)" + kLegacyOptions,
         "INSERT INTO kozoskoltseg (kozoskoltseg_albetet_id, kozoskoltseg_datum, kozoskoltseg_osszeg, kozoskoltseg_kottipus) VALUES "
         "(1, '2014-01-01', 0, 3), (1, '2014-01-01', 0, 1), (2, '2014-01-01', 500, 4)",
         "CREATE TABLE kamat (KamatID tinyint(3) unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, Datumtol date, Datumig date, "
-        "Kamat decimal(5,2))" + kOptions,
+        "Kamat decimal(5,2))" + kLegacyOptions,
         "INSERT INTO kamat (Datumtol, Datumig, Kamat) VALUES ('2010-01-01', NULL, 11.5)",
         "CREATE TABLE tulajkktg (id int(6) unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, tulajkktg_albetet_id int, dattol date, "
-        "datig date)" + kOptions,
+        "datig date)" + kLegacyOptions,
         "INSERT INTO tulajkktg (tulajkktg_albetet_id, dattol) VALUES (1, '2014-01-01')",
         "CREATE TABLE tulajkktg_tetel (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, tulajkktg_id int, tulajkktg_tetel_tetel_id int, "
-        "osszeg decimal(12,2) NOT NULL DEFAULT 0)" + kOptions,
+        "osszeg float(12,2) NOT NULL DEFAULT 0)" + kLegacyOptions,
         "INSERT INTO tulajkktg_tetel (tulajkktg_id, tulajkktg_tetel_tetel_id, osszeg) VALUES (1, 1, 5000), (7, 1, 300)",
     });
 }
@@ -721,7 +729,8 @@ TEST(Upgrades, LegacyCommonRepairRecordsWhatItReachedSoAFailedStepRunsAgain)
     FakeClock clock;
     MessageRecorder boxes;
     TestDb common(scratch, work.commonDbName());
-    common.run({"CREATE TABLE kozos_param (id int PRIMARY KEY)" + kOptions, "CREATE TABLE menu (MenuID int PRIMARY KEY)" + kOptions});
+    common.run({"CREATE TABLE kozos_param (id int PRIMARY KEY)" + kLegacyOptions,
+                "CREATE TABLE menu (MenuID int PRIMARY KEY)" + kLegacyOptions});
     auto dm = work.dataModule();
     dm->InstallationId = 31536000123;
     dm->ConnectToCommonDatabaseOrExit();
@@ -731,7 +740,7 @@ TEST(Upgrades, LegacyCommonRepairRecordsWhatItReachedSoAFailedStepRunsAgain)
     EXPECT_EQ(common.param("common_param", "Omnar_database_version"), "1.0.4.1");
     EXPECT_EQ(common.param("common_param", "Omnar_version"), ProgramVersion());
 
-    common.run({"CREATE TABLE hazak (haz_id int NOT NULL PRIMARY KEY, haz_section_nev varchar(30))" + kOptions});
+    common.run({"CREATE TABLE hazak (haz_id int NOT NULL PRIMARY KEY, haz_section_nev varchar(30))" + kLegacyOptions});
     UpdateCommonDatabase(*dm, "1.1.3.4", BoxConversation());
     EXPECT_EQ(common.rows("SELECT id, bucket_name, bucket_value FROM common_param WHERE bucket_name <> 'Omnar_database_created' ORDER BY id"),
               QStringList({"1|Omnar_version|" + ProgramVersion(), "2|Omnar_database_version|1.1.3.4", "4|Omnar_id|31536000123"}));
@@ -744,6 +753,8 @@ TEST(Upgrades, LegacyCommonRepairRecordsWhatItReachedSoAFailedStepRunsAgain)
     EXPECT_EQ(common.rows("SELECT * FROM penzeszkoztip ORDER BY 1"), QStringList({"1|Bank|B", "2|Pénztár|P"}));
     EXPECT_FALSE(common.hasTable("kozos_param"));
     EXPECT_FALSE(common.hasTable("menu"));
+    EXPECT_EQ(common.rows("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND ENGINE <> 'InnoDB'"),
+              QStringList());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -777,4 +788,249 @@ TEST(EstateUpgrade, AStepThatFailsIsRunAgainAtTheNextOpeningAndTheStepsBeforeItA
     EXPECT_EQ(estate.value("SELECT COUNT(*) FROM partner").toInt(), 2); // the built-in partners once
     EXPECT_EQ(estate.value("SELECT COUNT(*) FROM fogy_tetel WHERE fogy_tetel_tipus = 4").toInt(), 6);
     EXPECT_EQ(estate.value("SELECT penzeszkoz_azonosito FROM penzeszkozok").toString(), "1");
+}
+
+namespace {
+
+// What is left of the older storage: tables in another engine, FLOAT and DOUBLE columns.
+QStringList OlderStorage(const TestDb &database)
+{
+    return database.rows("SELECT CONCAT(TABLE_NAME, ' ', ENGINE) FROM information_schema.TABLES "
+                         "WHERE TABLE_SCHEMA = DATABASE() AND ENGINE <> 'InnoDB' "
+                         "UNION ALL SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                         "WHERE TABLE_SCHEMA = DATABASE() AND DATA_TYPE IN ('float', 'double')");
+}
+
+QStringList ColumnTypes(const TestDb &database, const QString &table)
+{
+    return database.rows(QStringLiteral("SELECT CONCAT_WS('|', COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT) "
+                                        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' "
+                                        "AND DATA_TYPE = 'decimal' ORDER BY ORDINAL_POSITION")
+                             .arg(table));
+}
+
+// The statements run while it lives.
+class StatementLog {
+public:
+    StatementLog()
+    {
+        db::SetStatementListener([this](const QSqlDatabase &, const QString &sql, const QVariantList &) { m_sql << sql; });
+    }
+    ~StatementLog() { db::SetStatementListener({}); }
+    QStringList alters() const { return m_sql.filter(QRegularExpression(QStringLiteral("^\\s*ALTER"))); }
+    int count() const { return int(m_sql.size()); }
+
+private:
+    QStringList m_sql;
+};
+
+// The wait window's calls.
+class WaitRecorder final : public WaitIndicator {
+public:
+    WaitRecorder() { SetWaitIndicator(this); }
+    ~WaitRecorder() override { SetWaitIndicator(nullptr); }
+    void begin(const QString &caption) override { calls << "begin:" + caption; }
+    void progress(const QString &line) override { calls << line; }
+    void end() override { calls << QStringLiteral("end"); }
+    QStringList calls;
+};
+
+// Amounts as the older program's server shows them: a single float keeps 24 bits, so
+// 20000001 is kept as 20000000, and above 131 072 the float of x.13 lies exactly between
+// x.12 and x.13, where the server shows x.12.
+const QStringList kShownAmounts = {"1234.57", "20000000.00", "131072.02", "1048576.12", "-1048576.12", "1000000.00", "0.10"};
+
+} // namespace
+
+TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    FakeClock clock;
+    MessageRecorder boxes;
+    TestDb config(scratch, work.configDbName());
+    CreateKeyValue(config, "config_param", ProgramVersion());
+    TestDb common(scratch, work.commonDbName());
+    CreateHazak(common, kCountColumns + kExportColumn + kBalanceColumns);
+    TestDb estate(scratch, scratch.name("haz_100001"));
+    CreateOlderEstate(estate.connection(), DbVersion);
+    AddEstate(common, 100001, estate.name(), "Régi ház");
+    estate.run({
+        "INSERT INTO penzeszkozok (penzeszkoz_id, penzeszkoz_nev, penzeszkoz_penzeszkoztip_id, penzeszkoz_nyito) "
+        "VALUES (1, 'Bank', 1, 1500.1), (2, 'Pénztár', 2, 20000001.01)",
+        "INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip) VALUES (1, 1, 'B')",
+        "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg) VALUES "
+        "(1, 1234.57), (1, 20000001.00), (1, 131072.01), (1, 1048576.13), (1, -1048576.13), (1, 999999.99), (1, 0.1)",
+        "INSERT INTO albetetek (albetet_nev, albetet_tulajhanyad, albetet_alapterulet) VALUES ('1', 33.33, 131072.01)",
+        "INSERT INTO tulajkktg (tulajkktg_albetet_id, osszkotelez) VALUES (1, NULL), (1, 16777217.00)",
+        // Tables the program does not know: floats without a width, and engines of every kind.
+        "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float, y double, z float(9,3) NOT NULL DEFAULT 1.5) "
+        "ENGINE=Aria ROW_FORMAT=PAGE TRANSACTIONAL=1",
+        "INSERT INTO regi_adat VALUES (1, 1234567.8, 0.00000015, 123.4567), (2, 0.1, 20000001.01, 0), (3, 1e-7, 1e20, 0)",
+        "CREATE VIEW regi_nezet AS SELECT id, x FROM regi_adat", // follows its table
+        "CREATE TABLE munka (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MEMORY",
+        "INSERT INTO munka VALUES (1, 'első'), (2, 'második')",
+        "ALTER TABLE kamat ROW_FORMAT=FIXED",
+    });
+    ASSERT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
+    ASSERT_EQ(OlderStorage(estate).size(), 31 + 2 + 16 + 3 + 1); // tables, float columns of ours, of the unknown table and its view
+
+    auto dm = work.dataModule();
+    dm->ConnectToCommonDatabaseOrExit();
+    WaitRecorder wait;
+    ChooseEstate(*dm, estate.name());
+
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(OlderStorage(estate), QStringList());
+    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 34);
+    EXPECT_EQ(estate.rows("SELECT x FROM regi_nezet WHERE id = 1"), QStringList({"1234570.0000000"}));
+    // Every value as it was shown; the known columns typed as our schema types them.
+    EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
+    EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY 1"), QStringList({"1500.10", "20000001.01"}));
+    EXPECT_EQ(estate.rows("SELECT albetet_tulajhanyad, albetet_alapterulet FROM albetetek"), QStringList({"33.33|131072.02"}));
+    EXPECT_EQ(estate.rows("SELECT osszkotelez FROM tulajkktg ORDER BY id"), QStringList({"NULL", "16777216.00"}));
+    EXPECT_EQ(estate.rows("SELECT x, y, z FROM regi_adat ORDER BY id"),
+              QStringList({"1234570.0000000|0.00000015|123.457", "0.1000000|20000001.01000000|0.000",
+                           "0.0000001|100000000000000000000.00000000|0.000"}));
+    EXPECT_EQ(estate.rows("SELECT nev FROM munka ORDER BY id"), QStringList({"első", "második"}));
+    EXPECT_EQ(ColumnTypes(estate, "pforgtet"), QStringList({"pforgtet_osszeg|decimal(12,2)|NO|0.00"}));
+    EXPECT_EQ(ColumnTypes(estate, "penzeszkozok"), QStringList({"penzeszkoz_nyito|decimal(15,2)|NO|0.00"}));
+    EXPECT_EQ(ColumnTypes(estate, "tulajkktg"),
+              QStringList({"osszkotelez|decimal(12,2)|YES|NULL", "kozosktg|decimal(12,2)|YES|NULL", "vizmeleg|decimal(12,2)|YES|NULL",
+                           "futes|decimal(12,2)|YES|NULL"}));
+    EXPECT_EQ(ColumnTypes(estate, "regi_adat"),
+              QStringList({"x|decimal(20,7)|YES|NULL", "y|decimal(29,8)|YES|NULL", "z|decimal(9,3)|NO|1.500"}));
+    EXPECT_EQ(wait.calls.value(0), "begin:" + storage::ConversionCaption());
+    EXPECT_EQ(wait.calls.value(1), storage::ConversionLine(0, 33, "afakodok"));
+    EXPECT_EQ(wait.calls.size(), 1 + 33 + 1);
+
+    // A posting refused half-way leaves nothing: the remark's "€" has no place in latin2.
+    const QSqlDatabase books = dm->connection(TdmPartner::dbEstate);
+    EXPECT_THROW(db::RunTransaction(books,
+                                    [&] {
+                                        db::Exec(books, "INSERT INTO pforgfej (pforgfej_penzeszkoz_id, pforgfej_biztip) VALUES (1, 'B')");
+                                        db::Exec(books, "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg, pforgtet_megjegyzes) "
+                                                        "VALUES (LAST_INSERT_ID(), 100, ?)", {QStringLiteral("első tétel")});
+                                        db::Exec(books, "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg, pforgtet_megjegyzes) "
+                                                        "VALUES (LAST_INSERT_ID(), 200, ?)", {QStringLiteral("ára 5 €")});
+                                    }),
+                 db::DbError);
+    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM pforgfej").toInt(), 1);
+    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM pforgtet").toInt(), 7);
+
+    // Chosen again, it costs one look at the catalogue and no rebuild, and shows no wait.
+    wait.calls.clear();
+    StatementLog log;
+    ChooseEstate(*dm, estate.name());
+    EXPECT_EQ(log.alters(), QStringList());
+    EXPECT_EQ(wait.calls, QStringList());
+    EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
+}
+
+// A conversion cut short after any rebuild (a killed program, a full disk) leaves every
+// table whole with every value as shown, and the next opening finishes it.
+TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
+{
+    ScratchDatabases scratch;
+    const QStringList tables = {"kamat", "pforgtet", "regi_adat"};
+    const QStringList shown = {"kamat:2010-01-01|11.50", "pforgtet:1048576.12", "pforgtet:131072.02", "pforgtet:20000000.00",
+                               "regi_adat:0.1", "regi_adat:1234570"};
+    auto values = [&](const TestDb &database) {
+        QStringList all;
+        for (const QString &row : database.rows("SELECT Datumtol, Kamat FROM kamat ORDER BY 1"))
+            all << "kamat:" + row;
+        for (const QString &row : database.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"))
+            all << "pforgtet:" + row;
+        // A float without a width becomes a DECIMAL with two decimals at least: 1234570 reads 1234570.00.
+        for (QString row : database.rows("SELECT x FROM regi_adat ORDER BY id"))
+            all << "regi_adat:" + (row.contains('.') ? row.remove(QRegularExpression("\\.?0+$")) : row);
+        return all;
+    };
+    // kamat: one rebuild; pforgtet and regi_adat: two each.
+    for (int cutAt = 1; cutAt <= 5; ++cutAt) {
+        SCOPED_TRACE(cutAt);
+        TestDb estate(scratch, scratch.name(QStringLiteral("cut%1").arg(cutAt)));
+        estate.run({
+            "CREATE TABLE kamat (KamatID tinyint unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, Datumtol date, Kamat decimal(5,2)) "
+            "ENGINE=MEMORY",
+            "INSERT INTO kamat (Datumtol, Kamat) VALUES ('2010-01-01', 11.5)",
+            "CREATE TABLE pforgtet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0.00)"
+                + QStringLiteral(" ENGINE=MyISAM"),
+            "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01), (20000001)",
+            "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float) ENGINE=InnoDB",
+            "INSERT INTO regi_adat VALUES (1, 0.1), (2, 1234567.8)",
+        });
+        ASSERT_EQ(values(estate), shown);
+
+        int alters = 0;
+        db::SetStatementListener([&](const QSqlDatabase &, const QString &sql, const QVariantList &) {
+            if (sql.startsWith(QLatin1String("ALTER")) && ++alters == cutAt)
+                throw db::DbError(QStringLiteral("cut short"));
+        });
+        EXPECT_THROW(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), db::DbError);
+        db::SetStatementListener({});
+        EXPECT_EQ(values(estate), shown);
+
+        EXPECT_EQ(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), 3 - (cutAt - 1 + 1) / 2)
+            << "tables left";
+        EXPECT_EQ(OlderStorage(estate), QStringList());
+        EXPECT_EQ(values(estate), shown);
+        EXPECT_EQ(ColumnTypes(estate, "pforgtet"), QStringList({"pforgtet_osszeg|decimal(12,2)|NO|0.00"}));
+        EXPECT_EQ(estate.rows("SELECT COLUMN_COMMENT FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                              "AND COLUMN_COMMENT <> ''"),
+                  QStringList());
+
+        StatementLog log;
+        EXPECT_EQ(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), 0);
+        EXPECT_EQ(log.count(), 1);
+    }
+}
+
+// The start-up upgrade brings the configuration and common databases of the older program
+// to InnoDB, with their rows.
+TEST(StorageConversion, TheStartUpUpgradeConvertsMyIsamConfigurationAndCommonDatabases)
+{
+    ScratchDatabases scratch;
+    TestWorkDir work(scratch);
+    FakeClock clock;
+    MessageRecorder boxes;
+    TestDb config(scratch, work.configDbName());
+    CreateOldConfig(config, ProgramVersion());
+    config.run({"ALTER TABLE config_param ENGINE=MyISAM", "ALTER TABLE users ENGINE=MyISAM"});
+    TestDb common(scratch, work.commonDbName());
+    CreateKeyValue(common, "common_param", ProgramVersion());
+    CreateHazak(common, kCountColumns + kExportColumn + kBalanceColumns);
+    AddEstate(common, 100001, scratch.name("haz_100001"));
+    common.run({"ALTER TABLE common_param ENGINE=MyISAM", "ALTER TABLE hazak ENGINE=Aria",
+                "CREATE TABLE unnepnapok (Id int(6) unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, datum date, szoveg varchar(80))"
+                    + QStringLiteral(" ENGINE=MyISAM"),
+                "INSERT INTO unnepnapok (datum, szoveg) VALUES ('2015-01-01', 'Újév')"});
+    ASSERT_EQ(OlderStorage(config).size(), 2);
+    ASSERT_EQ(OlderStorage(common).size(), 3);
+
+    auto dm = work.dataModule();
+    dm->ConnectToConfigDatabaseOrExit(BoxConversation());
+    UpdateConfigDatabase(*dm, ProgramVersion(), BoxConversation());
+    dm->ConnectToCommonDatabaseOrExit();
+    UpdateCommonDatabase(*dm, ProgramVersion(), BoxConversation());
+
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(OlderStorage(config), QStringList());
+    EXPECT_EQ(OlderStorage(common), QStringList());
+    EXPECT_EQ(config.rows("SELECT UserName FROM users ORDER BY user_id"), QStringList({"admin", "anna"}));
+    EXPECT_EQ(common.rows("SELECT haz_id, haz_section_nev FROM hazak"), QStringList({"100001|" + scratch.name("haz_100001")}));
+    EXPECT_EQ(common.rows("SELECT datum, szoveg FROM unnepnapok"), QStringList({"2015-01-01|Újév"}));
+}
+
+// A rebuild commits whatever is open on its connection: inside a transaction nothing is converted.
+TEST(StorageConversion, NothingIsConvertedInsideATransaction)
+{
+    ScratchDatabases scratch;
+    TestDb estate(scratch, scratch.name("haz_100001"));
+    estate.run({"CREATE TABLE pforgtet (id int NOT NULL PRIMARY KEY, pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0.00) ENGINE=MyISAM"});
+    {
+        db::Transaction transaction(estate.connection());
+        EXPECT_THROW(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), std::logic_error);
+    }
+    EXPECT_EQ(OlderStorage(estate), QStringList({"pforgtet MyISAM", "pforgtet.pforgtet_osszeg float(12,2)"}));
 }
