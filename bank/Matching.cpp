@@ -7,6 +7,7 @@
 #include "core/db/RowReader.h"
 #include "core/books/InputChecks.h"
 #include "core/books/TitleSets.h"
+#include "core/text/StorableText.h"
 #include "core/text/TextUtils.h"
 #include "register/Ownership.h"
 
@@ -251,7 +252,7 @@ std::optional<Notice> LearnPartnerFault(const LearnRequest &request)
 
 QString LearnProposal(const LearnRequest &request)
 {
-    return request.defaultText.left(RuleTextWidth(request.kind));
+    return CutToWidth(request.defaultText, RuleTextWidth(request.kind));
 }
 
 LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request, const QString &text)
