@@ -5,8 +5,10 @@
 #include "core/books/Codes.h"
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
+#include "core/db/TextFields.h"
 #include "core/books/InputChecks.h"
 #include "core/books/TitleSets.h"
+#include "core/text/StorableText.h"
 #include "core/text/TextUtils.h"
 #include "register/Ownership.h"
 
@@ -251,7 +253,7 @@ std::optional<Notice> LearnPartnerFault(const LearnRequest &request)
 
 QString LearnProposal(const LearnRequest &request)
 {
-    return request.defaultText.left(RuleTextWidth(request.kind));
+    return CutToWidth(request.defaultText, RuleTextWidth(request.kind));
 }
 
 LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request, const QString &text)
@@ -274,6 +276,7 @@ LearnPlan PlanLearnRule(const QSqlDatabase &estate, const LearnRequest &request,
 
     const QString table = QString::fromLatin1(texts.table);
     const QString x = table + QLatin1Char('_');
+    db::RequireStorable(QString::fromLatin1(texts.textColumn), text);
     // Only live rules count: a retired account or transaction rule is history, not a rule.
     const QString live = RuleDeletedSoftly(request.kind) ? QStringLiteral(" AND %1torolve IS NULL").arg(x) : QString();
     db::RowReader existing(db::Exec(estate,

@@ -8,7 +8,7 @@ void KeepText(QString &text, qsizetype width = -1)
 {
     text = ToStorableText(text).text;
     if (width >= 0)
-        text.truncate(width);
+        text = CutToWidth(text, width);
 }
 
 } // namespace

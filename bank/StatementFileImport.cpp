@@ -1,12 +1,19 @@
 #include "bank/StatementFileImport.h"
 
+#include "bank/StatementMessages.h"
 #include "bank/TextLayoutDetect.h"
 #include "bank/TextStatementReader.h"
 
 RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAccountFinder &findAccount)
 {
     RecognisedStatementFile file;
-    if (std::optional<XmlStatementDocument> xml = XmlStatementDocument::load(path)) {
+    std::optional<XmlStatementDocument> xml;
+    try {
+        xml = XmlStatementDocument::load(path);
+    } catch (const StatementReadingStopped &refused) {
+        file.xmlFailure = QString::fromStdString(refused.what());
+    }
+    if (xml) {
         try {
             file.xmlHeader = ReadXmlHeader(*xml, findAccount);
         } catch (const std::exception &e) {
@@ -26,7 +33,9 @@ RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAc
     try {
         if (std::optional<StatementTextFile> text = StatementTextFile::load(path)) {
             const int layout = DetectTextFormat(*text);
-            if (layout != kUnrecognisedLayout) {
+            if (layout != kUnrecognisedLayout && text->lineWithNul() > 0) {
+                file.textFailure = statement_messages::UnfitCharacter(text->lineWithNul(), 0);
+            } else if (layout != kUnrecognisedLayout) {
                 file.format = RecognisedStatementFile::Format::Text;
                 file.code = layout;
                 file.text = std::move(text);

@@ -22,14 +22,18 @@ struct RecognisedStatementFile {
     // The error box of a refused XML header; "" when none.
     QString xmlHeaderFault;
     // The text of an error that broke off the XML attempt (the account could not be looked
-    // up, for instance), for the plain message box; "" when none.
+    // up, or the file holds a NUL character), for the plain message box; "" when none.
     QString xmlFailure;
+    // The plain message box of a text statement refused for a NUL byte, naming its line; the
+    // file then counts as not recognised. "" when none.
+    QString textFailure;
 };
 
 // Tries the file as XML first and as text next. After a refused XML header (xmlHeaderFault)
 // or an error that broke off the XML attempt (xmlFailure) the text layouts are tried. An
-// error while testing the text layouts counts as not recognised. The caller shows the XML
-// attempt's box first, and UnrecognisedStatementFileMessage() for an unrecognised file.
+// error while testing the text layouts counts as not recognised, and so does a text statement
+// that holds a NUL byte (textFailure). The caller shows the XML attempt's box first, then
+// textFailure, and UnrecognisedStatementFileMessage() for an unrecognised file.
 RecognisedStatementFile RecogniseStatementFile(const QString &path, const BankAccountFinder &findAccount);
 
 // Reads the recognised file's raw lines with the messages of their faults; an unreadable line

@@ -4,11 +4,15 @@
 #include "core/platform/Clock.h"
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
+#include "core/db/TextFields.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
+
+// The column of the bank's own statement number, which a statement is looked up by.
+const QString kNumberColumn = QStringLiteral("pforgfej_ebsz");
 
 QString NameOr(const QSqlDatabase &estate, const QString &sql, qint64 id, const QString &missing)
 {
@@ -84,6 +88,7 @@ std::optional<qint64> FindStoredStatement(const QSqlDatabase &estate, qint64 acc
 {
     if (number.isEmpty())
         return std::nullopt;
+    db::RequireStorable(kNumberColumn, number);
     const QVariant id = db::Scalar(estate,
                                    QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_ebsz = ? AND pforgfej_penzeszkoz_id = ? "
                                                   "AND pforgfej_biztip = 'B' ORDER BY pforgfej_tdatum DESC, pforgfej_id"),
@@ -97,6 +102,7 @@ std::optional<qint64> LockStoredStatement(const QSqlDatabase &estate, qint64 acc
 {
     if (number.isEmpty())
         return std::nullopt;
+    db::RequireStorable(kNumberColumn, number);
     const QVariant id = db::Scalar(estate,
                                    QStringLiteral("SELECT pforgfej_id FROM pforgfej WHERE pforgfej_penzeszkoz_id = ? AND pforgfej_ebsz = ? "
                                                   "AND pforgfej_biztip = 'B' ORDER BY pforgfej_tdatum DESC, pforgfej_id %1")
@@ -180,6 +186,7 @@ Decimal StatementTotal(const QList<StatementItem> &items)
 
 Decimal StatementOpeningBalance(const QSqlDatabase &estate, qint64 accountId, const QString &number, const QDate &statementDate)
 {
+    db::RequireStorable(kNumberColumn, number);
     Decimal balance = SumOrZero(
         db::Scalar(estate, QStringLiteral("SELECT penzeszkoz_nyito FROM penzeszkozok WHERE penzeszkoz_id = ?"), {accountId}));
     balance = balance + SumOrZero(db::Scalar(estate,

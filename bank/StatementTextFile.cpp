@@ -43,3 +43,11 @@ QString StatementTextFile::utf8Line(int n) const
 {
     return FromUtf8ThroughWindows1250(m_lines.at(n - 1));
 }
+
+int StatementTextFile::lineWithNul() const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].contains('\0'))
+            return static_cast<int>(i) + 1;
+    return 0;
+}

@@ -19,6 +19,8 @@ public:
     QString line(int n) const;
     // Line n read as UTF-8 and kept to what Windows-1250 holds ("?" for anything else).
     QString utf8Line(int n) const;
+    // The first line that holds a NUL byte, which no statement's text holds; 0 when none does.
+    int lineWithNul() const;
 
 private:
     QList<QByteArray> m_lines;

@@ -1,10 +1,14 @@
 #include "bank/XmlStatementDocument.h"
 
+#include "bank/Statement.h"
+#include "bank/StatementMessages.h"
 #include "core/platform/CodePage.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,19 +65,100 @@ std::optional<QByteArray> DeclaredToUtf8(const QByteArray &bytes, const QByteArr
     return utf8;
 }
 
-// UTF-16 and UTF-32: by their byte order mark, which the parser reads itself, or else by
-// where the zero bytes of the first character stand (a file may begin with a blank as well
-// as with "<"). Nothing for a file of 8-bit characters.
-std::optional<pugi::xml_encoding> WideEncoding(const QByteArray &bytes)
+// UTF-16 and UTF-32: by their byte order mark, or else by where the zero bytes of the first
+// character stand (a file may begin with a blank as well as with "<"). The name iconv knows
+// them by; "" for a file of 8-bit characters.
+QByteArray WideEncoding(const QByteArray &bytes)
 {
+    if (bytes.startsWith(QByteArrayLiteral("\xFF\xFE\0\0")) || bytes.startsWith(QByteArrayLiteral("\0\0\xFE\xFF")))
+        return "UTF-32";
     if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
-        return pugi::encoding_auto;
+        return "UTF-16";
     if (bytes.size() < 2 || (bytes[0] != '\0' && bytes[1] != '\0'))
-        return std::nullopt;
+        return {};
     const bool four = bytes.size() >= 4;
     if (bytes[0] == '\0')
-        return four && bytes[1] == '\0' ? pugi::encoding_utf32_be : pugi::encoding_utf16_be;
-    return four && bytes[2] == '\0' && bytes[3] == '\0' ? pugi::encoding_utf32_le : pugi::encoding_utf16_le;
+        return four && bytes[1] == '\0' ? "UTF-32BE" : "UTF-16BE";
+    return four && bytes[2] == '\0' && bytes[3] == '\0' ? "UTF-32LE" : "UTF-16LE";
+}
+
+// The file's text in UTF-8, or nothing when its bytes are not valid in its encoding.
+std::optional<QByteArray> DocumentUtf8(const QByteArray &bytes)
+{
+    const QByteArray encoding = DeclaredEncoding(bytes);
+    if (!IsUtf8Name(encoding))
+        return DeclaredToUtf8(bytes, encoding);
+    // UTF-8, or UTF-16 and UTF-32. Bytes that are not UTF-8 (a file in a Windows code page
+    // declaring UTF-8) make no XML document.
+    if (const QByteArray wide = WideEncoding(bytes); !wide.isEmpty())
+        return ToUtf8From(bytes, wide);
+    if (!bytes.isValidUtf8())
+        return std::nullopt;
+    return bytes;
+}
+
+// Whether XML may hold the character (as itself or as a reference).
+bool IsXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The value of the character reference ("&#65;", "&#x41;") at `at`, or nothing when none
+// stands there. A value too large for any character gives 0x110000.
+std::optional<char32_t> ReferenceAt(const QByteArray &text, qsizetype at)
+{
+    if (!text.mid(at, 2).startsWith("&#"))
+        return std::nullopt;
+    qsizetype i = at + 2;
+    const bool hex = i < text.size() && text[i] == 'x';
+    if (hex)
+        ++i;
+    const qsizetype digitsFrom = i;
+    quint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            break;
+        value = std::min<quint64>(value * (hex ? 16 : 10) + digit, 0x110000);
+    }
+    if (i == digitsFrom || i >= text.size() || text[i] != ';')
+        return std::nullopt;
+    return static_cast<char32_t>(value);
+}
+
+// A file that begins as XML does ("<", after a byte order mark and blanks).
+bool BeginsAsXml(const QByteArray &utf8)
+{
+    qsizetype i = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < utf8.size() && (utf8[i] == ' ' || utf8[i] == '\t' || utf8[i] == '\r' || utf8[i] == '\n'))
+        ++i;
+    return i < utf8.size() && utf8[i] == '<';
+}
+
+// Refuses a NUL character, or a reference to a character XML does not hold ("&#0;"), naming
+// the line: the parser would end the text at it, or keep a control character in it. Blind to
+// comments and CDATA sections, which statements do not hold.
+void RefuseUnfitCharacters(const QByteArray &utf8)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n')))
+            ++line;
+        else if (c == '\0')
+            throw StatementReadingStopped(statement_messages::UnfitCharacter(line, 0));
+        else if (c == '&')
+            if (const std::optional<char32_t> referenced = ReferenceAt(utf8, i); referenced && !IsXmlCharacter(*referenced))
+                throw StatementReadingStopped(statement_messages::UnfitCharacter(line, *referenced));
+    }
 }
 
 // Text beside the root element is kept as the document's own nodes (the parser skips it
@@ -161,24 +246,14 @@ std::optional<XmlStatementDocument> XmlStatementDocument::load(const QString &pa
 
 std::optional<XmlStatementDocument> XmlStatementDocument::fromBytes(const QByteArray &bytes)
 {
+    const std::optional<QByteArray> utf8 = DocumentUtf8(bytes);
+    if (!utf8)
+        return std::nullopt;
+    if (BeginsAsXml(*utf8))
+        RefuseUnfitCharacters(*utf8);
     auto document = std::make_shared<pugi::xml_document>();
-    const QByteArray encoding = DeclaredEncoding(bytes);
-    pugi::xml_parse_result parsed;
-    if (IsUtf8Name(encoding)) {
-        // UTF-8, or UTF-16 and UTF-32. Bytes that are not UTF-8 (a file in a Windows code
-        // page declaring UTF-8) make no XML document.
-        const std::optional<pugi::xml_encoding> wide = WideEncoding(bytes);
-        if (!wide && !bytes.isValidUtf8())
-            return std::nullopt;
-        parsed = document->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kParseOptions,
-                                       wide.value_or(pugi::encoding_utf8));
-    } else {
-        const std::optional<QByteArray> utf8 = DeclaredToUtf8(bytes, encoding);
-        if (!utf8)
-            return std::nullopt;
-        parsed = document->load_buffer(utf8->constData(), static_cast<size_t>(utf8->size()), kParseOptions,
-                                       pugi::encoding_utf8);
-    }
+    const pugi::xml_parse_result parsed = document->load_buffer(utf8->constData(), static_cast<size_t>(utf8->size()),
+                                                                kParseOptions, pugi::encoding_utf8);
     if (!parsed || !HasOneRoot(*document) || NestedTooDeep(*document))
         return std::nullopt;
     XmlStatementDocument result;

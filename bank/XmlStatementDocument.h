@@ -13,7 +13,9 @@
 class XmlStatementDocument {
 public:
     // Nothing when the file cannot be read or is not well-formed XML, bytes that are not
-    // valid in the declared code page included.
+    // valid in the declared code page included. A file that begins as XML and holds a NUL
+    // character, or a reference to a character XML does not hold ("&#0;"), is refused with
+    // StatementReadingStopped naming its line.
     static std::optional<XmlStatementDocument> load(const QString &path);
     static std::optional<XmlStatementDocument> fromBytes(const QByteArray &bytes);
 

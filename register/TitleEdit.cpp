@@ -44,7 +44,7 @@ std::optional<qint64> AddTitleChild(const QSqlDatabase &estate, qint64 parentId,
     QSqlQuery insert = db::Exec(estate,
                                 QStringLiteral("INSERT INTO jogcim (jogcim_szint, jogcim_eszintid, jogcim_nev, jogcim_sorrend) "
                                                "VALUES (?, ?, ?, ?)"),
-                                {parent->level + 1, parentId, ToStorableText(name).text.left(kTitleNameLength), order});
+                                {parent->level + 1, parentId, CutToWidth(ToStorableText(name).text, kTitleNameLength), order});
     return insert.lastInsertId().toLongLong();
 }
 
@@ -83,10 +83,10 @@ void WriteTitleChanges(const QSqlDatabase &estate, qint64 id, const TitleChanges
     QVariantList values;
     if (!IsBuiltInTitle(id)) {
         sql += QStringLiteral("jogcim_nev = ?, ");
-        values << ToStorableText(changes.name).text.left(kTitleNameLength);
+        values << CutToWidth(ToStorableText(changes.name).text, kTitleNameLength);
     }
     sql += QStringLiteral("jogcim_csekkdij_datum = ?, jogcim_csekkdij_1 = ?, jogcim_csekkdij_2 = ?, jogcim_csekkdij_nev = ? "
                           "WHERE jogcim_id = ?");
-    values << feeDate << changes.fee1 << changes.fee2 << ToStorableText(changes.feeName).text.left(kTitleFeeNameLength) << id;
+    values << feeDate << changes.fee1 << changes.fee2 << CutToWidth(ToStorableText(changes.feeName).text, kTitleFeeNameLength) << id;
     db::Exec(estate, sql, values);
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libqt6sql6-mysql libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libqt6sql6-mysql libmariadb-dev libgl-dev
   mariadb-server-core mariadb-client-core mariadb-client
   libxlsxwriter-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev poppler-utils unzip python3 python3-pyftpdlib openssl fonts-dejavu-core

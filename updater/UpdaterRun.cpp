@@ -32,7 +32,7 @@ bool IsNewerVersion(const QString &installed, const QString &offered)
 
 bool IsVersionText(const QString &text)
 {
-    static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+){3}$"));
+    static const QRegularExpression version(QStringLiteral("\\A[0-9]+(\\.[0-9]+){3}\\z"));
     return text.size() <= kMaxVersionLength && version.match(text).hasMatch();
 }
 

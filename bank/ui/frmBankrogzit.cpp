@@ -818,6 +818,8 @@ void TfrmBankrogzit::ImportStatementFile(const QString &path)
         ShowError(file.xmlHeaderFault);
     if (!file.xmlFailure.isEmpty())
         ShowPlainMessage(file.xmlFailure);
+    if (!file.textFailure.isEmpty())
+        ShowPlainMessage(file.textFailure);
     if (file.format == RecognisedStatementFile::Format::Unrecognised) {
         ShowError(UnrecognisedStatementFileMessage());
         return;

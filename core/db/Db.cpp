@@ -11,6 +11,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <mysql.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -98,6 +100,18 @@ QString SocketOption(const QSqlDatabase &database)
     return {};
 }
 
+// Qt's driver asks for several statements in one text on every connection it opens (for stored
+// procedures, which the program has none of); the server is told to take one statement a text,
+// so a text that a quoting fault let through can never run a second statement.
+bool OneStatementEachText(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (handle.metaType() != QMetaType::fromType<MYSQL *>())
+        return false;
+    MYSQL *const client = *static_cast<MYSQL *const *>(handle.constData());
+    return client && mysql_set_server_option(client, MYSQL_OPTION_MULTI_STATEMENTS_OFF) == 0;
+}
+
 } // namespace
 
 QString LocalSocketOf(const ConnectionSettings &settings)
@@ -165,6 +179,12 @@ bool Open(QSqlDatabase &database, QString *error)
             if (error->isEmpty())
                 *error = database.lastError().text();
         }
+        return false;
+    }
+    if (!OneStatementEachText(database)) {
+        if (error)
+            *error = QStringLiteral("A kapcsolat nem állítható egy utasításos módba.");
+        database.close();
         return false;
     }
     QSqlQuery query(database);
@@ -262,7 +282,8 @@ QVariant Scalar(const QSqlDatabase &database, const QString &sql, const QVariant
 
 bool IsSafeName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]+$"));
+    // \z, not $: a $ also matches before a line feed that ends the text.
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
     return pattern.match(name).hasMatch();
 }
 

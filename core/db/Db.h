@@ -76,8 +76,9 @@ QString LocalSocketRefusal(const QString &socket);
 // nowhere (a path that cannot hold files).
 inline constexpr const char *kNoClientPlugins = "/dev/null";
 
-// Opens the connection and prepares its session (sql_mode, UTF-8). Returns false
-// with the server's message in *error.
+// Opens the connection and prepares its session: one statement a text (a text holding a
+// second statement is refused by the server, nothing of it runs), sql_mode, UTF-8. Returns
+// false with the server's message in *error.
 bool Open(QSqlDatabase &database, QString *error = nullptr);
 
 // Opens a throw-away connection with these settings; the caller removes it with Drop.

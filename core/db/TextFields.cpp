@@ -209,6 +209,18 @@ QString StorableString(const QString &text)
     return written;
 }
 
+void RequireStorable(const QString &column, const QString &text)
+{
+    const QString field = FieldLabel(column);
+    try {
+        StorableString(text);
+    } catch (const UnstorableText &refused) {
+        throw UnstorableText(field, refused.character());
+    }
+    if (const char32_t refused = ToStorableText(text).refused)
+        throw UnstorableText(field, refused);
+}
+
 QVariantList StorableValues(const QVariantList &values)
 {
     QVariantList storable = values; // copied only when a text changes

@@ -33,6 +33,11 @@ private:
 // control character or half of a surrogate pair.
 QString StorableString(const QString &text);
 
+// For a text compared with a column before it is written there (a number looked up before
+// the row that carries it is written): throws UnstorableText naming the column's field, as
+// the write would, for a text the column cannot keep.
+void RequireStorable(const QString &column, const QString &text);
+
 // The bound values with every text as StorableString writes it.
 QVariantList StorableValues(const QVariantList &values);
 

@@ -94,3 +94,13 @@ QString UnstorableTextMessage(const QString &field, char32_t character)
                           "Kérem javítsa!")
         .arg(what, shown, code);
 }
+
+QString CutToWidth(const QString &text, qsizetype width)
+{
+    if (text.size() <= width)
+        return text;
+    qsizetype end = 0;
+    for (qsizetype characters = 0; end < text.size() && characters < width; ++characters)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(end);
+}

@@ -25,3 +25,7 @@ StorableText ToStorableText(const QString &text);
 // The message of a text that cannot be written: names the field (a label the user knows, or
 // nothing when the statement does not tell) and the character with its code.
 QString UnstorableTextMessage(const QString &field, char32_t character);
+
+// The text cut to at most width characters, as a column of that width counts them: a character
+// beyond the basic plane (a pair of surrogates) is one, and a cut never falls inside it.
+QString CutToWidth(const QString &text, qsizetype width);

@@ -1,5 +1,7 @@
 #include "core/text/TextUtils.h"
 
+#include "core/text/StorableText.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -122,6 +124,11 @@ QString Concat4(const QString &a, const QString &b, const QString &c, const QStr
 std::array<QString, 4> SplitIntoFourPieces(const QString &text)
 {
     constexpr qsizetype kPiece = 255;
-    return {text.mid(0, kPiece), text.mid(kPiece, kPiece), text.mid(2 * kPiece, kPiece),
-            text.mid(3 * kPiece, kPiece)};
+    std::array<QString, 4> pieces;
+    qsizetype from = 0;
+    for (QString &piece : pieces) {
+        piece = CutToWidth(text.mid(from, 2 * kPiece), kPiece);
+        from += piece.size();
+    }
+    return pieces;
 }

@@ -3,6 +3,7 @@
 #include "core/db/EstateSettings.h"
 #include "core/db/SharedDatasets.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/text/StorableText.h"
 #include "core/ui/SavingDialog.h"
 #include "core/ui/WindowParts.h"
 #include "core/ui/frmHazKivalaszt.h"
@@ -265,7 +266,7 @@ void TfrmJogcim::btnHozzaadClick()
         if (result != QDialog::Accepted || !id)
             return;
         if (QTreeWidgetItem *parentItem = itemOf(parent)) {
-            parentItem->addChild(NewItem({*id, name.left(kTitleNameLength), {}}));
+            parentItem->addChild(NewItem({*id, CutToWidth(name, kTitleNameLength), {}}));
             parentItem->setExpanded(true);
         }
         titlesChanged();

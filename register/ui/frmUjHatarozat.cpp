@@ -2,6 +2,7 @@
 
 #include "core/db/EstateSettings.h"
 #include "core/platform/MessageBoxes.h"
+#include "core/text/StorableText.h"
 #include "core/ui/FormTag.h"
 #include "core/ui/ReportPrinter.h"
 #include "core/ui/SavingDialog.h"
@@ -47,9 +48,10 @@ QPlainTextEdit *Memo(QWidget *parent, const char *name, int maxLength)
     memo->setObjectName(QString::fromLatin1(name));
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
         const QString text = memo->toPlainText();
-        if (text.size() <= maxLength)
+        const QString kept = CutToWidth(text, maxLength);
+        if (kept.size() == text.size())
             return;
-        memo->setPlainText(text.left(maxLength));
+        memo->setPlainText(kept);
         memo->moveCursor(QTextCursor::End);
     });
     return memo;

@@ -1,4 +1,5 @@
 #include "bank/StatementFileImport.h"
+#include "bank/StatementMessages.h"
 #include "bank/StatementPosting.h"
 #include "bank/ui/BankForms.h"
 #include "bank/ui/frmBankrogzit.h"
@@ -10,6 +11,7 @@
 #include "core/db/DataModule.h"
 #include "core/db/DatabaseSetup.h"
 #include "core/db/Db.h"
+#include "tests/bank/StatementExpect.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/OpenEstate.h"
 #include "tests/support/QtPrinters.h"
@@ -123,6 +125,12 @@ TEST(frmBankrogzit, StatementFilesTheReadersRefuse)
     const QByteArray utf16le(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
     const QByteArray statement = Camt053Of(CreditFrom("Harmadik", "100"));
     const qsizetype root = statement.indexOf("<Document");
+    // Layout 8 with a NUL byte in the partner of its second line, the file's third.
+    static const char kNulLine[] = "2024.01.06;-100;HUF;Kov\0acs;Dij;Utalas;11773016-33333333\r\n";
+    const QByteArray textWithNul = Cp1250File({"Dátum;Összeg;Dnem;Partner;Közlemény;Tranzakció neve;Ellenszámla",
+                                               "2024.01.05;-1 234,50;HUF;Lakatos Bt.;Javítás;Átutalás;11773016-33333333"})
+        + QByteArray::fromRawData(kNulLine, sizeof kNulLine - 1);
+    const QString smiling = QString(34, 'a') + QStringLiteral("😀");
     struct Case {
         const char *name;
         QByteArray file;
@@ -145,6 +153,15 @@ TEST(frmBankrogzit, StatementFilesTheReadersRefuse)
         {"text before the root element", statement.left(root) + "Kivonat " + statement.mid(root),
          {UnrecognisedStatementFileMessage()}, previous, 2},
         {"text after the root element", statement + "vége\n", {UnrecognisedStatementFileMessage()}, previous, 2},
+        {"a NUL character referenced in a partner's name",
+         Camt053Of(CreditFrom("Első", "100") + CreditFrom("Kov&#0;acs", "100")),
+         {statement_messages::UnfitCharacter(4, 0), UnrecognisedStatementFileMessage()}, previous, 2},
+        {"a control character XML does not hold, referenced in hexadecimal", Camt053Of(CreditFrom("Kov&#x1F;acs", "100")),
+         {statement_messages::UnfitCharacter(3, 0x1F), UnrecognisedStatementFileMessage()}, previous, 2},
+        {"a NUL byte in a text statement", textWithNul,
+         {statement_messages::UnfitCharacter(3, 0), UnrecognisedStatementFileMessage()}, previous, 2},
+        {"a name cut to its column's width keeps a character beyond the basic plane whole",
+         Camt053Of(CreditFrom(smiling.toUtf8() + "bc", "100")), {}, {smiling}, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

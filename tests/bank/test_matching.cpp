@@ -1,6 +1,7 @@
 #include "bank/Matching.h"
 #include "bank/ui/StatementBoxes.h"
 #include "core/db/Db.h"
+#include "core/text/StorableText.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
@@ -179,7 +180,7 @@ TEST(Matching, LearningRefusals)
     EXPECT_EQ(LearnRule(estate.db(), Request(RuleKind::Remark, 3, -1, 0, "abcdef")), LearnResult::Cancelled);
     ASSERT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(boxes.shown()[1].kind, mkError);
-    EXPECT_TRUE(boxes.shown()[1].text.contains("\"€\" (U+20AC)")) << boxes.shown()[1].text.toStdString();
+    EXPECT_EQ(boxes.shown()[1].text, UnstorableTextMessage("Azonosító szöveg", U'€'));
     EXPECT_EQ(boxes.shown()[2].inputText, "díj € A/1");
     for (const char *table : {"partner_bankszla", "partner_megj", "partner_partnermegj", "partner_tranzakcio"})
         EXPECT_EQ(db::Scalar(estate.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0) << table;

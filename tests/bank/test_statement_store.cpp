@@ -1,10 +1,14 @@
 #include "bank/StatementStore.h"
 #include "core/db/Db.h"
+#include "core/db/TextFields.h"
+#include "core/text/StorableText.h"
 #include "tests/support/Amounts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScratchEstate.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -67,6 +71,39 @@ TEST(StatementStore, LoadAndBalances)
     // A new statement counts every earlier item of the account.
     EXPECT_EQ(StatementOpeningBalance(estate.db(), 1, "2024/4", QDate(2024, 3, 31)), D("26000.61"));
     EXPECT_EQ(StatementOpeningBalance(estate.db(), 1, "", QDate(2024, 1, 31)), D("1000.10"));
+}
+
+// A statement is looked up by its number before the number is written: a number the database
+// cannot keep is refused there as the write would refuse it, naming the field; a number the
+// database keeps folded finds the statement stored under it.
+TEST(StatementStore, ANumberIsLookedUpAsItIsWritten)
+{
+    ScratchEstate estate;
+    Seed(estate);
+    const QSqlDatabase db = estate.db();
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> lookUp;
+    } lookUps[] = {
+        {"find", [&](const QString &number) { FindStoredStatement(db, 1, number); }},
+        {"load", [&](const QString &number) { LoadStoredStatement(db, 1, number); }},
+        {"opening balance", [&](const QString &number) { StatementOpeningBalance(db, 1, number, QDate(2024, 3, 31)); }},
+    };
+    const std::pair<QString, char32_t> refused[] = {{"2024/3 €", U'€'}, {"2024/3 \u0085", U'\u0085'}, {QString("2024/3") + QChar(0xD83D), 0xD83D}};
+    for (const auto &l : lookUps) {
+        SCOPED_TRACE(l.name);
+        for (const auto &[number, character] : refused) {
+            try {
+                l.lookUp(number);
+                ADD_FAILURE() << "looked up " << number.toStdString();
+            } catch (const db::UnstorableText &refusal) {
+                EXPECT_EQ(refusal.message(), UnstorableTextMessage("Eredeti bizonylatszám", character));
+            }
+        }
+    }
+    EXPECT_EQ(FindStoredStatement(db, 1, "2024–3"), std::nullopt);
+    estate.exec("UPDATE pforgfej SET pforgfej_ebsz = '2024-3' WHERE pforgfej_id = 10");
+    EXPECT_EQ(FindStoredStatement(db, 1, "2024–3"), 10); // an en dash, kept as "-"
 }
 
 // The opening balance counts every item of the account up to the statement date, the date

@@ -246,6 +246,7 @@ TEST(SqlLiterals, TextsAreWrittenAsTheDatabaseKeepsThem)
             {"mosoly 😀", U'😀', "Partner neve"},
             {"Kovács \u0096 \u0084díj\u0094", U'\u0096', ""},
             {"„Díj” \u0085", U'\u0085', ""},
+            {"utolsó \u009F", U'\u009F', ""}, // the last control character
             {QString("félbe ") + QChar(0xD83D), 0xD83D, ""}, // half of a pair, which would arrive as "?"
         };
         const int rows = db::Scalar(database, "SELECT COUNT(*) FROM t").toInt();

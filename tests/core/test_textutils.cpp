@@ -1,3 +1,4 @@
+#include "core/text/StorableText.h"
 #include "core/text/TextUtils.h"
 
 #include <gtest/gtest.h>
@@ -125,9 +126,43 @@ TEST(TextUtils, SplitIntoFourPieces)
     EXPECT_EQ(pieces[3], QString(255, 'd'));
     EXPECT_EQ(Concat4(pieces[0], pieces[1], pieces[2], pieces[3]), text.left(1020));
 
+    // A character beyond the basic plane counts as one and stays whole in its piece.
+    const QString smile = QStringLiteral("😀");
+    const auto paired = SplitIntoFourPieces(QString(254, 'a') + smile + QString(255, 'b') + smile);
+    EXPECT_EQ(paired[0], QString(254, 'a') + smile);
+    EXPECT_EQ(paired[1], QString(255, 'b'));
+    EXPECT_EQ(paired[2], smile);
+
     const auto shortPieces = SplitIntoFourPieces(QString(300, 'x'));
     EXPECT_EQ(shortPieces[0].size(), 255);
     EXPECT_EQ(shortPieces[1], QString(45, 'x'));
     EXPECT_TRUE(shortPieces[2].isEmpty());
     EXPECT_TRUE(shortPieces[3].isEmpty());
+}
+
+// A text cut to a column's width: characters beyond the basic plane count as one and are never
+// cut in two.
+TEST(TextUtils, CutToWidthKeepsPairsWhole)
+{
+    const QString smile = QStringLiteral("😀");
+    const QChar high = smile[0];
+    const struct {
+        const char *name;
+        QString text;
+        qsizetype width;
+        QString kept;
+    } cases[] = {
+        {"shorter", "abc", 35, "abc"},
+        {"longer", QString(40, 'a'), 35, QString(35, 'a')},
+        {"a pair as the last character that fits", QString(34, 'a') + smile, 35, QString(34, 'a') + smile},
+        {"a pair beyond the width", QString(35, 'a') + smile, 35, QString(35, 'a')},
+        {"a pair across the width", QString(34, 'a') + smile + "b", 35, QString(34, 'a') + smile},
+        {"pairs only", smile + smile + smile, 2, smile + smile},
+        {"a lone half is one character", QString(34, 'a') + high + "bc", 35, QString(34, 'a') + high},
+        {"nothing", smile, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CutToWidth(c.text, c.width), c.kept);
+    }
 }

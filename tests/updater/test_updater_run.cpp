@@ -52,6 +52,7 @@ TEST(UpdaterRun, AVersionIsFourNumbersOfAtMost64Characters)
     } cases[] = {
         {"1.3.9.7", true}, {"10.0.0.12", true}, {longest, true},  {longest + "9", false}, {"1.3.9", false},
         {"1.3.9.7.1", false}, {"v1.3.9.7", false}, {"1.3.9.7 x", false}, {"1..9.7", false}, {"", false},
+        {"1.3.9.7\n", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
