@@ -55,7 +55,12 @@ double WrappedTextMeasure::heightMm(const QString &text) const
     const double lineHeight = metrics.height();
     if (text.isEmpty())
         return lineHeight / kDotsPerMm;
-    const QRectF area(0, 0, m_widthMm * kDotsPerMm, 0);
+    // Most texts stand on one line: their advance tells it without laying them out. A text
+    // near the edge is laid out as it is drawn.
+    const double widthDots = m_widthMm * kDotsPerMm;
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) < widthDots - kDotsPerMm)
+        return lineHeight / kDotsPerMm;
+    const QRectF area(0, 0, widthDots, 0);
     const QRectF used = metrics.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     return qMax(used.height(), lineHeight) / kDotsPerMm;
 }
