@@ -108,18 +108,25 @@ double WrappedPixels(const QString &text, const Font &font, double widthPx, doub
 }
 
 // The title band: the condominium's lines at the left and the header lines under the title, each
-// as tall as its text needs when it wraps.
+// as tall as its text needs when it wraps. The header lines are centred between the condominium's
+// lines and the date.
 struct TitleBand {
     QList<double> estateLines, headerLines;
+    double headerLeft = 0, headerWidth = 0;
     int height = 0;
 };
 
 TitleBand LayOutTitleBand(const ListPrintHeading &heading, double bandWidth)
 {
     TitleBand band;
+    const double middle = bandWidth / 2;
+    const double leftEdge = heading.estateLines.isEmpty() ? 0 : bandWidth / 3;
+    const double rightEdge = bandWidth - kDateRightGap - kDateWidth;
+    band.headerWidth = 2 * qMin(middle - leftEdge, rightEdge - middle);
+    band.headerLeft = middle - band.headerWidth / 2;
     double centre = kTitleTop + kTitleHeight, left = 2;
     for (const QString &line : heading.headerLines) {
-        band.headerLines << WrappedPixels(line, MakeFont(kHeaderLinePt), bandWidth, kHeaderLineHeight);
+        band.headerLines << WrappedPixels(line, MakeFont(kHeaderLinePt), band.headerWidth, kHeaderLineHeight);
         centre += band.headerLines.last();
     }
     for (const QString &line : heading.estateLines) {
@@ -249,8 +256,8 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
         p.text(0, kTitleTop, bw, kTitleHeight, heading.title, MakeFont(kTitlePt, true), HAlign::Center);
         lineTop = kTitleTop + kTitleHeight;
         for (int i = 0; i < heading.headerLines.size(); ++i) {
-            p.text(0, lineTop, bw, title.headerLines.at(i), heading.headerLines.at(i), MakeFont(kHeaderLinePt),
-                   HAlign::Center, true);
+            p.text(title.headerLeft, lineTop, title.headerWidth, title.headerLines.at(i), heading.headerLines.at(i),
+                   MakeFont(kHeaderLinePt), HAlign::Center, true);
             lineTop += title.headerLines.at(i);
         }
         const double dateLeft = bw - kDateRightGap - kDateWidth;

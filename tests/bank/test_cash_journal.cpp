@@ -175,6 +175,7 @@ TEST(CashJournalPrint, LongNamesPrintWhole)
                   QStringLiteral("Időszak: 2026.01.01.-2026.01.31."), QDate(2026, 2, 3)});
     ASSERT_GE(doc.pages.size(), 2);
     EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
+    EXPECT_EQ(OverlappingWords(doc), QStringList());
 }
 
 TEST(CashJournal, NegativeCorrectionLinesCloseOnTheNextOpening)
@@ -303,12 +304,15 @@ TEST(CashVoucherPrint, LongVoucherGoesOnOverNumberedPagesWithWholeTexts)
         line.amount = Amount("1000");
         voucher.lines << line;
     }
-    const CashVoucherPrintHeading heading{QStringLiteral("Napsugár Társasház"), QStringLiteral("1111 Budapest Fő utca 1."),
-                                          QStringLiteral("kovacs.katalin")};
+    const CashVoucherPrintHeading heading{
+        QStringLiteral("Budai Tulipán utcai Lakásfenntartó és Üzemeltető Társasház Közössége"),
+        QStringLiteral("1112 Budapest Hosszúhegyi Szőlőskertek dűlő, Öreghegyi kilátó melletti út 128."),
+        QStringLiteral("kovacs.katalin")};
 
     const report::Document doc = BuildCashVoucherPrint(voucher, heading);
     ASSERT_GE(doc.pages.size(), 2);
     ExpectTextsFit(doc);
+    EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
 
     const QString text = PdfText(doc);
     for (int i = 1; i <= 60; ++i) {

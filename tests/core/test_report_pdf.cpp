@@ -118,6 +118,7 @@ TEST(ReportPrinter, PrintedListShowsLongTextsWhole)
         EXPECT_EQ(doc.orientation, c.orientation);
         ASSERT_GE(doc.pages.size(), 2);
         EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
+        EXPECT_EQ(OverlappingWords(doc), QStringList());
     }
 }
 

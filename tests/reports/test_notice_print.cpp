@@ -53,6 +53,7 @@ TEST(NoticePrint, LongNamesAndAddressesPrintWhole)
         const report::Document doc = BuildNotices({notice}, settings);
         ASSERT_FALSE(doc.pages.isEmpty());
         EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
+        EXPECT_EQ(OverlappingWords(doc), QStringList());
 
         const QString unitLine = NoticeTextsOf(notice, settings).unitLine;
         QRectF unitBox;

@@ -93,3 +93,19 @@ inline QStringList WordsOutsideTheirBoxes(const report::Document &doc, const QSt
     }
     return outside;
 }
+
+// The words of a printed PDF that stand over another word on their page, each pair as "page: word / word":
+// texts laid out over each other.
+inline QStringList OverlappingWords(const report::Document &doc)
+{
+    constexpr double kTolerance = 0.1;
+    const QList<PdfWord> words = PdfWords(doc);
+    QStringList overlapping;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QRectF a = words[i].box.adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
+        for (qsizetype j = i + 1; j < words.size(); ++j)
+            if (words[j].page == words[i].page && a.intersects(words[j].box))
+                overlapping << QStringLiteral("%1: %2 / %3").arg(words[i].page + 1).arg(words[i].text, words[j].text);
+    }
+    return overlapping;
+}
