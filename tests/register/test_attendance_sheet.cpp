@@ -173,6 +173,7 @@ TEST(AttendanceSheetPrint, HeadsAndNamesAreWholeAndTheTotalStandsInLineWithTheRo
         ASSERT_EQ(doc.pages.size(), 1);
         const QList<PdfWord> words = PdfWords(doc);
         ASSERT_FALSE(words.isEmpty());
+        EXPECT_EQ(OverlappingWords(doc), QStringList());
         auto cellsOf = [&](const QString &text) {
             QList<QRectF> cells;
             for (const report::Item &item : doc.pages[0].items)
