@@ -1,5 +1,6 @@
 #include "core/platform/ProgramValues.h"
 #include "core/report/ListReport.h"
+#include "core/report/TextMeasure.h"
 #include "core/ui/ReportPrinter.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
@@ -119,6 +120,35 @@ TEST(ReportPrinter, PrintedListShowsLongTextsWhole)
         ASSERT_GE(doc.pages.size(), 2);
         EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
         EXPECT_EQ(OverlappingWords(doc), QStringList());
+    }
+}
+
+// A word wider than its box on its own breaks inside it, and the box is as tall as its lines:
+// every piece of it is drawn inside the box, in order.
+TEST(ReportPrinter, AWordWiderThanItsBoxBreaksInsideIt)
+{
+    const QString word = QStringLiteral("Gépkocsibeálló-helyiségcsoport-raktárhelyiség");
+    const struct {
+        const char *name;
+        double widthMm;
+        report::HAlign align;
+    } cases[] = {{"narrow, left", 25, report::HAlign::Left}, {"narrower, right", 12, report::HAlign::Right}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        report::Text text;
+        text.text = QStringLiteral("A ") + word;
+        text.wordWrap = true;
+        text.align = c.align;
+        text.rect = QRectF(20, 20, c.widthMm, report::WrappedTextHeightMm(text.text, text.font, c.widthMm));
+        EXPECT_GT(text.rect.height(), 3 * report::LineHeightMm(text.font));
+        report::Document doc;
+        doc.addPage().add(text);
+        QString drawn;
+        for (const PdfWord &w : PdfWords(doc)) {
+            EXPECT_TRUE(text.rect.adjusted(-0.05, -0.05, 0.05, 0.05).contains(w.box)) << w.text.toStdString();
+            drawn += w.text;
+        }
+        EXPECT_EQ(drawn, QStringLiteral("A") + word);
     }
 }
 
