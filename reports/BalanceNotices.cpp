@@ -211,7 +211,6 @@ private:
         return found;
     }
 
-private:
     // The measure of a font and width, made when it is first needed: a notice's memos take two
     // fonts in one width.
     const report::WrappedTextMeasure &measureOf(const Font &font, double widthMm)
