@@ -139,7 +139,7 @@ int ExpectWordsInside(const QList<PdfWord> &words, const QString &text, const QR
 // head, a unit's name and an owner's name inside its cell, the total's right edge the rows' right
 // edge inside the weight column, and the columns' widths: the weight column never wider than
 // 60 mm, taking its room from the signature column before the owners'.
-TEST(AttendanceSheetPrint, HeadsAndNamesAreWholeAndTheTotalStandsInLineWithTheRows)
+TEST(AttendanceSheetPrint, HeadsAreWholeAndTheTotalStandsInLineWithTheRows)
 {
     const QString longUnit = QStringLiteral("Harmadik üzlethelyiség a földszinten, az udvar felőli oldalon");
     const QString owner = QStringLiteral("Kovácsné Szabó Erzsébet");
