@@ -74,8 +74,8 @@ TEST(ReportPrinter, PrintedListHoldsTitleRowsAndFooter)
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))) << info.toStdString();
 }
 
-// Long unit and owner names, a long address, a long condominium's line and a long filter line wrap
-// in their columns and bands, which grow: pdftotext finds every word of every text inside its box,
+// Long unit and owner names, a long address, a long column title, a long condominium's line and a
+// long filter line wrap in their columns and bands, which grow: pdftotext finds every word of every text inside its box,
 // on an upright page in capitals and bold, and on a turned one.
 TEST(ReportPrinter, PrintedListShowsLongTextsWhole)
 {
@@ -98,7 +98,7 @@ TEST(ReportPrinter, PrintedListShowsLongTextsWhole)
         ListTable table;
         table.SetupBrowse({Col("albetet", "C", c.nameWidth, "Albetét megnevezése és helye az épületben"),
                            Col("tulaj", "C", c.nameWidth, "Tulajdonosok"), Col("cim", "C", c.addressWidth, "Cím"),
-                           Col("egyenleg", "N", 14, "Egyenleg")});
+                           Col("egyenleg", "N", 14, "Záró egyenleg a kamat, a díj, a bírság és a késés után is, ha volt ilyen")});
         for (int i = 0; i < 40; ++i) {
             const int row = table.Append();
             table.SetValue(row, "albetet", i % 3 ? QStringLiteral("A/%1").arg(i) : shown(unit));
