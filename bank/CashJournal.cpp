@@ -4,6 +4,7 @@
 #include "core/text/DateText.h"
 #include "core/db/Db.h"
 #include "core/db/RowReader.h"
+#include "core/report/TextMeasure.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -106,37 +107,69 @@ const Column kColumns[] = {{kLeft, 28, HAlign::Left},   {43, 20, HAlign::Left}, 
                            {103, 38, HAlign::Left},     {141, 18, HAlign::Right},  {159, 18, HAlign::Right},
                            {177, 18, HAlign::Right}};
 
-void Cell(Page &page, int column, double y, const QString &text, const Font &font = Font{})
+// A cell of a row `height` high; its text wraps in the column.
+void Cell(Page &page, int column, double y, const QString &text, const Font &font = Font{}, double height = kRowHeight)
 {
     const Column &c = kColumns[column];
-    page.add(Text{QRectF(c.x, y, c.width - 1, kRowHeight), text, font, c.align});
+    Text item{QRectF(c.x, y, c.width - 1, height), text, font, c.align};
+    item.wordWrap = true;
+    page.add(item);
 }
 
-double Header(Page &page, const CashJournal &journal, const CashReportHeading &heading, int pageNumber)
+// The head of every page. The condominium's name and address wrap left of the date, and what
+// stands under them moves down by their further lines.
+struct HeaderLayout {
+    double nameHeight = 6, addressHeight = 5;
+    double shift() const { return nameHeight - 6 + addressHeight - 5; }
+};
+
+constexpr double kEstateWidth = 120;
+
+Font BoldFont()
 {
     Font bold;
     bold.bold = true;
-    page.add(Text{QRectF(kLeft, 10, 120, 6), heading.estateName, bold});
-    page.add(Text{QRectF(kLeft, 16, 120, 5), heading.estateAddress, Font{}});
+    return bold;
+}
+
+HeaderLayout LayOutHeader(const CashReportHeading &heading)
+{
+    HeaderLayout layout;
+    layout.nameHeight = qMax(layout.nameHeight, WrappedTextHeightMm(heading.estateName, BoldFont(), kEstateWidth));
+    layout.addressHeight = qMax(layout.addressHeight, WrappedTextHeightMm(heading.estateAddress, Font{}, kEstateWidth));
+    return layout;
+}
+
+double Header(Page &page, const CashJournal &journal, const CashReportHeading &heading, const HeaderLayout &layout,
+              int pageNumber)
+{
+    Text name{QRectF(kLeft, 10, kEstateWidth, layout.nameHeight), heading.estateName, BoldFont()};
+    name.wordWrap = true;
+    page.add(name);
+    Text address{QRectF(kLeft, 10 + layout.nameHeight, kEstateWidth, layout.addressHeight), heading.estateAddress, Font{}};
+    address.wordWrap = true;
+    page.add(address);
+    const double y = layout.shift();
     Font title;
     title.pointSize = 14;
     title.bold = true;
-    page.add(Text{QRectF(kLeft, 23, kRight - kLeft, 8), QStringLiteral("Pénztárjelentés"), title, HAlign::Center});
-    page.add(Text{QRectF(kLeft, 32, 100, 5), heading.periodText, Font{}});
+    page.add(Text{QRectF(kLeft, y + 23, kRight - kLeft, 8), QStringLiteral("Pénztárjelentés"), title, HAlign::Center});
+    page.add(Text{QRectF(kLeft, y + 32, kRight - kLeft, 5), heading.periodText, Font{}});
     page.add(Text{QRectF(140, 10, kRight - 140, 5),
                   QStringLiteral("Dátum: ") + DateText(heading.printDate), Font{},
                   HAlign::Right});
     page.add(Text{QRectF(140, 16, kRight - 140, 5), QStringLiteral("Lap: %1").arg(pageNumber), Font{}, HAlign::Right});
-    page.add(Text{QRectF(kLeft, 38, 100, 5), QStringLiteral("Nyitó egyenleg: ") + WholeAmountText(journal.opening), Font{}});
+    page.add(Text{QRectF(kLeft, y + 38, kRight - kLeft, 5),
+                  QStringLiteral("Nyitó egyenleg: ") + WholeAmountText(journal.opening), Font{}});
     Font italic;
     italic.italic = true;
     const QStringList captions = {QStringLiteral("Bsz"),    QStringLiteral("Dátum"),  QStringLiteral("Partner"),
                                   QStringLiteral("Jogcím"), QStringLiteral("Bevétel"), QStringLiteral("Kiadás"),
                                   QStringLiteral("Egyenleg")};
     for (int i = 0; i < captions.size(); ++i)
-        Cell(page, i, 45, captions[i], italic);
-    page.add(Line{QPointF(kLeft, 50.5), QPointF(kRight, 50.5)});
-    return 52;
+        Cell(page, i, y + 45, captions[i], italic);
+    page.add(Line{QPointF(kLeft, y + 50.5), QPointF(kRight, y + 50.5)});
+    return y + 52;
 }
 
 } // namespace
@@ -146,29 +179,35 @@ report::Document BuildCashReport(const CashJournal &journal, const CashReportHea
     Document doc;
     doc.title = QStringLiteral("Pénztárjelentés");
     const QList<CashJournalPrintCells> cells = CashJournalRunningCells(journal);
+    const HeaderLayout header = LayOutHeader(heading);
     Page *page = &doc.addPage();
-    double y = Header(*page, journal, heading, 1);
+    double y = Header(*page, journal, heading, header, 1);
+    // A long number, partner or title wraps in its column and its row grows.
+    const WrappedTextMeasure measures[] = {{Font{}, kColumns[0].width - 1}, {Font{}, kColumns[2].width - 1},
+                                           {Font{}, kColumns[3].width - 1}};
     for (qsizetype i = 0; i < journal.lines.size(); ++i) {
-        if (y + kRowHeight > kBottom) {
-            page = &doc.addPage();
-            y = Header(*page, journal, heading, int(doc.pages.size()));
-        }
         const CashJournalLine &line = journal.lines[i];
-        Cell(*page, 0, y, line.number);
-        Cell(*page, 1, y, DateText(line.date));
-        Cell(*page, 2, y, line.partnerName);
-        Cell(*page, 3, y, line.titleName);
-        Cell(*page, 4, y, cells[i].income);
-        Cell(*page, 5, y, cells[i].expense);
-        Cell(*page, 6, y, cells[i].balance);
-        y += kRowHeight;
+        const double height = qMax(kRowHeight, qMax(measures[0].heightMm(line.number),
+                                                     qMax(measures[1].heightMm(line.partnerName),
+                                                          measures[2].heightMm(line.titleName))));
+        if (y + height > kBottom) {
+            page = &doc.addPage();
+            y = Header(*page, journal, heading, header, int(doc.pages.size()));
+        }
+        Cell(*page, 0, y, line.number, Font{}, height);
+        Cell(*page, 1, y, DateText(line.date), Font{}, height);
+        Cell(*page, 2, y, line.partnerName, Font{}, height);
+        Cell(*page, 3, y, line.titleName, Font{}, height);
+        Cell(*page, 4, y, cells[i].income, Font{}, height);
+        Cell(*page, 5, y, cells[i].expense, Font{}, height);
+        Cell(*page, 6, y, cells[i].balance, Font{}, height);
+        y += height;
     }
     if (y + 3 * kRowHeight > kBottom) {
         page = &doc.addPage();
-        y = Header(*page, journal, heading, int(doc.pages.size()));
+        y = Header(*page, journal, heading, header, int(doc.pages.size()));
     }
-    Font bold;
-    bold.bold = true;
+    const Font bold = BoldFont();
     page->add(Line{QPointF(kLeft, y + 0.5), QPointF(kRight, y + 0.5)});
     y += 1;
     page->add(Text{QRectF(kLeft, y, 60, kRowHeight), QStringLiteral("Összesen"), bold});

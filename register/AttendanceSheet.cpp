@@ -232,8 +232,8 @@ Document BuildSheet(const QList<Line> &lines, const Heading &heading)
     // The header part.
     const Font title = MakeFont(14, true), sub = MakeFont(12);
     for (const QString &text : {kCaption, heading.estateName}) {
-        const double h = LineHeightMm(title) + 1;
-        page->add(MakeText(QRectF(kMarginMm, y, width, h), text, title, HAlign::Center));
+        const double h = WrappedTextHeightMm(text, title, width) + 1;
+        page->add(MakeText(QRectF(kMarginMm, y, width, h), text, title, HAlign::Center, true));
         y += h;
     }
     const QString date = DateToDotText(heading.day);
@@ -267,41 +267,57 @@ Document BuildSheet(const QList<Line> &lines, const Heading &heading)
         page->add(rule);
     };
     captionRow();
+    // A long unit or owner name (or a figure wider than the widest weight column) wraps in its
+    // column and its row grows, the signature box with it.
+    const WrappedTextMeasure measures[] = {{cell, columnMm[0] - 2 * kPadMm},
+                                           {cell, columnMm[kWeightColumn] - 2 * kPadMm},
+                                           {cell, columnMm[kOwnersColumn] - 2 * kPadMm}};
     for (const attendance::Line &line : lines) {
-        if (y + kRowMm > bottom) {
+        const QString cells[] = {line.unitName, line.weight, line.partnerName};
+        double textMm = 0;
+        for (int c = 0; c < kSignatureColumn; ++c)
+            textMm = qMax(textMm, measures[c].heightMm(cells[c]));
+        const double rowMm = qMax(kRowMm, textMm + 2 * kPadMm + 1);
+        if (y + rowMm > bottom) {
             page = &doc.addPage();
             y = kMarginMm;
             captionRow();
         }
-        const QString cells[] = {line.unitName, line.weight, line.partnerName};
         double x = kMarginMm;
         for (int c = 0; c < kSignatureColumn; ++c) {
-            page->add(MakeText(QRectF(x + kPadMm, y, columnMm[c] - 2 * kPadMm, kRowMm), cells[c], cell,
-                               c == kWeightColumn ? HAlign::Right : HAlign::Left));
+            page->add(MakeText(QRectF(x + kPadMm, y, columnMm[c] - 2 * kPadMm, rowMm), cells[c], cell,
+                               c == kWeightColumn ? HAlign::Right : HAlign::Left, true));
             x += columnMm[c];
         }
         Box signature;
-        signature.rect = QRectF(x, y + 0.5, columnMm[kSignatureColumn], kRowMm - 1);
+        signature.rect = QRectF(x, y + 0.5, columnMm[kSignatureColumn], rowMm - 1);
         page->add(signature);
-        y += kRowMm;
+        y += rowMm;
     }
 
-    // The closing band: place and date on the left, the representative above the signing caption.
-    const double closing = 3 * kRowMm;
+    // The closing band: place and date on the left, the representative above the signing caption,
+    // each wrapping in its half of the page.
+    const double half = width / 2;
+    const Font agentFont = MakeFont(10, false, true);
+    const QString place = heading.city + QStringLiteral(", ") + date;
+    const double placeMm = qMax(kRowMm, WrappedTextHeightMm(place, cell, half) + 1);
+    const double agentMm = qMax(kRowMm, WrappedTextHeightMm(heading.estateAgent, agentFont, half) + 1);
+    const double captionMm = qMax(kRowMm, WrappedTextHeightMm(SigningCaption(heading), cell, half) + 1);
+    const double closing = qMax(placeMm, kRowMm + agentMm + captionMm);
     if (y + closing + 8 > bottom) {
         page = &doc.addPage();
         y = kMarginMm;
     }
     y += 8;
-    const double half = width / 2;
-    page->add(MakeText(QRectF(kMarginMm, y, half, kRowMm), heading.city + QStringLiteral(", ") + date, cell));
-    page->add(MakeText(QRectF(kMarginMm + half, y + kRowMm, half, kRowMm), heading.estateAgent, MakeFont(10, false, true),
-                       HAlign::Center));
+    page->add(MakeText(QRectF(kMarginMm, y, half, placeMm), place, cell, HAlign::Left, true));
+    page->add(MakeText(QRectF(kMarginMm + half, y + kRowMm, half, agentMm), heading.estateAgent, agentFont, HAlign::Center,
+                       true));
+    const double ruleY = y + kRowMm + agentMm;
     report::Line rule;
-    rule.from = QPointF(kMarginMm + half + 10, y + 2 * kRowMm);
-    rule.to = QPointF(kMarginMm + width - 10, y + 2 * kRowMm);
+    rule.from = QPointF(kMarginMm + half + 10, ruleY);
+    rule.to = QPointF(kMarginMm + width - 10, ruleY);
     page->add(rule);
-    page->add(MakeText(QRectF(kMarginMm + half, y + 2 * kRowMm, half, kRowMm), SigningCaption(heading), cell, HAlign::Center));
+    page->add(MakeText(QRectF(kMarginMm + half, ruleY, half, captionMm), SigningCaption(heading), cell, HAlign::Center, true));
     return doc;
 }
 

@@ -128,15 +128,16 @@ void BoxedRow(Flow &flow, const QList<Cell> &cells, double minHeight = 0, VAlign
     flow.y += height;
 }
 
-// The header part: the title and the condominium's name, centred.
+// The header part: the title and the condominium's name, centred, wrapping on the page's width.
 void HeadingPart(Flow &flow, const QString &title, const QString &estateName)
 {
     const Font font = MakeFont(kHeadingPt, true);
-    const double line = LineHeightMm(font) + 1;
-    flow.text(QRectF(flow.left(), flow.y, flow.width(), line), title, font, HAlign::Center);
-    flow.y += line;
-    flow.text(QRectF(flow.left(), flow.y, flow.width(), line), estateName, font, HAlign::Center);
-    flow.y += line + kHeadingGapMm;
+    for (const QString &text : {title, estateName}) {
+        const double height = WrappedTextHeightMm(text, font, flow.width()) + 1;
+        flow.text(QRectF(flow.left(), flow.y, flow.width(), height), text, font, HAlign::Center, VAlign::Top, true);
+        flow.y += height;
+    }
+    flow.y += kHeadingGapMm;
 }
 
 // The closing band: at the right the common representative's name above his title.
@@ -144,12 +145,13 @@ void SignatureBand(Flow &flow, const QString &estateAgent)
 {
     const Font nameFont = MakeFont(kCellPt, false, true);
     const Font captionFont = MakeFont(kCellPt);
-    const double nameLine = LineHeightMm(nameFont) + 0.5;
+    // A long name wraps in the signature's column.
+    const double nameLine = WrappedTextHeightMm(estateAgent, nameFont, kSignatureWidthMm) + 0.5;
     const double captionLine = LineHeightMm(captionFont) + 0.5;
     flow.reserve(kSignatureGapMm + nameLine + captionLine);
     flow.y += kSignatureGapMm;
     const double x = flow.left() + flow.width() - kSignatureWidthMm;
-    flow.text(QRectF(x, flow.y, kSignatureWidthMm, nameLine), estateAgent, nameFont, HAlign::Center);
+    flow.text(QRectF(x, flow.y, kSignatureWidthMm, nameLine), estateAgent, nameFont, HAlign::Center, VAlign::Top, true);
     flow.y += nameLine;
     flow.text(QRectF(x, flow.y, kSignatureWidthMm, captionLine), QStringLiteral("közös képviselő"), captionFont,
               HAlign::Center);

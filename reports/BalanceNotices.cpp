@@ -184,23 +184,33 @@ QList<Memo> MemosOf(const NoticeTexts &t)
     return memos;
 }
 
-// The heights of the memos of a document. The notices repeat the same texts (the standard
-// message, the footnotes, many a balance sentence): each is measured once, and the notices
-// share one copy of it.
-class MemoHeights {
+// The heights of the wrapped texts of a document. The notices repeat the same texts (the
+// standard message, the footnotes, many a balance sentence, names and titles): each is measured
+// once, and the notices share one copy of a memo.
+class TextHeights {
 public:
     void measure(Memo &memo, double widthMm)
     {
-        const MeasureKey key{memo.text, memo.font.family, memo.font.pointSize, memo.font.bold, memo.font.italic,
-                             widthMm};
-        auto found = m_heights.constFind(key);
-        if (found == m_heights.cend())
-            found = m_heights.insert(key, measureOf(memo.font, widthMm).heightMm(memo.text));
+        const auto found = find(memo.text, memo.font, widthMm);
         memo.text = found.key().text;
         memo.heightMm = *found;
     }
+    // The height in screen pixels of the text wrapped in a column widthPx wide, at least minPx.
+    double px(const QString &text, const Font &font, double widthPx, double minPx)
+    {
+        return qMax(minPx, *find(text, font, PixelsToMm(widthPx)) / report::kPixelMm);
+    }
 
 private:
+    QHash<MeasureKey, double>::const_iterator find(const QString &text, const Font &font, double widthMm)
+    {
+        const MeasureKey key{text, font.family, font.pointSize, font.bold, font.italic, widthMm};
+        auto found = m_heights.constFind(key);
+        if (found == m_heights.cend())
+            found = m_heights.insert(key, measureOf(font, widthMm).heightMm(text));
+        return found;
+    }
+
     // The measure of a font and width, made when it is first needed: a notice's memos take two
     // fonts in one width.
     const report::WrappedTextMeasure &measureOf(const Font &font, double widthMm)
@@ -238,12 +248,64 @@ struct HistoryColumn {
     double left, width;
     HAlign align;
 };
-// Dátum, Jogcím, Terhelés, Jóváírás, Egyenleg, Befizető.
+// Dátum, Jogcím, Terhelés, Jóváírás, Egyenleg, Befizető; the title and the payer wrap.
+constexpr int kHistoryTitle = 1;
+constexpr int kHistoryPayer = 5;
 const HistoryColumn kHistoryColumns[] = {{0, 78, HAlign::Left},    {80, 196, HAlign::Left},
                                          {278, 82, HAlign::Right}, {362, 82, HAlign::Right},
                                          {446, 82, HAlign::Right}, {536, 182, HAlign::Left}};
 
-void AddHead(Flow &flow, const NoticeTexts &t)
+// The widths of the texts of a notice that wrap, in screen pixels: the condominium, the unit's
+// line and the items' total take the width of the page, an owner's line the page from its
+// indent; the parcel number and the place and date stay left of the address block and of the
+// representative, who stand in their column at the right.
+constexpr double kParcelWidthPx = 420;
+constexpr double kAddressLeftPx = 440;
+constexpr double kAddressWidthPx = 278;
+constexpr double kOwnerIndentPx = 20;
+constexpr double kItemIndentPx = 20;
+constexpr double kItemWidthPx = 300;
+constexpr double kPlaceWidthPx = 400;
+
+// How tall the wrapping texts of a notice stand, in screen pixels, each at least its designed line.
+// Measured before the notices are laid out, in the caller's thread, where the fonts are.
+struct NoticeRoom {
+    double estate = 20, unitLine = 18, parcel = 18;
+    QList<double> address, owners, items;
+    double itemsTotal = 20, agent = 18, agentTitle = 18, placeAndDate = 18;
+};
+
+NoticeRoom RoomOf(TextHeights &heights, const NoticeTexts &t)
+{
+    NoticeRoom room;
+    room.estate = heights.px(t.estate, F(11, true), kFullWidthPx, 20);
+    room.unitLine = heights.px(t.unitLine, F(10), kFullWidthPx, 18);
+    room.parcel = heights.px(t.parcel, F(10), kParcelWidthPx, 18);
+    for (qsizetype i = 0; i < t.address.size(); ++i)
+        room.address << heights.px(t.address[i], F(10, i == 0), kAddressWidthPx, 18);
+    for (const QString &owner : t.owners)
+        room.owners << heights.px(owner, F(10), kFullWidthPx - kOwnerIndentPx, 18);
+    for (const NoticeItem &item : t.itemRows)
+        room.items << heights.px(item.name, F(9), kItemWidthPx, 18);
+    room.itemsTotal = heights.px(t.itemsTotal, F(10, true), kFullWidthPx, 20);
+    room.agent = heights.px(t.agent, F(10), kAddressWidthPx, 18);
+    room.agentTitle = heights.px(t.agentTitle, F(10), kAddressWidthPx, 18);
+    room.placeAndDate = heights.px(t.placeAndDate, F(10), kPlaceWidthPx, 18);
+    return room;
+}
+
+// The history's ledger titles and payers that wrap in their columns, with the pixels their rows
+// grow by; measured before the notices are laid out.
+struct HistoryRoom {
+    QHash<QString, double> titles, payers;
+
+    double extraPx(const BalanceRow &row) const
+    {
+        return qMax(titles.value(row.title), payers.value(row.partner.trimmed()));
+    }
+};
+
+void AddHead(Flow &flow, const NoticeTexts &t, const NoticeRoom &room)
 {
     // QRBand2: the address block at the right; without it the band is 155 high with the
     // owners' label at 125; without a parcel number both move up by 24.
@@ -253,44 +315,60 @@ void AddHead(Flow &flow, const NoticeTexts &t)
         bandPx -= 24;
         labelTopPx -= 24;
     }
+    // A wrapping name or line moves what stands under it down by its further lines, and the band
+    // grows by as much.
+    const double estateGrowth = room.estate - 20;
+    const double lineGrowth = estateGrowth + room.unitLine - 18;
+    double blockGrowth = t.parcel.isEmpty() ? 0 : room.parcel - 18;
+    double addressGrowth = 0;
+    if (t.addressBlock)
+        for (qsizetype i = 0; i < t.address.size() && i < room.address.size(); ++i)
+            addressGrowth += room.address[i] - 18;
+    blockGrowth = qMax(blockGrowth, addressGrowth);
     flow.newPage();
-    const double top = flow.band(PixelsToMm(bandPx));
+    const double top = flow.band(PixelsToMm(bandPx + lineGrowth + blockGrowth));
     flow.text(top, 0, 4, kFullWidthPx, 26, t.title, F(14, true), HAlign::Center);
-    flow.text(top, 0, 40, 420, 20, t.estate, F(11, true));
-    flow.text(top, 0, 62, 420, 18, t.unitLine, F(10));
+    flow.text(top, 0, 40, kFullWidthPx, room.estate, t.estate, F(11, true), HAlign::Left, true);
+    flow.text(top, 0, 62 + estateGrowth, kFullWidthPx, room.unitLine, t.unitLine, F(10), HAlign::Left, true);
     if (!t.parcel.isEmpty())
-        flow.text(top, 0, 86, 420, 18, t.parcel, F(10));
+        flow.text(top, 0, 86 + lineGrowth, kParcelWidthPx, room.parcel, t.parcel, F(10), HAlign::Left, true);
     if (t.addressBlock) {
-        double y = 90;
-        for (const QString &line : t.address) {
-            flow.text(top, 440, y, 278, 18, line, F(10, y == 90));
-            y += 18;
+        double y = 90 + lineGrowth;
+        for (qsizetype i = 0; i < t.address.size(); ++i) {
+            const double height = room.address.value(i, 18);
+            flow.text(top, kAddressLeftPx, y, kAddressWidthPx, height, t.address[i], F(10, i == 0), HAlign::Left, true);
+            y += height;
         }
     }
-    flow.text(top, 0, labelTopPx, 200, 20, t.ownersLabel, F(10, true));
-    // QRBand3: one line an owner.
-    for (const QString &owner : t.owners) {
-        const double y = flow.band(PixelsToMm(18));
-        flow.text(y, 20, 0, 500, 18, owner, F(10));
+    flow.text(top, 0, labelTopPx + lineGrowth + blockGrowth, 200, 20, t.ownersLabel, F(10, true));
+    // QRBand3: one line an owner, more when the line wraps.
+    for (qsizetype i = 0; i < t.owners.size(); ++i) {
+        const double height = room.owners.value(i, 18);
+        const double y = flow.band(PixelsToMm(height));
+        flow.text(y, kOwnerIndentPx, 0, kFullWidthPx - kOwnerIndentPx, height, t.owners[i], F(10), HAlign::Left, true);
     }
 }
 
-void AddItems(Flow &flow, const NoticeTexts &t)
+void AddItems(Flow &flow, const NoticeTexts &t, const NoticeRoom &room)
 {
     if (!t.items)
         return;
     double y = flow.band(PixelsToMm(30));
     flow.text(y, 0, 8, 400, 20, QStringLiteral("Közös költség tételek:"), F(10, true));
-    for (const NoticeItem &item : t.itemRows) {
-        y = flow.band(PixelsToMm(18));
-        flow.text(y, 20, 0, 300, 18, item.name, F(9));
-        flow.text(y, 320, 0, 100, 18, WholeAmount(item.amount) + QStringLiteral(" Ft"), F(9), HAlign::Right);
+    for (qsizetype i = 0; i < t.itemRows.size(); ++i) {
+        const NoticeItem &item = t.itemRows[i];
+        const double height = room.items.value(i, 18);
+        y = flow.band(PixelsToMm(height));
+        flow.text(y, kItemIndentPx, 0, kItemWidthPx, height, item.name, F(9), HAlign::Left, true);
+        flow.text(y, kItemIndentPx + kItemWidthPx, 0, 100, 18, WholeAmount(item.amount) + QStringLiteral(" Ft"), F(9),
+                  HAlign::Right);
     }
-    y = flow.band(PixelsToMm(26));
-    flow.text(y, 0, 4, 500, 20, t.itemsTotal, F(10, true));
+    y = flow.band(PixelsToMm(26 + room.itemsTotal - 20));
+    flow.text(y, 0, 4, kFullWidthPx, room.itemsTotal, t.itemsTotal, F(10, true), HAlign::Left, true);
 }
 
-void AddHistory(Flow &flow, HistoryTexts &texts, const NoticeTexts &t, const QList<BalanceRow> &rows, int fontSize)
+void AddHistory(Flow &flow, HistoryTexts &texts, const NoticeTexts &t, const QList<BalanceRow> &rows, int fontSize,
+                const HistoryRoom &room)
 {
     if (!t.history)
         return;
@@ -305,29 +383,34 @@ void AddHistory(Flow &flow, HistoryTexts &texts, const NoticeTexts &t, const QLi
     const Font cellFont = F(s.font);
     const double bandMm = PixelsToMm(s.detailBand);
     for (const BalanceRow &row : rows) {
-        y = flow.band(bandMm);
+        // A title or a payer that wraps in its column makes its row taller.
+        const double extra = room.extraPx(row);
+        y = flow.band(extra > 0 ? PixelsToMm(s.detailBand + extra) : bandMm);
         const QString amount = texts.amountText(row.amount);
         const QString cells[] = {texts.dateText(row.date), row.title,  row.isCredit() ? QString() : amount,
                                  row.isCredit() ? amount : QString(), texts.amountText(row.balance),
                                  row.partner.trimmed()};
         for (int c = 0; c < 6; ++c)
-            flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field, cells[c], cellFont,
-                      kHistoryColumns[c].align);
+            flow.text(y, kHistoryColumns[c].left, 0, kHistoryColumns[c].width, s.field + extra, cells[c], cellFont,
+                      kHistoryColumns[c].align, c == kHistoryTitle || c == kHistoryPayer);
     }
 }
 
 // QRBand1: the memos, measured before, the representative and the place and date.
-void AddClosing(Flow &flow, const NoticeTexts &t, const QList<Memo> &memos)
+void AddClosing(Flow &flow, const NoticeTexts &t, const QList<Memo> &memos, const NoticeRoom &room)
 {
     for (const Memo &memo : memos) {
         const double y = flow.band(memo.heightMm + PixelsToMm(memo.gapPx));
         flow.text(y, 0, memo.gapPx, kFullWidthPx, memo.heightMm / report::kPixelMm + 1, memo.text, memo.font,
                   HAlign::Left, true);
     }
-    const double y = flow.band(PixelsToMm(100));
-    flow.text(y, 440, 30, 278, 18, t.agent, F(10), HAlign::Center);
-    flow.text(y, 440, 48, 278, 18, t.agentTitle, F(10), HAlign::Center);
-    flow.text(y, 0, 76, 400, 18, t.placeAndDate, F(10));
+    // The representative's name wraps above the title, the place and date under the memos.
+    const double agentGrowth = room.agent - 18;
+    const double y = flow.band(PixelsToMm(100 + qMax(agentGrowth + room.agentTitle - 18, room.placeAndDate - 18)));
+    flow.text(y, kAddressLeftPx, 30, kAddressWidthPx, room.agent, t.agent, F(10), HAlign::Center, true);
+    flow.text(y, kAddressLeftPx, 48 + agentGrowth, kAddressWidthPx, room.agentTitle, t.agentTitle, F(10), HAlign::Center,
+              true);
+    flow.text(y, 0, 76, kPlaceWidthPx, room.placeAndDate, t.placeAndDate, F(10), HAlign::Left, true);
 }
 
 } // namespace
@@ -454,14 +537,31 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
     report::Document doc;
     doc.title = QStringLiteral("Közös költség egyenleg értesítő");
     const qsizetype count = notices.size();
-    // The memos are measured first, in the caller's thread, where the fonts are.
+    // The memos and the texts that wrap are measured first, in the caller's thread, where the fonts are.
     QList<QList<Memo>> memos(count);
+    QList<NoticeRoom> rooms(count);
+    HistoryRoom history;
     const double widthMm = PixelsToMm(kFullWidthPx);
-    MemoHeights heights;
+    const HistorySizes sizes = HistorySizesFor(fontSize);
+    const Font cellFont = F(sizes.font);
+    TextHeights heights;
+    auto measureCell = [&](QHash<QString, double> &room, const QString &text, int column) {
+        if (room.contains(text))
+            return;
+        const double extra = heights.px(text, cellFont, kHistoryColumns[column].width, sizes.field) - sizes.field;
+        room.insert(text, extra);
+    };
     for (qsizetype i = 0; i < count; ++i) {
         memos[i] = MemosOf(notices[i].texts);
         for (Memo &memo : memos[i])
             heights.measure(memo, widthMm);
+        rooms[i] = RoomOf(heights, notices[i].texts);
+        if (notices[i].texts.history) {
+            for (const BalanceRow &row : notices[i].rows) {
+                measureCell(history.titles, row.title, kHistoryTitle);
+                measureCell(history.payers, row.partner.trimmed(), kHistoryPayer);
+            }
+        }
     }
     // Every notice starts a page of its own, so runs of them are laid out side by side, and
     // their pages joined in order.
@@ -470,10 +570,11 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
         HistoryTexts texts;
         for (qsizetype i = first; i < last; ++i) {
             Flow flow(pagesOf[size_t(i)]);
-            AddHead(flow, notices[i].texts);
-            AddItems(flow, notices[i].texts);
-            AddHistory(flow, texts, notices[i].texts, notices[i].rows, fontSize);
-            AddClosing(flow, notices[i].texts, std::as_const(memos)[i]);
+            const NoticeRoom &room = std::as_const(rooms)[i];
+            AddHead(flow, notices[i].texts, room);
+            AddItems(flow, notices[i].texts, room);
+            AddHistory(flow, texts, notices[i].texts, notices[i].rows, fontSize, history);
+            AddClosing(flow, notices[i].texts, std::as_const(memos)[i], room);
         }
     });
     qsizetype pageCount = 0;

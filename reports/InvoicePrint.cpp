@@ -5,6 +5,7 @@
 #include "core/db/RowReader.h"
 #include "core/text/Decimal.h"
 #include "core/text/NumberText.h"
+#include "core/report/TextMeasure.h"
 #include "reports/Invoices.h"
 
 
@@ -33,15 +34,30 @@ Box Frame(const QRectF &rect)
     return box;
 }
 
+Font InvoiceFont(double size, bool bold = false)
+{
+    return Font{QStringLiteral("Arial"), size, bold, false};
+}
+
 void AddText(Page &page, double x, double y, double w, const QString &text, HAlign align = HAlign::Left,
-             double size = 8, bool bold = false, double h = kRowHeight)
+             double size = 8, bool bold = false, double h = kRowHeight, bool wrap = false)
 {
     Text t;
     t.rect = QRectF(x, y, w, h);
     t.text = text;
-    t.font = Font{QStringLiteral("Arial"), size, bold, false};
+    t.font = InvoiceFont(size, bold);
     t.align = align;
+    t.wordWrap = wrap;
     page.add(t);
+}
+
+// A text that wraps in its width from y on, at least `line` high; returns the room it takes.
+double AddWrapped(Page &page, double x, double y, double w, const QString &text, double size, bool bold = false,
+                  HAlign align = HAlign::Left, double line = kRowHeight)
+{
+    const double height = qMax(line, report::WrappedTextHeightMm(text, InvoiceFont(size, bold), w));
+    AddText(page, x, y, w, text, align, size, bold, height, true);
+    return height;
 }
 
 void AddLine(Page &page, double x1, double y, double x2)
@@ -71,11 +87,22 @@ const Column kColumns[] = {
     {"Bt Érték", 20, HAlign::Right},
 };
 
-void AddRow(Page &page, double y, const QStringList &cells, bool bold = false)
+constexpr double kCellPt = 7.5;
+
+// The height of a row of cells: its texts wrap in their columns.
+double RowHeight(const QStringList &cells)
+{
+    double height = kRowHeight;
+    for (int i = 0; i < int(std::size(kColumns)) && i < cells.size(); ++i)
+        height = qMax(height, report::WrappedTextHeightMm(cells[i], InvoiceFont(kCellPt), kColumns[i].width - 1));
+    return height;
+}
+
+void AddRow(Page &page, double y, const QStringList &cells, double height, bool bold = false)
 {
     double x = kLeft;
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
-        AddText(page, x, y, kColumns[i].width - 1, cells.value(i), kColumns[i].align, 7.5, bold);
+        AddText(page, x, y, kColumns[i].width - 1, cells.value(i), kColumns[i].align, kCellPt, bold, height, true);
         x += kColumns[i].width;
     }
 }
@@ -85,8 +112,9 @@ struct VatSlot {
     Decimal base, vat, gross;
 };
 
-// Caption, buyer, issuer, copy label and the fields above the lines.
-void AddTitleBand(Page &page, const InvoicePrintData &data, const CurrentEstateValues &issuer, const QStringList &buyer)
+// Caption, buyer, issuer, copy label and the fields above the lines; returns where the lines start.
+// The buyer's and the issuer's lines wrap in their halves, and what stands under them moves down.
+double AddTitleBand(Page &page, const InvoicePrintData &data, const CurrentEstateValues &issuer, const QStringList &buyer)
 {
     const StoredInvoice &invoice = data.invoice;
     QString caption = data.incoming ? Msg("B E J Ö V Ő   S Z Á M L A") : Msg("S Z Á M L A");
@@ -102,16 +130,23 @@ void AddTitleBand(Page &page, const InvoicePrintData &data, const CurrentEstateV
 
     AddText(page, 60, 12, 90, caption, HAlign::Center, 14, true, 8);
     AddText(page, 110, 24, 90, Msg("Vevő"), HAlign::Left, 9, true);
+    double buyerY = 29;
     for (int i = 0; i < buyer.size() && i < 4; ++i)
-        AddText(page, 110, 29 + i * 4.5, 90, buyer[i], HAlign::Left, 9);
-    AddText(page, kLeft, 24, 95, issuer.name, HAlign::Left, 10, true);
-    AddText(page, kLeft, 30, 95, issuer.zip + QLatin1Char(' ') + issuer.city + QLatin1Char(' ') + issuer.address);
-    AddText(page, kLeft, 35, 95, Msg("Bankszla:"));
-    AddText(page, kLeft, 40, 95, Msg("Adószám: ") + issuer.taxNumber);
+        buyerY += AddWrapped(page, 110, buyerY, 90, buyer[i], 9, false, HAlign::Left, 4.5);
+    double issuerY = 24;
+    issuerY += AddWrapped(page, kLeft, issuerY, 95, issuer.name, 10, true, HAlign::Left, 6);
+    issuerY += AddWrapped(page, kLeft, issuerY, 95, issuer.zip + QLatin1Char(' ') + issuer.city + QLatin1Char(' ') + issuer.address,
+                          8);
+    AddText(page, kLeft, issuerY, 95, Msg("Bankszla:"));
+    issuerY += kRowHeight;
+    issuerY += AddWrapped(page, kLeft, issuerY, 95, Msg("Adószám: ") + issuer.taxNumber, 8);
+    // What stands under the buyer and the issuer moves down when either needs more than its room.
+    const double shift = qMax(0.0, qMax(buyerY + 1, issuerY + 3) - 48);
     if (!remark.isEmpty())
-        AddText(page, 100, 48, 100, remark, HAlign::Right, 9, true);
-    AddText(page, 100, 53, 100, copy, HAlign::Right, 9);
-    AddLine(page, 60);
+        AddWrapped(page, 100, 48 + shift, 100, remark, 9, true, HAlign::Right);
+    AddText(page, 100, 53 + shift, 100, copy, HAlign::Right, 9);
+    double y = 60 + shift;
+    AddLine(page, y);
     const QString fields[][2] = {
         {Msg("Fizetési mód:"), data.paymentMethod},
         {Msg("Rögzítés dátuma:"), DateText(invoice.header.recorded)},
@@ -119,18 +154,25 @@ void AddTitleBand(Page &page, const InvoicePrintData &data, const CurrentEstateV
         {Msg("Fizetési határidő:"), DateText(invoice.header.deadline)},
         {Msg("Számlaszám:"), invoice.header.number},
     };
+    // The fields' values wrap in their frames, which grow together.
+    double fieldHeight = 6;
+    for (const auto &field : fields)
+        fieldHeight = qMax(fieldHeight, report::WrappedTextHeightMm(field[1], InvoiceFont(8, true), 35) + 1);
     for (int i = 0; i < 5; ++i) {
         const double x = kLeft + i * 38;
-        AddText(page, x, 62, 37, fields[i][0], HAlign::Left, 7.5);
-        page.add(Frame(QRectF(x, 67, 37, 6)));
-        AddText(page, x + 1, 67.5, 35, fields[i][1], HAlign::Center, 8, true);
+        AddText(page, x, y + 2, 37, fields[i][0], HAlign::Left, 7.5);
+        page.add(Frame(QRectF(x, y + 7, 37, fieldHeight)));
+        AddText(page, x + 1, y + 7.5, 35, fields[i][1], HAlign::Center, 8, true, fieldHeight - 1, true);
     }
-    AddLine(page, 76);
+    y += 16 + fieldHeight - 6;
+    AddLine(page, y);
     QStringList headings;
     for (const Column &c : kColumns)
         headings.append(Msg(c.caption));
-    AddRow(page, 77, headings, true);
-    AddLine(page, 83);
+    AddRow(page, y + 1, headings, kRowHeight, true);
+    y += kRowHeight + 2;
+    AddLine(page, y);
+    return y + 1;
 }
 
 // The VAT totals in at least three slots, a slot per name, every code printed.
@@ -238,21 +280,22 @@ report::Document LayOutInvoicePrint(const InvoicePrintData &data, const CurrentE
     report::Document doc;
     doc.title = QStringLiteral("Szamla");
     Page *page = &doc.addPage();
-    AddTitleBand(*page, data, issuer, buyer);
+    double y = AddTitleBand(*page, data, issuer, buyer);
 
-    // Line band.
-    double y = 84;
+    // Line band: a line's texts wrap in their columns and the line grows.
     Decimal grossTotal;
     for (const InvoicePrintData::Line &line : data.lines) {
-        if (y + kRowHeight > kPageBottom) {
+        const QStringList cells{line.text, line.ksh, line.vatCode, line.quantity.toString(), line.unit, WholeAmountText(line.net),
+                                WholeAmountText(line.gross), WholeAmountText(line.quantity * line.net),
+                                WholeAmountText(line.quantity * line.vat), WholeAmountText(line.quantity * line.gross)};
+        const double height = qMin(RowHeight(cells), kPageBottom - 15);
+        if (y + height > kPageBottom) {
             page = &doc.addPage();
             y = 15;
         }
         grossTotal += line.quantity * line.gross;
-        AddRow(*page, y,
-               {line.text, line.ksh, line.vatCode, line.quantity.toString(), line.unit, WholeAmountText(line.net), WholeAmountText(line.gross),
-                WholeAmountText(line.quantity * line.net), WholeAmountText(line.quantity * line.vat), WholeAmountText(line.quantity * line.gross)});
-        y += kRowHeight;
+        AddRow(*page, y, cells, height);
+        y += height;
     }
 
     // Footer band: the total and the VAT breakdown.

@@ -1,8 +1,11 @@
 #include "core/report/ListReport.h"
 
 #include "core/db/EstateSettings.h"
+#include "core/report/TextMeasure.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -98,11 +101,40 @@ Font MakeFont(double points, bool bold = false)
     return font;
 }
 
-int TitleBandHeight(const ListPrintHeading &heading)
+// The height in pixels of a text wrapped in a column widthPx wide, at least minPx.
+double WrappedPixels(const QString &text, const Font &font, double widthPx, double minPx)
 {
-    const int centre = kTitleTop + kTitleHeight + kHeaderLineHeight * int(heading.headerLines.size());
-    const int left = 2 + kEstateLineHeight * int(heading.estateLines.size());
-    return qMax(qMax(centre, left), 2 * kEstateLineHeight + 4) + 6;
+    return qMax(minPx, PagePixels(WrappedTextHeightMm(text, font, PixelsToMm(widthPx))));
+}
+
+// The title band: the condominium's lines at the left and the header lines under the title, each
+// as tall as its text needs when it wraps. The header lines are centred between the condominium's
+// lines and the date.
+struct TitleBand {
+    QList<double> estateLines, headerLines;
+    double headerLeft = 0, headerWidth = 0;
+    int height = 0;
+};
+
+TitleBand LayOutTitleBand(const ListPrintHeading &heading, double bandWidth)
+{
+    TitleBand band;
+    const double middle = bandWidth / 2;
+    const double leftEdge = heading.estateLines.isEmpty() ? 0 : bandWidth / 3;
+    const double rightEdge = bandWidth - kDateRightGap - kDateWidth;
+    band.headerWidth = 2 * qMin(middle - leftEdge, rightEdge - middle);
+    band.headerLeft = middle - band.headerWidth / 2;
+    double centre = kTitleTop + kTitleHeight, left = 2;
+    for (const QString &line : heading.headerLines) {
+        band.headerLines << WrappedPixels(line, MakeFont(kHeaderLinePt), band.headerWidth, kHeaderLineHeight);
+        centre += band.headerLines.last();
+    }
+    for (const QString &line : heading.estateLines) {
+        band.estateLines << WrappedPixels(line, MakeFont(kSmallPt), bandWidth / 3, kEstateLineHeight);
+        left += band.estateLines.last();
+    }
+    band.height = int(std::ceil(qMax(qMax(centre, left), double(2 * kEstateLineHeight + 4)))) + 6;
+    return band;
 }
 
 // The text a printed row shows in one column.
@@ -192,8 +224,18 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
     const double contentHeight = PagePixels(page.height() - margins.top - margins.bottom);
     const double footerTop = contentHeight - kFooterBandHeight;
     const double bw = layout.bandWidth;
-    const int titleBand = TitleBandHeight(heading);
+    const TitleBand title = LayOutTitleBand(heading, bw);
+    // The date and the page number: a line of the small font, descenders included.
+    const double smallLine = qMax(double(kEstateLineHeight), PagePixels(LineHeightMm(MakeFont(kSmallPt))));
+    const int titleBand = title.height;
     const int rowsPerPage = ListRowsPerPage(pageHeight, titleBand);
+    // The column titles wrap in their labels; the band grows when one needs more than its room.
+    double headerBand = kHeaderBandHeight;
+    for (int i = 0; i < layout.columns.size(); ++i)
+        headerBand = qMax(headerBand, WrappedPixels(table.column(layout.columns.at(i)).Caption, MakeFont(kSmallPt, true),
+                                                    layout.labelWidth.at(i), 0) + 2);
+    // A row's texts wrap in their columns and the row grows, up to what a page holds.
+    const double tallestRow = footerTop - titleBand - headerBand;
 
     int rowsOnPage = 0;
     double y = 0;
@@ -205,66 +247,90 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
         PagePainter &p = *painter;
         const int number = int(doc.pages.size());
         // Title band.
-        for (int i = 0; i < heading.estateLines.size(); ++i)
-            p.text(0, 2 + kEstateLineHeight * i, bw / 3, kEstateLineHeight, heading.estateLines.at(i), MakeFont(kSmallPt));
+        double lineTop = 2;
+        for (int i = 0; i < heading.estateLines.size(); ++i) {
+            p.text(0, lineTop, bw / 3, title.estateLines.at(i), heading.estateLines.at(i), MakeFont(kSmallPt), HAlign::Left,
+                   true);
+            lineTop += title.estateLines.at(i);
+        }
         p.text(0, kTitleTop, bw, kTitleHeight, heading.title, MakeFont(kTitlePt, true), HAlign::Center);
-        for (int i = 0; i < heading.headerLines.size(); ++i)
-            p.text(0, kTitleTop + kTitleHeight + kHeaderLineHeight * i, bw, kHeaderLineHeight, heading.headerLines.at(i),
-                   MakeFont(kHeaderLinePt), HAlign::Center);
+        lineTop = kTitleTop + kTitleHeight;
+        for (int i = 0; i < heading.headerLines.size(); ++i) {
+            p.text(title.headerLeft, lineTop, title.headerWidth, title.headerLines.at(i), heading.headerLines.at(i),
+                   MakeFont(kHeaderLinePt), HAlign::Center, true);
+            lineTop += title.headerLines.at(i);
+        }
         const double dateLeft = bw - kDateRightGap - kDateWidth;
-        p.text(dateLeft, kTitleTop, kDateWidth, kEstateLineHeight, heading.dateText, MakeFont(kSmallPt));
-        p.text(dateLeft, kTitleTop + 16, kDateWidth, kEstateLineHeight, QStringLiteral("Lap: %1").arg(number),
-               MakeFont(kSmallPt));
+        p.text(dateLeft, kTitleTop, kDateWidth, smallLine, heading.dateText, MakeFont(kSmallPt));
+        p.text(dateLeft, kTitleTop + 16, kDateWidth, smallLine, QStringLiteral("Lap: %1").arg(number), MakeFont(kSmallPt));
         p.line(0, titleBand - 1, bw, titleBand - 1);
         // Column titles.
         const double top = titleBand;
         for (int i = 0; i < layout.columns.size(); ++i) {
-            p.text(layout.labelLeft.at(i), top + 1, layout.labelWidth.at(i), kHeaderBandHeight - 2,
+            p.text(layout.labelLeft.at(i), top + 1, layout.labelWidth.at(i), headerBand - 2,
                    table.column(layout.columns.at(i)).Caption, MakeFont(kSmallPt, true), HAlign::Center, true);
-            p.line(layout.ruleX.at(i), top, layout.ruleX.at(i), top + kHeaderBandHeight);
+            p.line(layout.ruleX.at(i), top, layout.ruleX.at(i), top + headerBand);
         }
         if (!layout.columns.isEmpty())
-            p.line(layout.closingRuleX, top, layout.closingRuleX, top + kHeaderBandHeight);
+            p.line(layout.closingRuleX, top, layout.closingRuleX, top + headerBand);
         // Footer.
         p.text(0, footerTop + 4, bw / 2, kFooterBandHeight - 6, QStringLiteral("v:") + heading.programVersion,
                MakeFont(kFooterPt));
-        y = top + kHeaderBandHeight;
+        y = top + headerBand;
         rowsOnPage = 0;
     };
 
     startPage();
+    // The text columns' measures, one a column, made when a row first needs them.
+    std::vector<std::unique_ptr<WrappedTextMeasure>> measures(size_t(layout.columns.size() * 2));
+    auto rowHeight = [&](int row, bool bold) {
+        double height = kListRowHeight;
+        for (int i = 0; i < layout.columns.size(); ++i) {
+            const int column = layout.columns.at(i);
+            if (table.column(column).isNumber())
+                continue;
+            const QString text = table.text(row, column);
+            if (text.isEmpty())
+                continue;
+            std::unique_ptr<WrappedTextMeasure> &measure = measures[size_t(2 * i + (bold ? 1 : 0))];
+            if (!measure)
+                measure = std::make_unique<WrappedTextMeasure>(MakeFont(kSmallPt, bold), PixelsToMm(layout.labelWidth.at(i)));
+            height = qMax(height, PagePixels(measure->heightMm(text)) + 2);
+        }
+        return qMin(height, tallestRow);
+    };
     for (int row = 0; row < table.rowCount(); ++row) {
         const QString prop = table.Prop(row);
+        const bool bold = RowFormat::Has(prop, RowFormat::Bold);
+        const double rowH = rowHeight(row, bold);
         if (RowFormat::Has(prop, RowFormat::NewPage) && rowsOnPage > 0
             && rowsOnPage + NewPageBlockSize(table, row) > rowsPerPage)
             startPage();
-        else if (y + kListRowHeight > footerTop)
+        else if (y + rowH > footerTop)
             startPage();
         PagePainter &p = *painter;
-        const bool bold = RowFormat::Has(prop, RowFormat::Bold);
         const Rgb color = RowFormat::Has(prop, RowFormat::Red) ? Red : Black;
         if (RowFormat::Has(prop, RowFormat::Heading))
-            p.fill(0, y, bw, kListRowHeight, Silver);
+            p.fill(0, y, bw, rowH, Silver);
         for (int i = 0; i < layout.columns.size(); ++i) {
             const int column = layout.columns.at(i);
             const TsGridColProp &col = table.column(column);
             const QString text = CellText(table, row, column);
             if (!text.isEmpty())
-                p.text(layout.labelLeft.at(i), y + 1, layout.labelWidth.at(i), kListRowHeight - 2, text,
-                       MakeFont(kSmallPt, bold), col.printsRightAligned() ? HAlign::Right : HAlign::Left, false, color,
-                       VAlign::Center);
+                p.text(layout.labelLeft.at(i), y + 1, layout.labelWidth.at(i), rowH - 2, text, MakeFont(kSmallPt, bold),
+                       col.printsRightAligned() ? HAlign::Right : HAlign::Left, !col.isNumber(), color, VAlign::Center);
             if (col.VertLine)
-                p.line(layout.ruleX.at(i), y, layout.ruleX.at(i), y + kListRowHeight);
+                p.line(layout.ruleX.at(i), y, layout.ruleX.at(i), y + rowH);
         }
-        p.line(0, y, 0, y + kListRowHeight);
-        p.line(bw, y, bw, y + kListRowHeight);
+        p.line(0, y, 0, y + rowH);
+        p.line(bw, y, bw, y + rowH);
         if (RowFormat::Has(prop, RowFormat::TopLine))
             p.line(0, y, bw, y);
         if (RowFormat::Has(prop, RowFormat::BottLine))
-            p.line(0, y + kListRowHeight, bw, y + kListRowHeight);
+            p.line(0, y + rowH, bw, y + rowH);
         if (RowFormat::Has(prop, RowFormat::DetLine))
-            p.line(0, y + kListRowHeight - 1, bw, y + kListRowHeight - 1);
-        y += kListRowHeight;
+            p.line(0, y + rowH - 1, bw, y + rowH - 1);
+        y += rowH;
         ++rowsOnPage;
     }
     return doc;

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QTextOption>
 
 #include <cmath>
 
@@ -14,7 +16,7 @@ namespace {
 constexpr double kMeasureDpi = 1200;
 constexpr double kDotsPerMm = kMeasureDpi / 25.4;
 
-const QPaintDevice &MeasureDevice()
+const QImage &MeasureDevice()
 {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_Mono);
@@ -38,11 +40,31 @@ QFont QtFont(const Font &font)
 } // namespace
 
 struct WrappedTextMeasure::Metrics {
+    explicit Metrics(const QFont &font)
+        : metrics(font, &MeasureDevice())
+        , font(font)
+    {
+    }
     QFontMetricsF metrics;
+    QFont font;
+    // A text that wraps is laid out as the renderer draws it: a painter on a device of the
+    // printer's resolution, made when first needed.
+    QImage device;
+    QPainter painter;
+
+    QPainter &layoutPainter()
+    {
+        if (!painter.isActive()) {
+            device = MeasureDevice().copy();
+            painter.begin(&device);
+            painter.setFont(font);
+        }
+        return painter;
+    }
 };
 
 WrappedTextMeasure::WrappedTextMeasure(const Font &font, double widthMm)
-    : m_metrics(new Metrics{QFontMetricsF(QtFont(font), &MeasureDevice())})
+    : m_metrics(new Metrics(QtFont(font)))
     , m_widthMm(widthMm)
 {
 }
@@ -55,8 +77,15 @@ double WrappedTextMeasure::heightMm(const QString &text) const
     const double lineHeight = metrics.height();
     if (text.isEmpty())
         return lineHeight / kDotsPerMm;
-    const QRectF area(0, 0, m_widthMm * kDotsPerMm, 0);
-    const QRectF used = metrics.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    // Most texts stand on one line: their advance tells it without laying them out. A text
+    // near the edge is laid out as it is drawn.
+    const double widthDots = m_widthMm * kDotsPerMm;
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) < widthDots - kDotsPerMm)
+        return lineHeight / kDotsPerMm;
+    // Wrapped at the blanks, and inside a word that is wider than the column on its own.
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRectF used = m_metrics->layoutPainter().boundingRect(QRectF(0, 0, widthDots, 0), text, option);
     return qMax(used.height(), lineHeight) / kDotsPerMm;
 }
 

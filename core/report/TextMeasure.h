@@ -11,8 +11,9 @@
 // Needs a running Qt GUI application (fonts).
 namespace report {
 
-// Height of a wrapped text in a column widthMm wide (word wrap, as a Text with wordWrap
-// is drawn); at least one line, also for an empty text.
+// Height of a wrapped text in a column widthMm wide, as a Text with wordWrap is drawn: broken
+// at the blanks, and inside a word wider than the column on its own; at least one line, also for
+// an empty text.
 double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm);
 
 // Heights of wrapped texts in one font and column, as WrappedTextHeightMm gives them; the font

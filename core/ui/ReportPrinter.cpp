@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTextOption>
 
 #include <cstdio>
 
@@ -61,11 +62,19 @@ private:
         case VAlign::Center: flags |= Qt::AlignVCenter; break;
         case VAlign::Bottom: flags |= Qt::AlignBottom; break;
         }
+        m_painter.setFont(QFont(font, m_painter.device()));
+        m_painter.setPen(QColor::fromRgb(text.color));
+        if (text.wordWrap && text.clip) {
+            // Wrapped at the blanks, and inside a word that is wider than the box on its own, as
+            // report::WrappedTextHeightMm measures it; clipped to the box.
+            QTextOption option{Qt::Alignment(flags)};
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            m_painter.drawText(rect(text.rect), text.text, option);
+            return;
+        }
         flags |= text.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
         if (!text.clip)
             flags |= Qt::TextDontClip;
-        m_painter.setFont(QFont(font, m_painter.device()));
-        m_painter.setPen(QColor::fromRgb(text.color));
         m_painter.drawText(rect(text.rect), flags, text.text);
     }
 

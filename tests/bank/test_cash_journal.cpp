@@ -151,6 +151,33 @@ TEST(CashJournal, OpeningRunningAndClosingBalances)
     EXPECT_TRUE(pdf.contains(QRegularExpression("Összesen\\s+800\\s+200\\s+600")));
 }
 
+// Long partner and title names and a long condominium's name and address wrap and their rows
+// and the head grow: every word of every text inside its box, on every page.
+TEST(CashJournalPrint, LongNamesPrintWhole)
+{
+    CashJournal journal;
+    journal.opening = Amount("1000");
+    for (int i = 1; i <= 70; ++i) {
+        CashJournalLine line;
+        line.number = QStringLiteral("/2/L/%1").arg(i, 6, 10, QLatin1Char('0'));
+        line.kind = QStringLiteral("L");
+        line.date = QDate(2026, 1, 10);
+        line.partnerName = i % 2 ? QStringLiteral("Dr. Kovácsné Szabó Erzsébet Katalin") : QStringLiteral("Kiss Anna");
+        line.titleName = i % 3 ? QStringLiteral("Közös költség befizetés készpénzben") : QStringLiteral("Víz");
+        line.amount = line.value = Amount("1000");
+        journal.lines << line;
+        journal.income += line.value;
+    }
+    journal.closing = journal.opening + journal.income;
+    const report::Document doc = BuildCashReport(
+        journal, {QStringLiteral("Budai Tulipán utcai Lakásfenntartó és Üzemeltető Társasház Közössége"),
+                  QStringLiteral("1112 Budapest Hosszúhegyi Szőlőskertek dűlő, Öreghegyi kilátó melletti út 128."),
+                  QStringLiteral("Időszak: 2026.01.01.-2026.01.31."), QDate(2026, 2, 3)});
+    ASSERT_GE(doc.pages.size(), 2);
+    EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
+    EXPECT_EQ(OverlappingWords(doc), QStringList());
+}
+
 TEST(CashJournal, NegativeCorrectionLinesCloseOnTheNextOpening)
 {
     JournalFixture f;
@@ -277,12 +304,15 @@ TEST(CashVoucherPrint, LongVoucherGoesOnOverNumberedPagesWithWholeTexts)
         line.amount = Amount("1000");
         voucher.lines << line;
     }
-    const CashVoucherPrintHeading heading{QStringLiteral("Napsugár Társasház"), QStringLiteral("1111 Budapest Fő utca 1."),
-                                          QStringLiteral("kovacs.katalin")};
+    const CashVoucherPrintHeading heading{
+        QStringLiteral("Budai Tulipán utcai Lakásfenntartó és Üzemeltető Társasház Közössége"),
+        QStringLiteral("1112 Budapest Hosszúhegyi Szőlőskertek dűlő, Öreghegyi kilátó melletti út 128."),
+        QStringLiteral("kovacs.katalin")};
 
     const report::Document doc = BuildCashVoucherPrint(voucher, heading);
     ASSERT_GE(doc.pages.size(), 2);
     ExpectTextsFit(doc);
+    EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
 
     const QString text = PdfText(doc);
     for (int i = 1; i <= 60; ++i) {

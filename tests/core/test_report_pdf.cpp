@@ -1,6 +1,8 @@
 #include "core/platform/ProgramValues.h"
 #include "core/report/ListReport.h"
+#include "core/report/TextMeasure.h"
 #include "core/ui/ReportPrinter.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
@@ -70,6 +72,84 @@ TEST(ReportPrinter, PrintedListHoldsTitleRowsAndFooter)
     }
     const QString info = RunTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))) << info.toStdString();
+}
+
+// Long unit and owner names, a long address, a long column title, a long condominium's line and a
+// long filter line wrap in their columns and bands, which grow: pdftotext finds every word of every text inside its box,
+// on an upright page in capitals and bold, and on a turned one.
+TEST(ReportPrinter, PrintedListShowsLongTextsWhole)
+{
+    const QString unit = QStringLiteral("Harmadik üzlethelyiség a földszinten, az udvar felőli oldalon");
+    const QString owners = QStringLiteral("Dr. Kovácsné Szabó Erzsébet Margit, Kovács Bálint Ferenc és Kiss-Nagy Zsófia Anna");
+    const QString address = QStringLiteral("1112 Budapest, Hosszúhegyi Szőlőskertek dűlő, Öreghegyi kilátó melletti út 128.");
+    const struct {
+        const char *name;
+        int nameWidth, addressWidth; // in characters: a text is kept to its column's
+        bool capitals;
+        const char *prop;
+        report::Orientation orientation;
+    } cases[] = {
+        {"upright, capitals in bold", 30, 40, true, "fsBold,BottLine", report::Orientation::Portrait},
+        {"turned", 64, 80, false, "", report::Orientation::Landscape},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shown = [&](const QString &text) { return c.capitals ? text.toUpper() : text; };
+        ListTable table;
+        table.SetupBrowse({Col("albetet", "C", c.nameWidth, "Albetét megnevezése és helye az épületben"),
+                           Col("tulaj", "C", c.nameWidth, "Tulajdonosok"), Col("cim", "C", c.addressWidth, "Cím"),
+                           Col("egyenleg", "N", 14, "Záró egyenleg a kamat, a díj, a bírság és a késés után is, ha volt ilyen")});
+        for (int i = 0; i < 40; ++i) {
+            const int row = table.Append();
+            table.SetValue(row, "albetet", i % 3 ? QStringLiteral("A/%1").arg(i) : shown(unit));
+            table.SetValue(row, "tulaj", i % 2 ? QStringLiteral("Kiss Anna") : shown(owners));
+            table.SetValue(row, "cim", shown(address));
+            table.SetValue(row, "egyenleg", QStringLiteral("-1234567"));
+            table.SetProp(row, c.prop);
+        }
+        ListPrintHeading heading;
+        heading.title = "Tulajdonosok";
+        heading.headerLines = {"Szűrés: albetét neve, tulajdonos neve, cím, egyenleg, tulajdoni hányad, befizetések "
+                               "és terhelések a teljes időszakra, minden jogcímen, a törölt albetétek nélkül"};
+        heading.estateLines = {"Budai Tulipán utcai Lakásfenntartó és Üzemeltető Társasház Közössége", "1112 Budapest",
+                               "Tulipán utca 7."};
+        heading.dateText = "2026.01.15.";
+        heading.programVersion = ProgramVersion();
+        const report::Document doc = BuildListReport(table, heading);
+        EXPECT_EQ(doc.orientation, c.orientation);
+        ASSERT_GE(doc.pages.size(), 2);
+        EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
+        EXPECT_EQ(OverlappingWords(doc), QStringList());
+    }
+}
+
+// A word wider than its box on its own breaks inside it, and the box is as tall as its lines:
+// every piece of it is drawn inside the box, in order.
+TEST(ReportPrinter, AWordWiderThanItsBoxBreaksInsideIt)
+{
+    const QString word = QStringLiteral("Gépkocsibeálló-helyiségcsoport-raktárhelyiség");
+    const struct {
+        const char *name;
+        double widthMm;
+        report::HAlign align;
+    } cases[] = {{"narrow, left", 25, report::HAlign::Left}, {"narrower, right", 12, report::HAlign::Right}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        report::Text text;
+        text.text = QStringLiteral("A ") + word;
+        text.wordWrap = true;
+        text.align = c.align;
+        text.rect = QRectF(20, 20, c.widthMm, report::WrappedTextHeightMm(text.text, text.font, c.widthMm));
+        EXPECT_GT(text.rect.height(), 3 * report::LineHeightMm(text.font));
+        report::Document doc;
+        doc.addPage().add(text);
+        QString drawn;
+        for (const PdfWord &w : PdfWords(doc)) {
+            EXPECT_TRUE(text.rect.adjusted(-0.05, -0.05, 0.05, 0.05).contains(w.box)) << w.text.toStdString();
+            drawn += w.text;
+        }
+        EXPECT_EQ(drawn, QStringLiteral("A") + word);
+    }
 }
 
 TEST(ReportPrinter, LandscapeDocumentGivesLandscapePages)

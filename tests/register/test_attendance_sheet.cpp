@@ -112,11 +112,38 @@ TEST(AttendanceSheet, LongListsRepeatTheCaptionsOnEveryPage)
     EXPECT_TRUE(doc.pages.last().texts().contains("B60"));
 }
 
-// The heads and the figures of the printed sheet where pdftotext finds them: every word of a head
-// inside its cell (a text cut off by its cell is still all in the PDF, past the cell's edge), and
-// the total's right edge the rows' right edge, inside the weight column.
+namespace {
+
+// Where pdftotext finds the words of a text drawn in a cell: each word must lie whole inside the cell
+// (a text cut off by its cell is still all in the PDF, past the cell's edge). Returns the number of
+// lines the words stand on.
+int ExpectWordsInside(const QList<PdfWord> &words, const QString &text, const QRectF &cell)
+{
+    constexpr double kTolerance = 0.05;
+    QList<double> lineTops;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const auto inside = std::find_if(words.begin(), words.end(), [&](const PdfWord &w) {
+            return w.text == word && w.box.left() >= cell.left() - kTolerance && w.box.right() <= cell.right() + kTolerance
+                   && w.box.top() >= cell.top() - kTolerance && w.box.bottom() <= cell.bottom() + kTolerance;
+        });
+        EXPECT_NE(inside, words.end()) << text.toStdString() << ": " << word.toStdString();
+        if (inside != words.end() && !lineTops.contains(inside->box.top()))
+            lineTops << inside->box.top();
+    }
+    return int(lineTops.size());
+}
+
+} // namespace
+
+// The heads, names and figures of the printed sheet where pdftotext finds them: every word of a
+// head, a unit's name and an owner's name inside its cell, the total's right edge the rows' right
+// edge inside the weight column, and the columns' widths: the weight column never wider than
+// 60 mm, taking its room from the signature column before the owners'.
 TEST(AttendanceSheetPrint, HeadsAreWholeAndTheTotalStandsInLineWithTheRows)
 {
+    const QString longUnit = QStringLiteral("Harmadik üzlethelyiség a földszinten, az udvar felőli oldalon");
+    const QString owner = QStringLiteral("Kovácsné Szabó Erzsébet");
+    const QString longOwner = QStringLiteral("Dr. Kovácsné Szabó Erzsébet Margit és Kovács Bálint Ferenc örökösei");
     const struct {
         const char *name;
         bool cooperative;
@@ -124,17 +151,21 @@ TEST(AttendanceSheetPrint, HeadsAreWholeAndTheTotalStandsInLineWithTheRows)
         const char *weight; // of each of four units
         const char *total;
         bool headsOnOneLine;
+        double ownersMm; // the owners' column
     } cases[] = {
-        {"ten-thousandths", false, "/ 10000", "2 500", "10 000,00", true},
-        {"a housing cooperative", true, "", "1", "1", true},
-        {"a unit text as long as it may be wraps", false, "WWWWWWWW WWWWWWW", "2 500", "10 000,00", false},
-        {"figures wider than the head", false, "m2", "12 345 678,12345678", "49 382 712,49", true},
+        {"ten-thousandths", false, "/ 10000", "2 500", "10 000,00", true, 60},
+        {"a housing cooperative", true, "", "1", "1", true, 60},
+        {"a unit text as long as it may be wraps", false, "WWWWWWWW WWWWWWW", "2 500", "10 000,00", false, 45},
+        {"figures wider than the head", false, "m2", "12 345 678,12345678", "49 382 712,49", true, 60},
+        {"figures wider than the widest column", false, "m2", "1 234 567 890 123 456 789,123456789",
+         "4 938 271 560 493 827 156,49", true, 45},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QList<Line> lines;
         for (int i = 1; i <= 4; ++i)
-            lines.append({QString::number(i), QStringLiteral("A%1").arg(i), QString::fromUtf8(c.weight), "Kiss Anna"});
+            lines.append({QString::number(i), i == 2 ? longUnit : QStringLiteral("A%1").arg(i), QString::fromUtf8(c.weight),
+                          i == 3 ? longOwner : owner});
         lines.append({QString(), kTotalName, QString::fromUtf8(c.total), QString()});
         const Heading heading{"Tisza utca 5.", "Szeged", "Kelemen Kata", kMeeting, {}, c.cooperative,
                               QString::fromUtf8(c.ratioUnit)};
@@ -142,33 +173,37 @@ TEST(AttendanceSheetPrint, HeadsAreWholeAndTheTotalStandsInLineWithTheRows)
         ASSERT_EQ(doc.pages.size(), 1);
         const QList<PdfWord> words = PdfWords(doc);
         ASSERT_FALSE(words.isEmpty());
-        auto cellOf = [&](const QString &text) {
+        EXPECT_EQ(OverlappingWords(doc), QStringList());
+        auto cellsOf = [&](const QString &text) {
+            QList<QRectF> cells;
             for (const report::Item &item : doc.pages[0].items)
                 if (const auto *t = std::get_if<report::Text>(&item); t && t->text == text)
-                    return t->rect;
-            ADD_FAILURE() << "no text " << text.toStdString();
-            return QRectF();
+                    cells << t->rect;
+            if (cells.isEmpty())
+                ADD_FAILURE() << "no text " << text.toStdString();
+            return cells;
         };
-        constexpr double kTolerance = 0.05;
+        auto cellOf = [&](const QString &text) { return cellsOf(text).value(0); };
         for (const QString &head : {QStringLiteral("Albetét"), WeightCaption(heading), QStringLiteral("Tulajdonos(ok)"),
                                     QStringLiteral(" Aláírás")}) {
-            const QRectF cell = cellOf(head);
-            QList<double> lineTops;
-            for (const QString &word : head.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const auto inside = std::find_if(words.begin(), words.end(), [&](const PdfWord &w) {
-                    return w.text == word && w.box.left() >= cell.left() - kTolerance
-                           && w.box.right() <= cell.right() + kTolerance && cell.top() <= w.box.center().y()
-                           && w.box.center().y() <= cell.bottom();
-                });
-                EXPECT_NE(inside, words.end()) << head.toStdString() << ": " << word.toStdString();
-                if (inside != words.end() && !lineTops.contains(inside->box.top()))
-                    lineTops << inside->box.top();
-            }
+            const int headLines = ExpectWordsInside(words, head, cellOf(head));
             if (c.headsOnOneLine) {
-                EXPECT_EQ(lineTops.size(), 1) << head.toStdString();
+                EXPECT_EQ(headLines, 1) << head.toStdString();
             }
         }
+        EXPECT_GT(ExpectWordsInside(words, longUnit, cellOf(longUnit)), 1) << "a long unit name wraps";
+        EXPECT_GT(ExpectWordsInside(words, longOwner, cellOf(longOwner)), 1) << "a long owner name wraps";
+        for (const QRectF &cell : cellsOf(owner))
+            EXPECT_EQ(ExpectWordsInside(words, owner, cell), 1) << "an owner's name on one line";
+
+        // A column's width is its head's cell and the cell's margins.
+        constexpr double kTolerance = 0.05;
         const QRectF weightCell = cellOf(WeightCaption(heading));
+        const QRectF ownersCell = cellOf(QStringLiteral("Tulajdonos(ok)"));
+        EXPECT_LE(ownersCell.left() - weightCell.left(), 60 + kTolerance) << "the weight column";
+        EXPECT_NEAR(cellOf(QStringLiteral(" Aláírás")).left() - ownersCell.left(), c.ownersMm, kTolerance)
+            << "the owners' column";
+
         const QString rowEnd = QString::fromUtf8(c.weight).section(QLatin1Char(' '), -1);
         const QString totalEnd = QString::fromUtf8(c.total).section(QLatin1Char(' '), -1);
         const QString rowStart = QString::fromUtf8(c.weight).section(QLatin1Char(' '), 0, 0);

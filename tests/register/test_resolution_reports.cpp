@@ -86,6 +86,14 @@ TEST(ResolutionReports, BookPrintsWholeTextsInGrowingRows)
     EXPECT_GT(longCell->rect.height(), 4 * shortCell->rect.height());
     EXPECT_GE(nextCell->rect.top(), longCell->rect.bottom());
 
+    EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
+    // A long condominium's and representative's name wrap where they stand.
+    const Document longNames = BuildResolutionBook(
+        table, {"Budai Tulipán utcai Lakásfenntartó és Üzemeltető Társasház Közössége, Budapest XI. kerület",
+                "Hosszúnevű Kelemenné Dr. Nagy-Szabó Katalin Erzsébet"});
+    EXPECT_EQ(WordsOutsideTheirBoxes(longNames), QStringList());
+    EXPECT_EQ(OverlappingWords(longNames), QStringList());
+
     const QString pdf = PdfText(doc);
     for (const char *expected : {"Közgyűlési határozatok", "Napsugár Társasház", "Közgyűlés", "Napirendi",
                                  "száma", "kezdete", "2024.05.11.", "2024.05.12.", "Tetőfelújítás", "w001", "w055",
@@ -141,6 +149,7 @@ TEST(ResolutionReports, SheetShowsTheDialogsValuesWithTheUnit)
     EXPECT_EQ(texts, expected);
     const Text *text = FindText(doc, shown.text);
     EXPECT_GE(text->rect.height(), WrappedTextHeightMm(shown.text, text->font, text->rect.width()));
+    EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
 
     const QString pdf = PdfText(doc);
     for (const QString &value : {QString("6000 / 10000"), QString("w001"), QString("w130"), QString("közös képviselő")})

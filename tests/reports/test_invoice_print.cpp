@@ -93,6 +93,32 @@ TEST(InvoicePrint, OutgoingInvoiceWithTwoRates)
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
 }
 
+// A long line text, a long buyer and a long issuer wrap where they stand and what is under them
+// moves down: pdftotext finds every word of every text inside its box, and no word over another.
+TEST(InvoicePrint, LongTextsPrintWhole)
+{
+    ScratchEstate estate;
+    const QString number = PostInvoice(
+        estate.db(), Header(QStringLiteral("C")),
+        {Line("A lépcsőház és a pince takarítása, a szemét elszállítása és a járda síkosság-mentesítése január hónapban",
+              "2", 8, "27", "12500"),
+         Line("Bérleti díj", "1", 1, "0", "3000")},
+        1);
+    const QStringList buyer = BuyerLines(QStringLiteral("Budai Tulipán utcai Lakásfenntartó és Üzemeltető Korlátolt Felelősségű Társaság"),
+                                         QStringLiteral("1112"), QStringLiteral("Budapest"),
+                                         QStringLiteral("Hosszúhegyi Szőlőskertek dűlő, a régi Öreghegyi kilátó melletti magánút 128."),
+                                         QStringLiteral("87654321-2-41"));
+    CurrentEstateValues issuer = Issuer();
+    issuer.name = QStringLiteral("Budai Tulipán utcai Lakásfenntartó és Üzemeltető Társasház Közössége");
+    issuer.address = QStringLiteral("Hosszúhegyi Szőlőskertek dűlő, Öreghegyi kilátó melletti út 128.");
+    // A cancelled invoice: its remark stands under the buyer.
+    StornoInvoice(estate.db(), number, QDate(2026, 2, 3), 1);
+    const report::Document doc = BuildInvoicePrint(estate.db(), number, issuer, buyer);
+    EXPECT_TRUE(DocumentTexts(doc).filter(QStringLiteral("sztornózva")).size() == 1);
+    EXPECT_EQ(WordsOutsideTheirBoxes(doc), QStringList());
+    EXPECT_EQ(OverlappingWords(doc), QStringList());
+}
+
 TEST(InvoicePrint, StornoAndCancelledInvoices)
 {
     ScratchEstate estate;

@@ -7,8 +7,11 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 // What pdftotext with this option reads from the document's printed PDF ("" when the PDF
 // cannot be written).
@@ -63,4 +66,46 @@ inline QList<PdfWord> PdfWords(const report::Document &doc)
         words.append({page, text, QRectF(from, to)});
     }
     return words;
+}
+
+// The words of the document's texts that pdftotext does not find whole inside their text's box on
+// its page, each as "page: text: word"; only the texts listed, or every text when none is. A text cut
+// off by its box is still all in the PDF, past the box's edge.
+inline QStringList WordsOutsideTheirBoxes(const report::Document &doc, const QStringList &only = {})
+{
+    constexpr double kTolerance = 0.05;
+    const QList<PdfWord> words = PdfWords(doc);
+    QStringList outside;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        for (const report::Item &item : doc.pages[p].items) {
+            const auto *text = std::get_if<report::Text>(&item);
+            if (!text || (!only.isEmpty() && !only.contains(text->text)))
+                continue;
+            const QRectF box = text->rect.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+            for (const QString &word : text->text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                const bool found = std::any_of(words.begin(), words.end(), [&](const PdfWord &w) {
+                    return w.page == p && w.text == word && box.contains(w.box);
+                });
+                if (!found)
+                    outside << QStringLiteral("%1: %2: %3").arg(p + 1).arg(text->text, word);
+            }
+        }
+    }
+    return outside;
+}
+
+// The words of a printed PDF that stand over another word on their page, each pair as "page: word / word":
+// texts laid out over each other.
+inline QStringList OverlappingWords(const report::Document &doc)
+{
+    constexpr double kTolerance = 0.1;
+    const QList<PdfWord> words = PdfWords(doc);
+    QStringList overlapping;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QRectF a = words[i].box.adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
+        for (qsizetype j = i + 1; j < words.size(); ++j)
+            if (words[j].page == words[i].page && a.intersects(words[j].box))
+                overlapping << QStringLiteral("%1: %2 / %3").arg(words[i].page + 1).arg(words[i].text, words[j].text);
+    }
+    return overlapping;
 }
