@@ -20,9 +20,9 @@ TfrmFizmod::TfrmFizmod(const WindowContext &context, QWidget *parent)
     pages = new QTabWidget(this);
     auto *data = new QWidget(pages);
     suiDBEdit1 = MakeEdit(data, "suiDBEdit1");
-    suiDBEdit1->setMaxLength(3);
+    SetMaxCharacters(suiDBEdit1, 3);
     suiDBEdit2 = MakeEdit(data, "suiDBEdit2");
-    suiDBEdit2->setMaxLength(30);
+    SetMaxCharacters(suiDBEdit2, 30);
     btnAdd = MakeButton(this, "btnAdd", "Új felvitel");
     btnEdit = MakeButton(this, "btnEdit", "Módosítás");
     btnOK = MakeButton(this, "btnOK", "Rögzít");

@@ -23,11 +23,11 @@ TfrmUjPenzeszkoz::TfrmUjPenzeszkoz(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmUjPenzeszkoz"));
     txtNev = MakeEdit(this, "txtNev");
-    txtNev->setMaxLength(32);
+    SetMaxCharacters(txtNev, 32);
     txtSzla = MakeEdit(this, "txtSzla");
-    txtSzla->setMaxLength(32);
+    SetMaxCharacters(txtSzla, 32);
     txtAzon = MakeEdit(this, "txtAzon");
-    txtAzon->setMaxLength(12);
+    SetMaxCharacters(txtAzon, 12);
     txtNyitoEgy = MakeEdit(this, "txtNyitoEgy");
     cbxTipus = new QComboBox(this);
     cbxTipus->setObjectName(QStringLiteral("cbxTipus"));

@@ -104,3 +104,11 @@ QString CutToWidth(const QString &text, qsizetype width)
         end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
     return text.left(end);
 }
+
+qsizetype CharacterCount(const QString &text)
+{
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++characters)
+        i += text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    return characters;
+}

@@ -29,3 +29,6 @@ QString UnstorableTextMessage(const QString &field, char32_t character);
 // The text cut to at most width characters, as a column of that width counts them: a character
 // beyond the basic plane (a pair of surrogates) is one, and a cut never falls inside it.
 QString CutToWidth(const QString &text, qsizetype width);
+
+// The number of characters of a text as a column counts them: a pair of surrogates is one.
+qsizetype CharacterCount(const QString &text);

@@ -1,5 +1,6 @@
 #include "core/ui/WindowParts.h"
 
+#include "core/text/StorableText.h"
 #include "core/ui/WindowContext.h"
 #include "core/ui/WindowPlacement.h"
 #include "core/ui/frmMain.h"
@@ -14,6 +15,7 @@
 #include <QLayout>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
@@ -46,6 +48,52 @@ QLineEdit *MakeEdit(QWidget *parent, const char *name, bool readOnly)
 }
 
 namespace {
+
+// The limit of an edit box in characters. It cuts what was put in just before the cursor (the
+// tail of a paste, the typed character), so that the text after the cursor stays. When nothing
+// of an edit fits, the edit is refused, and the box takes back its text with its undo history;
+// a text set from the program cannot be taken back, so it is cut.
+class CharacterLimit : public QValidator {
+public:
+    CharacterLimit(QLineEdit *box, int characters)
+        : QValidator(box), m_box(box), m_characters(characters), m_own(box->validator()), m_shown(box->text())
+    {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) { m_shown = text; });
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (CharacterCount(input) > m_characters) {
+            const QString after = input.mid(pos);
+            const qsizetype room = m_characters - CharacterCount(after);
+            QString kept = CutToWidth(input, m_characters);
+            qsizetype cursor = kept.size();
+            if (room >= 0) {
+                const QString before = CutToWidth(input.left(pos), room);
+                kept = before + after;
+                cursor = before.size();
+            }
+            // An edit of the user that adds nothing is taken back by the box itself.
+            if (kept == m_shown && m_box->isUndoAvailable())
+                return Invalid;
+            input = std::move(kept);
+            pos = static_cast<int>(cursor);
+        }
+        return m_own ? m_own->validate(input, pos) : Acceptable;
+    }
+
+    void fixup(QString &input) const override
+    {
+        if (m_own)
+            m_own->fixup(input);
+    }
+
+private:
+    QLineEdit *m_box;
+    int m_characters;
+    QPointer<const QValidator> m_own;
+    QString m_shown; // the text the box shows, before the edit in hand
+};
 
 // Three groups of eight digits, each digit may be left out; the dashes are not typed.
 const QString kAccountMask = QStringLiteral("00000000-00000000-00000000;_");
@@ -90,6 +138,11 @@ QString AccountOf(const QLineEdit *box)
     digits.remove(QLatin1Char('-'));
     digits.remove(QLatin1Char(' '));
     return digits;
+}
+
+void SetMaxCharacters(QLineEdit *box, int characters)
+{
+    box->setValidator(new CharacterLimit(box, characters));
 }
 
 QDateEdit *MakeDateBox(QWidget *parent, const char *name)

@@ -27,6 +27,13 @@ QTableView *MakeRowGrid(QWidget *parent, const char *name, QAbstractItemModel *m
 // An edit box.
 QLineEdit *MakeEdit(QWidget *parent, const char *name, bool readOnly = false);
 
+// Lets an edit box hold at most `characters` characters as a column counts them: a character
+// beyond the basic plane (an emoji, a pair of surrogates) is one, and none is ever cut in half.
+// Typing past the limit changes nothing; a paste or a text set in the box keeps what fits of it,
+// up to the last whole character (a cut paste starts the box's undo history afresh). A validator
+// the box has already is asked after the cut, so give the box its own validator first.
+void SetMaxCharacters(QLineEdit *box, int characters);
+
 // A bank account box: three groups of eight digits shown with dashes that are not part of
 // the account, at most 26 characters.
 void SetAccountMask(QLineEdit *box);

@@ -18,7 +18,7 @@ TfrmHazAdatok::TfrmHazAdatok(QWidget *parent)
     setWindowTitle(QStringLiteral("Ház adatok"));
     auto edit = [this](const char *name, int maxLength) {
         QLineEdit *e = MakeEdit(this, name);
-        e->setMaxLength(maxLength);
+        SetMaxCharacters(e, maxLength);
         return e;
     };
     txtNev = edit("txtNev", 80);

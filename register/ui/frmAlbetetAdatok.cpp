@@ -67,7 +67,7 @@ TfrmAlbetetAdatok::TfrmAlbetetAdatok(const WindowContext &context, QWidget *pare
     SetFormTag(this, 1);
     auto edit = [this](const char *name, int maxLength) {
         QLineEdit *e = MakeEdit(this, name);
-        e->setMaxLength(maxLength);
+        SetMaxCharacters(e, maxLength);
         return e;
     };
     txtAlbetetMegnev = edit("txtAlbetetMegnev", units::kNameLength);

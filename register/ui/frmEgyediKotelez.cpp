@@ -27,12 +27,12 @@ TfrmEgyediKotelez::TfrmEgyediKotelez(const WindowContext &context, QWidget *pare
     albetet = new UnitField(m_context, this);
     datTol = MakeDateBox(this, "datTol");
     txtJogcim = MakeEdit(this, "txtJogcim");
-    txtJogcim->setMaxLength(charges::kNameLength);
+    SetMaxCharacters(txtJogcim, charges::kNameLength);
     txtOsszeg = MakeEdit(this, "txtOsszeg");
     txtOsszeg->setAlignment(Qt::AlignRight);
-    txtOsszeg->setMaxLength(20);
     // Whole forints: a sign, digits and blanks, optionally " Ft".
     txtOsszeg->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ]*( ?Ft)?")), txtOsszeg));
+    SetMaxCharacters(txtOsszeg, 20);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Albetét:"), albetet);

@@ -49,8 +49,8 @@ QLineEdit *FeeEdit(QWidget *parent, const char *name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(8);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), edit));
+    SetMaxCharacters(edit, 8);
     edit->setAlignment(Qt::AlignRight);
     return edit;
 }
@@ -81,11 +81,11 @@ TfrmJogcim::TfrmJogcim(const WindowContext &context, QWidget *parent)
 
     // The name edit holds a whole stored name, so storing never cuts one short.
     txtAcsopNev = MakeEdit(this, "txtAcsopNev");
-    txtAcsopNev->setMaxLength(kTitleNameLength);
+    SetMaxCharacters(txtAcsopNev, kTitleNameLength);
     txtAcsid = MakeEdit(this, "txtAcsid");
     txtAcsid->hide();
     txtCsekkdijNev = MakeEdit(this, "txtCsekkdijNev");
-    txtCsekkdijNev->setMaxLength(kTitleFeeNameLength);
+    SetMaxCharacters(txtCsekkdijNev, kTitleFeeNameLength);
     dateCsekkdij_datum = MakeDateBox(this, "dateCsekkdij_datum");
     dateCsekkdij_datum->setMinimumDate(kNoDate);
     dateCsekkdij_datum->setSpecialValueText(QStringLiteral(" "));

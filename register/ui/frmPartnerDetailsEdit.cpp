@@ -34,7 +34,7 @@ QLineEdit *Edit(QWidget *parent, const char *name, int maxLength = 0)
 {
     QLineEdit *edit = MakeEdit(parent, name);
     if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+        SetMaxCharacters(edit, maxLength);
     return edit;
 }
 

@@ -19,7 +19,7 @@ TfrmUjFogyasztasTetel::TfrmUjFogyasztasTetel(const WindowContext &context, QWidg
     setObjectName(QStringLiteral("frmUjFogyasztasTetel"));
     SetFormTag(this, 1);
     txtNev = MakeEdit(this, "txtNev");
-    txtNev->setMaxLength(charges::kItemNameLength);
+    SetMaxCharacters(txtNev, charges::kItemNameLength);
     txtMemo = new QPlainTextEdit(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     auto *form = new QFormLayout;

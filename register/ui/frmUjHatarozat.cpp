@@ -73,7 +73,7 @@ TfrmUjHatarozat::TfrmUjHatarozat(const WindowContext &context, QWidget *parent)
     auto edit = [this](const char *name, int maxLength) {
         QLineEdit *e = MakeEdit(this, name);
         if (maxLength > 0)
-            e->setMaxLength(maxLength);
+            SetMaxCharacters(e, maxLength);
         return e;
     };
     dateKozgy = DateBox(this, "dateKozgy");

@@ -24,7 +24,7 @@ TfrmUjLeosztArany::TfrmUjLeosztArany(QWidget *parent)
     SetFormTag(this, 1);
     auto edit = [this](const char *name, int maxLength) {
         QLineEdit *e = MakeEdit(this, name);
-        e->setMaxLength(maxLength);
+        SetMaxCharacters(e, maxLength);
         return e;
     };
     txtNev = edit("txtNev", ratios::kNameLength);

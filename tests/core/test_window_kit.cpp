@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -29,6 +30,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QWindow>
 #include <QTranslator>
@@ -78,6 +80,81 @@ TEST(WindowKit, NumberBoxAcceptsAmountsOnly)
         const std::optional<Decimal> value = NumberBoxValue(box);
         EXPECT_EQ(value ? value->toString(2) : QString(), QString::fromUtf8(c.value)) << c.typed;
     }
+}
+
+TEST(WindowKit, EditLimitCountsCharactersAndNeverSplitsAPair)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const QString a31(31, u'a');
+    const QString a32(32, u'a');
+    enum Way { Type, Paste, Set };
+    const struct {
+        const char *what;
+        int limit;
+        QString before;
+        int cursor; // -1: at the end
+        Way way;
+        QString put;
+        QString after;
+    } cases[] = {
+        {"typing past the limit changes nothing", 32, a32, -1, Type, "b", a32},
+        {"typing inside a full box changes nothing", 5, "abcde", 2, Type, "x", "abcde"},
+        {"an emoji typed as the last character fits", 32, a31, -1, Type, emoji, a31 + emoji},
+        {"an emoji typed into a full box is refused", 32, a32, -1, Type, emoji, a32},
+        {"an accented letter typed as the last character fits", 5, "abcd", -1, Type, "ő", "abcdő"},
+        {"a paste is cut before an emoji that straddles the limit", 32, a31, -1, Paste, "b" + emoji, a31 + "b"},
+        {"a paste keeps an emoji that fits whole", 32, a31, -1, Paste, emoji + "bc", a31 + emoji},
+        {"a paste keeps 32 characters holding an emoji", 32, "", -1, Paste, a31 + emoji + "b", a31 + emoji},
+        {"a paste in the middle keeps the text after it", 5, "ab", 1, Paste, "XYZW", "aXYZb"},
+        {"a paste in the middle keeps an emoji after it", 4, "a" + emoji, 1, Paste, "XYZ", "aXY" + emoji},
+        {"an accented paste is cut to the limit", 20, "", -1, Paste, "Árvíztűrő tükörfúrógép", "Árvíztűrő tükörfúróg"},
+        {"a paste of nothing that fits changes nothing", 5, "abcde", -1, Paste, emoji, "abcde"},
+        {"a plain text set is cut to the limit", 32, "", -1, Set, a32 + "bcd", a32},
+        {"a text set keeps an emoji that fits whole", 32, "x", -1, Set, a31 + emoji + "b", a31 + emoji},
+        {"a text set is cut before an emoji past the limit", 32, "", -1, Set, a32 + emoji, a32},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget parent;
+        QLineEdit *box = MakeEdit(&parent, "txtNev");
+        SetMaxCharacters(box, c.limit);
+        box->setText(c.before);
+        box->setCursorPosition(c.cursor < 0 ? int(c.before.size()) : c.cursor);
+        int changes = 0;
+        QObject::connect(box, &QLineEdit::textChanged, [&changes] { ++changes; });
+        switch (c.way) {
+        case Type: {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, c.put);
+            QApplication::sendEvent(box, &key);
+            break;
+        }
+        case Paste:
+            QApplication::clipboard()->setText(c.put);
+            box->paste();
+            break;
+        case Set:
+            box->setText(c.put);
+            break;
+        }
+        EXPECT_EQ(box->text(), c.after);
+        if (c.way != Set && c.after == c.before) {
+            EXPECT_EQ(changes, 0) << "a refused edit leaves the box as it was";
+        }
+    }
+
+    // A box with a validator of its own: the cut comes first, as a cut paste of digits is
+    // still digits; the box's validator still refuses what it refused.
+    QWidget parent;
+    QLineEdit *digits = MakeEdit(&parent, "txtDij");
+    digits->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), digits));
+    SetMaxCharacters(digits, 8);
+    QApplication::clipboard()->setText(QStringLiteral("123456789"));
+    digits->paste();
+    EXPECT_EQ(digits->text(), "12345678");
+    digits->clear();
+    QApplication::clipboard()->setText(QStringLiteral("12a"));
+    digits->paste();
+    EXPECT_EQ(digits->text(), "");
 }
 
 TEST(WindowKit, TypeAheadSelectsTheFirstMatchingRow)
