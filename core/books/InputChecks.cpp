@@ -1,10 +1,12 @@
 #include "core/books/InputChecks.h"
 
+#include "core/text/StorableText.h"
 #include "core/text/TextUtils.h"
 
 std::optional<Notice> TextLengthFault(const QString &text, int maxLength)
 {
-    const int length = static_cast<int>(text.size());
+    // Counted as the column counts: an emoji is one character, not two halves.
+    const int length = static_cast<int>(CharacterCount(text));
     if (length <= 2)
         return ErrorNotice(QStringLiteral("A karaktersorozatnak legalább 3 karakterből kell állnia!"));
     if (length > maxLength)

@@ -27,6 +27,8 @@ TEST(InputChecks, CheckTextLength)
         {QString(32, 'x'), 32, ""},
         {QString(33, 'x'), 32, "A karaktersorozat legfeljebb 32 karakterből állhat! Jelenlegi hossz: 33."},
         {QString(70, ' '), 64, "A karaktersorozat legfeljebb 64 karakterből állhat! Jelenlegi hossz: 70."},
+        {QString(31, 'x') + QStringLiteral("\U0001F600"), 32, ""}, // an emoji is one character
+        {QString(32, 'x') + QStringLiteral("\U0001F600"), 32, "A karaktersorozat legfeljebb 32 karakterből állhat! Jelenlegi hossz: 33."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
