@@ -16,12 +16,13 @@
 #include <vector>
 
 // Work side by side. The program has two ways of doing it: InParts and MapInOrder here (work
-// shared out among threads) and db::ReadAlongside (a read on a connection of its own). Each
-// keeps its threads in a Workers scope, which joins them before it goes, whatever happened,
-// and throws the first failure when asked to wait. Every thread beyond the callers' comes from
-// one budget for the whole program, nested work and reads alongside included: the machine's
-// cores, at most kMostThreads, the calling thread among them. One piece of work shares itself
-// out among at most kThreadsAWork threads, so that a read alongside still finds one.
+// shared out among threads) and db::ReadAlongside (a read on a connection of its own, which
+// db::WaitAlongside waits for in the program's pause). Each keeps its threads in a Workers
+// scope, which joins them before it goes, whatever happened, and throws the first failure when
+// asked to wait. Every thread beyond the callers' comes from one budget for the whole program,
+// nested work and reads alongside included: the machine's cores, at most kMostThreads, the
+// calling thread among them. One piece of work shares itself out among at most kThreadsAWork
+// threads, so that a read alongside still finds one.
 namespace parts {
 
 // The most threads that run at once, the calling thread's included.
