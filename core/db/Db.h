@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/Clock.h"
 #include "core/platform/InParts.h"
 
 #include <QSqlDatabase>
@@ -221,6 +222,9 @@ public:
     Alongside(const Alongside &) = delete;
     Alongside &operator=(const Alongside &) = delete;
 
+    // Waits at most `ms` milliseconds for the read: true when get() will not wait for it.
+    bool readyWithin(int ms) { return m_deferred || m_workers.endedWithin(ms); }
+
     Result get()
     {
         if (m_deferred)
@@ -240,6 +244,26 @@ template <typename Read>
 auto ReadAlongside(const QSqlDatabase &database, Read read) -> Alongside<decltype(read(database))>
 {
     return Alongside<decltype(read(database))>(database, std::move(read));
+}
+
+// How long WaitAlongside looks for the end of the work before the windows get their events,
+// and how long it gives them.
+inline constexpr int kAlongsideLookMs = 40;
+inline constexpr int kAlongsidePauseMs = 10;
+
+// Long work on the database (a table's rebuild) that leaves the caller's windows painted: work()
+// goes alongside as ReadAlongside's read does, and the caller waits for it in the program's pause
+// (core/platform/Clock.h), so its windows get their events meanwhile. Returns what work returned
+// or throws what it threw. Work on a connection of its own waits for every lock the caller's
+// connection holds, and the caller waits for the work: call it with no table locked on that
+// connection (outside a transaction nothing stays locked once a statement has ended).
+template <typename Work>
+auto WaitAlongside(const QSqlDatabase &database, Work work) -> decltype(work(database))
+{
+    auto aside = ReadAlongside(database, std::move(work));
+    while (!aside.readyWithin(kAlongsideLookMs))
+        Pause(kAlongsidePauseMs);
+    return aside.get();
 }
 
 } // namespace db

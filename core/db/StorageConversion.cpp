@@ -297,8 +297,14 @@ int ConvertToOwnStorage(const QSqlDatabase &database, BookKind kind, const Conve
     for (int i = 0; i < tables.size(); ++i) {
         if (progress)
             progress(i, int(tables.size()), tables[i].name);
-        ToInnoDbWithFloatsAsText(database, tables[i]);
-        TextsToDecimal(database, tables[i], schema);
+        // A large table's rebuilds take seconds: they go on a connection of their own while the
+        // windows stay painted. This connection holds no lock they wait for: no transaction is
+        // open on it, and its statements above have ended.
+        db::WaitAlongside(database, [&table = tables[i], &schema](const QSqlDatabase &connection) {
+            ToInnoDbWithFloatsAsText(connection, table);
+            TextsToDecimal(connection, table, schema);
+            return true;
+        });
     }
     return int(tables.size());
 }

@@ -30,8 +30,10 @@ using ConversionProgress = std::function<void(int done, int total, const QString
 // atomic: cut short, it leaves the table as it was, and the next call finds what is left
 // (a column waiting as text carries a mark in its comment) and finishes it.
 //
-// Runs no transaction (the server commits each rebuild on its own); never call it inside
-// one. Throws db::DbError.
+// A table's rebuilds run on a connection of their own while the calling thread waits in the
+// program's pause (db::WaitAlongside), so its windows stay painted; progress is told in the
+// calling thread. Runs no transaction (the server commits each rebuild on its own); never call
+// it inside one, nor with a table of the database locked on the connection. Throws db::DbError.
 int ConvertToOwnStorage(const QSqlDatabase &database, BookKind kind, const ConversionProgress &progress = {});
 
 // The caption of the wait window while a book is converted, and its line for one table.

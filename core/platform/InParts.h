@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -14,12 +16,13 @@
 #include <vector>
 
 // Work side by side. The program has two ways of doing it: InParts and MapInOrder here (work
-// shared out among threads) and db::ReadAlongside (a read on a connection of its own). Each
-// keeps its threads in a Workers scope, which joins them before it goes, whatever happened,
-// and throws the first failure when asked to wait. Every thread beyond the callers' comes from
-// one budget for the whole program, nested work and reads alongside included: the machine's
-// cores, at most kMostThreads, the calling thread among them. One piece of work shares itself
-// out among at most kThreadsAWork threads, so that a read alongside still finds one.
+// shared out among threads) and db::ReadAlongside (a read on a connection of its own, which
+// db::WaitAlongside waits for in the program's pause). Each keeps its threads in a Workers
+// scope, which joins them before it goes, whatever happened, and throws the first failure when
+// asked to wait. Every thread beyond the callers' comes from one budget for the whole program,
+// nested work and reads alongside included: the machine's cores, at most kMostThreads, the
+// calling thread among them. One piece of work shares itself out among at most kThreadsAWork
+// threads, so that a read alongside still finds one.
 namespace parts {
 
 // The most threads that run at once, the calling thread's included.
@@ -61,7 +64,8 @@ inline void GiveThreadBack()
 // The threads of one piece of work. start() runs work in a thread of its own when the budget
 // has one left; run() runs it in the calling thread. The first failure of either is kept, and
 // failing() tells the others to take no more work. wait() joins the threads and throws the
-// first failure; the scope joins them in any case before it goes.
+// first failure; endedWithin() looks whether they have ended without waiting long for them;
+// the scope joins them in any case before it goes.
 class Workers {
 public:
     Workers() = default;
@@ -75,12 +79,25 @@ public:
     {
         if (!parts::TakeThread())
             return false;
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            ++m_running;
+        }
         try {
             m_threads.emplace_back([this, work = std::move(work)]() mutable {
                 run(work);
+                {
+                    const std::lock_guard<std::mutex> hold(m_lock);
+                    --m_running;
+                }
+                m_ended.notify_all();
                 parts::GiveThreadBack();
             });
         } catch (...) {
+            {
+                const std::lock_guard<std::mutex> hold(m_lock);
+                --m_running;
+            }
             parts::GiveThreadBack();
             return false;
         }
@@ -107,6 +124,14 @@ public:
 
     bool failing() const { return m_failing.load(); }
 
+    // Waits at most `ms` milliseconds for the work of the threads started to end; true when it
+    // has ended (wait() then returns at once).
+    bool endedWithin(int ms)
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_ended.wait_for(hold, std::chrono::milliseconds(ms), [this] { return m_running == 0; });
+    }
+
     void wait()
     {
         join();
@@ -126,6 +151,8 @@ private:
 
     std::vector<std::thread> m_threads;
     std::mutex m_lock;
+    std::condition_variable m_ended;
+    int m_running = 0; // threads whose work has not ended
     std::exception_ptr m_failed;
     std::atomic<bool> m_failing{false};
 };

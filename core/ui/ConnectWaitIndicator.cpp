@@ -14,6 +14,9 @@ void ConnectWaitIndicator::begin(const QString &caption)
     if (m_depth++ > 0)
         return;
     m_window = std::make_unique<TfrmConnect>();
+    // The run behind the window lets events through (its pauses, its progress lines): a click
+    // or a key meant for another window would start a second run or close a window in use.
+    m_window->setWindowModality(Qt::ApplicationModal);
     m_window->Panel1->setText(caption);
     m_run = std::make_unique<WindowRun>(m_window.get());
     m_window->show();

@@ -7,7 +7,8 @@
 class TfrmConnect;
 class WindowRun;
 
-// The wait window "Kapcsolódás" of the long runs.
+// The wait window "Kapcsolódás" of the long runs. While it shows, the other windows get no
+// input.
 class ConnectWaitIndicator final : public WaitIndicator {
 public:
     ConnectWaitIndicator();

@@ -86,6 +86,8 @@ TEST(DatabaseSetup, NewInstallationGetsConfigAndCommonDatabasesWithTheirRows)
     const QSqlDatabase server = scratch.server();
     const QString config = scratch.name("config");
     const QString common = scratch.name("common");
+    // A server an office set up may make MyISAM tables where a statement names no engine.
+    db::Exec(server, "SET SESSION default_storage_engine = MyISAM");
 
     ASSERT_TRUE(CreateConfigDatabase(server, config, kProgramVersion, kProgramVersion, kInstallationId));
     ASSERT_TRUE(CreateCommonDatabase(server, common, kProgramVersion, kDbVersion, kInstallationId));
@@ -186,6 +188,8 @@ TEST(DatabaseSetup, NewCondominiumDatabaseHasItsTablesAndStartingRows)
     ScratchDatabases scratch;
     const QSqlDatabase server = scratch.server();
     const QString estate = scratch.name("haz_31536000123");
+    // A server an office set up may make MyISAM tables where a statement names no engine.
+    db::Exec(server, "SET SESSION default_storage_engine = MyISAM");
 
     ASSERT_TRUE(CreateEstateDatabase(server, estate, 31536000123, kProgramVersion, kDbVersion, kInstallationId));
 

@@ -1,6 +1,7 @@
 #include "core/db/Db.h"
 #include "core/platform/InParts.h"
 #include "tests/support/ScratchEstate.h"
+#include "tests/support/ThreadBudget.h"
 
 #include <QThread>
 
@@ -30,28 +31,6 @@ int MachineThreads()
 {
     return std::clamp(QThread::idealThreadCount(), 1, kProgramThreads);
 }
-
-// Gives the program's budget `free` threads beside the caller's for a test, whatever the tests
-// before it in this process left there, and checks at its end that every thread taken was given
-// back: a thread lost after a failure fails the test that lost it, in whatever order they run.
-class Budget {
-public:
-    explicit Budget(int free)
-        : m_free(free), m_before(parts::FreeThreads().exchange(free))
-    {
-    }
-    ~Budget()
-    {
-        EXPECT_EQ(parts::FreeThreads().load(), m_free) << "a thread was not given back to the budget";
-        parts::FreeThreads() = m_before;
-    }
-    Budget(const Budget &) = delete;
-    Budget &operator=(const Budget &) = delete;
-
-private:
-    int m_free;
-    int m_before;
-};
 
 // Counts the threads in work at once. A thread that comes in holds until `expected` threads are
 // in and no other has come for a moment, so that every thread the work started is in at the same

@@ -2,6 +2,7 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/ProgramValues.h"
+#include "core/ui/ConnectWaitIndicator.h"
 #include "core/ui/Sequences.h"
 #include "core/ui/frmHazValt.h"
 #include "core/ui/frmMain.h"
@@ -169,4 +170,23 @@ TEST(StartupSequence, AStartTidiesWhatAKilledCreationLeft)
     EXPECT_EQ(TableCount(scratch, listed), 31);
     EXPECT_EQ(dbsetup::DatabaseComment(server, listed), "");
     EXPECT_TRUE(db::DatabaseExists(server, foreign));
+}
+
+// The wait window of a long run holds back the input of the other windows while it shows, so
+// that the events the run lets through start no second run and close no window in use.
+TEST(WaitWindow, HoldsTheOtherWindowsInputWhileItShows)
+{
+    QWidget main;
+    main.show();
+    ConnectWaitIndicator wait;
+    wait.begin(QStringLiteral("Az adatbázis átalakítása, kérem várjon.."));
+    wait.begin(QStringLiteral("belső"));
+    QWidget *const modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->objectName(), "frmConnect");
+    EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
+    wait.end();
+    EXPECT_EQ(QApplication::activeModalWidget(), modal) << "the outer run still waits";
+    wait.end();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

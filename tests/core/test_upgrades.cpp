@@ -623,6 +623,8 @@ TEST(EstateUpgrade, LegacyDatabaseIsRepairedAndBroughtThroughEveryStep)
     dm->ConnectToCommonDatabaseOrExit();
     dm->InstallationId = 4242;
     dm->OpenEstateDatabase("100001", "Első ház", estate.name());
+    // A server an office set up may make MyISAM tables where a statement names no engine.
+    db::Exec(dm->connection(TdmPartner::dbEstate), "SET SESSION default_storage_engine = MyISAM");
     UpdateCurrentEstateDatabase(*dm, DbVersion);
 
     EXPECT_TRUE(boxes.shown().isEmpty());
