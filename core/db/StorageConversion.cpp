@@ -244,8 +244,8 @@ QString ShortestFloatText(const QString &value)
                                  .arg(value, exponent, QString::number(digits - 1));
         candidates << QStringLiteral("IF(CAST(%1 AS FLOAT) = CAST(%2 AS FLOAT), %1, NULL)").arg(text, value);
     }
-    return QStringLiteral("CASE WHEN %1 = 0 THEN '0' ELSE COALESCE(%2, CAST(%1 AS CHAR)) END")
-        .arg(value, candidates.join(QStringLiteral(", ")));
+    // Zero has no logarithm: no candidate, and its own text.
+    return QStringLiteral("COALESCE(%1, CAST(%2 AS CHAR))").arg(candidates.join(QStringLiteral(", ")), value);
 }
 
 // The text a column's values are kept as, from whatever stage it stands at: the text the
@@ -478,7 +478,8 @@ Outcome ConvertTable(const QSqlDatabase &connection, const Table &table, const S
     for (const FloatColumn &column : std::as_const(columns)) {
         const SchemaColumn *known = schema.column(table.name, column.name);
         if (known && known->notNull && column.nullable)
-            db::Exec(connection, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(db::QuoteName(table.name), db::QuoteName(column.name)),
+            db::Exec(connection,
+                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(db::QuoteName(table.name), db::QuoteName(column.name)),
                      {known->defaultNumber.isEmpty() ? QStringLiteral("0") : known->defaultNumber});
     }
 

@@ -40,19 +40,22 @@ using ConversionProgress = std::function<void(int done, int total, const QString
 // have whose definition InnoDB refuses (an AUTO_INCREMENT on the second column of a key, a row
 // wider than InnoDB takes), a column of one whose values no DECIMAL holds, a table or column
 // whose name the program cannot write (db::IsSafeName), a view, a table of another engine than
-// the older program's, stay as they are. A table keeping something so gets a mark in its comment,
-// and later calls pass it over. A table of ours that the server refuses ends the call with a
-// DbError in Hungarian that names the table and gives the server's reason; nothing is lost.
+// the older program's, stay as they are. A table that keeps its engine or a column so gets a
+// mark in its comment ("omnar: left as it is", after what the comment said), and later calls pass
+// it over; an office's own table that fails for another reason (a full disk) is tried again at
+// the next call. A table of ours that the server refuses ends the call with a DbError in
+// Hungarian that names the table and gives the server's reason; nothing is lost.
 //
 // A table's rebuilds run on a connection of their own while the calling thread waits in the
 // program's pause (db::WaitAlongside), so its windows stay painted; progress is told in the
 // calling thread. The connection locks the table for itself first, waiting a few seconds at most
 // for another session that uses it (a dump taken with table locks, a long report): when the
-// wait runs out, the call returns with that table and the ones after it as they are, for the next
-// call. Once the lock is taken, a table's rebuilds follow one another with no other session
-// between them, so no other session meets a table half-way. Runs no transaction (the server commits each rebuild on its own); never call it inside
-// one, nor with a table of the database locked on the connection. Returns how many tables came
-// to this program's storage in full. Throws db::DbError.
+// wait runs out, the call returns with that table and the ones after it as they are, for the
+// next call. Once the lock is taken, a table's rebuilds follow one another with no other session
+// between them, so no other session meets a table half-way. Runs no transaction (the server
+// commits each rebuild on its own); never call it inside one, nor with a table of the database
+// locked on the connection. Returns how many tables came to this program's storage in full.
+// Throws db::DbError.
 int ConvertToOwnStorage(const QSqlDatabase &database, BookKind kind, const ConversionProgress &progress = {});
 
 // The caption of the wait window while a book is converted, and its line for one table.

@@ -147,6 +147,7 @@ TEST(StorageConversion, ARebuildRunsAlongsideWhileTheCallerPauses)
         const QSqlDatabase book = bookConnection.get();
         db::Exec(book, kOlderTable);
         db::Exec(book, "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01), (20000001), (-0.1)");
+        db::Exec(book, "CREATE TABLE munka (id int NOT NULL PRIMARY KEY) ENGINE=InnoDB");
         const qint64 caller = db::Scalar(book, "SELECT CONNECTION_ID()").toLongLong();
         {
             const Budget budget(c.freeThreads);
@@ -168,10 +169,12 @@ TEST(StorageConversion, ARebuildRunsAlongsideWhileTheCallerPauses)
             }
         }
         EXPECT_EQ(SqlRows(book, "SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"),
-                  QStringList({"InnoDB"}));
+                  QStringList({"InnoDB", "InnoDB"}));
         EXPECT_EQ(SqlRows(book, "SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                                 "AND COLUMN_NAME = 'pforgtet_osszeg'"),
                   QStringList({"decimal(12,2)"}));
+        // The caller's connection holds no table for itself afterwards.
+        EXPECT_EQ(SqlRows(book, "SELECT COUNT(*) FROM munka"), QStringList({"0"}));
         EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"),
                   QStringList({"1048576.12", "131072.02", "20000000.00", "-0.10"}));
         EXPECT_FALSE(QSqlDatabase::connectionNames().join(',').contains("-own-"));
@@ -245,6 +248,9 @@ TEST(StorageConversion, WhatTheProgramDoesNotOwnAndCannotConvertStaysAsItIs)
              "INSERT INTO `regi-adat` VALUES (1, 'első')",
              "CREATE TABLE apro (id int NOT NULL PRIMARY KEY, x double, y float(12,2)) ENGINE=MyISAM",
              "INSERT INTO apro VALUES (1, 1e-39, 1048576.13), (2, 0.5, 0)",
+             // A table of the office's own in an engine of its own: the rows are a file another program reads.
+             "CREATE TABLE kivonat (id int NOT NULL, osszeg float(12,2) NOT NULL) ENGINE=CSV",
+             "INSERT INTO kivonat VALUES (1, 10.5)",
          })
         db::Exec(book, sql);
 
@@ -256,10 +262,11 @@ TEST(StorageConversion, WhatTheProgramDoesNotOwnAndCannotConvertStaysAsItIs)
     EXPECT_EQ(SqlRows(book, "SELECT TABLE_NAME, ENGINE, TABLE_COMMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
                             "ORDER BY 1"),
               QStringList({"apro|InnoDB|omnar: left as it is", "csoport|MyISAM|sorszám csoportonként omnar: left as it is",
-                           "pforgtet|InnoDB|", "regi-adat|MyISAM|", "régi_adat|MyISAM|", "szeles|MyISAM|omnar: left as it is"}));
+                           "kivonat|CSV|", "pforgtet|InnoDB|", "regi-adat|MyISAM|", "régi_adat|MyISAM|", "szeles|MyISAM|omnar: left as it is"}));
     EXPECT_EQ(SqlRows(book, "SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS "
                             "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME IN ('x', 'y', 'osszeg', 'pforgtet_osszeg') ORDER BY 1, 2"),
-              QStringList({"apro|x|double", "apro|y|decimal(12,2)", "csoport|osszeg|float(12,2)", "pforgtet|pforgtet_osszeg|decimal(12,2)",
+              QStringList({"apro|x|double", "apro|y|decimal(12,2)", "csoport|osszeg|float(12,2)", "kivonat|osszeg|float(12,2)",
+                           "pforgtet|pforgtet_osszeg|decimal(12,2)",
                            "régi_adat|x|float", "szeles|osszeg|float(12,2)"}));
     EXPECT_EQ(SqlRows(book, "SELECT x, y FROM apro ORDER BY id"), QStringList({"1e-39|1048576.12", "0.5|0.00"}));
     EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), QStringList({"1048576.12", "-0.10"}));
@@ -297,7 +304,8 @@ TEST(StorageConversion, AFloatWithoutAWidthKeepsTheValueItHolds)
         {"0.1", "0.1"},
         {"-98765.43", "-98765.43"},
         {"16777217", "16777216"},   // a float keeps 24 bits
-        {"123456789", "123456790"}, // the float 123456792 reads back from nine digits
+        {"123456789", "123456790"}, // the float 123456792 reads back from eight digits
+        {"10.0000305", "10.0000305"}, // a float that needs nine
         {"1e-7", "0.0000001"},
         {"3.4e38", "340000000000000000000000000000000000000"},
         {"0", "0"},

@@ -956,7 +956,7 @@ TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
         QStringList all;
         for (const QString &row : database.rows("SELECT Datumtol, Kamat FROM kamat ORDER BY 1"))
             all << "kamat:" + row;
-        for (const QString &row : database.rows("SELECT IFNULL(CAST(penzeszkoz_nyito AS DECIMAL(15,2)), 0) FROM penzeszkozok "
+        for (const QString &row : database.rows("SELECT IFNULL(CAST(penzeszkoz_nyito AS DECIMAL(20,2)), 0) FROM penzeszkozok "
                                                 "ORDER BY penzeszkoz_id"))
             all << "penzeszkozok:" + row;
         for (const QString &row : database.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"))
@@ -965,9 +965,15 @@ TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
             all << "regi_adat:" + row;
         return all;
     };
-    const QStringList kept = {"kamat:2010-01-01|11.50",     "penzeszkozok:1234.56",        "penzeszkozok:0.00",
-                              "pforgtet:1048576.12",        "pforgtet:131072.02",          "pforgtet:20000000.00",
-                              "regi_adat:0.10000000149011612", "regi_adat:1234567.75"};
+    const QStringList kept = {"kamat:2010-01-01|11.50",
+                              "penzeszkozok:1234.56",
+                              "penzeszkozok:0.00",
+                              "penzeszkozok:10000000000000.00",
+                              "pforgtet:1048576.12",
+                              "pforgtet:131072.02",
+                              "pforgtet:20000000.00",
+                              "regi_adat:0.10000000149011612",
+                              "regi_adat:1234567.75"};
     // The statements that change a table, in order: kamat one rebuild; penzeszkozok to text,
     // its NULL to 0, to DECIMAL; pforgtet to text, to DECIMAL; regi_adat to double, to the
     // float's shortest text, to text, to DECIMAL.
@@ -984,7 +990,8 @@ TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
             "penzeszkoz_nyito float(12,2) NOT NULL DEFAULT 0.00) ENGINE=MyISAM",
             "INSERT INTO penzeszkozok (penzeszkoz_nyito) VALUES (1234.56)",
             kOlderDoubleStep,
-            "INSERT INTO penzeszkozok (penzeszkoz_id) VALUES (2)",
+            // A balance made after it without one, and one whose fillér carry it to a fourteenth digit.
+            "INSERT INTO penzeszkozok (penzeszkoz_id, penzeszkoz_nyito) VALUES (2, NULL), (3, 9999999999999.999)",
             "CREATE TABLE pforgtet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0.00)"
                 + QStringLiteral(" ENGINE=MyISAM"),
             "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01), (20000001)",
@@ -1016,9 +1023,11 @@ TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
         storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate);
         EXPECT_EQ(OlderStorage(estate), QStringList());
         EXPECT_EQ(values(estate), kept);
-        EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY penzeszkoz_id"), QStringList({"1234.56", "0.00"}));
+        EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY penzeszkoz_id"),
+                  QStringList({"1234.56", "0.00", "10000000000000.00"}));
         EXPECT_EQ(estate.rows("SELECT x FROM regi_adat ORDER BY id"), QStringList({"0.10", "1234567.80"}));
-        EXPECT_EQ(ColumnTypes(estate, "penzeszkozok"), QStringList({"penzeszkoz_nyito|decimal(15,2)|NO|0.00"}));
+        // Our schema's decimals, the whole digits widened by the one the fillér carried.
+        EXPECT_EQ(ColumnTypes(estate, "penzeszkozok"), QStringList({"penzeszkoz_nyito|decimal(16,2)|NO|0.00"}));
         EXPECT_EQ(ColumnTypes(estate, "pforgtet"), QStringList({"pforgtet_osszeg|decimal(12,2)|NO|0.00"}));
         EXPECT_EQ(estate.rows("SELECT COLUMN_COMMENT FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                               "AND COLUMN_COMMENT <> '' UNION ALL SELECT TABLE_COMMENT FROM information_schema.TABLES "
