@@ -879,6 +879,10 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
         "CREATE TABLE munka (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MEMORY",
         "INSERT INTO munka VALUES (1, 'első'), (2, 'második')",
         "ALTER TABLE kamat ROW_FORMAT=FIXED",
+        // An office's own table, its rows numbered within a group, as only the older engine allows.
+        "CREATE TABLE sorszam (csoport int NOT NULL, sor int NOT NULL AUTO_INCREMENT, osszeg float(12,2), "
+        "PRIMARY KEY (csoport, sor)) ENGINE=MyISAM",
+        "INSERT INTO sorszam (csoport, osszeg) VALUES (1, 10.5), (1, 1048576.13), (2, 30)",
     });
     ASSERT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
     ASSERT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY penzeszkoz_id"),
@@ -886,7 +890,8 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
                            "20000001.01", "NULL"}));
     // The server shows a float without a width to six digits.
     ASSERT_EQ(estate.rows("SELECT x FROM regi_adat WHERE id IN (1, 4, 5) ORDER BY id"), QStringList({"1234570", "1234570", "1000000"}));
-    ASSERT_EQ(OlderStorage(estate).size(), 31 + 2 + 16 + 3 + 1); // tables, float columns of ours, of the unknown table and its view
+    // Tables, float columns of ours, of the unknown tables and of the view.
+    ASSERT_EQ(OlderStorage(estate).size(), 31 + 3 + 16 + 3 + 1 + 1);
 
     auto dm = work.dataModule();
     dm->ConnectToCommonDatabaseOrExit();
@@ -894,8 +899,11 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
     ChooseEstate(*dm, estate.name());
 
     EXPECT_TRUE(boxes.shown().isEmpty());
-    EXPECT_EQ(OlderStorage(estate), QStringList());
-    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 34);
+    // The office's table InnoDB refuses stays as it is, with its rows.
+    EXPECT_EQ(OlderStorage(estate), QStringList({"sorszam MyISAM", "sorszam.osszeg float(12,2)"}));
+    EXPECT_EQ(estate.rows("SELECT csoport, sor, osszeg FROM sorszam ORDER BY 1, 2"),
+              QStringList({"1|1|10.50", "1|2|1048576.12", "2|1|30.00"}));
+    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 35);
     EXPECT_EQ(estate.rows("SELECT x FROM regi_nezet WHERE id = 1"), QStringList({"1234567.8000000"}));
     // Every amount as it was shown, to the fillér; the known columns typed as our schema types them.
     EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
@@ -918,8 +926,8 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
     EXPECT_EQ(ColumnTypes(estate, "regi_adat"),
               QStringList({"x|decimal(20,7)|YES|NULL", "y|decimal(29,8)|YES|NULL", "z|decimal(9,3)|NO|1.500"}));
     EXPECT_EQ(wait.calls.value(0), "begin:" + storage::ConversionCaption());
-    EXPECT_EQ(wait.calls.value(1), storage::ConversionLine(0, 33, "afakodok"));
-    EXPECT_EQ(wait.calls.size(), 1 + 33 + 1);
+    EXPECT_EQ(wait.calls.value(1), storage::ConversionLine(0, 34, "afakodok"));
+    EXPECT_EQ(wait.calls.size(), 1 + 34 + 1);
 
     // A posting refused half-way leaves nothing: the remark's "€" has no place in latin2.
     const QSqlDatabase books = dm->connection(TdmPartner::dbEstate);
