@@ -49,6 +49,9 @@ const QSet<QString> kOlderEngines = {QStringLiteral("myisam"), QStringLiteral("a
 // keys, a key kind it lacks): they hold at every later try too.
 const QSet<int> kDefinitionRefusals = {1069, 1070, 1071, 1075, 1118, 1163, 1164, 1214, 1464, 1478};
 
+// The server's refusals of a statement the account has no right to (LOCK TABLES among them).
+const QSet<int> kAccessRefusals = {1044, 1142, 1227};
+
 struct Width {
     int whole = 0;    // digits before the point
     int fraction = 0; // digits after it
@@ -394,20 +397,37 @@ void MarkLeft(const QSqlDatabase &connection, const QString &table)
 
 // The table locked for this connection alone while it lives: a rebuild waits for another
 // session that uses the table a few seconds at most, and once it holds the lock, no session
-// sees the table between its rebuilds.
+// sees the table between its rebuilds. An account without the right to lock tables converts
+// without the lock: each statement then waits for other sessions the same few seconds at most,
+// and the connection's own limits are given back afterwards.
 class TableLock {
 public:
     TableLock(QSqlDatabase connection, const QString &table)
         : m_connection(std::move(connection))
     {
-        db::Exec(m_connection, QStringLiteral("LOCK TABLES %1 WRITE WAIT %2").arg(db::QuoteName(table)).arg(kLockWaitSeconds));
+        try {
+            db::Exec(m_connection, QStringLiteral("LOCK TABLES %1 WRITE WAIT %2").arg(db::QuoteName(table)).arg(kLockWaitSeconds));
+            return;
+        } catch (const db::DbError &error) {
+            if (!kAccessRefusals.contains(error.nativeCode()))
+                throw;
+        }
+        m_savedLimits = db::Scalar(m_connection, QStringLiteral("SELECT CONCAT('SET SESSION lock_wait_timeout = ', "
+                                                                "@@SESSION.lock_wait_timeout, ', innodb_lock_wait_timeout = ', "
+                                                                "@@SESSION.innodb_lock_wait_timeout)"))
+                            .toString();
+        db::Exec(m_connection, QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1").arg(kLockWaitSeconds));
     }
-    ~TableLock() { QSqlQuery(m_connection).exec(QStringLiteral("UNLOCK TABLES")); }
+    ~TableLock()
+    {
+        QSqlQuery(m_connection).exec(m_savedLimits.isEmpty() ? QStringLiteral("UNLOCK TABLES") : m_savedLimits);
+    }
     TableLock(const TableLock &) = delete;
     TableLock &operator=(const TableLock &) = delete;
 
 private:
     QSqlDatabase m_connection;
+    QString m_savedLimits; // the statement that gives the limits back, when the table is not locked
 };
 
 // Whether a table came to this program's storage in full, or keeps something as it is.

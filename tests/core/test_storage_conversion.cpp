@@ -377,3 +377,54 @@ TEST(StorageConversion, ATableAnotherSessionHoldsIsLeftForTheNextOpening)
         EXPECT_EQ(SqlRows(book, "SELECT osszeg FROM tulajkktg_tetel"), QStringList({"20000000.00"}));
     }
 }
+
+// An account that may change the book's tables but not lock them converts the book all the
+// same; a table another session holds is still waited for a few seconds at most, and the
+// connection keeps its own limits afterwards.
+TEST(StorageConversion, AnAccountThatMayNotLockTablesConvertsAllTheSame)
+{
+    ScratchDatabases scratch;
+    const QString name = scratch.name(QStringLiteral("nolock"));
+    const QString user = QStringLiteral("conv_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString password = QStringLiteral("Konv3rzio!");
+    db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+    db::Exec(scratch.server(), QStringLiteral("CREATE USER %1@'localhost' IDENTIFIED BY %2").arg(db::QuoteText(user), db::QuoteText(password)));
+    db::Exec(scratch.server(), QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX ON %1.* TO %2@'localhost'")
+                                   .arg(db::QuoteName(name), db::QuoteText(user)));
+    db::ConnectionSettings settings = TestServerSettings();
+    settings.database = name;
+    settings.user = user;
+    settings.password = password;
+    const QString connectionName = QStringLiteral("nolock_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        const QSqlDatabase book = db::Connect(connectionName, settings);
+        for (const QString &sql : QStringList{
+                 kOlderTable,
+                 "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01)",
+                 "CREATE TABLE tulajkktg_tetel (id int NOT NULL PRIMARY KEY, osszeg float(12,2) NOT NULL DEFAULT 0.00) ENGINE=MyISAM",
+                 "INSERT INTO tulajkktg_tetel VALUES (1, 20000001)",
+             })
+            db::Exec(book, sql);
+        EXPECT_THROW(db::Exec(book, "LOCK TABLES pforgtet WRITE"), db::DbError);
+        const QString limits = "SELECT CONCAT(@@SESSION.lock_wait_timeout, ' ', @@SESSION.innodb_lock_wait_timeout)";
+        const QStringList ownLimits = SqlRows(book, limits);
+        const QString storage = "SELECT CONCAT(TABLE_NAME, ' ', ENGINE) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                "UNION ALL SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                                "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME LIKE '%osszeg' ORDER BY 1";
+        {
+            const Budget budget(0);
+            const TableHolder holder(name, "pforgtet");
+            EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 0);
+            EXPECT_EQ(SqlRows(book, storage), QStringList({"pforgtet MyISAM", "pforgtet.pforgtet_osszeg float(12,2)", "tulajkktg_tetel MyISAM",
+                                                           "tulajkktg_tetel.osszeg float(12,2)"}));
+            EXPECT_EQ(SqlRows(book, limits), ownLimits);
+        }
+        EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 2);
+        EXPECT_EQ(SqlRows(book, storage), QStringList({"pforgtet InnoDB", "pforgtet.pforgtet_osszeg decimal(12,2)", "tulajkktg_tetel InnoDB",
+                                                       "tulajkktg_tetel.osszeg decimal(12,2)"}));
+        EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), QStringList({"1048576.12", "131072.02"}));
+        EXPECT_EQ(SqlRows(book, limits), ownLimits);
+    }
+    db::Drop(connectionName);
+    db::Exec(scratch.server(), QStringLiteral("DROP USER %1@'localhost'").arg(db::QuoteText(user)));
+}
