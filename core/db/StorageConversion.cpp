@@ -20,14 +20,37 @@ namespace storage {
 
 namespace {
 
-// The comment of a column that waits as text for its DECIMAL type, with the width the float
-// declared when it had one: "omnar: decimal" or "omnar: decimal(12,2)".
+// The marks a conversion leaves in comments, from which a later call sees where it stands.
+// A column waiting as text for its DECIMAL type, with the width the float declared when it
+// had one: "omnar: decimal" or "omnar: decimal(12,2)".
 const QString kWaitingMark = QStringLiteral("omnar: decimal");
+// A float without a width, widened to a double (which holds every float exactly) until its
+// values are written as the float's shortest text.
+const QString kWidenedMark = QStringLiteral("omnar: float");
+// In a table's comment: what is left of the older storage in the table stays as it is.
+const QString kLeftMark = QStringLiteral("omnar: left as it is");
 // Wide enough for any text the server gives a FLOAT or DOUBLE.
 const QString kWaitingType = QStringLiteral("varchar(350)");
 
+// How long a table's rebuild waits for another session that uses the table (a dump taken
+// with table locks, a long report) before the book opens as it is.
+constexpr int kLockWaitSeconds = 5;
+
 constexpr int kMaxPrecision = 65; // the server's widest DECIMAL
 constexpr int kMaxScale = 38;
+constexpr int kMaxTableComment = 2048;
+
+// The engines without transactions that the older program kept its tables in. A table of an
+// office's own in another engine (a MERGE over others, an ARCHIVE) is not ours to rebuild.
+const QSet<QString> kOlderEngines = {QStringLiteral("myisam"), QStringLiteral("aria"), QStringLiteral("memory")};
+
+// The server's refusals of a table's definition that InnoDB cannot take as it is (an
+// AUTO_INCREMENT on the second column of a key, a row wider than a page, too many or too long
+// keys, a key kind it lacks): they hold at every later try too.
+const QSet<int> kDefinitionRefusals = {1069, 1070, 1071, 1075, 1118, 1163, 1164, 1214, 1464, 1478};
+
+// The server's refusals of a statement the account has no right to (LOCK TABLES among them).
+const QSet<int> kAccessRefusals = {1044, 1142, 1227};
 
 struct Width {
     int whole = 0;    // digits before the point
@@ -45,9 +68,21 @@ Width Wider(Width a, Width b)
 struct SchemaColumn {
     Width width;
     QString rest;
+    bool notNull = false;
+    QString defaultNumber; // "" for none
 };
 
-using Schema = QHash<QString, SchemaColumn>; // "table.column" in lower case
+struct Schema {
+    QSet<QString> tables;                 // lower case
+    QHash<QString, SchemaColumn> columns; // "table.column" in lower case
+
+    bool knows(const QString &table) const { return tables.contains(table.toLower()); }
+    const SchemaColumn *column(const QString &table, const QString &column) const
+    {
+        const auto found = columns.constFind(table.toLower() + QLatin1Char('.') + column.toLower());
+        return found == columns.constEnd() ? nullptr : &*found;
+    }
+};
 
 Schema ParseSchema(const QString &resource)
 {
@@ -55,19 +90,27 @@ Schema ParseSchema(const QString &resource)
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression decimalColumn(
         QStringLiteral("^\\s*`?(\\w+)`?\\s+decimal\\((\\d+),(\\d+)\\)([^,]*),?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression notNull(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression defaultNumber(QStringLiteral("\\bDEFAULT\\s+'?(-?\\d+(?:\\.\\d+)?)'?"),
+                                                  QRegularExpression::CaseInsensitiveOption);
     Schema schema;
     for (const QString &statement : sqlscript::SplitStatements(dbsetup::LoadScript(resource))) {
         const QRegularExpressionMatch table = createTable.match(statement);
         if (!table.hasMatch())
             continue;
+        schema.tables.insert(table.captured(1).toLower());
         for (const QString &line : statement.split(QLatin1Char('\n'))) {
             const QRegularExpressionMatch column = decimalColumn.match(line);
             if (!column.hasMatch())
                 continue;
             const int precision = column.captured(2).toInt();
             const int scale = column.captured(3).toInt();
-            schema.insert(table.captured(1).toLower() + QLatin1Char('.') + column.captured(1).toLower(),
-                          {{precision - scale, scale}, column.captured(4).trimmed()});
+            SchemaColumn known;
+            known.width = {precision - scale, scale};
+            known.rest = column.captured(4).trimmed();
+            known.notNull = notNull.match(known.rest).hasMatch();
+            known.defaultNumber = defaultNumber.match(known.rest).captured(1);
+            schema.columns.insert(table.captured(1).toLower() + QLatin1Char('.') + column.captured(1).toLower(), known);
         }
     }
     return schema;
@@ -89,10 +132,17 @@ const Schema &SchemaOf(BookKind kind)
     return estate;
 }
 
-// A float column as the catalogue describes it, or one already waiting as text.
+// Where a column stands on its way to DECIMAL.
+enum class Stage {
+    Float,   // FLOAT, with or without a width
+    Double,  // DOUBLE, with or without a width
+    Widened, // a FLOAT without a width, now a DOUBLE with the mark
+    Waiting, // text with the mark: only the DECIMAL type is left to give
+};
+
 struct FloatColumn {
     QString name;
-    bool waiting = false;           // text with the mark: the first rebuild is done
+    Stage stage = Stage::Float;
     std::optional<Width> declared;  // FLOAT(M,D) / DOUBLE(M,D), or the width kept in the mark
     bool nullable = true;
     QString defaultNumber;          // the default as a plain number, or "" for none
@@ -125,45 +175,58 @@ QString DefaultNumber(const QVariant &value)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// The one look at the catalogue: tables in another engine, float columns, and columns
-// left waiting as text by a conversion cut short. Each half reads this database's part of
-// the catalogue only (a join would read every database's columns).
-QList<Table> TablesToConvert(const QSqlDatabase &database)
+// The one look at the catalogue: tables in another engine, float columns, columns left
+// waiting by a conversion cut short, and the tables marked to stay as they are. Each half
+// reads this database's part of the catalogue only (a join would read every database's
+// columns). What the program cannot name (a name outside letters, digits and "_"), views,
+// tables whose engine the server cannot name (broken ones) and an office's own tables in an
+// engine other than the older program's stay as they are, and so do computed columns.
+QList<Table> TablesToConvert(const QSqlDatabase &database, const Schema &schema)
 {
     db::RowReader row(db::Exec(
         database,
-        QStringLiteral("SELECT TABLE_NAME AS table_name, ENGINE AS engine, TABLE_TYPE AS table_type, NULL AS column_name, "
-                       "NULL AS data_type, NULL AS column_type, NULL AS nullable, NULL AS default_value, NULL AS comment, "
+        QStringLiteral("SELECT TABLE_NAME AS table_name, ENGINE AS engine, TABLE_TYPE AS table_type, TABLE_COMMENT AS comment, "
+                       "NULL AS column_name, NULL AS data_type, NULL AS column_type, NULL AS nullable, NULL AS default_value, "
                        "0 AS position "
                        "FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                       "AND (ENGINE IS NULL OR ENGINE <> 'InnoDB' OR TABLE_TYPE <> 'BASE TABLE') "
+                       "AND (ENGINE IS NULL OR ENGINE <> 'InnoDB' OR TABLE_TYPE <> 'BASE TABLE' OR TABLE_COMMENT LIKE ?) "
                        "UNION ALL "
-                       "SELECT TABLE_NAME, NULL, NULL, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, "
-                       "COLUMN_COMMENT, ORDINAL_POSITION "
-                       "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                       "AND (DATA_TYPE IN ('float', 'double') OR COLUMN_COMMENT LIKE 'omnar: decimal%') "
-                       "ORDER BY table_name, position")));
+                       "SELECT TABLE_NAME, NULL, NULL, COLUMN_COMMENT, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, IS_NULLABLE, "
+                       "COLUMN_DEFAULT, ORDINAL_POSITION "
+                       "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND IS_GENERATED = 'NEVER' "
+                       "AND (DATA_TYPE IN ('float', 'double') OR COLUMN_COMMENT LIKE ?) "
+                       "ORDER BY table_name, position"),
+        {QStringLiteral("%") + kLeftMark + QStringLiteral("%"), kWaitingMark + QStringLiteral("%")}));
     QMap<QString, Table> tables;
-    QSet<QString> left; // views, and tables whose engine the server cannot name (broken ones)
+    QSet<QString> left;
     while (row.next()) {
         const QString name = row.text("table_name");
         if (row.isNull("column_name")) { // a table's own row comes before its columns
-            if (row.isNull("engine") || row.text("table_type") != QLatin1String("BASE TABLE"))
+            const QString engine = row.text("engine").toLower();
+            if (!db::IsSafeName(name) || row.isNull("engine") || row.text("table_type") != QLatin1String("BASE TABLE")
+                || row.text("comment").contains(kLeftMark) || (!kOlderEngines.contains(engine) && !schema.knows(name)))
                 left.insert(name);
-            else
+            else if (engine != QLatin1String("innodb"))
                 tables.insert(name, {name, false, {}});
             continue;
         }
-        if (left.contains(name))
+        const QString columnName = row.text("column_name");
+        if (left.contains(name) || !db::IsSafeName(name) || !db::IsSafeName(columnName))
             continue;
         auto table = tables.find(name);
         if (table == tables.end())
             table = tables.insert(name, {name, true, {}}); // not named above: InnoDB already
         FloatColumn column;
-        column.name = row.text("column_name");
+        column.name = columnName;
         const QString type = row.text("data_type").toLower();
-        column.waiting = type != QLatin1String("float") && type != QLatin1String("double");
-        column.declared = WidthIn(column.waiting ? row.text("comment") : row.text("column_type"));
+        const QString comment = row.text("comment");
+        if (type == QLatin1String("float"))
+            column.stage = Stage::Float;
+        else if (type != QLatin1String("double"))
+            column.stage = Stage::Waiting;
+        else
+            column.stage = comment == kWidenedMark ? Stage::Widened : Stage::Double;
+        column.declared = WidthIn(column.stage == Stage::Waiting ? comment : row.text("column_type"));
         column.nullable = row.text("nullable") == QLatin1String("YES");
         column.defaultNumber = DefaultNumber(row.value("default_value"));
         table->columns.append(column);
@@ -171,62 +234,98 @@ QList<Table> TablesToConvert(const QSqlDatabase &database)
     return tables.values();
 }
 
-// The width a number's text needs: "-1234.57" 4.2, "1.5e-7" 0.8, "3.4e38" 39.0.
-Width WidthOfText(const QString &text)
+// The shortest text that reads back as the same single float as `value`, a double that holds
+// a float exactly: the first of 1 to 9 significant digits that does (9 always do), written
+// as "1.2345678e6". A float without a width keeps the value it holds this way: 1234567 stays
+// 1234567, 0.1 stays 0.1, where the server would show six digits (1234570).
+QString ShortestFloatText(const QString &value)
 {
-    QString mantissa = text.trimmed();
-    if (mantissa.startsWith(QLatin1Char('-')) || mantissa.startsWith(QLatin1Char('+')))
-        mantissa.remove(0, 1);
-    int exponent = 0;
-    const qsizetype e = mantissa.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
-    if (e >= 0) {
-        exponent = mantissa.mid(e + 1).toInt();
-        mantissa.truncate(e);
+    const QString exponent = QStringLiteral("FLOOR(LOG10(ABS(%1)))").arg(value);
+    QStringList candidates;
+    for (int digits = 1; digits <= 9; ++digits) {
+        const QString text = QStringLiteral("CONCAT(CAST(ROUND(%1 / POW(10, %2), %3) AS DOUBLE), 'e', %2)")
+                                 .arg(value, exponent, QString::number(digits - 1));
+        candidates << QStringLiteral("IF(CAST(%1 AS FLOAT) = CAST(%2 AS FLOAT), %1, NULL)").arg(text, value);
     }
-    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
-    const int whole = int(point < 0 ? mantissa.size() : point);
-    const int fraction = int(point < 0 ? 0 : mantissa.size() - point - 1);
-    return {std::max(0, whole + exponent), std::max(0, fraction - exponent)};
+    // Zero has no logarithm: no candidate, and its own text.
+    return QStringLiteral("COALESCE(%1, CAST(%2 AS CHAR))").arg(candidates.join(QStringLiteral(", ")), value);
 }
 
-// What the values of a table's waiting columns need, in one pass over the table; texts
-// in exponent notation (rare) are read one by one.
-QList<Width> WidthsOfValues(const QSqlDatabase &database, const QString &table, const QList<FloatColumn> &columns)
+// The text a column's values are kept as, from whatever stage it stands at: the text the
+// server shows for a float of a declared width (1048576.12 for a FLOAT(12,2), where the binary
+// value would round to .13) and for a double, the shortest text for a float without a width.
+QString KeptText(const FloatColumn &column)
 {
-    QStringList parts;
-    for (const FloatColumn &column : columns) {
-        const QString c = db::QuoteName(column.name);
-        parts << QStringLiteral("MAX(LENGTH(SUBSTRING_INDEX(TRIM(LEADING '-' FROM %1), '.', 1)))").arg(c)
-              << QStringLiteral("MAX(IF(LOCATE('.', %1) > 0, LENGTH(%1) - LOCATE('.', %1), 0))").arg(c)
-              << QStringLiteral("MAX(%1 LIKE '%e%')").arg(c);
+    const QString name = db::QuoteName(column.name);
+    switch (column.stage) {
+    case Stage::Waiting:
+        return name;
+    case Stage::Widened:
+        return ShortestFloatText(name);
+    case Stage::Float:
+        if (!column.declared)
+            return ShortestFloatText(QStringLiteral("CAST(%1 AS DOUBLE)").arg(name));
+        break;
+    case Stage::Double:
+        break;
     }
-    QSqlQuery totals = db::Exec(database, QStringLiteral("SELECT %1 FROM %2").arg(parts.join(QStringLiteral(", ")), db::QuoteName(table)));
+    return QStringLiteral("CAST(%1 AS CHAR)").arg(name);
+}
+
+// What the kept values of a table's columns need, in one pass over the table: for a column of
+// our schema the whole digits of its values rounded to the schema's decimals, for another the
+// digits before and after the point of its texts (which may be in exponent notation: "1e-39"
+// needs 39 decimals, "3.4e38" 39 whole digits).
+QList<Width> WidthsOfValues(const QSqlDatabase &database, const Table &table, const Schema &schema)
+{
+    if (table.columns.isEmpty())
+        return {};
+    QStringList kept;
+    QStringList parts;
+    for (int i = 0; i < table.columns.size(); ++i) {
+        const QString v = QStringLiteral("v%1").arg(i);
+        kept << KeptText(table.columns[i]) + QStringLiteral(" AS ") + v;
+        if (const SchemaColumn *known = schema.column(table.name, table.columns[i].name)) {
+            parts << QStringLiteral("MAX(LENGTH(SUBSTRING_INDEX(TRIM(LEADING '-' FROM CAST(CAST(%1 AS DECIMAL(%2,%3)) AS CHAR)), "
+                                    "'.', 1)))")
+                         .arg(v)
+                         .arg(kMaxPrecision)
+                         .arg(known->width.fraction)
+                  << QString::number(known->width.fraction);
+            continue;
+        }
+        const QString mantissa = QStringLiteral("SUBSTRING_INDEX(TRIM(LEADING '-' FROM %1), 'e', 1)").arg(v);
+        const QString exponent = QStringLiteral("IF(LOCATE('e', %1) > 0, CAST(SUBSTRING_INDEX(%1, 'e', -1) AS SIGNED), 0)").arg(v);
+        parts << QStringLiteral("MAX(GREATEST(0, LENGTH(SUBSTRING_INDEX(%1, '.', 1)) + %2))").arg(mantissa, exponent)
+              << QStringLiteral("MAX(GREATEST(0, IF(LOCATE('.', %1) > 0, LENGTH(%1) - LOCATE('.', %1), 0) - %2))").arg(mantissa, exponent);
+    }
+    QSqlQuery totals = db::Exec(database, QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3) AS kept")
+                                              .arg(parts.join(QStringLiteral(", ")), kept.join(QStringLiteral(", ")),
+                                                   db::QuoteName(table.name)));
     totals.next();
     QList<Width> widths;
-    for (int i = 0; i < columns.size(); ++i) {
-        Width width{totals.value(3 * i).toInt(), totals.value(3 * i + 1).toInt()};
-        if (totals.value(3 * i + 2).toInt() > 0) {
-            const QString c = db::QuoteName(columns[i].name);
-            width.whole = 0;
-            width.fraction = 0;
-            QSqlQuery texts = db::Exec(database, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(c, db::QuoteName(table)));
-            while (texts.next())
-                width = Wider(width, WidthOfText(texts.value(0).toString()));
-        }
-        widths << width;
-    }
+    for (int i = 0; i < table.columns.size(); ++i)
+        widths << Width{totals.value(2 * i).toInt(), totals.value(2 * i + 1).toInt()};
     return widths;
 }
 
-// The definition the waiting column gets: our schema's, or the declared width, each
-// widened to what the values need.
-QString DecimalDefinition(const QString &table, const FloatColumn &column, Width values, const Schema &schema)
+// A refusal of our own, already in the user's words.
+class Refusal : public db::DbError {
+public:
+    using db::DbError::DbError;
+};
+
+// The DECIMAL a column becomes: our schema's, its whole digits widened where a value needs
+// them, or for a column our schema does not know the declared width (or an amount's) widened
+// to what its values need. Nothing when no DECIMAL holds the values of a column our schema
+// does not know (it then stays as it is); for one of ours that is a refusal.
+std::optional<QString> DecimalDefinition(const QString &table, const FloatColumn &column, Width values, const Schema &schema)
 {
-    const auto known = schema.constFind(table.toLower() + QLatin1Char('.') + column.name.toLower());
     Width width = values;
     QString rest;
-    if (known != schema.constEnd()) {
-        width = Wider(width, known->width);
+    const SchemaColumn *known = schema.column(table, column.name);
+    if (known) {
+        width = {std::max(values.whole, known->width.whole), known->width.fraction};
         rest = known->rest;
     } else {
         // A float without a width gets at least the width of an amount, so that it takes the
@@ -237,50 +336,187 @@ QString DecimalDefinition(const QString &table, const FloatColumn &column, Width
             rest += QStringLiteral(" DEFAULT ") + column.defaultNumber;
     }
     width.whole = std::max(width.whole, 1);
-    if (width.fraction > kMaxScale || width.whole + width.fraction > kMaxPrecision)
-        throw db::DbError(QStringLiteral("A(z) %1.%2 oszlop egyik értéke nem fér el pontos számként (%3 egész és %4 tizedes jegy).")
-                              .arg(table, column.name)
-                              .arg(width.whole)
-                              .arg(width.fraction));
+    if (width.fraction > kMaxScale || width.whole + width.fraction > kMaxPrecision) {
+        if (!known)
+            return std::nullopt;
+        throw Refusal(QStringLiteral("A(z) %1.%2 oszlop egyik értéke nem fér el pontos számként (%3 egész és %4 tizedes jegy).")
+                          .arg(table, column.name)
+                          .arg(width.whole)
+                          .arg(width.fraction));
+    }
     return QStringLiteral("decimal(%1,%2) %3").arg(width.whole + width.fraction).arg(width.fraction).arg(rest).trimmed();
 }
 
-// First rebuild: the engine, and every float as the text the server shows for it.
-void ToInnoDbWithFloatsAsText(const QSqlDatabase &database, const Table &table)
+// The text column a float waits in, keeping its NULL and DEFAULT, with the mark.
+QString ToWaitingText(const FloatColumn &column)
 {
-    QStringList changes;
-    // The row format of the old engine (Aria's PAGE, MyISAM's FIXED) is none of InnoDB's.
-    if (!table.innodb)
-        changes << QStringLiteral("ENGINE=InnoDB") << QStringLiteral("ROW_FORMAT=DEFAULT");
-    for (const FloatColumn &column : table.columns) {
-        if (column.waiting)
-            continue;
-        QString mark = kWaitingMark;
-        if (column.declared)
-            mark += QStringLiteral("(%1,%2)").arg(column.declared->whole + column.declared->fraction).arg(column.declared->fraction);
-        QString change = QStringLiteral("MODIFY %1 %2").arg(db::QuoteName(column.name), kWaitingType);
-        if (!column.nullable)
-            change += QStringLiteral(" NOT NULL");
-        if (!column.defaultNumber.isEmpty())
-            change += QStringLiteral(" DEFAULT ") + db::QuoteText(column.defaultNumber);
-        changes << change + QStringLiteral(" COMMENT ") + db::QuoteText(mark);
-    }
-    if (changes.isEmpty())
-        return;
-    db::Exec(database, QStringLiteral("ALTER TABLE %1 %2").arg(db::QuoteName(table.name), changes.join(QStringLiteral(", "))));
+    QString mark = kWaitingMark;
+    if (column.declared)
+        mark += QStringLiteral("(%1,%2)").arg(column.declared->whole + column.declared->fraction).arg(column.declared->fraction);
+    QString change = QStringLiteral("MODIFY %1 %2").arg(db::QuoteName(column.name), kWaitingType);
+    if (!column.nullable)
+        change += QStringLiteral(" NOT NULL");
+    if (!column.defaultNumber.isEmpty())
+        change += QStringLiteral(" DEFAULT ") + db::QuoteText(column.defaultNumber);
+    return change + QStringLiteral(" COMMENT ") + db::QuoteText(mark);
 }
 
-// Second rebuild: the texts become exact DECIMALs.
-void TextsToDecimal(const QSqlDatabase &database, const Table &table, const Schema &schema)
+// A float without a width as a double, which holds it exactly.
+QString ToWidened(const FloatColumn &column)
 {
-    if (table.columns.isEmpty())
-        return;
-    const QList<Width> widths = WidthsOfValues(database, table.name, table.columns);
-    QStringList changes;
-    for (int i = 0; i < table.columns.size(); ++i)
-        changes << QStringLiteral("MODIFY %1 %2").arg(db::QuoteName(table.columns[i].name),
-                                                      DecimalDefinition(table.name, table.columns[i], widths[i], schema));
-    db::Exec(database, QStringLiteral("ALTER TABLE %1 %2").arg(db::QuoteName(table.name), changes.join(QStringLiteral(", "))));
+    QString change = QStringLiteral("MODIFY %1 double").arg(db::QuoteName(column.name));
+    if (!column.nullable)
+        change += QStringLiteral(" NOT NULL");
+    if (!column.defaultNumber.isEmpty())
+        change += QStringLiteral(" DEFAULT ") + column.defaultNumber;
+    return change + QStringLiteral(" COMMENT ") + db::QuoteText(kWidenedMark);
+}
+
+void Alter(const QSqlDatabase &connection, const QString &table, const QStringList &changes)
+{
+    if (!changes.isEmpty())
+        db::Exec(connection, QStringLiteral("ALTER TABLE %1 %2").arg(db::QuoteName(table), changes.join(QStringLiteral(", "))));
+}
+
+// Adds the mark to the table's comment, keeping what the comment said. The mark only spares
+// later openings a try that cannot succeed: a table it cannot be given is tried again.
+void MarkLeft(const QSqlDatabase &connection, const QString &table)
+{
+    try {
+        const QString comment = db::Scalar(connection,
+                                           QStringLiteral("SELECT TABLE_COMMENT FROM information_schema.TABLES "
+                                                          "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                                           {table})
+                                    .toString();
+        const QString marked = comment.isEmpty() ? kLeftMark : comment + QLatin1Char(' ') + kLeftMark;
+        if (marked.size() <= kMaxTableComment)
+            db::Exec(connection, QStringLiteral("ALTER TABLE %1 COMMENT = %2").arg(db::QuoteName(table), db::QuoteText(marked)));
+    } catch (const db::DbError &) {
+    }
+}
+
+// The table locked for this connection alone while it lives: a rebuild waits for another
+// session that uses the table a few seconds at most, and once it holds the lock, no session
+// sees the table between its rebuilds. An account without the right to lock tables converts
+// without the lock: each statement then waits for other sessions the same few seconds at most,
+// and the connection's own limits are given back afterwards.
+class TableLock {
+public:
+    TableLock(QSqlDatabase connection, const QString &table)
+        : m_connection(std::move(connection))
+    {
+        try {
+            db::Exec(m_connection, QStringLiteral("LOCK TABLES %1 WRITE WAIT %2").arg(db::QuoteName(table)).arg(kLockWaitSeconds));
+            return;
+        } catch (const db::DbError &error) {
+            if (!kAccessRefusals.contains(error.nativeCode()))
+                throw;
+        }
+        m_savedLimits = db::Scalar(m_connection, QStringLiteral("SELECT CONCAT('SET SESSION lock_wait_timeout = ', "
+                                                                "@@SESSION.lock_wait_timeout, ', innodb_lock_wait_timeout = ', "
+                                                                "@@SESSION.innodb_lock_wait_timeout)"))
+                            .toString();
+        db::Exec(m_connection, QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1").arg(kLockWaitSeconds));
+    }
+    ~TableLock()
+    {
+        QSqlQuery(m_connection).exec(m_savedLimits.isEmpty() ? QStringLiteral("UNLOCK TABLES") : m_savedLimits);
+    }
+    TableLock(const TableLock &) = delete;
+    TableLock &operator=(const TableLock &) = delete;
+
+private:
+    QSqlDatabase m_connection;
+    QString m_savedLimits; // the statement that gives the limits back, when the table is not locked
+};
+
+// Whether a table came to this program's storage in full, or keeps something as it is.
+enum class Outcome { Converted, Left };
+
+// A table's way to this program's storage, each step atomic:
+//  1. the engine, every float of a declared width and every double as the text the server
+//     shows for it, every float without a width as a double;
+//  2. those doubles get the float's shortest text as their value, and become text;
+//  3. a NULL where our schema keeps none becomes the schema's default;
+//  4. the texts become DECIMALs.
+// A column our schema does not know whose values no DECIMAL holds stays as it is, and so does
+// a table our schema does not have whose definition InnoDB refuses; the table's comment then
+// says so.
+Outcome ConvertTable(const QSqlDatabase &connection, const Table &table, const Schema &schema)
+{
+    const TableLock lock(connection, table.name);
+    const QList<Width> widths = WidthsOfValues(connection, table, schema);
+    QList<FloatColumn> columns;
+    QStringList definitions;
+    bool columnLeft = false;
+    for (int i = 0; i < table.columns.size(); ++i) {
+        if (const std::optional<QString> definition = DecimalDefinition(table.name, table.columns[i], widths[i], schema)) {
+            columns << table.columns[i];
+            definitions << *definition;
+        } else {
+            columnLeft = true;
+        }
+    }
+
+    QStringList first;
+    // The row format of the old engine (Aria's PAGE, MyISAM's FIXED) is none of InnoDB's.
+    if (!table.innodb)
+        first << QStringLiteral("ENGINE=InnoDB") << QStringLiteral("ROW_FORMAT=DEFAULT");
+    for (FloatColumn &column : columns) {
+        if (column.stage == Stage::Float && !column.declared) {
+            first << ToWidened(column);
+            column.stage = Stage::Widened;
+        } else if (column.stage != Stage::Widened && column.stage != Stage::Waiting) {
+            first << ToWaitingText(column);
+            column.stage = Stage::Waiting;
+        }
+    }
+    try {
+        Alter(connection, table.name, first);
+    } catch (const db::DbError &error) {
+        if (schema.knows(table.name) || !kDefinitionRefusals.contains(error.nativeCode()))
+            throw;
+        MarkLeft(connection, table.name);
+        return Outcome::Left;
+    }
+
+    QStringList shortest;
+    QStringList toText;
+    for (FloatColumn &column : columns) {
+        if (column.stage != Stage::Widened)
+            continue;
+        const QString name = db::QuoteName(column.name);
+        shortest << QStringLiteral("%1 = CAST(%2 AS DOUBLE)").arg(name, ShortestFloatText(name));
+        toText << ToWaitingText(column);
+        column.stage = Stage::Waiting;
+    }
+    if (!shortest.isEmpty()) {
+        db::Exec(connection, QStringLiteral("UPDATE %1 SET %2").arg(db::QuoteName(table.name), shortest.join(QStringLiteral(", "))));
+        Alter(connection, table.name, toText);
+    }
+
+    for (const FloatColumn &column : std::as_const(columns)) {
+        const SchemaColumn *known = schema.column(table.name, column.name);
+        if (known && known->notNull && column.nullable)
+            db::Exec(connection,
+                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NULL").arg(db::QuoteName(table.name), db::QuoteName(column.name)),
+                     {known->defaultNumber.isEmpty() ? QStringLiteral("0") : known->defaultNumber});
+    }
+
+    QStringList last;
+    for (int i = 0; i < columns.size(); ++i)
+        last << QStringLiteral("MODIFY %1 %2").arg(db::QuoteName(columns[i].name), definitions[i]);
+    Alter(connection, table.name, last);
+    if (!columnLeft)
+        return Outcome::Converted;
+    MarkLeft(connection, table.name);
+    return Outcome::Left;
+}
+
+QString RefusedTableMessage(const QString &table, const db::DbError &error)
+{
+    return QStringLiteral("A(z) \"%1\" tábla nem alakítható át, adatai változatlanul megmaradtak. A kiszolgáló válasza: %2")
+        .arg(table, error.message());
 }
 
 } // namespace
@@ -290,23 +526,34 @@ int ConvertToOwnStorage(const QSqlDatabase &database, BookKind kind, const Conve
     // A rebuild would commit the open transaction half-way.
     if (db::IsInTransaction(database))
         throw std::logic_error("storage conversion inside a transaction");
-    const QList<Table> tables = TablesToConvert(database);
-    if (tables.isEmpty())
-        return 0;
     const Schema &schema = SchemaOf(kind);
+    const QList<Table> tables = TablesToConvert(database, schema);
+    int converted = 0;
     for (int i = 0; i < tables.size(); ++i) {
         if (progress)
             progress(i, int(tables.size()), tables[i].name);
         // A large table's rebuilds take seconds: they go on a connection of their own while the
         // windows stay painted. This connection holds no lock they wait for: no transaction is
         // open on it, and its statements above have ended.
-        db::WaitAlongside(database, [&table = tables[i], &schema](const QSqlDatabase &connection) {
-            ToInnoDbWithFloatsAsText(connection, table);
-            TextsToDecimal(connection, table, schema);
-            return true;
-        });
+        try {
+            const Outcome outcome = db::WaitAlongside(database, [&table = tables[i], &schema](const QSqlDatabase &connection) {
+                return ConvertTable(connection, table, schema);
+            });
+            if (outcome == Outcome::Converted)
+                ++converted;
+        } catch (const Refusal &) {
+            throw;
+        } catch (const db::DbError &error) {
+            // Another session holds the table: the book opens as it is, and the next opening
+            // converts what is left.
+            if (db::IsLockConflict(error))
+                break;
+            if (schema.knows(tables[i].name))
+                throw db::DbError(RefusedTableMessage(tables[i].name, error), error.nativeCode());
+            // An office's own table stays as it is this time.
+        }
     }
-    return int(tables.size());
+    return converted;
 }
 
 QString ConversionCaption()

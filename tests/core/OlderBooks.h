@@ -1,7 +1,8 @@
 #pragma once
 
-// A condominium's book as the older program keeps it: its 31 tables in MyISAM, amounts and
-// shares in binary floats (FLOAT(M,D), the opening balance of a money account a DOUBLE).
+// A condominium's book as the older program keeps it at its last version: its 31 tables in
+// MyISAM, amounts and shares in binary floats (FLOAT(M,D)), and the opening balance of a money
+// account a DOUBLE that may be NULL, since the older program's own upgrade step widened it.
 // Test fixtures of older books are built from this, never from the program's own schema.
 
 #include "core/db/SqlScript.h"
@@ -240,7 +241,7 @@ CREATE TABLE `penzeszkozok` (
   `penzeszkoz_penzeszkoztip_id` int(11) NOT NULL DEFAULT 0,
   `penzeszkoz_szla` varchar(32) DEFAULT NULL,
   `penzeszkoz_azonosito` varchar(12) DEFAULT NULL,
-  `penzeszkoz_nyito` double NOT NULL DEFAULT 0,
+  `penzeszkoz_nyito` float(12,2) NOT NULL DEFAULT 0.00,
   PRIMARY KEY (`penzeszkoz_id`)
 ) ENGINE=MyISAM DEFAULT CHARSET=latin2;
 
@@ -415,10 +416,19 @@ CREATE TABLE `fogy_tetel` (
 ) ENGINE=MyISAM DEFAULT CHARSET=latin2;
 )sql");
 
-// The older program's tables and its key/value rows at version, on the connection's database.
-inline void CreateOlderEstate(const QSqlDatabase &estate, const QString &version)
+// The older program's own upgrade step that widened the opening balances to DOUBLE. A balance
+// typed before it keeps the float's remainder (1234.56 reads 1234.56005859375, 0.10 reads
+// 0.10000000149011612), and an account made after it without a balance has NULL.
+inline const QString kOlderDoubleStep = QStringLiteral("ALTER TABLE penzeszkozok MODIFY penzeszkoz_nyito DOUBLE");
+
+// The older program's tables and its key/value rows at version, on the connection's database;
+// the statements typedBefore run before its DOUBLE step, as the rows of a book kept that long.
+inline void CreateOlderEstate(const QSqlDatabase &estate, const QString &version, const QStringList &typedBefore = {})
 {
     sqlscript::Run(estate, kOlderEstateTables);
+    for (const QString &statement : typedBefore)
+        sqlscript::Run(estate, statement);
+    sqlscript::Run(estate, kOlderDoubleStep);
     sqlscript::Run(estate, QStringLiteral("INSERT INTO estate_param (bucket_name, bucket_value) VALUES "
                                           "('Omnar_version', '%1'), ('Omnar_database_version', '%1'), "
                                           "('Omnar_database_created', '2019-04-05 10:00:00');")

@@ -7,48 +7,60 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
 
-// Another user of the book reading a table in an open transaction: a rebuild of that table waits
-// until the transaction ends, at release() or after a while.
-class TableReader {
+// Another user of the book holding a table: reading it in an open transaction, or holding it
+// with table locks as a dump does. A rebuild of that table waits until the hold ends, at
+// release() or after a minute at most.
+class TableHolder {
 public:
-    TableReader(const QString &database, const QString &table)
+    struct Hold {
+        const char *name;
+        QStringList statements; // "%1" is the table
+        QString release;
+    };
+    static Hold openRead() { return {"a long open read", {"START TRANSACTION", "SELECT COUNT(*) FROM %1"}, "COMMIT"}; }
+    static Hold tableLock() { return {"table locks", {"LOCK TABLES %1 READ"}, "UNLOCK TABLES"}; }
+
+    TableHolder(const QString &database, const QString &table, const Hold &hold = openRead())
     {
         db::ConnectionSettings settings = TestServerSettings();
         settings.database = database;
-        m_thread = std::thread([this, settings, table] {
-            const QString name = QStringLiteral("reader_") + QUuid::createUuid().toString(QUuid::Id128);
+        m_thread = std::thread([this, settings, table, hold] {
+            const QString name = QStringLiteral("holder_") + QUuid::createUuid().toString(QUuid::Id128);
             {
                 const QSqlDatabase connection = db::Connect(name, settings);
-                db::Exec(connection, QStringLiteral("START TRANSACTION"));
-                db::Exec(connection, QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::QuoteName(table)));
-                std::unique_lock<std::mutex> hold(m_lock);
-                m_reading = true;
+                for (const QString &statement : hold.statements)
+                    db::Exec(connection, statement.arg(db::QuoteName(table)));
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_holding = true;
                 m_changed.notify_all();
-                m_changed.wait_for(hold, std::chrono::seconds(5), [this] { return m_released; });
-                db::Exec(connection, QStringLiteral("COMMIT"));
+                m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_released; });
+                db::Exec(connection, hold.release);
             }
             db::Drop(name);
         });
-        std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [this] { return m_reading; });
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this] { return m_holding; });
     }
-    ~TableReader()
+    ~TableHolder()
     {
         release();
         m_thread.join();
     }
     void release()
     {
-        const std::lock_guard<std::mutex> hold(m_lock);
+        const std::lock_guard<std::mutex> lock(m_lock);
         m_released = true;
         m_changed.notify_all();
     }
@@ -56,13 +68,13 @@ public:
 private:
     std::mutex m_lock;
     std::condition_variable m_changed;
-    bool m_reading = false;
+    bool m_holding = false;
     bool m_released = false;
     std::thread m_thread;
 };
 
-// A pause that returns at once and, each time it is called, notes the rebuilds the server is
-// running in the database and on which connection.
+// A pause that returns at once and, each time it is called, notes the table locks and rebuilds
+// the server is running in the database and on which connection.
 class RebuildWatch final : public TimeSource {
 public:
     RebuildWatch(QSqlDatabase observer, QString database)
@@ -78,14 +90,14 @@ public:
         ++pauses;
         seen << SqlRows(m_observer,
                         QStringLiteral("SELECT CONCAT(ID, ' ', LEFT(INFO, 18)) FROM information_schema.PROCESSLIST "
-                                       "WHERE DB = ? AND INFO LIKE 'ALTER TABLE%'"),
+                                       "WHERE DB = ? AND (INFO LIKE 'LOCK TABLES%' OR INFO LIKE 'ALTER TABLE%')"),
                         {m_database});
         if (whenSeen && !seen.isEmpty())
             std::exchange(whenSeen, {})();
     }
 
     int pauses = 0;
-    QStringList seen; // "<connection> ALTER TABLE `pforg"
+    QStringList seen; // "<connection> LOCK TABLES `pforg"
     std::function<void()> whenSeen;
 
 private:
@@ -114,7 +126,8 @@ const QString kOlderTable = QStringLiteral(
 } // namespace
 
 // A table's rebuild runs on a connection of its own while the caller waits in the program's
-// pause: here the rebuild waits for another user's read, and the pauses go on meanwhile. With
+// pause: here its lock on the table waits for another user's read, and the pauses go on
+// meanwhile. With
 // no thread left in the budget it runs on the caller's connection; the book comes out the same.
 TEST(StorageConversion, ARebuildRunsAlongsideWhileTheCallerPauses)
 {
@@ -134,10 +147,11 @@ TEST(StorageConversion, ARebuildRunsAlongsideWhileTheCallerPauses)
         const QSqlDatabase book = bookConnection.get();
         db::Exec(book, kOlderTable);
         db::Exec(book, "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01), (20000001), (-0.1)");
+        db::Exec(book, "CREATE TABLE munka (id int NOT NULL PRIMARY KEY) ENGINE=InnoDB");
         const qint64 caller = db::Scalar(book, "SELECT CONNECTION_ID()").toLongLong();
         {
             const Budget budget(c.freeThreads);
-            std::optional<TableReader> reader;
+            std::optional<TableHolder> reader;
             if (c.aside)
                 reader.emplace(name, QStringLiteral("pforgtet"));
             RebuildWatch watch(observer.get(), name);
@@ -149,28 +163,29 @@ TEST(StorageConversion, ARebuildRunsAlongsideWhileTheCallerPauses)
             if (c.aside) {
                 ASSERT_FALSE(watch.seen.isEmpty()) << "no pause while the rebuild waited";
                 EXPECT_FALSE(watch.seen.first().startsWith(QString::number(caller) + ' ')) << watch.seen.first().toStdString();
-                EXPECT_TRUE(watch.seen.first().endsWith("ALTER TABLE `pforg")) << watch.seen.first().toStdString();
+                EXPECT_TRUE(watch.seen.first().endsWith("LOCK TABLES `pforg")) << watch.seen.first().toStdString();
             } else {
                 EXPECT_EQ(watch.pauses, 0);
             }
         }
         EXPECT_EQ(SqlRows(book, "SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"),
-                  QStringList({"InnoDB"}));
+                  QStringList({"InnoDB", "InnoDB"}));
         EXPECT_EQ(SqlRows(book, "SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                                 "AND COLUMN_NAME = 'pforgtet_osszeg'"),
                   QStringList({"decimal(12,2)"}));
+        // The caller's connection holds no table for itself afterwards.
+        EXPECT_EQ(SqlRows(book, "SELECT COUNT(*) FROM munka"), QStringList({"0"}));
         EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"),
                   QStringList({"1048576.12", "131072.02", "20000000.00", "-0.10"}));
         EXPECT_FALSE(QSqlDatabase::connectionNames().join(',').contains("-own-"));
     }
 }
 
-// A rebuild the server refuses reaches the caller as the server's error, alongside or not, and
-// leaves the table as it was.
-TEST(StorageConversion, ARefusedRebuildReachesTheCallerAsTheServersError)
+// A table of ours that the server refuses ends the conversion with a message in Hungarian that
+// names the table and gives the server's reason, alongside or not; the table stays as it was.
+TEST(StorageConversion, ARefusedTableOfOursReachesTheCallerNamedWithTheServersReason)
 {
     ScratchDatabases scratch;
-    QStringList errors;
     for (const int freeThreads : {3, 0}) {
         SCOPED_TRACE(freeThreads);
         const QString name = scratch.name(QString::number(freeThreads));
@@ -178,9 +193,9 @@ TEST(StorageConversion, ARefusedRebuildReachesTheCallerAsTheServersError)
         const Connection bookConnection(name);
         const QSqlDatabase book = bookConnection.get();
         // The older engine numbers rows within a group; the new one refuses such a key.
-        db::Exec(book, "CREATE TABLE csoport (csoport int NOT NULL, sor int NOT NULL AUTO_INCREMENT, osszeg float(12,2), "
-                       "PRIMARY KEY (csoport, sor)) ENGINE=MyISAM");
-        db::Exec(book, "INSERT INTO csoport (csoport, osszeg) VALUES (1, 10.5), (1, 20.25), (2, 30)");
+        db::Exec(book, "CREATE TABLE pforgtet (pforgtet_pforgfej_id int NOT NULL, id int NOT NULL AUTO_INCREMENT, "
+                       "pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0.00, PRIMARY KEY (pforgtet_pforgfej_id, id)) ENGINE=MyISAM");
+        db::Exec(book, "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg) VALUES (1, 10.5), (1, 1048576.13), (2, 30)");
         {
             const Budget budget(freeThreads);
             try {
@@ -188,15 +203,228 @@ TEST(StorageConversion, ARefusedRebuildReachesTheCallerAsTheServersError)
                 ADD_FAILURE() << "converted";
             } catch (const db::DbError &error) {
                 EXPECT_EQ(error.nativeCode(), 1075);
-                EXPECT_TRUE(error.message().contains("there can be only one auto column")) << error.what();
-                errors << error.message();
+                EXPECT_EQ(error.message(), "A(z) \"pforgtet\" tábla nem alakítható át, adatai változatlanul megmaradtak. "
+                                           "A kiszolgáló válasza: Incorrect table definition; there can be only one auto column "
+                                           "and it must be defined as a key");
             }
         }
         EXPECT_EQ(SqlRows(book, "SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"),
                   QStringList({"MyISAM"}));
-        EXPECT_EQ(SqlRows(book, "SELECT csoport, sor, osszeg FROM csoport ORDER BY 1, 2"),
-                  QStringList({"1|1|10.50", "1|2|20.25", "2|1|30.00"}));
+        EXPECT_EQ(SqlRows(book, "SELECT pforgtet_pforgfej_id, id, pforgtet_osszeg FROM pforgtet ORDER BY 1, 2"),
+                  QStringList({"1|1|10.50", "1|2|1048576.12", "2|1|30.00"}));
+        EXPECT_EQ(SqlRows(book, "SELECT COLUMN_TYPE, TABLE_COMMENT FROM information_schema.COLUMNS "
+                                "JOIN information_schema.TABLES USING (TABLE_SCHEMA, TABLE_NAME) "
+                                "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = 'pforgtet_osszeg'"),
+                  QStringList({"float(12,2)|"}));
     }
-    ASSERT_EQ(errors.size(), 2);
-    EXPECT_EQ(errors[0], errors[1]);
+}
+
+// What the program does not own and cannot convert stays as it is, with its rows, and keeps no
+// book from opening: a table InnoDB refuses (a key numbering rows within a group, a row wider
+// than InnoDB takes), tables whose names the program does not write, a column whose values no
+// DECIMAL holds. Our tables get our storage meanwhile, and a later opening passes what stays
+// over with its one look at the catalogue, showing no wait.
+TEST(StorageConversion, WhatTheProgramDoesNotOwnAndCannotConvertStaysAsItIs)
+{
+    ScratchDatabases scratch;
+    const QString name = scratch.name(QStringLiteral("own"));
+    db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+    const Connection bookConnection(name);
+    const QSqlDatabase book = bookConnection.get();
+    QStringList wide;
+    for (int i = 0; i < 40; ++i)
+        wide << QStringLiteral("c%1 char(255)").arg(i);
+    for (const QString &sql : QStringList{
+             kOlderTable,
+             "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (-0.1)",
+             "CREATE TABLE csoport (csoport int NOT NULL, sor int NOT NULL AUTO_INCREMENT, osszeg float(12,2), "
+             "PRIMARY KEY (csoport, sor)) ENGINE=MyISAM COMMENT 'sorszám csoportonként'",
+             "INSERT INTO csoport (csoport, osszeg) VALUES (1, 10.5), (1, 20.25), (2, 30)",
+             "CREATE TABLE szeles (id int NOT NULL PRIMARY KEY, " + wide.join(", ") + ", osszeg float(12,2)) ENGINE=MyISAM",
+             "INSERT INTO szeles (id, c0, osszeg) VALUES (1, 'első', 1048576.13)",
+             "CREATE TABLE `régi_adat` (id int NOT NULL PRIMARY KEY, x float) ENGINE=MyISAM",
+             "INSERT INTO `régi_adat` VALUES (1, 1234567)",
+             "CREATE TABLE `regi-adat` (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MyISAM",
+             "INSERT INTO `regi-adat` VALUES (1, 'első')",
+             "CREATE TABLE apro (id int NOT NULL PRIMARY KEY, x double, y float(12,2)) ENGINE=MyISAM",
+             "INSERT INTO apro VALUES (1, 1e-39, 1048576.13), (2, 0.5, 0)",
+             // A table of the office's own in an engine of its own: the rows are a file another program reads.
+             "CREATE TABLE kivonat (id int NOT NULL, osszeg float(12,2) NOT NULL) ENGINE=CSV",
+             "INSERT INTO kivonat VALUES (1, 10.5)",
+         })
+        db::Exec(book, sql);
+
+    QStringList told;
+    const auto progress = [&told](int done, int total, const QString &table) { told << storage::ConversionLine(done, total, table); };
+    EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate, progress), 1);
+    EXPECT_EQ(told, QStringList({"apro (1/4)", "csoport (2/4)", "pforgtet (3/4)", "szeles (4/4)"}));
+
+    EXPECT_EQ(SqlRows(book, "SELECT TABLE_NAME, ENGINE, TABLE_COMMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                            "ORDER BY 1"),
+              QStringList({"apro|InnoDB|omnar: left as it is", "csoport|MyISAM|sorszám csoportonként omnar: left as it is",
+                           "kivonat|CSV|", "pforgtet|InnoDB|", "regi-adat|MyISAM|", "régi_adat|MyISAM|", "szeles|MyISAM|omnar: left as it is"}));
+    EXPECT_EQ(SqlRows(book, "SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS "
+                            "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME IN ('x', 'y', 'osszeg', 'pforgtet_osszeg') ORDER BY 1, 2"),
+              QStringList({"apro|x|double", "apro|y|decimal(12,2)", "csoport|osszeg|float(12,2)", "kivonat|osszeg|float(12,2)",
+                           "pforgtet|pforgtet_osszeg|decimal(12,2)",
+                           "régi_adat|x|float", "szeles|osszeg|float(12,2)"}));
+    EXPECT_EQ(SqlRows(book, "SELECT x, y FROM apro ORDER BY id"), QStringList({"1e-39|1048576.12", "0.5|0.00"}));
+    EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), QStringList({"1048576.12", "-0.10"}));
+    EXPECT_EQ(SqlRows(book, "SELECT csoport, sor, osszeg FROM csoport ORDER BY 1, 2"), QStringList({"1|1|10.50", "1|2|20.25", "2|1|30.00"}));
+    EXPECT_EQ(SqlRows(book, "SELECT id, c0, osszeg FROM szeles"), QStringList({"1|első|1048576.12"}));
+    EXPECT_EQ(SqlRows(book, "SELECT id, x FROM `régi_adat`"), QStringList({"1|1234570"}));
+    EXPECT_EQ(SqlRows(book, "SELECT id, nev FROM `regi-adat`"), QStringList({"1|első"}));
+
+    told.clear();
+    int statements = 0;
+    db::SetStatementListener([&statements](const QSqlDatabase &, const QString &, const QVariantList &) { ++statements; });
+    EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate, progress), 0);
+    db::SetStatementListener({});
+    EXPECT_EQ(statements, 1);
+    EXPECT_EQ(told, QStringList());
+}
+
+// A float without a width keeps the value it holds, as the shortest text that reads back as the
+// same float, where the server shows six digits (1234570 for 1234567); its column is as wide as
+// those texts need.
+TEST(StorageConversion, AFloatWithoutAWidthKeepsTheValueItHolds)
+{
+    ScratchDatabases scratch;
+    const QString name = scratch.name(QStringLiteral("float"));
+    db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+    const Connection bookConnection(name);
+    const QSqlDatabase book = bookConnection.get();
+    struct Case {
+        const char *typed;
+        const char *kept; // the DECIMAL's text without trailing zeros
+    };
+    const Case cases[] = {
+        {"1234567", "1234567"},
+        {"999999.5", "999999.5"},
+        {"0.1", "0.1"},
+        {"-98765.43", "-98765.43"},
+        {"16777217", "16777216"},   // a float keeps 24 bits
+        {"123456789", "123456790"}, // the float 123456792 reads back from eight digits
+        {"10.0000305", "10.0000305"}, // a float that needs nine
+        {"1e-7", "0.0000001"},
+        {"3.4e38", "340000000000000000000000000000000000000"},
+        {"0", "0"},
+        {"NULL", "NULL"},
+    };
+    db::Exec(book, "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float) ENGINE=MyISAM");
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        db::Exec(book, QStringLiteral("INSERT INTO regi_adat VALUES (%1, %2)").arg(i).arg(QLatin1String(cases[i].typed)));
+
+    EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 1);
+
+    const QStringList kept = SqlRows(book, "SELECT x FROM regi_adat ORDER BY id");
+    ASSERT_EQ(kept.size(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].typed);
+        QString text = kept[i];
+        if (text.contains('.'))
+            text.remove(QRegularExpression("\\.?0+$"));
+        EXPECT_EQ(text, cases[i].kept);
+    }
+    EXPECT_EQ(SqlRows(book, "SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = 'x'"),
+              QStringList({"decimal(46,7)"}));
+}
+
+// Another session holding a table (a dump taken with table locks, a long report) keeps the
+// conversion waiting a few seconds at most: the book opens with that table and the ones after
+// it as they were, and the next opening, the hold released, converts them.
+TEST(StorageConversion, ATableAnotherSessionHoldsIsLeftForTheNextOpening)
+{
+    struct Case {
+        TableHolder::Hold hold;
+        int freeThreads;
+    };
+    const Case cases[] = {{TableHolder::tableLock(), 3}, {TableHolder::openRead(), 0}};
+    ScratchDatabases scratch;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hold.name);
+        const QString name = scratch.name(QString::number(c.freeThreads));
+        db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+        const Connection bookConnection(name);
+        const QSqlDatabase book = bookConnection.get();
+        for (const QString &sql : QStringList{
+                 "CREATE TABLE kamat (KamatID tinyint unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, Kamat decimal(5,2)) ENGINE=MyISAM",
+                 "INSERT INTO kamat (Kamat) VALUES (11.5)",
+                 kOlderTable,
+                 "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01)",
+                 "CREATE TABLE tulajkktg_tetel (id int NOT NULL PRIMARY KEY, osszeg float(12,2) NOT NULL DEFAULT 0.00) ENGINE=MyISAM",
+                 "INSERT INTO tulajkktg_tetel VALUES (1, 20000001)",
+             })
+            db::Exec(book, sql);
+        const QString storage = "SELECT CONCAT(TABLE_NAME, ' ', ENGINE) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                "UNION ALL SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                                "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME LIKE '%osszeg' ORDER BY 1";
+        const Budget budget(c.freeThreads);
+        {
+            const TableHolder holder(name, "pforgtet", c.hold);
+            EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 1);
+            EXPECT_EQ(SqlRows(book, storage),
+                      QStringList({"kamat InnoDB", "pforgtet MyISAM", "pforgtet.pforgtet_osszeg float(12,2)", "tulajkktg_tetel MyISAM",
+                                   "tulajkktg_tetel.osszeg float(12,2)"}));
+        }
+        EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), QStringList({"1048576.12", "131072.02"}));
+
+        EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 2);
+        EXPECT_EQ(SqlRows(book, storage),
+                  QStringList({"kamat InnoDB", "pforgtet InnoDB", "pforgtet.pforgtet_osszeg decimal(12,2)", "tulajkktg_tetel InnoDB",
+                               "tulajkktg_tetel.osszeg decimal(12,2)"}));
+        EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), QStringList({"1048576.12", "131072.02"}));
+        EXPECT_EQ(SqlRows(book, "SELECT osszeg FROM tulajkktg_tetel"), QStringList({"20000000.00"}));
+    }
+}
+
+// An account that may change the book's tables but not lock them converts the book all the
+// same; a table another session holds is still waited for a few seconds at most, and the
+// connection keeps its own limits afterwards.
+TEST(StorageConversion, AnAccountThatMayNotLockTablesConvertsAllTheSame)
+{
+    ScratchDatabases scratch;
+    const QString name = scratch.name(QStringLiteral("nolock"));
+    const QString user = QStringLiteral("conv_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString password = QStringLiteral("Konv3rzio!");
+    db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+    db::Exec(scratch.server(), QStringLiteral("CREATE USER %1@'localhost' IDENTIFIED BY %2").arg(db::QuoteText(user), db::QuoteText(password)));
+    db::Exec(scratch.server(), QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX ON %1.* TO %2@'localhost'")
+                                   .arg(db::QuoteName(name), db::QuoteText(user)));
+    db::ConnectionSettings settings = TestServerSettings();
+    settings.database = name;
+    settings.user = user;
+    settings.password = password;
+    const QString connectionName = QStringLiteral("nolock_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        const QSqlDatabase book = db::Connect(connectionName, settings);
+        for (const QString &sql : QStringList{
+                 kOlderTable,
+                 "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01)",
+                 "CREATE TABLE tulajkktg_tetel (id int NOT NULL PRIMARY KEY, osszeg float(12,2) NOT NULL DEFAULT 0.00) ENGINE=MyISAM",
+                 "INSERT INTO tulajkktg_tetel VALUES (1, 20000001)",
+             })
+            db::Exec(book, sql);
+        EXPECT_THROW(db::Exec(book, "LOCK TABLES pforgtet WRITE"), db::DbError);
+        const QString limits = "SELECT CONCAT(@@SESSION.lock_wait_timeout, ' ', @@SESSION.innodb_lock_wait_timeout)";
+        const QStringList ownLimits = SqlRows(book, limits);
+        const QString storage = "SELECT CONCAT(TABLE_NAME, ' ', ENGINE) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                "UNION ALL SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                                "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME LIKE '%osszeg' ORDER BY 1";
+        {
+            const Budget budget(0);
+            const TableHolder holder(name, "pforgtet");
+            EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 0);
+            EXPECT_EQ(SqlRows(book, storage), QStringList({"pforgtet MyISAM", "pforgtet.pforgtet_osszeg float(12,2)", "tulajkktg_tetel MyISAM",
+                                                           "tulajkktg_tetel.osszeg float(12,2)"}));
+            EXPECT_EQ(SqlRows(book, limits), ownLimits);
+        }
+        EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 2);
+        EXPECT_EQ(SqlRows(book, storage), QStringList({"pforgtet InnoDB", "pforgtet.pforgtet_osszeg decimal(12,2)", "tulajkktg_tetel InnoDB",
+                                                       "tulajkktg_tetel.osszeg decimal(12,2)"}));
+        EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), QStringList({"1048576.12", "131072.02"}));
+        EXPECT_EQ(SqlRows(book, limits), ownLimits);
+    }
+    db::Drop(connectionName);
+    db::Exec(scratch.server(), QStringLiteral("DROP USER %1@'localhost'").arg(db::QuoteText(user)));
 }

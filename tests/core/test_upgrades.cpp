@@ -855,11 +855,16 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
     TestDb common(scratch, work.commonDbName());
     CreateHazak(common, kCountColumns + kExportColumn + kBalanceColumns);
     TestDb estate(scratch, scratch.name("haz_100001"));
-    CreateOlderEstate(estate.connection(), DbVersion);
+    // Opening balances typed while they were floats, and after the older program made them doubles.
+    CreateOlderEstate(estate.connection(), DbVersion,
+                      {"INSERT INTO penzeszkozok (penzeszkoz_id, penzeszkoz_nev, penzeszkoz_penzeszkoztip_id, penzeszkoz_nyito) "
+                       "VALUES (1, 'Bank', 1, 1234.56), (2, 'Pénztár', 2, 0.10), (3, 'Betét', 1, 150000.06), "
+                       "(4, 'Hitel', 1, -98765.43), (5, 'Kassza', 2, 1000.00)"});
     AddEstate(common, 100001, estate.name(), "Régi ház");
     estate.run({
         "INSERT INTO penzeszkozok (penzeszkoz_id, penzeszkoz_nev, penzeszkoz_penzeszkoztip_id, penzeszkoz_nyito) "
-        "VALUES (1, 'Bank', 1, 1500.1), (2, 'Pénztár', 2, 20000001.01)",
+        "VALUES (6, 'Bank 2', 1, 1500.1), (7, 'Pénztár 2', 2, 20000001.01)",
+        "INSERT INTO penzeszkozok (penzeszkoz_id, penzeszkoz_nev, penzeszkoz_penzeszkoztip_id) VALUES (8, 'Új pénztár', 2)",
         "INSERT INTO pforgfej (pforgfej_id, pforgfej_penzeszkoz_id, pforgfej_biztip) VALUES (1, 1, 'B')",
         "INSERT INTO pforgtet (pforgtet_pforgfej_id, pforgtet_osszeg) VALUES "
         "(1, 1234.57), (1, 20000001.00), (1, 131072.01), (1, 1048576.13), (1, -1048576.13), (1, 999999.99), (1, 0.1)",
@@ -868,14 +873,25 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
         // Tables the program does not know: floats without a width, and engines of every kind.
         "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float, y double, z float(9,3) NOT NULL DEFAULT 1.5) "
         "ENGINE=Aria ROW_FORMAT=PAGE TRANSACTIONAL=1",
-        "INSERT INTO regi_adat VALUES (1, 1234567.8, 0.00000015, 123.4567), (2, 0.1, 20000001.01, 0), (3, 1e-7, 1e20, 0)",
+        "INSERT INTO regi_adat VALUES (1, 1234567.8, 0.00000015, 123.4567), (2, 0.1, 20000001.01, 0), (3, 1e-7, 1e20, 0), "
+        "(4, 1234567, 0, 0), (5, 999999.5, 0, 0)",
         "CREATE VIEW regi_nezet AS SELECT id, x FROM regi_adat", // follows its table
         "CREATE TABLE munka (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MEMORY",
         "INSERT INTO munka VALUES (1, 'első'), (2, 'második')",
         "ALTER TABLE kamat ROW_FORMAT=FIXED",
+        // An office's own table, its rows numbered within a group, as only the older engine allows.
+        "CREATE TABLE sorszam (csoport int NOT NULL, sor int NOT NULL AUTO_INCREMENT, osszeg float(12,2), "
+        "PRIMARY KEY (csoport, sor)) ENGINE=MyISAM",
+        "INSERT INTO sorszam (csoport, osszeg) VALUES (1, 10.5), (1, 1048576.13), (2, 30)",
     });
     ASSERT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
-    ASSERT_EQ(OlderStorage(estate).size(), 31 + 2 + 16 + 3 + 1); // tables, float columns of ours, of the unknown table and its view
+    ASSERT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY penzeszkoz_id"),
+              QStringList({"1234.56005859375", "0.10000000149011612", "150000.0625", "-98765.4296875", "1000", "1500.1",
+                           "20000001.01", "NULL"}));
+    // The server shows a float without a width to six digits.
+    ASSERT_EQ(estate.rows("SELECT x FROM regi_adat WHERE id IN (1, 4, 5) ORDER BY id"), QStringList({"1234570", "1234570", "1000000"}));
+    // Tables, float columns of ours, of the unknown tables and of the view.
+    ASSERT_EQ(OlderStorage(estate).size(), 31 + 3 + 16 + 3 + 1 + 1);
 
     auto dm = work.dataModule();
     dm->ConnectToCommonDatabaseOrExit();
@@ -883,17 +899,24 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
     ChooseEstate(*dm, estate.name());
 
     EXPECT_TRUE(boxes.shown().isEmpty());
-    EXPECT_EQ(OlderStorage(estate), QStringList());
-    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 34);
-    EXPECT_EQ(estate.rows("SELECT x FROM regi_nezet WHERE id = 1"), QStringList({"1234570.0000000"}));
-    // Every value as it was shown; the known columns typed as our schema types them.
+    // The office's table InnoDB refuses stays as it is, with its rows.
+    EXPECT_EQ(OlderStorage(estate), QStringList({"sorszam MyISAM", "sorszam.osszeg float(12,2)"}));
+    EXPECT_EQ(estate.rows("SELECT csoport, sor, osszeg FROM sorszam ORDER BY 1, 2"),
+              QStringList({"1|1|10.50", "1|2|1048576.12", "2|1|30.00"}));
+    EXPECT_EQ(estate.value("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()").toInt(), 35);
+    EXPECT_EQ(estate.rows("SELECT x FROM regi_nezet WHERE id = 1"), QStringList({"1234567.8000000"}));
+    // Every amount as it was shown, to the fillér; the known columns typed as our schema types them.
     EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
-    EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY 1"), QStringList({"1500.10", "20000001.01"}));
+    // The float's remainder goes, and a balance never given reads 0, as the windows read it.
+    EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY penzeszkoz_id"),
+              QStringList({"1234.56", "0.10", "150000.06", "-98765.43", "1000.00", "1500.10", "20000001.01", "0.00"}));
     EXPECT_EQ(estate.rows("SELECT albetet_tulajhanyad, albetet_alapterulet FROM albetetek"), QStringList({"33.33|131072.02"}));
     EXPECT_EQ(estate.rows("SELECT osszkotelez FROM tulajkktg ORDER BY id"), QStringList({"NULL", "16777216.00"}));
+    // A float without a width keeps the value it holds: the shortest text that reads back as it.
     EXPECT_EQ(estate.rows("SELECT x, y, z FROM regi_adat ORDER BY id"),
-              QStringList({"1234570.0000000|0.00000015|123.457", "0.1000000|20000001.01000000|0.000",
-                           "0.0000001|100000000000000000000.00000000|0.000"}));
+              QStringList({"1234567.8000000|0.00000015|123.457", "0.1000000|20000001.01000000|0.000",
+                           "0.0000001|100000000000000000000.00000000|0.000", "1234567.0000000|0.00000000|0.000",
+                           "999999.5000000|0.00000000|0.000"}));
     EXPECT_EQ(estate.rows("SELECT nev FROM munka ORDER BY id"), QStringList({"első", "második"}));
     EXPECT_EQ(ColumnTypes(estate, "pforgtet"), QStringList({"pforgtet_osszeg|decimal(12,2)|NO|0.00"}));
     EXPECT_EQ(ColumnTypes(estate, "penzeszkozok"), QStringList({"penzeszkoz_nyito|decimal(15,2)|NO|0.00"}));
@@ -903,8 +926,8 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
     EXPECT_EQ(ColumnTypes(estate, "regi_adat"),
               QStringList({"x|decimal(20,7)|YES|NULL", "y|decimal(29,8)|YES|NULL", "z|decimal(9,3)|NO|1.500"}));
     EXPECT_EQ(wait.calls.value(0), "begin:" + storage::ConversionCaption());
-    EXPECT_EQ(wait.calls.value(1), storage::ConversionLine(0, 33, "afakodok"));
-    EXPECT_EQ(wait.calls.size(), 1 + 33 + 1);
+    EXPECT_EQ(wait.calls.value(1), storage::ConversionLine(0, 34, "afakodok"));
+    EXPECT_EQ(wait.calls.size(), 1 + 34 + 1);
 
     // A posting refused half-way leaves nothing: the remark's "€" has no place in latin2.
     const QSqlDatabase books = dm->connection(TdmPartner::dbEstate);
@@ -929,57 +952,94 @@ TEST(StorageConversion, AnOlderBookChosenGetsInnoDbTablesAndExactAmountsAsShown)
     EXPECT_EQ(estate.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), kShownAmounts);
 }
 
-// A conversion cut short after any rebuild (a killed program, a full disk) leaves every
-// table whole with every value as shown, and the next opening finishes it.
+// A conversion cut short at any rebuild or rewrite of values (a killed program, a full disk)
+// leaves every table whole with every value kept, and the next opening finishes it. A table of
+// ours cut short ends the opening with its name; an office's own one is left for the next.
 TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
 {
     ScratchDatabases scratch;
-    const QStringList tables = {"kamat", "pforgtet", "regi_adat"};
-    const QStringList shown = {"kamat:2010-01-01|11.50", "pforgtet:1048576.12", "pforgtet:131072.02", "pforgtet:20000000.00",
-                               "regi_adat:0.1", "regi_adat:1234570"};
+    // What the program reads, whatever stage a table stands at: the amounts to the fillér, the
+    // float a float without a width holds.
     auto values = [&](const TestDb &database) {
         QStringList all;
         for (const QString &row : database.rows("SELECT Datumtol, Kamat FROM kamat ORDER BY 1"))
             all << "kamat:" + row;
+        for (const QString &row : database.rows("SELECT IFNULL(CAST(penzeszkoz_nyito AS DECIMAL(20,2)), 0) FROM penzeszkozok "
+                                                "ORDER BY penzeszkoz_id"))
+            all << "penzeszkozok:" + row;
         for (const QString &row : database.rows("SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"))
             all << "pforgtet:" + row;
-        // A float without a width becomes a DECIMAL with two decimals at least: 1234570 reads 1234570.00.
-        for (QString row : database.rows("SELECT x FROM regi_adat ORDER BY id"))
-            all << "regi_adat:" + (row.contains('.') ? row.remove(QRegularExpression("\\.?0+$")) : row);
+        for (const QString &row : database.rows("SELECT CAST(CAST(x AS FLOAT) AS DOUBLE) FROM regi_adat ORDER BY id"))
+            all << "regi_adat:" + row;
         return all;
     };
-    // kamat: one rebuild; pforgtet and regi_adat: two each.
-    for (int cutAt = 1; cutAt <= 5; ++cutAt) {
+    const QStringList kept = {"kamat:2010-01-01|11.50",
+                              "penzeszkozok:1234.56",
+                              "penzeszkozok:0.00",
+                              "penzeszkozok:10000000000000.00",
+                              "pforgtet:1048576.12",
+                              "pforgtet:131072.02",
+                              "pforgtet:20000000.00",
+                              "regi_adat:0.10000000149011612",
+                              "regi_adat:1234567.75"};
+    // The statements that change a table, in order: kamat one rebuild; penzeszkozok to text,
+    // its NULL to 0, to DECIMAL; pforgtet to text, to DECIMAL; regi_adat to double, to the
+    // float's shortest text, to text, to DECIMAL.
+    const QStringList cutIn = {"kamat",    "penzeszkozok", "penzeszkozok", "penzeszkozok", "pforgtet",
+                               "pforgtet", "regi_adat",    "regi_adat",    "regi_adat",    "regi_adat"};
+    for (int cutAt = 1; cutAt <= cutIn.size(); ++cutAt) {
         SCOPED_TRACE(cutAt);
         TestDb estate(scratch, scratch.name(QStringLiteral("cut%1").arg(cutAt)));
         estate.run({
             "CREATE TABLE kamat (KamatID tinyint unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, Datumtol date, Kamat decimal(5,2)) "
             "ENGINE=MEMORY",
             "INSERT INTO kamat (Datumtol, Kamat) VALUES ('2010-01-01', 11.5)",
+            "CREATE TABLE penzeszkozok (penzeszkoz_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+            "penzeszkoz_nyito float(12,2) NOT NULL DEFAULT 0.00) ENGINE=MyISAM",
+            "INSERT INTO penzeszkozok (penzeszkoz_nyito) VALUES (1234.56)",
+            kOlderDoubleStep,
+            // A balance made after it without one, and one whose fillér carry it to a fourteenth digit.
+            "INSERT INTO penzeszkozok (penzeszkoz_id, penzeszkoz_nyito) VALUES (2, NULL), (3, 9999999999999.999)",
             "CREATE TABLE pforgtet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0.00)"
                 + QStringLiteral(" ENGINE=MyISAM"),
             "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01), (20000001)",
             "CREATE TABLE regi_adat (id int NOT NULL PRIMARY KEY, x float) ENGINE=InnoDB",
             "INSERT INTO regi_adat VALUES (1, 0.1), (2, 1234567.8)",
         });
-        ASSERT_EQ(values(estate), shown);
+        ASSERT_EQ(values(estate), kept);
 
-        int alters = 0;
+        int changes = 0;
         db::SetStatementListener([&](const QSqlDatabase &, const QString &sql, const QVariantList &) {
-            if (sql.startsWith(QLatin1String("ALTER")) && ++alters == cutAt)
+            if ((sql.startsWith(QLatin1String("ALTER")) || sql.startsWith(QLatin1String("UPDATE"))) && ++changes == cutAt)
                 throw db::DbError(QStringLiteral("cut short"));
         });
-        EXPECT_THROW(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), db::DbError);
+        const QString table = cutIn[cutAt - 1];
+        if (table == QLatin1String("regi_adat")) {
+            EXPECT_NO_THROW(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate));
+        } else {
+            try {
+                storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate);
+                ADD_FAILURE() << "not cut short";
+            } catch (const db::DbError &error) {
+                EXPECT_EQ(error.message(), "A(z) \"" + table + "\" tábla nem alakítható át, adatai változatlanul megmaradtak. "
+                                           "A kiszolgáló válasza: cut short");
+            }
+        }
         db::SetStatementListener({});
-        EXPECT_EQ(values(estate), shown);
+        EXPECT_EQ(values(estate), kept);
 
-        EXPECT_EQ(storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate), 3 - (cutAt - 1 + 1) / 2)
-            << "tables left";
+        storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate);
         EXPECT_EQ(OlderStorage(estate), QStringList());
-        EXPECT_EQ(values(estate), shown);
+        EXPECT_EQ(values(estate), kept);
+        EXPECT_EQ(estate.rows("SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY penzeszkoz_id"),
+                  QStringList({"1234.56", "0.00", "10000000000000.00"}));
+        EXPECT_EQ(estate.rows("SELECT x FROM regi_adat ORDER BY id"), QStringList({"0.10", "1234567.80"}));
+        // Our schema's decimals, the whole digits widened by the one the fillér carried.
+        EXPECT_EQ(ColumnTypes(estate, "penzeszkozok"), QStringList({"penzeszkoz_nyito|decimal(16,2)|NO|0.00"}));
         EXPECT_EQ(ColumnTypes(estate, "pforgtet"), QStringList({"pforgtet_osszeg|decimal(12,2)|NO|0.00"}));
         EXPECT_EQ(estate.rows("SELECT COLUMN_COMMENT FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                              "AND COLUMN_COMMENT <> ''"),
+                              "AND COLUMN_COMMENT <> '' UNION ALL SELECT TABLE_COMMENT FROM information_schema.TABLES "
+                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_COMMENT <> ''"),
                   QStringList());
 
         StatementLog log;
@@ -1006,9 +1066,13 @@ TEST(StorageConversion, TheStartUpUpgradeConvertsMyIsamConfigurationAndCommonDat
     common.run({"ALTER TABLE common_param ENGINE=MyISAM", "ALTER TABLE hazak ENGINE=Aria",
                 "CREATE TABLE unnepnapok (Id int(6) unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, datum date, szoveg varchar(80))"
                     + QStringLiteral(" ENGINE=MyISAM"),
-                "INSERT INTO unnepnapok (datum, szoveg) VALUES ('2015-01-01', 'Újév')"});
+                "INSERT INTO unnepnapok (datum, szoveg) VALUES ('2015-01-01', 'Újév')",
+                // An office's own table, its rows numbered within a group, as only the older engine allows.
+                "CREATE TABLE sorszam (csoport int NOT NULL, sor int NOT NULL AUTO_INCREMENT, osszeg float(12,2), "
+                "PRIMARY KEY (csoport, sor)) ENGINE=MyISAM",
+                "INSERT INTO sorszam (csoport, osszeg) VALUES (1, 10.5), (1, 20.25), (2, 30)"});
     ASSERT_EQ(OlderStorage(config).size(), 2);
-    ASSERT_EQ(OlderStorage(common).size(), 3);
+    ASSERT_EQ(OlderStorage(common).size(), 3 + 2);
 
     auto dm = work.dataModule();
     dm->ConnectToConfigDatabaseOrExit(BoxConversation());
@@ -1018,10 +1082,20 @@ TEST(StorageConversion, TheStartUpUpgradeConvertsMyIsamConfigurationAndCommonDat
 
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(OlderStorage(config), QStringList());
-    EXPECT_EQ(OlderStorage(common), QStringList());
+    // The office's own table stays as it is, with its rows.
+    EXPECT_EQ(OlderStorage(common), QStringList({"sorszam MyISAM", "sorszam.osszeg float(12,2)"}));
     EXPECT_EQ(config.rows("SELECT UserName FROM users ORDER BY user_id"), QStringList({"admin", "anna"}));
     EXPECT_EQ(common.rows("SELECT haz_id, haz_section_nev FROM hazak"), QStringList({"100001|" + scratch.name("haz_100001")}));
     EXPECT_EQ(common.rows("SELECT datum, szoveg FROM unnepnapok"), QStringList({"2015-01-01|Újév"}));
+    EXPECT_EQ(common.rows("SELECT csoport, sor, osszeg FROM sorszam ORDER BY 1, 2"), QStringList({"1|1|10.50", "1|2|20.25", "2|1|30.00"}));
+
+    // The next start passes it over with the one look at the catalogue.
+    WaitRecorder wait;
+    StatementLog log;
+    UpdateCommonDatabase(*dm, ProgramVersion(), BoxConversation());
+    EXPECT_EQ(log.alters(), QStringList());
+    EXPECT_EQ(wait.calls, QStringList());
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 // A rebuild commits whatever is open on its connection: inside a transaction nothing is converted.
