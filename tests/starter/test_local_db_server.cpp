@@ -23,6 +23,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -413,4 +414,70 @@ TEST(LocalServerSetup, PreparingForAnotherMachineStartsNothing)
     ASSERT_TRUE(WriteFile(parameters, "[kozos]\nHost=db.example.org\nPort=3311\n"));
     EXPECT_TRUE(PrepareServerForLaunch(parameters, base, &error)) << error.toStdString();
     EXPECT_FALSE(QFile::exists(base));
+}
+
+namespace {
+
+// Runs the program that starts (start INFO) and stops (stop INFO) a test run's database server,
+// as CTest's fixture does; its exit code, -1 when it did not end.
+int RunTestServerFixture(const QString &command, const QString &info)
+{
+    QProcess fixture;
+    fixture.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fixture.start(QDir(QCoreApplication::applicationDirPath()).filePath("dbserver_fixture"), {command, info});
+    if (!fixture.waitForFinished(300000)) {
+        fixture.kill();
+        fixture.waitForFinished();
+        return -1;
+    }
+    return fixture.exitStatus() == QProcess::NormalExit ? fixture.exitCode() : -1;
+}
+
+// The processes of this machine that are database servers of the folder's configuration.
+QList<qint64> ServersOf(const QString &folder)
+{
+    const QByteArray wanted = QFile::encodeName("--defaults-file=" + folder + "/my.cnf");
+    QList<qint64> pids;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && ReadFile("/proc/" + entry + "/cmdline").split('\0').contains(wanted))
+            pids << pid;
+    }
+    return pids;
+}
+
+} // namespace
+
+// CTest runs the fixture's start again for every repetition of --repeat, and a run cut short
+// leaves its server behind for the next run's start: a start stops the server that the info
+// file names before it starts its own, so that one server runs however often it starts, and the
+// stop leaves none running, nor its folder, nor the info file.
+TEST(TestServerFixture, OneServerRunsHoweverOftenItStartsAndNoneAfterTheStop)
+{
+    QTemporaryDir dir;
+    const QString info = dir.filePath("testdb.info");
+    QStringList folders;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start + 1);
+        ASSERT_EQ(RunTestServerFixture("start", info), 0);
+        const QList<QByteArray> named = ReadFile(info).split('\n');
+        ASSERT_GE(named.size(), 2);
+        const QString folder = QString::fromUtf8(named[0]);
+        EXPECT_GT(named[1].toInt(), 0);
+        EXPECT_EQ(ServersOf(folder).size(), 1);
+        EXPECT_FALSE(folders.contains(folder));
+        folders << folder;
+        for (const QString &earlier : folders.mid(0, folders.size() - 1)) {
+            EXPECT_EQ(ServersOf(earlier), QList<qint64>()) << "the server of an earlier start runs on";
+            EXPECT_FALSE(QFile::exists(earlier)) << earlier.toStdString();
+        }
+    }
+    for (int stop = 0; stop < 2; ++stop) {
+        SCOPED_TRACE(testing::Message() << "stop " << stop + 1);
+        EXPECT_EQ(RunTestServerFixture("stop", info), 0);
+        EXPECT_EQ(ServersOf(folders.last()), QList<qint64>());
+        EXPECT_FALSE(QFile::exists(folders.last()));
+        EXPECT_FALSE(QFile::exists(info));
+    }
 }
