@@ -10,6 +10,7 @@
 #include "starter/StarterSteps.h"
 
 #include "tests/starter/StandIns.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/MessageRecorder.h"
 
 #include "tests/support/QtPrinters.h"
@@ -21,12 +22,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <optional>
 
 namespace {
 
@@ -387,10 +389,17 @@ TEST(LocalServerSetup, TheStarterRefusesAnotherProgramOnItsPort)
         MessageRecorder boxes;
         RecordingLauncher launcher;
 
-        QElapsedTimer took;
-        took.start();
+        // At once: with the program's clock fixed, the refusal makes no pause, such as the wait
+        // for a server. Our own server's stop waits for it to end on the real clock; a wait for
+        // it to come up would end in another message.
+        std::optional<FakeClock> clock;
+        if (!c.ourServerUp)
+            clock.emplace();
         EXPECT_FALSE(LaunchWithParameterFile(dir.path(), {"a"}, base, launcher.launcher()));
-        EXPECT_LT(took.elapsed(), 20000); // at once, not after the wait for a server
+        if (clock) {
+            EXPECT_EQ(clock->pauses(), QList<int>()) << "a pause before the refusal";
+        }
+        clock.reset();
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].kind, mkError);
         EXPECT_EQ(boxes.shown()[0].text, LocalDbServer::portTakenMessage(port));
