@@ -17,14 +17,16 @@
 namespace {
 
 // Another user of the book reading a table in an open transaction: a rebuild of that table waits
-// until the transaction ends, at release() or after a while.
+// until the transaction ends, at release(). Should a rebuild wait for it on the connection
+// `caller`, which then never pauses to release it, the reader lets go by itself, so that the
+// test ends and tells.
 class TableReader {
 public:
-    TableReader(const QString &database, const QString &table)
+    TableReader(const QString &database, const QString &table, qint64 caller)
     {
         db::ConnectionSettings settings = TestServerSettings();
         settings.database = database;
-        m_thread = std::thread([this, settings, table] {
+        m_thread = std::thread([this, settings, table, caller] {
             const QString name = QStringLiteral("reader_") + QUuid::createUuid().toString(QUuid::Id128);
             {
                 const QSqlDatabase connection = db::Connect(name, settings);
@@ -33,7 +35,20 @@ public:
                 std::unique_lock<std::mutex> hold(m_lock);
                 m_reading = true;
                 m_changed.notify_all();
-                m_changed.wait_for(hold, std::chrono::seconds(5), [this] { return m_released; });
+                while (!m_changed.wait_for(hold, std::chrono::milliseconds(50), [this] { return m_released; })) {
+                    hold.unlock();
+                    const bool callerWaits =
+                        db::Scalar(connection,
+                                   QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                  "WHERE ID = ? AND INFO LIKE 'ALTER TABLE%'"),
+                                   {caller})
+                            .toInt()
+                        > 0;
+                    hold.lock();
+                    if (callerWaits)
+                        break;
+                }
+                hold.unlock();
                 db::Exec(connection, QStringLiteral("COMMIT"));
             }
             db::Drop(name);
@@ -139,7 +154,7 @@ TEST(StorageConversion, ARebuildRunsAlongsideWhileTheCallerPauses)
             const Budget budget(c.freeThreads);
             std::optional<TableReader> reader;
             if (c.aside)
-                reader.emplace(name, QStringLiteral("pforgtet"));
+                reader.emplace(name, QStringLiteral("pforgtet"), caller);
             RebuildWatch watch(observer.get(), name);
             watch.whenSeen = [&reader] {
                 if (reader)
