@@ -27,9 +27,9 @@ struct Reply {
 
 // Ends an exchange in which no byte has moved either way for the stall limit, counted from the
 // moment the connection is open (opening it has a limit of its own) or from the last byte.
-// libcurl's own low-speed check averages the speed over its last five seconds, which let a stall
-// run on for up to six seconds past the limit. The stall is measured on the machine's steady
-// clock: it is the peer's time, not the program's "now", which tests fix.
+// libcurl's own low-speed check is not used: it averages the speed over its last five seconds,
+// so a stall would run on for up to six seconds past the limit. The stall is measured on the
+// machine's steady clock: it is the peer's time, not the program's "now", which tests fix.
 struct StallWatch {
     using Clock = std::chrono::steady_clock;
 
