@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -21,7 +22,53 @@ struct Reply {
     QByteArray body;
     bool tooLarge = false;
     QByteArray statusText; // of the last status line (a "100 Continue" is followed by the real one)
+    curl_off_t headerBytes = 0;
 };
+
+// Ends an exchange in which no byte has moved either way for the stall limit, counted from the
+// moment the connection is open (opening it has a limit of its own) or from the last byte.
+// libcurl's own low-speed check is not used: it averages the speed over its last five seconds,
+// so a stall would run on for up to six seconds past the limit. The stall is measured on the
+// machine's steady clock: it is the peer's time, not the program's "now", which tests fix.
+struct StallWatch {
+    using Clock = std::chrono::steady_clock;
+
+    StallWatch(CURL *handle, const Reply *answer, int seconds) : curl(handle), reply(answer), limit(seconds) {}
+
+    CURL *curl;
+    const Reply *reply;
+    std::chrono::seconds limit;
+    curl_off_t moved = -1; // bytes sent and received so far; -1 until the connection is open
+    Clock::time_point lastMove;
+    bool stalled = false;
+
+    // libcurl asks at least once a second while the exchange runs; true ends it.
+    bool endsHere(curl_off_t bodyBytes)
+    {
+        curl_off_t opened = 0;
+        if (curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &opened) != CURLE_OK || opened == 0)
+            return false;
+        const curl_off_t bytes = bodyBytes + reply->headerBytes;
+        const Clock::time_point now = Clock::now();
+        if (bytes != moved) {
+            moved = bytes;
+            lastMove = now;
+            return false;
+        }
+        stalled = now - lastMove >= limit;
+        return stalled;
+    }
+};
+
+QString StalledMessage(int seconds)
+{
+    return QStringLiteral("Időtúllépés: a szolgáltatás %1 másodpercig nem válaszolt.").arg(seconds);
+}
+
+int WatchProgress(void *watch, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    return static_cast<StallWatch *>(watch)->endsHere(received + sent) ? 1 : 0;
+}
 
 size_t CollectBody(char *data, size_t size, size_t count, void *user)
 {
@@ -38,10 +85,12 @@ size_t CollectBody(char *data, size_t size, size_t count, void *user)
 // "HTTP/1.1 500 Internal Server Error\r\n": the text after the code.
 size_t CollectHeader(char *data, size_t size, size_t count, void *user)
 {
+    auto *reply = static_cast<Reply *>(user);
+    reply->headerBytes += static_cast<curl_off_t>(size * count);
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
     if (line.startsWith("HTTP/")) {
         const QList<QByteArray> parts = line.split(' ');
-        static_cast<Reply *>(user)->statusText = parts.size() > 2 ? line.mid(parts[0].size() + parts[1].size() + 2) : QByteArray();
+        reply->statusText = parts.size() > 2 ? line.mid(parts[0].size() + parts[1].size() + 2) : QByteArray();
     }
     return size * count;
 }
@@ -87,9 +136,11 @@ QString HttpPost(const QString &url, const QByteArray &body, const HttpsSettings
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.timeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.timeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.connectTimeoutSeconds));
+    StallWatch watch(h, &reply, settings.timeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &WatchProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &watch);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
@@ -104,6 +155,8 @@ QString HttpPost(const QString &url, const QByteArray &body, const HttpsSettings
     const CURLcode result = curl_easy_perform(h);
     if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
         throw WebExportError(QStringLiteral("A szolgáltatás válasza nagyobb a megengedett %1 bájtnál.").arg(kMaxAnswerBytes));
+    if (watch.stalled)
+        throw WebExportError(StalledMessage(settings.timeoutSeconds));
     if (result != CURLE_OK) {
         const QString detail = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(result));
         throw WebExportError(detail);

@@ -18,9 +18,11 @@ struct HttpsSettings {
     // Certificates of authorities to trust instead of the system's (a PEM file); empty:
     // the system's. The peer's certificate and host name are always verified.
     QString caFile;
-    // Seconds the connection may take to open, and the longest a request or its answer
-    // may stall without a byte moving.
+    // The longest a request or its answer may stall without a byte moving, once the
+    // connection is open (the exchange ends within about a second after).
     int timeoutSeconds = 240;
+    // Seconds the connection, its encryption included, may take to open.
+    int connectTimeoutSeconds = 240;
 };
 
 // The largest answer the service may send; a larger one is refused.
@@ -33,5 +35,6 @@ inline constexpr const char *kWebExportBoundary = "k3v9q2x7m4p8t1w6z";
 // and the header "boundary" holding the fixed token. Returns the answer's body as UTF-8
 // text; an empty body is replaced by EmptyAnswerText of the status (an error status
 // with a body returns that body). Throws WebExportError when no answer arrives (no
-// connection, a certificate refused, a timeout) or the answer is larger than kMaxAnswerBytes.
+// connection, a certificate refused, a timeout: "Időtúllépés: a szolgáltatás N másodpercig nem
+// válaszolt." when the exchange stalled) or the answer is larger than kMaxAnswerBytes.
 QString HttpPost(const QString &url, const QByteArray &body, const HttpsSettings &settings = {});

@@ -93,6 +93,20 @@ private:
     bool m_open = false;
 };
 
+// Holds a thread of a piece of work until a run or item of another thread has failed and that
+// thread is back in the budget. A thread goes back only once its work has ended, its failure
+// kept, so a run or item that ends after this cannot end before the work knows of the failure,
+// however slow the failed thread is. For work on kWorkThreads threads, all in, with the budget
+// at kProgramThreads - 1 and the failure on a thread the work started; should the failed thread
+// never come back, which no sound work does, it goes on after a long while so that the test ends.
+void HoldUntilTheFailureIsIn(const std::atomic<bool> &failed)
+{
+    constexpr int kFreeWhileAllWork = kProgramThreads - kWorkThreads;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((!failed || parts::FreeThreads().load() <= kFreeWhileAllWork) && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+}
+
 } // namespace
 
 // Every item is worked exactly once, in runs that follow each other without a gap, on as many
@@ -166,26 +180,26 @@ TEST(InParts, AFailedRunIsThrownOnceTheRunsInWorkHaveEnded)
     EXPECT_EQ(seen.most(), kWorkThreads);
 }
 
-// A run that fails first leaves every run not yet begun unworked: the others end the run they
-// are in and take no more.
+// A run that fails leaves every run not yet begun unworked: the others end the run they are in
+// and take no more. The run fails on a thread the work started, once every thread is in; the
+// others' runs end only once the failure is in.
 TEST(InParts, RunsNotYetBegunAreNotWorkedAfterAFailure)
 {
     const Budget budget(kProgramThreads - 1);
     constexpr qsizetype kRuns = 16; // 4 threads of 4 runs
+    ThreadsAtOnce seen(kWorkThreads);
+    const std::thread::id caller = std::this_thread::get_id();
     std::atomic<bool> thrown{false};
     std::atomic<int> begun{0};
-    EXPECT_THROW(InParts(kRuns * 64, [&](qsizetype first, qsizetype) {
+    EXPECT_THROW(InParts(kRuns * 64, [&](qsizetype, qsizetype) {
         ++begun;
-        if (first == 0) {
-            thrown = true;
-            throw std::runtime_error("run 0");
-        }
-        // The others are in work until the failure is in.
-        while (!thrown)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const ThreadsAtOnce::In in(seen);
+        if (std::this_thread::get_id() != caller && !thrown.exchange(true))
+            throw std::runtime_error("failed");
+        HoldUntilTheFailureIsIn(thrown);
     }, 64), std::runtime_error);
-    EXPECT_LE(begun.load(), kWorkThreads);
+    EXPECT_EQ(begun.load(), kWorkThreads);
+    EXPECT_EQ(seen.most(), kWorkThreads);
 }
 
 // The map gives every result in the items' order, whatever order they end in, and tells every
@@ -252,7 +266,7 @@ TEST(MapInOrder, ThrowsTheFirstFailureOnceEveryThreadHasEnded)
                 --inWork;
                 throw std::runtime_error("item " + std::to_string(i));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            HoldUntilTheFailureIsIn(thrown);
             --inWork;
             return i;
         });
@@ -261,7 +275,7 @@ TEST(MapInOrder, ThrowsTheFirstFailureOnceEveryThreadHasEnded)
         EXPECT_EQ(e.what(), "item " + std::to_string(failed.load()));
     }
     EXPECT_EQ(inWork.load(), 0);
-    EXPECT_LT(begun.load(), kCount);
+    EXPECT_EQ(begun.load(), kWorkThreads);
     EXPECT_EQ(seen.most(), kWorkThreads);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/LocalHttpsServer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDataModule.h"
+#include "tests/support/TestFiles.h"
 
 #include "tests/support/QtPrinters.h"
 
@@ -147,9 +148,22 @@ TEST_F(WebServiceTest, NoAnswerIsAnError)
     // An address that is not HTTPS is not used.
     EXPECT_THROW(HttpPost("http://127.0.0.1:1/import", "{}", {server.caFile(), 5}), WebExportError);
 
-    // An answer that stalls longer than the timeout.
-    server.reply(200, R"({"success":true})", {}, 4);
-    EXPECT_THROW(HttpPost(server.baseUrl() + "/import", "{}", {server.caFile(), 1}), WebExportError);
+    // A service that takes the request and never answers: the wait ends only by the client's
+    // own limit, whatever the machine's speed. The service is released once the client is back.
+    // Opening the connection has a limit of its own, long enough for a loaded machine.
+    server.holdAnswers();
+    HttpsSettings stallOfOneSecond{server.caFile(), 1};
+    stallOfOneSecond.connectTimeoutSeconds = 120;
+    try {
+        HttpPost(server.baseUrl() + "/import", "{}", stallOfOneSecond);
+        ADD_FAILURE() << "an answer came from a service that gives none";
+    } catch (const WebExportError &e) {
+        EXPECT_EQ(e.message(), "Időtúllépés: a szolgáltatás 1 másodpercig nem válaszolt.");
+    }
+    server.releaseAnswers();
+    // The request arrived (the server may note it after the client gave up): only its answer
+    // never came.
+    EXPECT_TRUE(WaitUntil([&] { return server.requests().size() == 1; }));
 }
 
 TEST_F(WebServiceTest, SwitchesAndTargetAreCheckedWhenARunBegins)

@@ -10,6 +10,7 @@
 #include "starter/StarterSteps.h"
 
 #include "tests/starter/StandIns.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/MessageRecorder.h"
 
 #include "tests/support/QtPrinters.h"
@@ -21,11 +22,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <optional>
 
 namespace {
 
@@ -386,10 +389,17 @@ TEST(LocalServerSetup, TheStarterRefusesAnotherProgramOnItsPort)
         MessageRecorder boxes;
         RecordingLauncher launcher;
 
-        QElapsedTimer took;
-        took.start();
+        // At once: with the program's clock fixed, the refusal makes no pause, such as the wait
+        // for a server. Our own server's stop waits for it to end on the real clock; a wait for
+        // it to come up would end in another message.
+        std::optional<FakeClock> clock;
+        if (!c.ourServerUp)
+            clock.emplace();
         EXPECT_FALSE(LaunchWithParameterFile(dir.path(), {"a"}, base, launcher.launcher()));
-        EXPECT_LT(took.elapsed(), 20000); // at once, not after the wait for a server
+        if (clock) {
+            EXPECT_EQ(clock->pauses(), QList<int>()) << "a pause before the refusal";
+        }
+        clock.reset();
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].kind, mkError);
         EXPECT_EQ(boxes.shown()[0].text, LocalDbServer::portTakenMessage(port));
@@ -413,4 +423,70 @@ TEST(LocalServerSetup, PreparingForAnotherMachineStartsNothing)
     ASSERT_TRUE(WriteFile(parameters, "[kozos]\nHost=db.example.org\nPort=3311\n"));
     EXPECT_TRUE(PrepareServerForLaunch(parameters, base, &error)) << error.toStdString();
     EXPECT_FALSE(QFile::exists(base));
+}
+
+namespace {
+
+// Runs the program that starts (start INFO) and stops (stop INFO) a test run's database server,
+// as CTest's fixture does; its exit code, -1 when it did not end.
+int RunTestServerFixture(const QString &command, const QString &info)
+{
+    QProcess fixture;
+    fixture.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fixture.start(QDir(QCoreApplication::applicationDirPath()).filePath("dbserver_fixture"), {command, info});
+    if (!fixture.waitForFinished(300000)) {
+        fixture.kill();
+        fixture.waitForFinished();
+        return -1;
+    }
+    return fixture.exitStatus() == QProcess::NormalExit ? fixture.exitCode() : -1;
+}
+
+// The processes of this machine that are database servers of the folder's configuration.
+QList<qint64> ServersOf(const QString &folder)
+{
+    const QByteArray wanted = QFile::encodeName("--defaults-file=" + folder + "/my.cnf");
+    QList<qint64> pids;
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && ReadFile("/proc/" + entry + "/cmdline").split('\0').contains(wanted))
+            pids << pid;
+    }
+    return pids;
+}
+
+} // namespace
+
+// CTest runs the fixture's start again for every repetition of --repeat, and a run cut short
+// leaves its server behind for the next run's start: a start stops the server that the info
+// file names before it starts its own, so that one server runs however often it starts, and the
+// stop leaves none running, nor its folder, nor the info file.
+TEST(TestServerFixture, OneServerRunsHoweverOftenItStartsAndNoneAfterTheStop)
+{
+    QTemporaryDir dir;
+    const QString info = dir.filePath("testdb.info");
+    QStringList folders;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start + 1);
+        ASSERT_EQ(RunTestServerFixture("start", info), 0);
+        const QList<QByteArray> named = ReadFile(info).split('\n');
+        ASSERT_GE(named.size(), 2);
+        const QString folder = QString::fromUtf8(named[0]);
+        EXPECT_GT(named[1].toInt(), 0);
+        EXPECT_EQ(ServersOf(folder).size(), 1);
+        EXPECT_FALSE(folders.contains(folder));
+        folders << folder;
+        for (const QString &earlier : folders.mid(0, folders.size() - 1)) {
+            EXPECT_EQ(ServersOf(earlier), QList<qint64>()) << "the server of an earlier start runs on";
+            EXPECT_FALSE(QFile::exists(earlier)) << earlier.toStdString();
+        }
+    }
+    for (int stop = 0; stop < 2; ++stop) {
+        SCOPED_TRACE(testing::Message() << "stop " << stop + 1);
+        EXPECT_EQ(RunTestServerFixture("stop", info), 0);
+        EXPECT_EQ(ServersOf(folders.last()), QList<qint64>());
+        EXPECT_FALSE(QFile::exists(folders.last()));
+        EXPECT_FALSE(QFile::exists(info));
+    }
 }

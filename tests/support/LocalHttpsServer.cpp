@@ -40,9 +40,11 @@ class Handler(BaseHTTPRequestHandler):
         with open(part, "w") as f:
             json.dump(record, f)
         os.replace(part, os.path.join(folder, "log", "request_%d.json" % number))
+        # A held service answers nothing until it is released.
+        while os.path.exists(os.path.join(folder, "hold")):
+            time.sleep(0.05)
         with open(os.path.join(folder, "reply.json")) as f:
             reply = json.load(f)
-        time.sleep(reply["delay"])
         data = base64.b64decode(reply["body"])
         try:
             self.send_response(reply["status"], reply["reason"] or None)
@@ -126,12 +128,11 @@ QString LocalHttpsServer::caFile() const
     return QDir(m_dir.path()).filePath(QStringLiteral("cert.pem"));
 }
 
-void LocalHttpsServer::reply(int status, const QByteArray &body, const QString &reason, int delaySeconds)
+void LocalHttpsServer::reply(int status, const QByteArray &body, const QString &reason)
 {
     const QJsonObject reply{{QStringLiteral("status"), status},
                             {QStringLiteral("body"), QString::fromLatin1(body.toBase64())},
-                            {QStringLiteral("reason"), reason},
-                            {QStringLiteral("delay"), delaySeconds}};
+                            {QStringLiteral("reason"), reason}};
     const QDir dir(m_dir.path());
     QFile part(dir.filePath(QStringLiteral("reply.part")));
     if (!part.open(QIODevice::WriteOnly) || part.write(QJsonDocument(reply).toJson()) < 0)
@@ -142,6 +143,24 @@ void LocalHttpsServer::reply(int status, const QByteArray &body, const QString &
                     QFile::encodeName(dir.filePath(QStringLiteral("reply.json"))).constData())
         != 0)
         Fail(QStringLiteral("cannot place the reply"));
+}
+
+QString LocalHttpsServer::holdPath() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("hold"));
+}
+
+void LocalHttpsServer::holdAnswers()
+{
+    QFile hold(holdPath());
+    if (!hold.open(QIODevice::WriteOnly))
+        Fail(QStringLiteral("cannot hold the answers"));
+}
+
+void LocalHttpsServer::releaseAnswers()
+{
+    if (QFile::exists(holdPath()) && !QFile::remove(holdPath()))
+        Fail(QStringLiteral("cannot release the answers"));
 }
 
 QString LocalHttpsServer::Request::header(const QString &name) const

@@ -21,8 +21,14 @@ public:
     QString caFile() const;
 
     // The reply to every following request: status, body, and the status text (the
-    // standard one when empty), sent after a delay.
-    void reply(int status, const QByteArray &body, const QString &reason = {}, int delaySeconds = 0);
+    // standard one when empty).
+    void reply(int status, const QByteArray &body, const QString &reason = {});
+
+    // A service that has stalled: from now on a request is received and kept, and its
+    // answer waits until releaseAnswers(), however long the client waits (the server's end
+    // also ends the wait). Released, the waiting requests get the reply set last.
+    void holdAnswers();
+    void releaseAnswers();
 
     struct Request {
         QString method;
@@ -36,6 +42,8 @@ public:
     QList<Request> requests() const;
 
 private:
+    QString holdPath() const;
+
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
