@@ -145,7 +145,8 @@ TEST(ReportPrinter, AWordWiderThanItsBoxBreaksInsideIt)
         doc.addPage().add(text);
         QString drawn;
         for (const PdfWord &w : PdfWords(doc)) {
-            EXPECT_TRUE(text.rect.adjusted(-0.05, -0.05, 0.05, 0.05).contains(w.box)) << w.text.toStdString();
+            const double t = kPdfWordToleranceMm;
+            EXPECT_TRUE(text.rect.adjusted(-t, -t, t, t).contains(w.box)) << w.text.toStdString();
             drawn += w.text;
         }
         EXPECT_EQ(drawn, QStringLiteral("A") + word);
