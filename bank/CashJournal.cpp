@@ -102,8 +102,8 @@ struct Column {
     double width;
     HAlign align;
 };
-// Bsz, Dátum, Partner, Jogcím, Bevétel, Kiadás, Egyenleg
-const Column kColumns[] = {{kLeft, 28, HAlign::Left},   {43, 20, HAlign::Left},    {63, 40, HAlign::Left},
+// Bsz, Dátum, Partner, Jogcím, Bevétel, Kiadás, Egyenleg; a date stands on one line.
+const Column kColumns[] = {{kLeft, 28, HAlign::Left},   {43, 23, HAlign::Left},    {66, 37, HAlign::Left},
                            {103, 38, HAlign::Left},     {141, 18, HAlign::Right},  {159, 18, HAlign::Right},
                            {177, 18, HAlign::Right}};
 
@@ -182,39 +182,43 @@ report::Document BuildCashReport(const CashJournal &journal, const CashReportHea
     const HeaderLayout header = LayOutHeader(heading);
     Page *page = &doc.addPage();
     double y = Header(*page, journal, heading, header, 1);
-    // A long number, partner or title wraps in its column and its row grows.
-    const WrappedTextMeasure measures[] = {{Font{}, kColumns[0].width - 1}, {Font{}, kColumns[2].width - 1},
-                                           {Font{}, kColumns[3].width - 1}};
+    // A long number, partner, title or amount wraps in its column and its row grows.
+    const WrappedTextMeasure measures[] = {{Font{}, kColumns[0].width - 1}, {Font{}, kColumns[1].width - 1},
+                                           {Font{}, kColumns[2].width - 1}, {Font{}, kColumns[3].width - 1},
+                                           {Font{}, kColumns[4].width - 1}, {Font{}, kColumns[5].width - 1},
+                                           {Font{}, kColumns[6].width - 1}};
     for (qsizetype i = 0; i < journal.lines.size(); ++i) {
         const CashJournalLine &line = journal.lines[i];
-        const double height = qMax(kRowHeight, qMax(measures[0].heightMm(line.number),
-                                                     qMax(measures[1].heightMm(line.partnerName),
-                                                          measures[2].heightMm(line.titleName))));
+        const QString texts[] = {line.number,      DateText(line.date), line.partnerName,  line.titleName,
+                                 cells[i].income, cells[i].expense,    cells[i].balance};
+        double height = kRowHeight;
+        for (int c = 0; c < int(std::size(texts)); ++c)
+            if (!texts[c].isEmpty())
+                height = qMax(height, measures[c].heightMm(texts[c]));
         if (y + height > kBottom) {
             page = &doc.addPage();
             y = Header(*page, journal, heading, header, int(doc.pages.size()));
         }
-        Cell(*page, 0, y, line.number, Font{}, height);
-        Cell(*page, 1, y, DateText(line.date), Font{}, height);
-        Cell(*page, 2, y, line.partnerName, Font{}, height);
-        Cell(*page, 3, y, line.titleName, Font{}, height);
-        Cell(*page, 4, y, cells[i].income, Font{}, height);
-        Cell(*page, 5, y, cells[i].expense, Font{}, height);
-        Cell(*page, 6, y, cells[i].balance, Font{}, height);
+        for (int c = 0; c < int(std::size(texts)); ++c)
+            Cell(*page, c, y, texts[c], Font{}, height);
         y += height;
     }
-    if (y + 3 * kRowHeight > kBottom) {
+    const Font bold = BoldFont();
+    const QString totals[] = {WholeAmountText(journal.income), WholeAmountText(journal.expense),
+                              WholeAmountText(journal.balance())};
+    double totalsHeight = kRowHeight;
+    for (int c = 0; c < int(std::size(totals)); ++c)
+        totalsHeight = qMax(totalsHeight, WrappedTextHeightMm(totals[c], bold, kColumns[4 + c].width - 1));
+    if (y + 2 + totalsHeight + kRowHeight > kBottom) {
         page = &doc.addPage();
         y = Header(*page, journal, heading, header, int(doc.pages.size()));
     }
-    const Font bold = BoldFont();
     page->add(Line{QPointF(kLeft, y + 0.5), QPointF(kRight, y + 0.5)});
     y += 1;
     page->add(Text{QRectF(kLeft, y, 60, kRowHeight), QStringLiteral("Összesen"), bold});
-    Cell(*page, 4, y, WholeAmountText(journal.income), bold);
-    Cell(*page, 5, y, WholeAmountText(journal.expense), bold);
-    Cell(*page, 6, y, WholeAmountText(journal.balance()), bold);
-    y += kRowHeight + 1;
+    for (int c = 0; c < int(std::size(totals)); ++c)
+        Cell(*page, 4 + c, y, totals[c], bold, totalsHeight);
+    y += totalsHeight + 1;
     page->add(Text{QRectF(110, y, kRight - 110, kRowHeight),
                    QStringLiteral("Záró egyenleg: ") + WholeAmountText(journal.closing), bold, HAlign::Right});
     return doc;

@@ -90,11 +90,11 @@ const Column kColumns[] = {
 constexpr double kCellPt = 7.5;
 
 // The height of a row of cells: its texts wrap in their columns.
-double RowHeight(const QStringList &cells)
+double RowHeight(const QStringList &cells, bool bold = false)
 {
     double height = kRowHeight;
     for (int i = 0; i < int(std::size(kColumns)) && i < cells.size(); ++i)
-        height = qMax(height, report::WrappedTextHeightMm(cells[i], InvoiceFont(kCellPt), kColumns[i].width - 1));
+        height = qMax(height, report::WrappedTextHeightMm(cells[i], InvoiceFont(kCellPt, bold), kColumns[i].width - 1));
     return height;
 }
 
@@ -169,8 +169,10 @@ double AddTitleBand(Page &page, const InvoicePrintData &data, const CurrentEstat
     QStringList headings;
     for (const Column &c : kColumns)
         headings.append(Msg(c.caption));
-    AddRow(page, y + 1, headings, kRowHeight, true);
-    y += kRowHeight + 2;
+    // The column titles wrap in their columns too.
+    const double headingHeight = RowHeight(headings, true);
+    AddRow(page, y + 1, headings, headingHeight, true);
+    y += headingHeight + 2;
     AddLine(page, y);
     return y + 1;
 }

@@ -3,8 +3,10 @@
 #include "core/db/EstateSettings.h"
 #include "core/report/TextMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -152,6 +154,74 @@ QString CellText(const ListTable &table, int row, int column)
     return FormatListNumber(*value, col.Width, col.Decimals);
 }
 
+// The room a word leaves at its column's edge, for what the renderer's line needs beyond the advance
+// of its characters.
+constexpr double kWordSlackMm = 0.2;
+// The narrowest a column gives its room away to.
+constexpr int kLeastLabelWidth = 8;
+
+// What a column's texts need: its widest word, with the font it is printed in, and the width of
+// its widest cell on one line, both in the list's full size.
+class ColumnWords {
+public:
+    const QString &widestWord() const { return m_word; }
+    bool wordIsBold() const { return m_bold; }
+    double lineMm() const { return m_line; }
+
+    // A column title: its words, on as many lines as they take.
+    void addTitle(const QString &text, const LineWidthMeasure &measure)
+    {
+        addWords(text, measure.widthMm(text), measure, true);
+    }
+    // A cell: its words between its blanks, or a number whole.
+    void addCell(const QString &text, bool whole, const LineWidthMeasure &measure, bool bold)
+    {
+        if (text.isEmpty())
+            return;
+        const double width = measure.widthMm(text);
+        m_line = qMax(m_line, width);
+        if (whole)
+            addWord(text, width, bold);
+        else
+            addWords(text, width, measure, bold);
+    }
+
+private:
+    void addWords(const QString &text, double width, const LineWidthMeasure &measure, bool bold)
+    {
+        // A text no wider than the widest word so far holds no wider word.
+        if (width <= m_wordMm)
+            return;
+        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })) {
+            addWord(text, width, bold);
+            return;
+        }
+        qsizetype start = -1;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool blank = i == text.size() || text.at(i).isSpace();
+            if (!blank && start < 0) {
+                start = i;
+            } else if (blank && start >= 0) {
+                const QString word = text.mid(start, i - start);
+                addWord(word, measure.widthMm(word), bold);
+                start = -1;
+            }
+        }
+    }
+    void addWord(const QString &word, double width, bool bold)
+    {
+        if (width <= m_wordMm)
+            return;
+        m_wordMm = width;
+        m_word = word;
+        m_bold = bold;
+    }
+    QString m_word;
+    bool m_bold = false;
+    double m_wordMm = 0;
+    double m_line = 0;
+};
+
 // Rows from `row` up to the next "NewPage" row, or to the end.
 int NewPageBlockSize(const ListTable &table, int row)
 {
@@ -212,9 +282,115 @@ ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &grid
     return layout;
 }
 
+ListPrintLayout FitListColumnsToWords(const ListTable &table, ListPrintLayout layout)
+{
+    const int count = int(layout.columns.size());
+    QList<ColumnWords> texts(count);
+    {
+        const LineWidthMeasure plain(MakeFont(kListFontPt)), bold(MakeFont(kListFontPt, true));
+        for (int i = 0; i < count; ++i) {
+            const int column = layout.columns.at(i);
+            const TsGridColProp &col = table.column(column);
+            texts[i].addTitle(col.Caption, bold);
+            for (int row = 0; row < table.rowCount(); ++row) {
+                const bool boldRow = RowFormat::Has(table.Prop(row), RowFormat::Bold);
+                texts[i].addCell(CellText(table, row, column), col.isNumber(), boldRow ? bold : plain, boldRow);
+            }
+        }
+    }
+    auto pixels = [](double mm) { return int(std::ceil(PagePixels(mm + kWordSlackMm))); };
+    // The width each column's widest word needs in this size.
+    auto wordsAt = [&](double points) {
+        const LineWidthMeasure plain(MakeFont(points)), bold(MakeFont(points, true));
+        QList<int> needs;
+        for (const ColumnWords &t : texts) {
+            const QString &word = t.widestWord();
+            needs.append(qMax(kLeastLabelWidth, word.isEmpty() ? 0 : pixels((t.wordIsBold() ? bold : plain).widthMm(word))));
+        }
+        return needs;
+    };
+    QList<int> words = wordsAt(kListFontPt);
+    bool fits = true;
+    double room = 0, needed = 0;
+    for (int i = 0; i < count; ++i) {
+        fits = fits && words.at(i) <= layout.labelWidth.at(i);
+        room += layout.labelWidth.at(i);
+        needed += words.at(i);
+    }
+    if (fits)
+        return layout;
+    if (needed > room) {
+        // Words narrow with the size, the slack at their edge does not; a width rounds to whole
+        // pixels, so the size is checked and goes down a tenth further where it falls short.
+        const double slack = count * PagePixels(kWordSlackMm);
+        const double points = kListFontPt * (room - slack) / qMax(1.0, needed - slack);
+        layout.fontPoints = qBound(kListMinFontPt, std::floor(points * 10) / 10, kListFontPt);
+        words = wordsAt(layout.fontPoints);
+        while (layout.fontPoints > kListMinFontPt && std::accumulate(words.begin(), words.end(), 0.0) > room) {
+            layout.fontPoints = qMax(kListMinFontPt, std::round(layout.fontPoints * 10 - 1) / 10);
+            words = wordsAt(layout.fontPoints);
+        }
+    }
+
+    // What the narrow columns lack; what the others have over their cells on one line, and over
+    // their widest word (their cells then wrap).
+    QList<int> widths = layout.labelWidth;
+    QList<double> free(count, 0), over(count, 0);
+    double lack = 0, allFree = 0, allOver = 0;
+    for (int i = 0; i < count; ++i) {
+        const int had = widths.at(i);
+        const int line = qMax(words.at(i), pixels(texts.at(i).lineMm() * layout.fontPoints / kListFontPt));
+        lack += qMax(0, words.at(i) - had);
+        free[i] = qMax(0, had - line);
+        over[i] = qMax(0, had - words.at(i));
+        allFree += free.at(i);
+        allOver += over.at(i);
+    }
+    if (lack <= allOver) {
+        // Taken from the free room first, in proportion to it, then from the rest over the words.
+        const double fromFree = qMin(lack, allFree);
+        const double fromRest = allOver > allFree ? (lack - fromFree) / (allOver - allFree) : 0;
+        for (int i = 0; i < count; ++i) {
+            if (widths.at(i) < words.at(i))
+                widths[i] = words.at(i);
+            else if (over.at(i) > 0)
+                widths[i] = int(std::floor(widths.at(i) - (allFree > 0 ? free.at(i) * fromFree / allFree : 0)
+                                           - (over.at(i) - free.at(i)) * fromRest));
+        }
+    } else {
+        // At the least size: the columns that lack least first, as far as the others' room goes.
+        QList<int> narrow;
+        for (int i = 0; i < count; ++i) {
+            if (widths.at(i) > words.at(i))
+                widths[i] = words.at(i);
+            else
+                narrow.append(i);
+        }
+        std::stable_sort(narrow.begin(), narrow.end(), [&](int a, int b) {
+            return words.at(a) - layout.labelWidth.at(a) < words.at(b) - layout.labelWidth.at(b);
+        });
+        int left = int(allOver);
+        for (int i : narrow) {
+            const int given = qMin(left, words.at(i) - widths.at(i));
+            widths[i] += given;
+            left -= given;
+        }
+    }
+    layout.labelWidth = widths;
+    int x = 0;
+    for (int i = 0; i < count; ++i) {
+        layout.ruleX[i] = i == 0 ? 0 : x - 2;
+        layout.labelLeft[i] = x + 2;
+        x += widths.at(i) + 4;
+    }
+    layout.closingRuleX = x - 2;
+    return layout;
+}
+
 report::Document BuildListReport(const ListTable &table, const ListPrintHeading &heading, const QList<int> &gridWidths)
 {
-    const ListPrintLayout layout = LayOutListColumns(table, gridWidths);
+    const ListPrintLayout layout = FitListColumnsToWords(table, LayOutListColumns(table, gridWidths));
+    const double points = layout.fontPoints;
     Document doc;
     doc.title = heading.title;
     doc.orientation = layout.landscape ? Orientation::Landscape : Orientation::Portrait;
@@ -232,7 +408,7 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
     // The column titles wrap in their labels; the band grows when one needs more than its room.
     double headerBand = kHeaderBandHeight;
     for (int i = 0; i < layout.columns.size(); ++i)
-        headerBand = qMax(headerBand, WrappedPixels(table.column(layout.columns.at(i)).Caption, MakeFont(kSmallPt, true),
+        headerBand = qMax(headerBand, WrappedPixels(table.column(layout.columns.at(i)).Caption, MakeFont(points, true),
                                                     layout.labelWidth.at(i), 0) + 2);
     // A row's texts wrap in their columns and the row grows, up to what a page holds.
     const double tallestRow = footerTop - titleBand - headerBand;
@@ -268,7 +444,7 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
         const double top = titleBand;
         for (int i = 0; i < layout.columns.size(); ++i) {
             p.text(layout.labelLeft.at(i), top + 1, layout.labelWidth.at(i), headerBand - 2,
-                   table.column(layout.columns.at(i)).Caption, MakeFont(kSmallPt, true), HAlign::Center, true);
+                   table.column(layout.columns.at(i)).Caption, MakeFont(points, true), HAlign::Center, true);
             p.line(layout.ruleX.at(i), top, layout.ruleX.at(i), top + headerBand);
         }
         if (!layout.columns.isEmpty())
@@ -281,28 +457,27 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
     };
 
     startPage();
-    // The text columns' measures, one a column, made when a row first needs them.
+    // The columns' measures, plain and bold, made when a row first needs them.
     std::vector<std::unique_ptr<WrappedTextMeasure>> measures(size_t(layout.columns.size() * 2));
-    auto rowHeight = [&](int row, bool bold) {
+    QStringList cells(layout.columns.size());
+    auto rowHeight = [&](bool bold) {
         double height = kListRowHeight;
         for (int i = 0; i < layout.columns.size(); ++i) {
-            const int column = layout.columns.at(i);
-            if (table.column(column).isNumber())
-                continue;
-            const QString text = table.text(row, column);
-            if (text.isEmpty())
+            if (cells.at(i).isEmpty())
                 continue;
             std::unique_ptr<WrappedTextMeasure> &measure = measures[size_t(2 * i + (bold ? 1 : 0))];
             if (!measure)
-                measure = std::make_unique<WrappedTextMeasure>(MakeFont(kSmallPt, bold), PixelsToMm(layout.labelWidth.at(i)));
-            height = qMax(height, PagePixels(measure->heightMm(text)) + 2);
+                measure = std::make_unique<WrappedTextMeasure>(MakeFont(points, bold), PixelsToMm(layout.labelWidth.at(i)));
+            height = qMax(height, PagePixels(measure->heightMm(cells.at(i))) + 2);
         }
         return qMin(height, tallestRow);
     };
     for (int row = 0; row < table.rowCount(); ++row) {
         const QString prop = table.Prop(row);
         const bool bold = RowFormat::Has(prop, RowFormat::Bold);
-        const double rowH = rowHeight(row, bold);
+        for (int i = 0; i < layout.columns.size(); ++i)
+            cells[i] = CellText(table, row, layout.columns.at(i));
+        const double rowH = rowHeight(bold);
         if (RowFormat::Has(prop, RowFormat::NewPage) && rowsOnPage > 0
             && rowsOnPage + NewPageBlockSize(table, row) > rowsPerPage)
             startPage();
@@ -313,12 +488,10 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
         if (RowFormat::Has(prop, RowFormat::Heading))
             p.fill(0, y, bw, rowH, Silver);
         for (int i = 0; i < layout.columns.size(); ++i) {
-            const int column = layout.columns.at(i);
-            const TsGridColProp &col = table.column(column);
-            const QString text = CellText(table, row, column);
-            if (!text.isEmpty())
-                p.text(layout.labelLeft.at(i), y + 1, layout.labelWidth.at(i), rowH - 2, text, MakeFont(kSmallPt, bold),
-                       col.printsRightAligned() ? HAlign::Right : HAlign::Left, !col.isNumber(), color, VAlign::Center);
+            const TsGridColProp &col = table.column(layout.columns.at(i));
+            if (!cells.at(i).isEmpty())
+                p.text(layout.labelLeft.at(i), y + 1, layout.labelWidth.at(i), rowH - 2, cells.at(i), MakeFont(points, bold),
+                       col.printsRightAligned() ? HAlign::Right : HAlign::Left, true, color, VAlign::Center);
             if (col.VertLine)
                 p.line(layout.ruleX.at(i), y, layout.ruleX.at(i), y + rowH);
         }

@@ -21,6 +21,10 @@ struct ListPrintHeading {
 // The condominium's three header lines: name, postcode and city, street address.
 QStringList EstateHeaderLines(const CurrentEstateValues &estate);
 
+// The size the column titles and rows of a list print in, and the least it goes down to.
+inline constexpr double kListFontPt = 8;
+inline constexpr double kListMinFontPt = 6;
+
 // Where the printed columns go. All figures in screen pixels (1/96 inch).
 struct ListPrintLayout {
     bool landscape = false;
@@ -31,6 +35,7 @@ struct ListPrintLayout {
     QList<int> labelWidth;
     QList<int> ruleX;        // each printed column's vertical rule
     int closingRuleX = 0;    // the rule after the last column
+    double fontPoints = kListFontPt; // the titles' and rows' size
 };
 
 // Columns whose grid column is wider than 3 pixels are printed, scaled to the band's
@@ -38,9 +43,20 @@ struct ListPrintLayout {
 // the upright page. gridWidths are the grid's column widths; empty means 6 × Width.
 ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &gridWidths = {});
 
+// The layout fitted to the words of the list: the parts of its texts between blanks, a number whole,
+// its column titles' words included. Where every word stands whole on one line in its column the
+// layout is kept. Otherwise the columns narrower than their widest word take what they lack from the
+// columns wider than theirs, each giving in proportion to what it has over; where that is not
+// enough, the font goes down, in tenths of a point but not below kListMinFontPt, until it is. At
+// that least size the columns that lack least are served first, and a word that its column cannot
+// be given room for breaks inside it.
+ListPrintLayout FitListColumnsToWords(const ListTable &table, ListPrintLayout layout);
+
 // The print of a list with its rows in their current order: title band, column titles
 // and footer on every page, the row formats of RowFormat, the zero rule of ShowsNumber,
-// and "NewPage" blocks kept on one page when the page can hold them.
+// and "NewPage" blocks kept on one page when the page can hold them. The columns are those of
+// LayOutListColumns fitted by FitListColumnsToWords; titles and cells wrap in them and their band
+// or row grows.
 report::Document BuildListReport(const ListTable &table, const ListPrintHeading &heading,
                                  const QList<int> &gridWidths = {});
 

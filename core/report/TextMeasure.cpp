@@ -94,6 +94,18 @@ double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm
     return WrappedTextMeasure(font, widthMm).heightMm(text);
 }
 
+LineWidthMeasure::LineWidthMeasure(const Font &font)
+    : m_metrics(new QFontMetricsF(QtFont(font), &MeasureDevice()))
+{
+}
+
+LineWidthMeasure::~LineWidthMeasure() = default;
+
+double LineWidthMeasure::widthMm(const QString &text) const
+{
+    return m_metrics->horizontalAdvance(text) / kDotsPerMm;
+}
+
 double LineHeightMm(const Font &font)
 {
     return QFontMetricsF(QtFont(font), &MeasureDevice()).height() / kDotsPerMm;

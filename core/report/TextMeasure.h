@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QFontMetricsF;
+
 // How much room a text of a report takes when the renderer draws it. Measured at the
 // printer's resolution, so that a band sized by these figures holds what is drawn in it.
 // Needs a running Qt GUI application (fonts).
@@ -30,6 +32,20 @@ private:
     struct Metrics;
     std::unique_ptr<Metrics> m_metrics;
     double m_widthMm;
+};
+
+// Widths of texts drawn on one line in one font (the advance of their characters, as the renderer
+// lays a line out); the font is looked up once for all the texts measured.
+class LineWidthMeasure {
+public:
+    explicit LineWidthMeasure(const Font &font);
+    ~LineWidthMeasure();
+    LineWidthMeasure(const LineWidthMeasure &) = delete;
+    LineWidthMeasure &operator=(const LineWidthMeasure &) = delete;
+    double widthMm(const QString &text) const;
+
+private:
+    std::unique_ptr<QFontMetricsF> m_metrics;
 };
 
 // Height of one line of the font.

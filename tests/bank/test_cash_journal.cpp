@@ -151,8 +151,9 @@ TEST(CashJournal, OpeningRunningAndClosingBalances)
     EXPECT_TRUE(pdf.contains(QRegularExpression("Összesen\\s+800\\s+200\\s+600")));
 }
 
-// Long partner and title names and a long condominium's name and address wrap and their rows
-// and the head grow: every word of every text inside its box, on every page.
+// Long partner and title names, amounts wider than their columns and a long condominium's name and
+// address wrap and their rows and the head grow: every word of every text inside its box, on every
+// page, and no text over another.
 TEST(CashJournalPrint, LongNamesPrintWhole)
 {
     CashJournal journal;
@@ -164,7 +165,7 @@ TEST(CashJournalPrint, LongNamesPrintWhole)
         line.date = QDate(2026, 1, 10);
         line.partnerName = i % 2 ? QStringLiteral("Dr. Kovácsné Szabó Erzsébet Katalin") : QStringLiteral("Kiss Anna");
         line.titleName = i % 3 ? QStringLiteral("Közös költség befizetés készpénzben") : QStringLiteral("Víz");
-        line.amount = line.value = Amount("1000");
+        line.amount = line.value = Amount(i % 5 ? "1000" : "123456789");
         journal.lines << line;
         journal.income += line.value;
     }

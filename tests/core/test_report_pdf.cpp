@@ -145,7 +145,8 @@ TEST(ReportPrinter, AWordWiderThanItsBoxBreaksInsideIt)
         doc.addPage().add(text);
         QString drawn;
         for (const PdfWord &w : PdfWords(doc)) {
-            EXPECT_TRUE(text.rect.adjusted(-0.05, -0.05, 0.05, 0.05).contains(w.box)) << w.text.toStdString();
+            const double t = kPdfWordToleranceMm;
+            EXPECT_TRUE(text.rect.adjusted(-t, -t, t, t).contains(w.box)) << w.text.toStdString();
             drawn += w.text;
         }
         EXPECT_EQ(drawn, QStringLiteral("A") + word);
@@ -191,4 +192,181 @@ TEST(ReportPrinter, APdfFileIsItsOwnersOnly)
         EXPECT_TRUE(ReadFile(file).startsWith("%PDF"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"regi.pdf", "uj.pdf"})); // nothing left aside
+}
+
+// Columns scaled to the page narrower than their words: the list of units with their addresses as
+// "Albetétek" prints it with every column box ticked ("1112" in "Irsz", "Budapest", "Alapterület"),
+// and a list of many number columns under long titles. The narrow columns take room from the wide
+// ones, first from the room their cells leave free on one line; where that is not enough the list's
+// font goes down, but not below its least size. Every word stands whole on one line inside its
+// column; only a word its column cannot be given room for even at the least size breaks, inside its
+// column, and so does a number, not cut off at its column's edge. Columns wide enough keep their
+// widths and size.
+TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
+{
+    struct Column {
+        const char *caption;
+        int width; // as the window gives it
+        const char *value, *sum;
+        const char *kind = "C";
+    };
+    const QString endless = QStringLiteral("Tetőtérbeépítésihozzájárulásbefizetésekösszesítése").repeated(3);
+    const QByteArray endlessUtf8 = endless.toUtf8();
+    const QList<Column> units = {
+        {"Megnevezés", 15, "Tetőtér 23", "Összesen"},
+        {"Irsz", 6, "1112", ""},
+        {"Város", 12, "Budapest", ""},
+        {"Cím", 27, "Hosszúhegyi út 22.", ""},
+        {"Tulajdonos", 30, "Dr. Nagy-Szabó Péter", ""},
+        {"Meghatalmazott", 21, "", ""},
+        {"Fizetési mód", 27, "Csoportos beszedés", ""},
+        {"Albetétek száma", 24, "1 db", "30 db"},
+        {"Tulajdoni hányad", 24, "125 / 10000", "3750 / 10000"},
+        {"Alapterület", 16, "60,75 m2", "1 822,5 m2"},
+        {"Fűtött légtér", 19, "182,25 m3", "5 467,5 m3"},
+        {"Nem vízórás alapterület", 34, "60,75 m2", "1 822,5 m2"},
+        {"Közös költség", 19, "12 500 Ft", "375 000 Ft"},
+        {"Felújítási alap", 22, "3 000 Ft", "90 000 Ft"},
+        {"Összes közös költség", 30, "15 500 Ft", "465 000 Ft"},
+    };
+    QList<Column> figures;
+    for (const char *caption : {"Alapterület", "Légköbméter", "Hozzájárulás", "Vízfogyasztás", "Felújítási", "Szemétszállítás",
+                                "Kéményseprés", "Lépcsőházvilágítás", "Takarítás", "Kertgondozás", "Biztosítás"})
+        figures.append({caption, 6, "123456", "987654", "N"});
+    // A narrow column beside an address that nearly fills its column, an address of mail that fills
+    // its column with one word, and a column of short notes: the room comes from what the cells leave
+    // free, so the addresses stay on one line.
+    const QList<Column> freeBeside = {
+        {"Irányítószám", 3, "1112", ""},
+        {"Cím", 40, "HOSSZÚHEGYI SZŐLŐSKERTEK dűlő 128/B 3/a", ""},
+        {"Email", 40, "kovacsne.szabo.erzsebet@tulipan.hu", ""},
+        {"Megjegyzés", 30, "-", ""},
+    };
+    QList<Column> withEndless = units;
+    withEndless.append({endlessUtf8.constData(), 3, "Pad", ""});
+    // More figures than the turned page holds at the least size.
+    QList<Column> tooMany;
+    QList<QByteArray> months;
+    for (int i = 1; i <= 24; ++i)
+        months << QStringLiteral("Hó %1").arg(i).toUtf8();
+    for (const QByteArray &month : months)
+        tooMany.append({month.constData(), 14, "-1234567890.12", "-9876543210.98", "N"});
+    const struct {
+        const char *name;
+        QList<Column> columns;
+        report::Orientation orientation;
+        bool keepsLayout, smaller, least;
+        bool cellsOnOneLine; // the room taken was free
+        int narrowColumn;    // a column narrower than its value even at the least size as scaled, or -1
+        bool figuresBreak;   // the numbers cannot all be given room
+    } cases[] = {
+        {"wide columns", units.mid(0, 4), report::Orientation::Portrait, true, false, false, true, -1, false},
+        {"units with their addresses", units, report::Orientation::Landscape, false, false, false, false, 1, false},
+        {"room free beside", freeBeside, report::Orientation::Portrait, false, false, false, true, 0, false},
+        {"many figures under long titles", figures, report::Orientation::Portrait, false, true, false, false, -1, false},
+        {"a title word longer than the room", withEndless, report::Orientation::Landscape, false, true, true, false, 1,
+         false},
+        // Every column lacks room and none has any over: the widths stay.
+        {"more figures than the room", tooMany, report::Orientation::Landscape, true, true, true, false, -1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<TsGridColProp> props;
+        for (int i = 0; i < c.columns.size(); ++i)
+            props << Col(QStringLiteral("f%1").arg(i), c.columns[i].kind, c.columns[i].width,
+                         QString::fromUtf8(c.columns[i].caption));
+        ListTable table;
+        table.SetupBrowse(props);
+        auto shownText = [&](int row, int column) {
+            const TsGridColProp &col = table.column(column);
+            const std::optional<Decimal> value = col.isNumber() ? table.number(row, column) : std::nullopt;
+            return !col.isNumber() ? table.text(row, column)
+                   : value         ? FormatListNumber(*value, col.Width, col.Decimals)
+                                   : QString();
+        };
+        constexpr int kRows = 30; // the last one a bold sum row
+        QStringList texts, mayBreak{endless};
+        int cells = 0;
+        for (int r = 0; r < kRows; ++r) {
+            const int row = table.Append();
+            for (int i = 0; i < c.columns.size(); ++i) {
+                const QString value = QString::fromUtf8(r + 1 < kRows ? c.columns[i].value : c.columns[i].sum);
+                table.SetValue(row, i, value.isEmpty() ? QVariant() : QVariant(value));
+                const QString shown = shownText(row, i);
+                if (!shown.isEmpty()) {
+                    (c.figuresBreak && table.column(i).isNumber() ? mayBreak : texts) << shown;
+                    ++cells;
+                }
+            }
+        }
+        table.SetProp(kRows - 1, "fsBold,TopLine");
+        for (const Column &col : c.columns)
+            if (QString::fromUtf8(col.caption) != endless)
+                texts << QString::fromUtf8(col.caption);
+        ListPrintHeading heading;
+        heading.title = "Albetétek";
+        heading.estateLines = {"Tulipán utcai Társasház", "1112 Budapest", "Tulipán u. 7."};
+        heading.dateText = "2026.01.15.";
+        heading.programVersion = ProgramVersion();
+        const report::Document doc = BuildListReport(table, heading);
+        EXPECT_EQ(doc.orientation, c.orientation);
+
+        // The layout: kept where every word fits; the columns side by side in the band.
+        const ListPrintLayout scaled = LayOutListColumns(table);
+        const ListPrintLayout fitted = FitListColumnsToWords(table, scaled);
+        EXPECT_EQ(fitted.labelWidth == scaled.labelWidth, c.keepsLayout);
+        for (int i = 0; i < fitted.columns.size(); ++i) {
+            EXPECT_EQ(fitted.labelLeft[i], (i ? fitted.labelLeft[i - 1] + fitted.labelWidth[i - 1] : 0) + 2 + 2 * (i > 0));
+            EXPECT_EQ(fitted.ruleX[i], i ? fitted.labelLeft[i] - 4 : 0);
+        }
+        EXPECT_LE(fitted.closingRuleX, scaled.closingRuleX);
+        if (c.narrowColumn >= 0) {
+            const report::LineWidthMeasure least(report::Font{QStringLiteral("Arial"), kListMinFontPt});
+            EXPECT_LT(report::PixelsToMm(scaled.labelWidth[c.narrowColumn]),
+                      least.widthMm(QString::fromUtf8(c.columns[c.narrowColumn].value)));
+        }
+        // The size: the full one, a smaller one, or the least.
+        const double points = fitted.fontPoints;
+        if (c.least)
+            EXPECT_EQ(points, kListMinFontPt);
+        else if (c.smaller)
+            EXPECT_TRUE(points > kListMinFontPt && points < kListFontPt) << points;
+        else
+            EXPECT_EQ(points, kListFontPt);
+        qsizetype listTexts = 0;
+        for (const report::Page &page : doc.pages)
+            for (const report::Item &item : page.items)
+                if (const auto *text = std::get_if<report::Text>(&item);
+                    text && (texts.contains(text->text) || mayBreak.contains(text->text))) {
+                    ++listTexts;
+                    EXPECT_EQ(text->font.pointSize, points) << text->text.toStdString();
+                    // A cell's box is its row's height less a pixel above and below.
+                    if (c.cellsOnOneLine && text->valign == report::VAlign::Center)
+                        EXPECT_NEAR(text->rect.height(), report::PixelsToMm(kListRowHeight - 2), 1e-9) << text->text.toStdString();
+                }
+        EXPECT_EQ(listTexts, doc.pages.size() * c.columns.size() + cells);
+
+        // Every word whole on one line inside its column; a word or number that cannot be given room
+        // breaks inside its column, piece under piece.
+        EXPECT_EQ(WordsOutsideTheirBoxes(doc, texts), QStringList());
+        EXPECT_EQ(OverlappingWords(doc), QStringList());
+        const QList<PdfWord> words = PdfWords(doc);
+        for (int p = 0; p < doc.pages.size(); ++p)
+            for (const report::Item &item : doc.pages[p].items) {
+                const auto *text = std::get_if<report::Text>(&item);
+                if (!text || !mayBreak.contains(text->text))
+                    continue;
+                QString drawn;
+                int pieces = 0;
+                const double t = kPdfWordToleranceMm;
+                for (const PdfWord &w : words)
+                    if (w.page == p && text->rect.adjusted(-t, -t, t, t).contains(w.box)) {
+                        drawn += w.text;
+                        ++pieces;
+                    }
+                EXPECT_EQ(drawn, QString(text->text).remove(QLatin1Char(' '))) << "page " << p + 1;
+                if (text->text == endless)
+                    EXPECT_GT(pieces, 1);
+            }
+    }
 }

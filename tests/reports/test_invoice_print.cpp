@@ -2,6 +2,7 @@
 #include "core/ui/ReportPrinter.h"
 #include "reports/InvoicePrint.h"
 #include "reports/Invoices.h"
+#include "core/text/NumberText.h"
 #include "tests/support/Amounts.h"
 #include "tests/support/PdfText.h"
 #include "tests/reports/DocumentTexts.h"
@@ -140,4 +141,70 @@ TEST(InvoicePrint, StornoAndCancelledInvoices)
     estate.exec(QStringLiteral("UPDATE szamla SET szamla_peldany=3 WHERE szamla_szlsz=?"), {number});
     EXPECT_TRUE(Texts(BuildInvoicePrint(estate.db(), number, Issuer(), {})).contains(QStringLiteral("3. Másolati példány")));
     EXPECT_THROW(BuildInvoicePrint(estate.db(), QStringLiteral("/B/000009"), Issuer(), {}), InvoiceError);
+}
+
+// A line whose text is longer than a whole page is cut at the page's bottom: its row ends there,
+// above the signature box, and the lines after it, the total and the VAT breakdown follow.
+TEST(InvoicePrint, ALineLongerThanAPageIsCutAtThePagesBottom)
+{
+    constexpr double kBodyBottom = 262.0; // below it only the signature box
+    constexpr double kSlack = 0.001;
+    QString endless;
+    for (int i = 1; i <= 400; ++i)
+        endless += QStringLiteral("Hosszú tételszöveg %1. sora, ").arg(i);
+    const struct {
+        const char *name;
+        int lines;
+        int longAt; // the line with the endless text
+    } cases[] = {
+        {"the only line", 1, 0},
+        {"after a page of lines", 60, 50},
+        {"the first of many", 25, 0},
+        {"the last of many", 25, 24},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        InvoicePrintData data;
+        data.invoice.header = Header(QStringLiteral("C"));
+        data.invoice.header.number = QStringLiteral("/C/000007");
+        data.invoice.copy = 1;
+        data.paymentMethod = QStringLiteral("Átutalás");
+        for (int i = 0; i < c.lines; ++i)
+            data.lines << InvoicePrintData::Line{i == c.longAt ? endless : QStringLiteral("Tétel %1").arg(i + 1),
+                                                 QString(), QStringLiteral("27"), D("1"), QStringLiteral("db"),
+                                                 D("100"), D("27"), D("127")};
+        data.vatTotals << InvoicePrintData::VatTotal{QStringLiteral("27 % ÁFA"), D("100") * Decimal(c.lines),
+                                                     D("27") * Decimal(c.lines), D("127") * Decimal(c.lines)};
+        const report::Document doc = LayOutInvoicePrint(data, Issuer(), {});
+        ASSERT_GE(doc.pages.size(), 2);
+        int cut = 0;
+        for (int p = 0; p < doc.pages.size(); ++p) {
+            for (const report::Item &item : doc.pages[p].items) {
+                double bottom = 0;
+                if (const auto *text = std::get_if<report::Text>(&item)) {
+                    if (text->text == QStringLiteral("Aláírás"))
+                        continue;
+                    bottom = text->rect.bottom();
+                    if (text->text == endless) {
+                        ++cut;
+                        EXPECT_TRUE(text->clip);
+                        EXPECT_NEAR(bottom, kBodyBottom, 0.01) << "page " << p + 1; // no room is lost
+                    }
+                } else if (const auto *line = std::get_if<report::Line>(&item)) {
+                    bottom = std::max(line->from.y(), line->to.y());
+                } else if (const auto *box = std::get_if<report::Box>(&item)) {
+                    if (box->rect.top() >= kBodyBottom) // the signature box
+                        continue;
+                    bottom = box->rect.bottom();
+                }
+                EXPECT_LE(bottom, kBodyBottom + kSlack) << "page " << p + 1;
+            }
+        }
+        EXPECT_EQ(cut, 1);
+        const QString text = SqueezedText(doc);
+        if (c.longAt + 1 < c.lines)
+            EXPECT_TRUE(text.contains(QStringLiteral("Tétel %1").arg(c.lines))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Összesen: %1 Ft").arg(WholeAmountText(D("127") * Decimal(c.lines)))))
+            << text.toStdString();
+    }
 }

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 // What pdftotext with this option reads from the document's printed PDF ("" when the PDF
-// cannot be written).
+// cannot be written). A ligature of the font ("fi", "fl", ...) reads as its letters.
 inline QString PdfToText(const report::Document &doc, const QString &option)
 {
     QTemporaryDir dir;
@@ -24,14 +24,21 @@ inline QString PdfToText(const report::Document &doc, const QString &option)
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {option, pdf, QStringLiteral("-")});
     process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    QString text = QString::fromUtf8(process.readAllStandardOutput());
+    static const struct {
+        char16_t ligature;
+        const char *letters;
+    } kLigatures[] = {{0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"}, {0xFB04, "ffl"}};
+    for (const auto &l : kLigatures)
+        text.replace(QChar(l.ligature), QLatin1String(l.letters));
+    return text;
 }
 
 // The text of a document as pdftotext reads its printed PDF with the layout kept ("" when
-// the PDF cannot be written). A "fi" ligature reads as the two letters.
+// the PDF cannot be written).
 inline QString PdfText(const report::Document &doc)
 {
-    return PdfToText(doc, QStringLiteral("-layout")).replace(QChar(0xFB01), QStringLiteral("fi"));
+    return PdfToText(doc, QStringLiteral("-layout"));
 }
 
 // A word of a printed PDF where pdftotext finds it: its page (from 0) and its box in millimetres
@@ -68,12 +75,19 @@ inline QList<PdfWord> PdfWords(const report::Document &doc)
     return words;
 }
 
+// How far a word that pdftotext finds may stand past its text's box: the renderer places glyphs by
+// the advances of the printer's font, pdftotext measures them by the widths of the PDF's font, and
+// a line of them differs by some hundredths of a millimetre. A text cut off by its box stands past
+// it by a glyph or more.
+inline constexpr double kPdfWordToleranceMm = 0.1;
+
 // The words of the document's texts that pdftotext does not find whole inside their text's box on
 // its page, each as "page: text: word"; only the texts listed, or every text when none is. A text cut
-// off by its box is still all in the PDF, past the box's edge.
+// off by its box is still all in the PDF, past the box's edge. A word broken after a hyphen of its own
+// ("Nagy-" / "Szabó") counts as whole when its pieces are inside the box.
 inline QStringList WordsOutsideTheirBoxes(const report::Document &doc, const QStringList &only = {})
 {
-    constexpr double kTolerance = 0.05;
+    constexpr double kTolerance = kPdfWordToleranceMm;
     const QList<PdfWord> words = PdfWords(doc);
     QStringList outside;
     for (int p = 0; p < doc.pages.size(); ++p) {
@@ -82,11 +96,23 @@ inline QStringList WordsOutsideTheirBoxes(const report::Document &doc, const QSt
             if (!text || (!only.isEmpty() && !only.contains(text->text)))
                 continue;
             const QRectF box = text->rect.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+            auto inside = [&](const QString &piece) {
+                return std::any_of(words.begin(), words.end(),
+                                   [&](const PdfWord &w) { return w.page == p && w.text == piece && box.contains(w.box); });
+            };
             for (const QString &word : text->text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-                const bool found = std::any_of(words.begin(), words.end(), [&](const PdfWord &w) {
-                    return w.page == p && w.text == word && box.contains(w.box);
-                });
-                if (!found)
+                // reached[i]: the word's first i characters are found, as pieces ending at its hyphens.
+                QList<bool> reached(word.size() + 1, false);
+                reached[0] = true;
+                for (qsizetype from = 0; from < word.size(); ++from) {
+                    if (!reached[from])
+                        continue;
+                    for (qsizetype to = from + 1; to <= word.size(); ++to) {
+                        if ((to == word.size() || word.at(to - 1) == u'-') && !reached[to] && inside(word.mid(from, to - from)))
+                            reached[to] = true;
+                    }
+                }
+                if (!reached.last())
                     outside << QStringLiteral("%1: %2: %3").arg(p + 1).arg(text->text, word);
             }
         }
