@@ -9,6 +9,9 @@ packages=(
   mariadb-server-core mariadb-client-core mariadb-client
   libxlsxwriter-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev poppler-utils unzip python3 python3-pyftpdlib openssl fonts-dejavu-core
+  # The prints ask for Arial; this gives them a face of Arial's widths (Nimbus Sans), so that a
+  # page is laid out alike on every machine.
+  fonts-urw-base35
 )
 
 missing=()
