@@ -380,8 +380,8 @@ TEST(WindowKit, AWindowKeepsItsPlaceWhenItsGridChanges)
     }
 }
 
-// A dialog made before its owner stands anywhere is placed over its owner when it is first
-// shown; moved by the user or not, it stays where it stood when hidden, fitted and shown again.
+// A dialog made before its owner stands anywhere is placed over its owner when it is shown, and
+// again over its owner as the owner stands then when it is hidden, fitted and shown again.
 TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
 {
     QWidget owner;
@@ -393,34 +393,128 @@ TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
     owner.show();
     dialog.show();
     QApplication::processEvents();
-    EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry().center()));
+    EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry()));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
 
-    // Shown again, it stands where it stood, not over its owner moved meanwhile.
-    const QPoint shownAt = dialog.pos();
-    dialog.hide();
-    owner.move(owner.pos() + QPoint(300, 100));
-    dialog.show();
-    QApplication::processEvents();
-    EXPECT_EQ(dialog.pos(), shownAt);
-
+    // Shown again, it stands over its owner moved meanwhile, also where the user had put it.
     dialog.move(20, 30);
     QApplication::processEvents();
     dialog.hide();
+    owner.move(owner.pos() + QPoint(300, 100));
     FitWindow(&dialog, QSize(220, 110));
     dialog.show();
     QApplication::processEvents();
-    EXPECT_EQ(dialog.pos(), QPoint(20, 30));
+    EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry()))
+        << "at " << dialog.x() << "," << dialog.y() << ", its owner at " << owner.x() << "," << owner.y();
     EXPECT_EQ(dialog.size(), QSize(220, 110));
 
-    // Grown past the screen's edge, it comes back inside.
+    // Its owner partly past the screen's edge, it stands over the owner inside the screen.
     dialog.hide();
-    dialog.move(screen.right() - 50, 30);
+    owner.move(screen.right() - 150, 30);
     FitWindow(&dialog, QSize(300, 110));
     dialog.show();
     QApplication::processEvents();
     EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+    EXPECT_EQ(dialog.frameGeometry().right(), screen.right());
+}
+
+// Every opening of a window stands over its owner as the owner stands then; while it is shown,
+// the window keeps the corner of its frame when it sizes itself, where the user puts it, and
+// when it is minimised and restored.
+TEST(WindowKit, EveryOpeningStandsOverItsOwner)
+{
+    // Long enough for the desktop to have nothing more to tell a window shown.
+    const auto settle = [] {
+        QEventLoop loop;
+        QTimer::singleShot(600, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint userAt(screen.left() + 30, screen.top() + 40);
+    const struct {
+        const char *name;
+        std::function<void(QWidget &owner, QDialog &window)> act; // on the window shown and settled
+        std::optional<QPoint> frameAt; // where the corner of its frame stays; none: over its owner
+    } cases[] = {
+        {"hidden, its owner moved, shown again",
+         [](QWidget &owner, QDialog &window) {
+             window.hide();
+             owner.move(0, 60);
+             window.show();
+         },
+         {}},
+        {"run again as a dialog after its owner moved",
+         [](QWidget &owner, QDialog &window) {
+             window.accept();
+             owner.move(70, 300);
+             WhenModal<QDialog>([](QDialog &shown) { shown.reject(); });
+             // Where it stands is seen before it is closed.
+             QTimer::singleShot(0, &window, [&window] { window.setProperty("shownAt", window.frameGeometry()); });
+             window.exec();
+             window.show();
+         },
+         {}},
+        {"moved by the user, hidden and shown again",
+         [userAt](QWidget &, QDialog &window) {
+             window.move(userAt);
+             QApplication::processEvents();
+             window.hide();
+             window.show();
+         },
+         {}},
+        {"narrows itself", [](QWidget &, QDialog &window) { FitWindow(&window, window.size() - QSize(120, 40)); },
+         QPoint(-1, -1)},
+        {"moved by the user, then sizes itself",
+         [userAt](QWidget &, QDialog &window) {
+             window.move(userAt);
+             QApplication::processEvents();
+             FitWindow(&window, window.size() + QSize(120, 40));
+         },
+         userAt},
+        {"moved by the user, minimised and restored",
+         [userAt](QWidget &, QDialog &window) {
+             window.move(userAt);
+             QApplication::processEvents();
+             window.showMinimized();
+             QApplication::processEvents();
+             window.showNormal();
+         },
+         userAt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // "Albetétek" and the owners of a unit it opens.
+        QWidget owner;
+        owner.setGeometry(QRect(460, 175, 902, 560) & screen);
+        owner.show();
+        QDialog window(&owner);
+        FitWindow(&window, QSize(781, 400));
+        window.show();
+        settle();
+        ASSERT_TRUE(owner.frameGeometry().contains(window.frameGeometry()));
+        const QPoint placedAt = window.frameGeometry().topLeft();
+
+        c.act(owner, window);
+        QApplication::processEvents();
+        settle();
+        ASSERT_TRUE(window.isVisible());
+        const QRect frame = window.frameGeometry();
+        const std::string at = std::to_string(frame.x()) + "," + std::to_string(frame.y()) + ", its owner at "
+            + std::to_string(owner.frameGeometry().x()) + "," + std::to_string(owner.frameGeometry().y());
+        EXPECT_TRUE(screen.contains(frame)) << at;
+        if (!c.frameAt) {
+            // Over its owner: centred on it, below its title bar, and inside it.
+            EXPECT_NEAR(frame.center().x(), owner.frameGeometry().center().x(), 1) << at;
+            EXPECT_GE(frame.top(), owner.geometry().top()) << at;
+            EXPECT_TRUE(owner.frameGeometry().contains(frame)) << at;
+            const QVariant shownAt = window.property("shownAt");
+            if (shownAt.isValid())
+                EXPECT_EQ(shownAt.toRect(), frame) << "run as a dialog, it stood over its owner too";
+        } else {
+            EXPECT_EQ(frame.topLeft(), *c.frameAt == QPoint(-1, -1) ? placedAt : *c.frameAt) << at;
+        }
+    }
 }
 
 namespace {
