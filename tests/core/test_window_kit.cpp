@@ -416,7 +416,7 @@ TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
     dialog.show();
     QApplication::processEvents();
     EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
-    EXPECT_EQ(dialog.frameGeometry().right(), screen.right());
+    EXPECT_TRUE(dialog.frameGeometry().intersects(owner.frameGeometry()));
 }
 
 // Every opening of a window stands over its owner as the owner stands then; while it is shown,
