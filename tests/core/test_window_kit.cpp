@@ -32,6 +32,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWindow>
 #include <QTranslator>
 #include <QStandardItemModel>
@@ -544,6 +547,33 @@ QMap<QString, QStringList> FileDialogRows(QFileDialog &dialog, const QStringList
     return {};
 }
 
+// The texts of the size, type and date columns of an open file dialog that its detail view
+// shows cut short, each with the width it needs and the width its column has; waits for the
+// dialog to have fitted its columns to the rows it holds.
+QStringList TextsCutShort(QFileDialog &dialog)
+{
+    const auto *view = dialog.findChild<QTreeView *>();
+    const QHeaderView *header = view->header();
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    QStringList cut;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        cut.clear();
+        const QAbstractItemModel *model = view->model();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row)
+            for (int column = 1; column <= 3; ++column) {
+                const QString text = model->index(row, column, root).data().toString();
+                const int needs = view->fontMetrics().horizontalAdvance(text) + margins;
+                if (needs > header->sectionSize(column))
+                    cut << QStringLiteral("\"%1\" needs %2, has %3").arg(text).arg(needs).arg(header->sectionSize(column));
+            }
+    } while (!cut.isEmpty() && waited.elapsed() < 10000);
+    return cut;
+}
+
 } // namespace
 
 TEST(WindowKit, QtDialogsSpeakHungarian)
@@ -561,7 +591,26 @@ TEST(WindowKit, QtDialogsSpeakHungarian)
     file.write(QByteArray(85524, 'x'));
     ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(17, 23, 35)), QFileDevice::FileModificationTime));
     file.close();
+    // A file with a long name, a size of four digits before the comma and a late date.
+    const QString longName = QStringLiteral("tarsashaz_mentes_2026_12_28.Omnar");
+    QFile longFile(folder.filePath(longName));
+    ASSERT_TRUE(longFile.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(longFile.resize(1023 * 1024 + 1014));
+    ASSERT_TRUE(longFile.setFileTime(QDateTime(QDate(2026, 12, 28), QTime(21, 38)), QFileDevice::FileModificationTime));
+    longFile.close();
 
+    // Qt's file dialogs keep their column widths and view in the user's Qt settings; these
+    // dialogs keep theirs apart, and each opens as a user's first one does.
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const auto userSettings = qScopeGuard([] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    });
+    const auto forgetDialogSettings = [] {
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    };
     const struct {
         const char *name;
         QString translations;
@@ -604,15 +653,37 @@ TEST(WindowKit, QtDialogsSpeakHungarian)
         for (const auto &picker : pickers) {
             SCOPED_TRACE(picker.name);
             QMap<QString, QStringList> rows;
+            QStringList cut;
+            QRect frame;
+            int columns = 0, room = 0, name = 0, nameRoom = 0, names = 0;
+            forgetDialogSettings();
             WhenModal<QFileDialog>([&](QFileDialog &dialog) {
-                rows = FileDialogRows(dialog, {fileName, subfolderName});
+                rows = FileDialogRows(dialog, {fileName, longName, subfolderName});
+                cut = TextsCutShort(dialog);
+                frame = dialog.frameGeometry();
+                const auto *view = dialog.findChild<QTreeView *>();
+                columns = view->header()->length();
+                room = view->viewport()->width();
+                name = view->header()->sectionSize(0);
+                nameRoom = 30 * view->fontMetrics().averageCharWidth();
+                names = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(0);
                 dialog.reject();
             });
             picker.open();
             ASSERT_TRUE(rows.contains(fileName)) << "the dialog shows the file";
             EXPECT_EQ(rows[fileName].value(1), "83,52 KiB");
             EXPECT_EQ(rows[fileName].value(3), "2026.12.13. 17:23");
+            EXPECT_EQ(rows[longName].value(1), QString::fromUtf8("1\u00a0023,99 KiB")); // thousands apart
+            EXPECT_EQ(rows[longName].value(3), "2026.12.28. 21:38");
             EXPECT_EQ(rows[subfolderName].value(1), ""); // a folder has no size
+            // Its sizes, types and dates are shown whole at its opening size, all its columns
+            // side by side with room for its names (of 30 characters at least), the dialog
+            // inside the screen.
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+            EXPECT_LE(columns, room);
+            EXPECT_GE(name, nameRoom);
+            EXPECT_GE(name, names);
+            EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(frame));
         }
         if (translator) {
             QCoreApplication::removeTranslator(translator);
