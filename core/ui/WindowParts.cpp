@@ -323,10 +323,11 @@ const char *const kPlacerName = "omnarWindowPlacer";
 // frames and maps it, it tells passing frames and positions of its own.
 constexpr int kSettleMs = 250;
 
-// Keeps a window placed by PlacedGeometry(), its frame inside the screen's available area. Shown
-// the first time, the window stands over its owner, also when it sizes itself before it has
-// settled; from then on it keeps the top-left corner of its frame where it stands, or where the
-// user puts it, when it sizes itself, hides and shows again, or gets another frame, and is only
+// Keeps a window placed by PlacedGeometry(), its frame inside the screen's available area. Each
+// time it is shown (hidden and shown again included, restored from minimised not), the window
+// stands over its owner as the owner stands then, also when it sizes itself before it has
+// settled; from then on, while it is shown, it keeps the top-left corner of its frame where it
+// stands, or where the user puts it, when it sizes itself or gets another frame, and is only
 // brought back inside the screen. The desktop tells a window's frame only after it has framed
 // the window on the screen: until then the frame is taken as FrameOf() says, and the window is
 // placed again by the frame the desktop tells. While the desktop frames and maps a shown window
@@ -382,18 +383,21 @@ protected:
         }
         switch (event->type()) {
         case QEvent::Show:
+            // Restored from minimised, a window stays where it stood (the window system shows it).
             if (event->spontaneous())
                 break;
+            // Opened again, it stands over its owner as the owner stands now: where it stood
+            // before, or where the user put it, may lie far from the owner moved meanwhile.
+            m_kept.reset();
+            m_placedAt.reset();
             place();
             m_settling.start();
             if (QWindow *native = window->windowHandle())
                 native->installEventFilter(this);
             break;
         case QEvent::Hide:
-            if (!event->spontaneous() && m_settling.isActive()) {
+            if (!event->spontaneous())
                 m_settling.stop();
-                keepPlace();
-            }
             break;
         case QEvent::Move:
             // A move by the program's own code counts at once.
@@ -471,8 +475,9 @@ private:
         keepPlace();
     }
 
-    // A window shown once keeps the corner of its frame where it was placed: it is centred over
-    // its owner no more, so its buttons do not move under the pointer when it sizes itself.
+    // A window shown keeps the corner of its frame where it was placed: until it is hidden it is
+    // centred over its owner no more, so its buttons do not move under the pointer when it sizes
+    // itself.
     void keepPlace()
     {
         if (!m_kept)
@@ -481,7 +486,7 @@ private:
 
     std::optional<QPoint> m_placedAt;      // where the window's own area was put last
     std::optional<QPoint> m_framePlacedAt; // where the corner of the window's frame was put last
-    std::optional<QPoint> m_kept;          // where the corner of the window's frame stays
+    std::optional<QPoint> m_kept;          // where the corner of the window's frame stays while shown
     QMargins m_frameTaken;                 // the frame it was placed by
     QTimer m_settling;                     // runs from a show until the desktop has settled the window
     bool m_placing = false;

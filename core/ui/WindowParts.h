@@ -79,13 +79,13 @@ void CallOnFocusOut(QWidget *widget, std::function<void()> done);
 inline constexpr QSize kLargestWindowSize{1340, 700};
 
 // Gives a window its default size, kept within kLargestWindowSize and, with its frame,
-// within the screen's available area. Shown the first time, the window stands over the main
-// window (over its parent window when it has one), below that window's title bar, with its frame
-// inside that area, placed again once the desktop has told the frame it put around it. From
-// then on it keeps the top-left corner of its frame where it stands, or where the user moves
-// it, hidden and shown again or sized again; it is only brought back inside the screen. A
-// window with a parent becomes a window of its parent's window, which the desktop keeps above
-// that window.
+// within the screen's available area. Each time it is shown, hidden and shown again included,
+// the window stands over the main window (over its parent window when it has one) as that
+// window stands then, below its title bar, with its frame inside that area, placed again once
+// the desktop has told the frame it put around it. While it is shown it keeps the top-left
+// corner of its frame where it stands, or where the user moves it, sized again or restored from
+// minimised; it is only brought back inside the screen. A window with a parent becomes a window
+// of its parent's window, which the desktop keeps above that window.
 void FitWindow(QWidget *window, QSize wanted);
 
 // Sets the widths of a grid's columns: each at least its given width, and wide enough for

@@ -21,9 +21,9 @@ struct WindowPlacing {
     QSize size;
     // The frame the desktop puts around the window: its title bar and borders.
     QMargins frame;
-    // The top-left corner of the window's frame where the window stays: where the user has put
-    // it, or where it came to stand when it was first shown; none for a window being shown the
-    // first time.
+    // The top-left corner of the window's frame where the window stays while it is shown: where
+    // the user has put it, or where it came to stand when it was shown; none for a window being
+    // shown (opened), which stands over its owner.
     std::optional<QPoint> kept;
 };
 

@@ -32,6 +32,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWindow>
 #include <QTranslator>
 #include <QStandardItemModel>
@@ -380,8 +383,8 @@ TEST(WindowKit, AWindowKeepsItsPlaceWhenItsGridChanges)
     }
 }
 
-// A dialog made before its owner stands anywhere is placed over its owner when it is first
-// shown; moved by the user or not, it stays where it stood when hidden, fitted and shown again.
+// A dialog made before its owner stands anywhere is placed over its owner when it is shown, and
+// again over its owner as the owner stands then when it is hidden, fitted and shown again.
 TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
 {
     QWidget owner;
@@ -393,34 +396,128 @@ TEST(WindowKit, DialogMadeEarlyIsPlacedOverItsOwnerWhenShown)
     owner.show();
     dialog.show();
     QApplication::processEvents();
-    EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry().center()));
+    EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry()));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
 
-    // Shown again, it stands where it stood, not over its owner moved meanwhile.
-    const QPoint shownAt = dialog.pos();
-    dialog.hide();
-    owner.move(owner.pos() + QPoint(300, 100));
-    dialog.show();
-    QApplication::processEvents();
-    EXPECT_EQ(dialog.pos(), shownAt);
-
+    // Shown again, it stands over its owner moved meanwhile, also where the user had put it.
     dialog.move(20, 30);
     QApplication::processEvents();
     dialog.hide();
+    owner.move(owner.pos() + QPoint(300, 100));
     FitWindow(&dialog, QSize(220, 110));
     dialog.show();
     QApplication::processEvents();
-    EXPECT_EQ(dialog.pos(), QPoint(20, 30));
+    EXPECT_TRUE(owner.frameGeometry().contains(dialog.frameGeometry()))
+        << "at " << dialog.x() << "," << dialog.y() << ", its owner at " << owner.x() << "," << owner.y();
     EXPECT_EQ(dialog.size(), QSize(220, 110));
 
-    // Grown past the screen's edge, it comes back inside.
+    // Its owner partly past the screen's edge, it stands over the owner inside the screen.
     dialog.hide();
-    dialog.move(screen.right() - 50, 30);
+    owner.move(screen.right() - 150, 30);
     FitWindow(&dialog, QSize(300, 110));
     dialog.show();
     QApplication::processEvents();
     EXPECT_TRUE(screen.contains(dialog.frameGeometry()));
+    EXPECT_TRUE(dialog.frameGeometry().intersects(owner.frameGeometry()));
+}
+
+// Every opening of a window stands over its owner as the owner stands then; while it is shown,
+// the window keeps the corner of its frame when it sizes itself, where the user puts it, and
+// when it is minimised and restored.
+TEST(WindowKit, EveryOpeningStandsOverItsOwner)
+{
+    // Long enough for the desktop to have nothing more to tell a window shown.
+    const auto settle = [] {
+        QEventLoop loop;
+        QTimer::singleShot(600, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint userAt(screen.left() + 30, screen.top() + 40);
+    const struct {
+        const char *name;
+        std::function<void(QWidget &owner, QDialog &window)> act; // on the window shown and settled
+        std::optional<QPoint> frameAt; // where the corner of its frame stays; none: over its owner
+    } cases[] = {
+        {"hidden, its owner moved, shown again",
+         [](QWidget &owner, QDialog &window) {
+             window.hide();
+             owner.move(0, 60);
+             window.show();
+         },
+         {}},
+        {"run again as a dialog after its owner moved",
+         [](QWidget &owner, QDialog &window) {
+             window.accept();
+             owner.move(70, 300);
+             WhenModal<QDialog>([](QDialog &shown) { shown.reject(); });
+             // Where it stands is seen before it is closed.
+             QTimer::singleShot(0, &window, [&window] { window.setProperty("shownAt", window.frameGeometry()); });
+             window.exec();
+             window.show();
+         },
+         {}},
+        {"moved by the user, hidden and shown again",
+         [userAt](QWidget &, QDialog &window) {
+             window.move(userAt);
+             QApplication::processEvents();
+             window.hide();
+             window.show();
+         },
+         {}},
+        {"narrows itself", [](QWidget &, QDialog &window) { FitWindow(&window, window.size() - QSize(120, 40)); },
+         QPoint(-1, -1)},
+        {"moved by the user, then sizes itself",
+         [userAt](QWidget &, QDialog &window) {
+             window.move(userAt);
+             QApplication::processEvents();
+             FitWindow(&window, window.size() + QSize(120, 40));
+         },
+         userAt},
+        {"moved by the user, minimised and restored",
+         [userAt](QWidget &, QDialog &window) {
+             window.move(userAt);
+             QApplication::processEvents();
+             window.showMinimized();
+             QApplication::processEvents();
+             window.showNormal();
+         },
+         userAt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // "Albetétek" and the owners of a unit it opens.
+        QWidget owner;
+        owner.setGeometry(QRect(460, 175, 902, 560) & screen);
+        owner.show();
+        QDialog window(&owner);
+        FitWindow(&window, QSize(781, 400));
+        window.show();
+        settle();
+        ASSERT_TRUE(owner.frameGeometry().contains(window.frameGeometry()));
+        const QPoint placedAt = window.frameGeometry().topLeft();
+
+        c.act(owner, window);
+        QApplication::processEvents();
+        settle();
+        ASSERT_TRUE(window.isVisible());
+        const QRect frame = window.frameGeometry();
+        const std::string at = std::to_string(frame.x()) + "," + std::to_string(frame.y()) + ", its owner at "
+            + std::to_string(owner.frameGeometry().x()) + "," + std::to_string(owner.frameGeometry().y());
+        EXPECT_TRUE(screen.contains(frame)) << at;
+        if (!c.frameAt) {
+            // Over its owner: centred on it, below its title bar, and inside it.
+            EXPECT_NEAR(frame.center().x(), owner.frameGeometry().center().x(), 1) << at;
+            EXPECT_GE(frame.top(), owner.geometry().top()) << at;
+            EXPECT_TRUE(owner.frameGeometry().contains(frame)) << at;
+            const QVariant shownAt = window.property("shownAt");
+            if (shownAt.isValid())
+                EXPECT_EQ(shownAt.toRect(), frame) << "run as a dialog, it stood over its owner too";
+        } else {
+            EXPECT_EQ(frame.topLeft(), *c.frameAt == QPoint(-1, -1) ? placedAt : *c.frameAt) << at;
+        }
+    }
 }
 
 namespace {
@@ -450,6 +547,33 @@ QMap<QString, QStringList> FileDialogRows(QFileDialog &dialog, const QStringList
     return {};
 }
 
+// The texts of the size, type and date columns of an open file dialog that its detail view
+// shows cut short, each with the width it needs and the width its column has; waits for the
+// dialog to have fitted its columns to the rows it holds.
+QStringList TextsCutShort(QFileDialog &dialog)
+{
+    const auto *view = dialog.findChild<QTreeView *>();
+    const QHeaderView *header = view->header();
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    QStringList cut;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        cut.clear();
+        const QAbstractItemModel *model = view->model();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row)
+            for (int column = 1; column <= 3; ++column) {
+                const QString text = model->index(row, column, root).data().toString();
+                const int needs = view->fontMetrics().horizontalAdvance(text) + margins;
+                if (needs > header->sectionSize(column))
+                    cut << QStringLiteral("\"%1\" needs %2, has %3").arg(text).arg(needs).arg(header->sectionSize(column));
+            }
+    } while (!cut.isEmpty() && waited.elapsed() < 10000);
+    return cut;
+}
+
 } // namespace
 
 TEST(WindowKit, QtDialogsSpeakHungarian)
@@ -467,7 +591,26 @@ TEST(WindowKit, QtDialogsSpeakHungarian)
     file.write(QByteArray(85524, 'x'));
     ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(17, 23, 35)), QFileDevice::FileModificationTime));
     file.close();
+    // A file with a long name, a size of four digits before the comma and a late date.
+    const QString longName = QStringLiteral("tarsashaz_mentes_2026_12_28.Omnar");
+    QFile longFile(folder.filePath(longName));
+    ASSERT_TRUE(longFile.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(longFile.resize(1023 * 1024 + 1014));
+    ASSERT_TRUE(longFile.setFileTime(QDateTime(QDate(2026, 12, 28), QTime(21, 38)), QFileDevice::FileModificationTime));
+    longFile.close();
 
+    // Qt's file dialogs keep their column widths and view in the user's Qt settings; these
+    // dialogs keep theirs apart, and each opens as a user's first one does.
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const auto userSettings = qScopeGuard([] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    });
+    const auto forgetDialogSettings = [] {
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    };
     const struct {
         const char *name;
         QString translations;
@@ -510,15 +653,37 @@ TEST(WindowKit, QtDialogsSpeakHungarian)
         for (const auto &picker : pickers) {
             SCOPED_TRACE(picker.name);
             QMap<QString, QStringList> rows;
+            QStringList cut;
+            QRect frame;
+            int columns = 0, room = 0, name = 0, nameRoom = 0, names = 0;
+            forgetDialogSettings();
             WhenModal<QFileDialog>([&](QFileDialog &dialog) {
-                rows = FileDialogRows(dialog, {fileName, subfolderName});
+                rows = FileDialogRows(dialog, {fileName, longName, subfolderName});
+                cut = TextsCutShort(dialog);
+                frame = dialog.frameGeometry();
+                const auto *view = dialog.findChild<QTreeView *>();
+                columns = view->header()->length();
+                room = view->viewport()->width();
+                name = view->header()->sectionSize(0);
+                nameRoom = 30 * view->fontMetrics().averageCharWidth();
+                names = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(0);
                 dialog.reject();
             });
             picker.open();
             ASSERT_TRUE(rows.contains(fileName)) << "the dialog shows the file";
             EXPECT_EQ(rows[fileName].value(1), "83,52 KiB");
             EXPECT_EQ(rows[fileName].value(3), "2026.12.13. 17:23");
+            EXPECT_EQ(rows[longName].value(1), QString::fromUtf8("1\u00a0023,99 KiB")); // thousands apart
+            EXPECT_EQ(rows[longName].value(3), "2026.12.28. 21:38");
             EXPECT_EQ(rows[subfolderName].value(1), ""); // a folder has no size
+            // Its sizes, types and dates are shown whole at its opening size, all its columns
+            // side by side with room for its names (of 30 characters at least), the dialog
+            // inside the screen.
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+            EXPECT_LE(columns, room);
+            EXPECT_GE(name, nameRoom);
+            EXPECT_GE(name, names);
+            EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(frame));
         }
         if (translator) {
             QCoreApplication::removeTranslator(translator);
