@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextOption>
 
 namespace {
 
@@ -149,6 +152,91 @@ TEST(ReportPrinter, AWordWiderThanItsBoxBreaksInsideIt)
             drawn += w.text;
         }
         EXPECT_EQ(drawn, QStringLiteral("A") + word);
+    }
+}
+
+// Lays texts out as the renderer draws a wrapped text, on a PDF printer of its own.
+class RendererLayout {
+public:
+    RendererLayout()
+    {
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
+        m_printer.setOutputFileName(m_dir.filePath("meres.pdf"));
+        m_painter.begin(&m_printer);
+    }
+    double heightMm(const QString &text, const report::Font &font, double widthMm)
+    {
+        QFont qfont(font.family);
+        qfont.setPointSizeF(font.pointSize);
+        qfont.setBold(font.bold);
+        qfont.setItalic(font.italic);
+        m_painter.setFont(QFont(qfont, &m_printer));
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const double perMm = m_printer.logicalDpiX() / 25.4;
+        return m_painter.boundingRect(QRectF(0, 0, widthMm * perMm, 0), text, option).height() / perMm;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QPrinter m_printer{QPrinter::HighResolution};
+    QPainter m_painter;
+};
+
+// A text is measured without laying it out where each of its lines stands on one line of its
+// box; its height is the one the renderer's layout gives it all the same: at the box's edge and
+// across it, with line breaks, and with what only the layout can place.
+TEST(ReportPrinter, AMeasuredHeightIsTheHeightDrawn)
+{
+    const report::Font plain{QStringLiteral("Arial"), 10, false, false};
+    const report::Font bold{QStringLiteral("Arial"), 9, true, false};
+    const QString name = QStringLiteral("Kovács Bálint Ferenc");
+    const double nameMm = report::TextWidthMm(name, plain);
+    // A closing "f" may reach a little beyond its advance, and the layout counts that at a line's end.
+    const QString reaching = QStringLiteral("Tóth Rudolf");
+    const double reachingMm = report::TextWidthMm(reaching, plain);
+    const QString sentence = QStringLiteral("Közös költség egyenlege 2025.12.31-i állapot szerint 12 345 Ft tartozást "
+                                            "mutat.\nKöszönjük, hogy határidőn belül rendezte közös költség előírását!");
+    const struct {
+        const char *name;
+        QString text;
+        report::Font font;
+        double widthMm;
+    } cases[] = {
+        {"plainly on one line", name, plain, 2 * nameMm},
+        {"as wide as its box", name, plain, nameMm},
+        {"a hair narrower than its box", name, plain, nameMm + 0.01},
+        {"a hair wider than its box", name, plain, nameMm - 0.01},
+        {"one character too wide", name + QStringLiteral("é"), plain, nameMm},
+        {"the last glyph's reach as wide as its box", reaching, plain, reachingMm},
+        {"the last glyph's reach a hair wider than its box", reaching, plain, reachingMm - 0.02},
+        {"a blank too wide", name + QStringLiteral("   "), plain, nameMm + 0.01},
+        {"a line break", name + QStringLiteral("\n") + name, plain, 2 * nameMm},
+        {"a line break, the second line wraps", QStringLiteral("Kiss Anna\n") + name + QLatin1Char(' ') + name, plain,
+         1.5 * nameMm},
+        {"a line break first", QStringLiteral("\n") + name, plain, 2 * nameMm},
+        {"a line break last", name + QStringLiteral("\n"), plain, 2 * nameMm},
+        {"an empty line between", QStringLiteral("Kiss\n\nAnna"), plain, 2 * nameMm},
+        {"six lines", QStringLiteral("1\n2\n3\n4\n5\n6"), bold, 20},
+        {"only a line break", QStringLiteral("\n"), plain, 20},
+        {"empty", QString(), plain, 20},
+        {"a word wider than its box", QStringLiteral("Gépkocsibeálló-helyiségcsoport-raktárhelyiség"), plain, 25},
+        {"a tab", QStringLiteral("Kiss\tAnna"), plain, 20},
+        {"a character of another script", QStringLiteral("Kiss \u0905 Anna"), plain, 2 * nameMm},
+        {"the sentence of a notice", sentence, bold, 190},
+        {"the sentence in a narrow box", sentence, bold, 60},
+    };
+    RendererLayout renderer;
+    report::FontMeasure plainMeasure(plain), boldMeasure(bold);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // An empty text draws nothing and keeps one line's room.
+        const double drawn =
+            c.text.isEmpty() ? report::LineHeightMm(c.font) : renderer.heightMm(c.text, c.font, c.widthMm);
+        EXPECT_DOUBLE_EQ(report::WrappedTextHeightMm(c.text, c.font, c.widthMm), drawn);
+        // A measure that has measured other texts in other widths gives the same.
+        const report::FontMeasure &measure = c.font.bold ? boldMeasure : plainMeasure;
+        EXPECT_DOUBLE_EQ(measure.heightMm(c.text, c.widthMm), drawn);
     }
 }
 
