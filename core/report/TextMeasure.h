@@ -17,11 +17,13 @@ namespace report {
 double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm);
 
 // Heights of wrapped texts in one font, in columns of any width, as WrappedTextHeightMm gives
-// them. The font and what it takes to measure in it are looked up once for all the texts
-// measured. A text whose lines each stand on one line of the column (the most of a report's
-// texts) is measured by its advance, without laying it out; the others are laid out as the
-// renderer lays them out. A measure is used in the thread that made it: measures made in
-// several threads measure side by side.
+// them. The font is looked up once for all the texts measured. A text whose lines each stand on
+// one line of the column (the most of a report's texts) is measured by its advance, without
+// laying it out: once a few texts have been measured in the font, the advance is bounded from the
+// advances of its characters and of their pairs, which are learnt as they are first met and kept
+// for the thread's life; near the column's edge the text's own advance tells. A text that wraps
+// (or may) is laid out as the renderer lays it out, once for each width. A measure is used in
+// the thread that made it.
 class FontMeasure {
 public:
     explicit FontMeasure(const Font &font);
