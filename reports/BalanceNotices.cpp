@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace reports {
@@ -40,23 +39,6 @@ Font F(double size, bool bold = false)
 {
     return Font{QStringLiteral("Arial"), size, bold, false};
 }
-
-// A text measured in a font and a column width.
-struct MeasureKey {
-    QString text;
-    QString family;
-    double pointSize;
-    bool bold, italic;
-    double widthMm;
-    bool operator==(const MeasureKey &) const = default;
-};
-size_t qHash(const MeasureKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.text, key.family, key.pointSize, key.bold, key.italic, key.widthMm);
-}
-struct MeasureKeyHash {
-    size_t operator()(const MeasureKey &key) const { return qHash(key); }
-};
 
 // The amounts of a notice are written here, digit by digit with the list's thousands
 // separator: a run of notices holds hundreds of thousands of them. Beyond a million billion
@@ -184,46 +166,49 @@ QList<Memo> MemosOf(const NoticeTexts &t)
     return memos;
 }
 
-// The heights of the wrapped texts of a document. The notices repeat the same texts (the
-// standard message, the footnotes, many a balance sentence, names and titles): each is measured
-// once, and the notices share one copy of a memo.
+// The heights of the wrapped texts of a document, the texts of a font measured by one measure.
+// The memos repeat (the standard message, the footnotes, many a balance sentence): each is
+// measured once, and the notices share one copy of it.
 class TextHeights {
 public:
+    // The memo's height in the full width.
     void measure(Memo &memo, double widthMm)
     {
-        const auto found = find(memo.text, memo.font, widthMm);
-        memo.text = found.key().text;
+        Measure &measure = measureOf(memo.font);
+        auto found = measure.memos.constFind(memo.text);
+        if (found == measure.memos.cend())
+            found = measure.memos.insert(memo.text, measure.measure.heightMm(memo.text, widthMm));
+        memo.text = found.key();
         memo.heightMm = *found;
     }
     // The height in screen pixels of the text wrapped in a column widthPx wide, at least minPx.
     double px(const QString &text, const Font &font, double widthPx, double minPx)
     {
-        return qMax(minPx, *find(text, font, PixelsToMm(widthPx)) / report::kPixelMm);
+        return qMax(minPx, measureOf(font).measure.heightMm(text, PixelsToMm(widthPx)) / report::kPixelMm);
     }
 
 private:
-    QHash<MeasureKey, double>::const_iterator find(const QString &text, const Font &font, double widthMm)
+    struct Measure {
+        explicit Measure(const Font &font)
+            : font(font)
+            , measure(font)
+        {
+        }
+        Font font;
+        report::FontMeasure measure;
+        QHash<QString, double> memos; // their heights in millimetres
+    };
+
+    Measure &measureOf(const Font &font)
     {
-        const MeasureKey key{text, font.family, font.pointSize, font.bold, font.italic, widthMm};
-        auto found = m_heights.constFind(key);
-        if (found == m_heights.cend())
-            found = m_heights.insert(key, measureOf(font, widthMm).heightMm(text));
-        return found;
+        for (const std::unique_ptr<Measure> &known : m_measures)
+            if (known->font.pointSize == font.pointSize && known->font.bold == font.bold
+                && known->font.italic == font.italic && known->font.family == font.family)
+                return *known;
+        return *m_measures.emplace_back(std::make_unique<Measure>(font));
     }
 
-    // The measure of a font and width, made when it is first needed: a notice's memos take two
-    // fonts in one width.
-    const report::WrappedTextMeasure &measureOf(const Font &font, double widthMm)
-    {
-        const MeasureKey key{QString(), font.family, font.pointSize, font.bold, font.italic, widthMm};
-        std::unique_ptr<report::WrappedTextMeasure> &measure = m_measures[key];
-        if (!measure)
-            measure = std::make_unique<report::WrappedTextMeasure>(font, widthMm);
-        return *measure;
-    }
-
-    QHash<MeasureKey, double> m_heights;
-    std::unordered_map<MeasureKey, std::unique_ptr<report::WrappedTextMeasure>, MeasureKeyHash> m_measures;
+    std::vector<std::unique_ptr<Measure>> m_measures;
 };
 
 constexpr double kFullWidthPx = kWidthMm / report::kPixelMm;
@@ -268,7 +253,7 @@ constexpr double kItemWidthPx = 300;
 constexpr double kPlaceWidthPx = 400;
 
 // How tall the wrapping texts of a notice stand, in screen pixels, each at least its designed line.
-// Measured before the notices are laid out, in the caller's thread, where the fonts are.
+// Measured before the notices are laid out.
 struct NoticeRoom {
     double estate = 20, unitLine = 18, parcel = 18;
     QList<double> address, owners, items;
@@ -295,12 +280,14 @@ NoticeRoom RoomOf(TextHeights &heights, const NoticeTexts &t)
 }
 
 // The history's ledger titles and payers that wrap in their columns, with the pixels their rows
-// grow by; measured before the notices are laid out.
+// grow by; measured before the notices are laid out. Most histories hold none.
 struct HistoryRoom {
     QHash<QString, double> titles, payers;
 
     double extraPx(const BalanceRow &row) const
     {
+        if (titles.isEmpty() && payers.isEmpty())
+            return 0;
         return qMax(titles.value(row.title), payers.value(row.partner.trimmed()));
     }
 };
@@ -537,7 +524,7 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
     report::Document doc;
     doc.title = QStringLiteral("Közös költség egyenleg értesítő");
     const qsizetype count = notices.size();
-    // The memos and the texts that wrap are measured first, in the caller's thread, where the fonts are.
+    // The memos and the texts that wrap are measured first.
     QList<QList<Memo>> memos(count);
     QList<NoticeRoom> rooms(count);
     HistoryRoom history;
@@ -545,11 +532,10 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
     const HistorySizes sizes = HistorySizesFor(fontSize);
     const Font cellFont = F(sizes.font);
     TextHeights heights;
-    auto measureCell = [&](QHash<QString, double> &room, const QString &text, int column) {
-        if (room.contains(text))
-            return;
+    auto measureCell = [&](QHash<QString, double> &wrapping, const QString &text, int column) {
         const double extra = heights.px(text, cellFont, kHistoryColumns[column].width, sizes.field) - sizes.field;
-        room.insert(text, extra);
+        if (extra > 0)
+            wrapping.insert(text, extra);
     };
     for (qsizetype i = 0; i < count; ++i) {
         memos[i] = MemosOf(notices[i].texts);
@@ -557,9 +543,17 @@ report::Document BuildNoticeDocument(const QList<NoticePage> &notices, int fontS
             heights.measure(memo, widthMm);
         rooms[i] = RoomOf(heights, notices[i].texts);
         if (notices[i].texts.history) {
+            // A notice's rows repeat a few titles and payers: each is looked at once a notice.
+            QStringList titles, payers;
             for (const BalanceRow &row : notices[i].rows) {
-                measureCell(history.titles, row.title, kHistoryTitle);
-                measureCell(history.payers, row.partner.trimmed(), kHistoryPayer);
+                if (!titles.contains(row.title)) {
+                    titles << row.title;
+                    measureCell(history.titles, row.title, kHistoryTitle);
+                }
+                if (!payers.contains(row.partner)) {
+                    payers << row.partner;
+                    measureCell(history.payers, row.partner.trimmed(), kHistoryPayer);
+                }
             }
         }
     }

@@ -18,19 +18,35 @@ namespace report {
 // an empty text.
 double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm);
 
-// Heights of wrapped texts in one font and column, as WrappedTextHeightMm gives them; the font
-// is looked up once for all the texts measured.
-class WrappedTextMeasure {
+// Heights of wrapped texts in one font, in columns of any width, as WrappedTextHeightMm gives
+// them. The font is looked up once for all the texts measured. A text whose lines each stand on
+// one line of the column (the most of a report's texts) is measured by its advance, without
+// laying it out: once a few texts have been measured in the font, the advance is bounded from the
+// advances of its characters and of their pairs, which are learnt as they are first met and kept
+// for the thread's life; near the column's edge the text's own advance tells. A text that wraps
+// (or may) is laid out as the renderer lays it out, once for each width. A measure is used in
+// the thread that made it.
+class FontMeasure {
 public:
-    WrappedTextMeasure(const Font &font, double widthMm);
-    ~WrappedTextMeasure();
-    WrappedTextMeasure(const WrappedTextMeasure &) = delete;
-    WrappedTextMeasure &operator=(const WrappedTextMeasure &) = delete;
-    double heightMm(const QString &text) const;
+    explicit FontMeasure(const Font &font);
+    ~FontMeasure();
+    FontMeasure(const FontMeasure &) = delete;
+    FontMeasure &operator=(const FontMeasure &) = delete;
+    double heightMm(const QString &text, double widthMm) const;
 
 private:
     struct Metrics;
     std::unique_ptr<Metrics> m_metrics;
+};
+
+// Heights of wrapped texts in one font and column, as WrappedTextHeightMm gives them.
+class WrappedTextMeasure {
+public:
+    WrappedTextMeasure(const Font &font, double widthMm);
+    double heightMm(const QString &text) const { return m_font.heightMm(text, m_widthMm); }
+
+private:
+    FontMeasure m_font;
     double m_widthMm;
 };
 

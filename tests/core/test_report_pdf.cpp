@@ -8,10 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextOption>
 
 namespace {
 
@@ -150,6 +156,136 @@ TEST(ReportPrinter, AWordWiderThanItsBoxBreaksInsideIt)
             drawn += w.text;
         }
         EXPECT_EQ(drawn, QStringLiteral("A") + word);
+    }
+}
+
+// Lays texts out as the renderer draws a wrapped text, on a PDF printer of its own.
+class RendererLayout {
+public:
+    RendererLayout()
+    {
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
+        m_printer.setOutputFileName(m_dir.filePath("meres.pdf"));
+        m_painter.begin(&m_printer);
+    }
+    double heightMm(const QString &text, const report::Font &font, double widthMm)
+    {
+        m_painter.setFont(fontOf(font));
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const double perMm = m_printer.logicalDpiX() / 25.4;
+        return m_painter.boundingRect(QRectF(0, 0, widthMm * perMm, 0), text, option).height() / perMm;
+    }
+    // Of the characters, the one whose glyph reaches farthest beyond its advance.
+    QChar farthestReaching(const QString &characters, const report::Font &font)
+    {
+        const QFontMetricsF metrics(fontOf(font), &m_printer);
+        return *std::min_element(characters.begin(), characters.end(), [&](QChar a, QChar b) {
+            return metrics.rightBearing(a) < metrics.rightBearing(b);
+        });
+    }
+
+private:
+    QFont fontOf(const report::Font &font)
+    {
+        QFont qfont(font.family);
+        qfont.setPointSizeF(font.pointSize);
+        qfont.setBold(font.bold);
+        qfont.setItalic(font.italic);
+        return QFont(qfont, &m_printer);
+    }
+
+    QTemporaryDir m_dir;
+    QPrinter m_printer{QPrinter::HighResolution};
+    QPainter m_painter;
+};
+
+// A text is measured without laying it out where each of its lines stands on one line of its
+// box; its height is the one the renderer's layout gives it all the same: at the box's edge and
+// across it, with line breaks, and with what only the layout can place. Besides the reports' font,
+// the installation's own DejaVu Sans: its lines are not whole dots high, it kerns, and the fonts
+// that stand in for it in other scripts are taller.
+TEST(ReportPrinter, AMeasuredHeightIsTheHeightDrawn)
+{
+    const report::Font plain{QStringLiteral("Arial"), 10, false, false};
+    const report::Font bold{QStringLiteral("Arial"), 9, true, false};
+    const report::Font dejaVu{QStringLiteral("DejaVu Sans"), 10, false, false};
+    RendererLayout renderer;
+    const QString name = QStringLiteral("Kovács Bálint Ferenc");
+    const double nameMm = report::TextWidthMm(name, plain);
+    // The layout counts how far a line's last glyph reaches beyond its advance.
+    auto reaching = [&](const report::Font &font) {
+        return QStringLiteral("Tóth Rudolf ") + renderer.farthestReaching(QStringLiteral("f/_j)"), font);
+    };
+    const QString reachingPlain = reaching(plain), reachingDejaVu = reaching(dejaVu);
+    const QString sentence = QStringLiteral("Közös költség egyenlege 2025.12.31-i állapot szerint 12 345 Ft tartozást "
+                                            "mutat.\nKöszönjük, hogy határidőn belül rendezte közös költség előírását!");
+    const struct {
+        const char *name;
+        QString text;
+        const report::Font &font;
+        double widthMm;
+    } cases[] = {
+        {"plainly on one line", name, plain, 2 * nameMm},
+        {"as wide as its box", name, plain, nameMm},
+        {"a hair narrower than its box", name, plain, nameMm + 0.01},
+        {"a hair wider than its box", name, plain, nameMm - 0.01},
+        {"one character too wide", name + QStringLiteral("é"), plain, nameMm},
+        {"the last glyph's reach as wide as its box", reachingPlain, plain, report::TextWidthMm(reachingPlain, plain)},
+        {"the last glyph's reach a hair wider than its box", reachingPlain, plain,
+         report::TextWidthMm(reachingPlain, plain) - 0.02},
+        {"the last glyph's reach a hair wider than its box, DejaVu", reachingDejaVu, dejaVu,
+         report::TextWidthMm(reachingDejaVu, dejaVu) - 0.02},
+        {"a blank too wide", name + QStringLiteral("   "), plain, nameMm + 0.01},
+        {"a line break", name + QStringLiteral("\n") + name, plain, 2 * nameMm},
+        {"a line break, the second line wraps", QStringLiteral("Kiss Anna\n") + name + QLatin1Char(' ') + name, plain,
+         1.5 * nameMm},
+        {"a line break first", QStringLiteral("\n") + name, plain, 2 * nameMm},
+        {"a line break last", name + QStringLiteral("\n"), plain, 2 * nameMm},
+        {"an empty line between", QStringLiteral("Kiss\n\nAnna"), plain, 2 * nameMm},
+        {"six lines", QStringLiteral("1\n2\n3\n4\n5\n6"), bold, 20},
+        {"six lines, DejaVu", QStringLiteral("1\n2\n3\n4\n5\n6"), dejaVu, 20},
+        {"only a line break", QStringLiteral("\n"), plain, 20},
+        {"empty", QString(), plain, 20},
+        {"a word wider than its box", QStringLiteral("Gépkocsibeálló-helyiségcsoport-raktárhelyiség"), plain, 25},
+        {"a tab", QStringLiteral("Kiss\tAnna"), plain, 20},
+        {"characters of other scripts", QStringLiteral("Kiss \u0905 \u4E2D Anna"), plain, 2 * nameMm},
+        {"characters of other scripts, DejaVu", QStringLiteral("Kiss \u0905 \u4E2D Anna"), dejaVu, 2 * nameMm},
+        {"the sentence of a notice", sentence, bold, 190},
+        {"the sentence in a narrow box", sentence, bold, 60},
+    };
+    // Measures that have measured many texts, and have learnt the advances of the font's characters
+    // and of their pairs on the way.
+    report::FontMeasure plainMeasure(plain), boldMeasure(bold), dejaVuMeasure(dejaVu);
+    auto measureOf = [&](const report::Font &font) -> const report::FontMeasure & {
+        return &font == &bold ? boldMeasure : &font == &dejaVu ? dejaVuMeasure : plainMeasure;
+    };
+    for (int i = 0; i < 100; ++i)
+        for (const report::Font *font : {&plain, &bold, &dejaVu})
+            measureOf(*font).heightMm(name, 100);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // An empty text draws nothing and keeps one line's room.
+        const double drawn =
+            c.text.isEmpty() ? report::LineHeightMm(c.font) : renderer.heightMm(c.text, c.font, c.widthMm);
+        EXPECT_DOUBLE_EQ(report::WrappedTextHeightMm(c.text, c.font, c.widthMm), drawn);
+        // So do the measures that have learnt.
+        EXPECT_DOUBLE_EQ(measureOf(c.font).heightMm(c.text, c.widthMm), drawn);
+    }
+    // Texts a little wider than their boxes wrap there, however well a measure knows the font.
+    const QString texts[] = {QStringLiteral("A épület 1. emelet 1. ajtó 1112 Budapest Tulipán utca 7."),
+                             QStringLiteral("Dr. Kovácsné Szabó Erzsébet Margit"),
+                             QStringLiteral("Hrsz.: 12345/67/A/128 (közös tulajdonú helyrajzi szám)"),
+                             QStringLiteral("Összes havonta fizetendő közös költség: 1 234 567 Ft"),
+                             QStringLiteral("AVATÁR Tyúkól Wagner-Völgyi Teréz")};
+    for (const report::Font *font : {&plain, &dejaVu}) {
+        for (const QString &text : texts) {
+            for (const double narrowerMm : {0.05, 1.0, 3.0, 6.0}) {
+                SCOPED_TRACE(font->family.toStdString() + ": " + text.toStdString() + " " + std::to_string(narrowerMm));
+                const double widthMm = report::TextWidthMm(text, *font) - narrowerMm;
+                EXPECT_DOUBLE_EQ(measureOf(*font).heightMm(text, widthMm), renderer.heightMm(text, *font, widthMm));
+            }
+        }
     }
 }
 
