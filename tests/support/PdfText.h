@@ -13,6 +13,18 @@
 
 #include <algorithm>
 
+// A text read from a PDF with the font's ligatures ("fi", "fl", ...) as their letters.
+inline QString WithLigaturesAsLetters(QString text)
+{
+    static const struct {
+        char16_t ligature;
+        const char *letters;
+    } kLigatures[] = {{0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"}, {0xFB04, "ffl"}};
+    for (const auto &l : kLigatures)
+        text.replace(QChar(l.ligature), QLatin1String(l.letters));
+    return text;
+}
+
 // What pdftotext with this option reads from the document's printed PDF ("" when the PDF
 // cannot be written). A ligature of the font ("fi", "fl", ...) reads as its letters.
 inline QString PdfToText(const report::Document &doc, const QString &option)
@@ -24,14 +36,7 @@ inline QString PdfToText(const report::Document &doc, const QString &option)
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {option, pdf, QStringLiteral("-")});
     process.waitForFinished();
-    QString text = QString::fromUtf8(process.readAllStandardOutput());
-    static const struct {
-        char16_t ligature;
-        const char *letters;
-    } kLigatures[] = {{0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB02, "fl"}, {0xFB03, "ffi"}, {0xFB04, "ffl"}};
-    for (const auto &l : kLigatures)
-        text.replace(QChar(l.ligature), QLatin1String(l.letters));
-    return text;
+    return WithLigaturesAsLetters(QString::fromUtf8(process.readAllStandardOutput()));
 }
 
 // The text of a document as pdftotext reads its printed PDF with the layout kept ("" when
@@ -68,7 +73,7 @@ inline QList<PdfWord> PdfWords(const report::Document &doc)
         text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
         text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
         text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        text.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+        text = WithLigaturesAsLetters(text);
         const QPointF from(m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint);
         const QPointF to(m.captured(3).toDouble() * kMmPerPoint, m.captured(4).toDouble() * kMmPerPoint);
         words.append({page, text, QRectF(from, to)});
