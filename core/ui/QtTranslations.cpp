@@ -33,8 +33,9 @@ enum FileColumn { kNameColumn = 0, kSizeColumn = 1, kTypeColumn = 2, kDateColumn
 
 // Qt's file model writes the size and the modification time of a file with the system's
 // locale, not the default one, so a desktop in English or C shows "13 Dec 2026 17:23:35"
-// and "83.52 KiB". This model over it writes them as the rest of the program does; the
-// other columns, the sorting and the values of other roles come from Qt's model as they are.
+// and "83.52 KiB", and names a folder's type "Folder" in every language. This model over it
+// writes them as the rest of the program does; the other columns, the sorting and the values
+// of other roles come from Qt's model as they are.
 class HungarianFileModel : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -72,6 +73,10 @@ public:
             if (files->isDir(source))
                 break;
             return SizeText(files->size(source));
+        case kTypeColumn: // Qt's Hungarian texts lack the folder's
+            if (!files->isDir(source))
+                break;
+            return QStringLiteral("Fájlmappa");
         case kDateColumn: {
             const QDateTime modified = files->lastModified(source);
             if (!modified.isValid())

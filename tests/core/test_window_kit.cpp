@@ -676,6 +676,7 @@ TEST(WindowKit, QtDialogsSpeakHungarian)
             EXPECT_EQ(rows[longName].value(1), QString::fromUtf8("1\u00a0023,99 KiB")); // thousands apart
             EXPECT_EQ(rows[longName].value(3), "2026.12.28. 21:38");
             EXPECT_EQ(rows[subfolderName].value(1), ""); // a folder has no size
+            EXPECT_EQ(rows[subfolderName].value(2), QString::fromUtf8("Fájlmappa"));
             // Its sizes, types and dates are shown whole at its opening size, all its columns
             // side by side with room for its names (of 30 characters at least), the dialog
             // inside the screen.
