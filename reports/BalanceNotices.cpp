@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace reports {
@@ -171,14 +172,15 @@ QList<Memo> MemosOf(const NoticeTexts &t)
 // measured once, and the notices share one copy of it.
 class TextHeights {
 public:
-    // The memo's height in the full width.
+    // The memo's height in a column widthMm wide.
     void measure(Memo &memo, double widthMm)
     {
         Measure &measure = measureOf(memo.font);
-        auto found = measure.memos.constFind(memo.text);
+        const std::pair<double, QString> key{widthMm, memo.text};
+        auto found = measure.memos.constFind(key);
         if (found == measure.memos.cend())
-            found = measure.memos.insert(memo.text, measure.measure.heightMm(memo.text, widthMm));
-        memo.text = found.key();
+            found = measure.memos.insert(key, measure.measure.heightMm(memo.text, widthMm));
+        memo.text = found.key().second;
         memo.heightMm = *found;
     }
     // The height in screen pixels of the text wrapped in a column widthPx wide, at least minPx.
@@ -196,7 +198,7 @@ private:
         }
         Font font;
         report::FontMeasure measure;
-        QHash<QString, double> memos; // their heights in millimetres
+        QHash<std::pair<double, QString>, double> memos; // their heights in millimetres, by width and text
     };
 
     Measure &measureOf(const Font &font)
