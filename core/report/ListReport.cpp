@@ -243,7 +243,7 @@ int ListRowsPerPage(double pageHeightPixels, int titleBandHeight)
     return (int(pageHeightPixels) - titleBandHeight) / kListRowHeight - 5;
 }
 
-ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &gridWidths)
+ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &gridWidths, const ListPrintPage &page)
 {
     ListPrintLayout layout;
     QList<int> widths;
@@ -258,10 +258,10 @@ ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &grid
         sum += width;
         withGaps += width + 4;
     }
-    const QSizeF paper = Document().paperMm;
+    const QSizeF paper = page.paperMm;
     const Margins upright = MarginsFor(false);
     const double uprightBand = PagePixels(paper.width() - upright.left - upright.right);
-    layout.landscape = withGaps > uprightBand;
+    layout.landscape = page.orientation ? *page.orientation == Orientation::Landscape : withGaps > uprightBand;
     if (layout.landscape) {
         const Margins turned = MarginsFor(true);
         layout.bandWidth = PagePixels(paper.height() - turned.left - turned.right);
@@ -387,12 +387,14 @@ ListPrintLayout FitListColumnsToWords(const ListTable &table, ListPrintLayout la
     return layout;
 }
 
-report::Document BuildListReport(const ListTable &table, const ListPrintHeading &heading, const QList<int> &gridWidths)
+report::Document BuildListReport(const ListTable &table, const ListPrintHeading &heading, const QList<int> &gridWidths,
+                                 const ListPrintPage &listPage)
 {
-    const ListPrintLayout layout = FitListColumnsToWords(table, LayOutListColumns(table, gridWidths));
+    const ListPrintLayout layout = FitListColumnsToWords(table, LayOutListColumns(table, gridWidths, listPage));
     const double points = layout.fontPoints;
     Document doc;
     doc.title = heading.title;
+    doc.paperMm = listPage.paperMm;
     doc.orientation = layout.landscape ? Orientation::Landscape : Orientation::Portrait;
     const Margins margins = MarginsFor(layout.landscape);
     const QSizeF page = doc.pageSizeMm();
@@ -506,5 +508,11 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
         y += rowH;
         ++rowsOnPage;
     }
+    doc.layOutFor = [table, heading, gridWidths](const QSizeF &paperMm, Orientation orientation) -> std::optional<Document> {
+        Document again = BuildListReport(table, heading, gridWidths, {paperMm, orientation});
+        if (!again.fitsItsPage())
+            return std::nullopt;
+        return again;
+    };
     return doc;
 }

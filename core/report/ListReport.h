@@ -4,8 +4,11 @@
 #include "core/report/ReportModel.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct CurrentEstateValues;
 
@@ -38,10 +41,19 @@ struct ListPrintLayout {
     double fontPoints = kListFontPt; // the titles' and rows' size
 };
 
+// The page a list is printed on: the sheet held upright, and which way it is turned; without an
+// orientation, the one its columns need.
+struct ListPrintPage {
+    QSizeF paperMm = report::Document().paperMm;
+    std::optional<report::Orientation> orientation;
+};
+
 // Columns whose grid column is wider than 3 pixels are printed, scaled to the band's
-// width; the page turns to landscape when their grid widths plus 4 pixels each do not fit
-// the upright page. gridWidths are the grid's column widths; empty means 6 × Width.
-ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &gridWidths = {});
+// width; the page turns to landscape, unless it is given its orientation, when their grid
+// widths plus 4 pixels each do not fit the upright page. gridWidths are the grid's column
+// widths; empty means 6 × Width.
+ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &gridWidths = {},
+                                  const ListPrintPage &page = {});
 
 // The layout fitted to the words of the list: the parts of its texts between blanks, a number whole,
 // its column titles' words included. Where every word stands whole on one line in its column the
@@ -56,9 +68,10 @@ ListPrintLayout FitListColumnsToWords(const ListTable &table, ListPrintLayout la
 // and footer on every page, the row formats of RowFormat, the zero rule of ShowsNumber,
 // and "NewPage" blocks kept on one page when the page can hold them. The columns are those of
 // LayOutListColumns fitted by FitListColumnsToWords; titles and cells wrap in them and their band
-// or row grows.
+// or row grows. The document lays itself out again, from the same rows, for another sheet and
+// orientation where the list fits that page.
 report::Document BuildListReport(const ListTable &table, const ListPrintHeading &heading,
-                                 const QList<int> &gridWidths = {});
+                                 const QList<int> &gridWidths = {}, const ListPrintPage &page = {});
 
 // Rows of the list print: the height of a printed row, and the rows a page is taken to
 // hold when deciding where a "NewPage" block starts.

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 // A printed document as data: pages of positioned texts, lines and boxes. Reports build
@@ -86,6 +88,10 @@ struct Document {
     QSizeF paperMm{210.0, 297.0};     // the sheet held upright (A4)
     Orientation orientation = Orientation::Portrait;
     QList<Page> pages;
+    // The same report laid out for another sheet (held upright) turned to another orientation, by
+    // the code that made it; nothing where it cannot be laid out for that page. Empty for a report
+    // that prints only on its own page.
+    std::function<std::optional<Document>(const QSizeF &paperMm, Orientation orientation)> layOutFor;
 
     // The page as it is laid out: paperMm, turned for landscape.
     QSizeF pageSizeMm() const
@@ -97,6 +103,8 @@ struct Document {
         pages.append(Page());
         return pages.last();
     }
+    // Whether every item lies on the page, none past its edges nor turned inside out.
+    bool fitsItsPage() const;
 };
 
 inline QStringList Page::texts() const
@@ -107,6 +115,36 @@ inline QStringList Page::texts() const
             result.append(text->text);
     }
     return result;
+}
+
+inline bool Document::fitsItsPage() const
+{
+    // A hundredth of a millimetre for the rounding of positions computed in pixels.
+    constexpr double kSlack = 0.01;
+    const QSizeF size = pageSizeMm();
+    auto onPage = [&size](const QPointF &point) {
+        return point.x() >= -kSlack && point.y() >= -kSlack && point.x() <= size.width() + kSlack
+               && point.y() <= size.height() + kSlack;
+    };
+    auto inside = [&onPage](const QRectF &rect) {
+        return rect.width() >= 0 && rect.height() >= 0 && onPage(rect.topLeft()) && onPage(rect.bottomRight());
+    };
+    for (const Page &page : pages) {
+        for (const Item &item : page.items) {
+            const bool fits = std::visit(
+                [&](const auto &element) {
+                    using T = std::decay_t<decltype(element)>;
+                    if constexpr (std::is_same_v<T, Line>)
+                        return onPage(element.from) && onPage(element.to);
+                    else
+                        return inside(element.rect);
+                },
+                item);
+            if (!fits)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace report
