@@ -3,6 +3,8 @@
 #include "core/platform/FileUtils.h"
 #include "core/ui/WindowParts.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,6 +15,7 @@
 #include <QTextOption>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -151,13 +154,71 @@ bool SaveReportPdf(const Document &doc, const QString &fileName)
 
 namespace {
 
+bool SamePage(const QSizeF &a, const QSizeF &b)
+{
+    constexpr double kToleranceMm = 0.5;
+    return qAbs(a.width() - b.width()) <= kToleranceMm && qAbs(a.height() - b.height()) <= kToleranceMm;
+}
+
+// The document printed on the page a printer is set to: the document itself on its own page, laid
+// out again for another page where it can be, and otherwise the document with its own page given
+// back to the printer. The user picks the page in the preview and in the printer dialogs.
+class DocumentForPage {
+public:
+    explicit DocumentForPage(const Document &doc) : m_doc(doc), m_shown(&doc) {}
+
+    const Document &setUp(QPrinter &printer)
+    {
+        const QPageLayout layout = printer.pageLayout();
+        const QSizeF paper = layout.pageSize().size(QPageSize::Millimeter);
+        const Orientation orientation =
+            layout.orientation() == QPageLayout::Landscape ? Orientation::Landscape : Orientation::Portrait;
+        const QSizeF page = orientation == Orientation::Landscape ? paper.transposed() : paper;
+        if (!SamePage(page, m_shown->pageSizeMm())) {
+            m_shown = &m_doc;
+            if (!SamePage(page, m_doc.pageSizeMm()) && m_doc.layOutFor) {
+                if (std::optional<Document> again = m_doc.layOutFor(paper, orientation)) {
+                    m_again = std::move(again);
+                    m_shown = &*m_again;
+                }
+            }
+        }
+        SetUpPrinter(*m_shown, printer);
+        return *m_shown;
+    }
+
+private:
+    const Document &m_doc;
+    std::optional<Document> m_again;
+    const Document *m_shown;
+};
+
+// The preview's buttons that turn the page or open the page setup.
+QList<QAction *> PageActions(QPrintPreviewDialog &preview)
+{
+    const QStringList texts = {QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
+                               QCoreApplication::translate("QPrintPreviewDialog", "Landscape"),
+                               QCoreApplication::translate("QPrintPreviewDialog", "Page setup")};
+    QList<QAction *> actions;
+    for (QAction *action : preview.findChildren<QAction *>())
+        if (texts.contains(action->text()))
+            actions.append(action);
+    return actions;
+}
+
 void Preview(const Document &doc, QPrinter &printer, QWidget *parent)
 {
+    DocumentForPage forPage(doc);
+    forPage.setUp(printer);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(doc.title);
     FitWindow(&preview, QSize(1000, 700));
+    // A report that prints only on its own page offers no other.
+    if (!doc.layOutFor)
+        for (QAction *action : PageActions(preview))
+            action->setEnabled(false);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&doc](QPrinter *target) { RenderReport(doc, *target); });
+                     [&forPage](QPrinter *target) { RenderReport(forPage.setUp(*target), *target); });
     preview.exec();
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRectF>
+#include <QSizeF>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QString>
@@ -25,18 +26,25 @@ inline QString WithLigaturesAsLetters(QString text)
     return text;
 }
 
+// What pdftotext with this option reads from a PDF file. A ligature of the font ("fi", "fl",
+// ...) reads as its letters.
+inline QString PdfFileToText(const QString &pdf, const QString &option)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {option, pdf, QStringLiteral("-")});
+    process.waitForFinished();
+    return WithLigaturesAsLetters(QString::fromUtf8(process.readAllStandardOutput()));
+}
+
 // What pdftotext with this option reads from the document's printed PDF ("" when the PDF
-// cannot be written). A ligature of the font ("fi", "fl", ...) reads as its letters.
+// cannot be written).
 inline QString PdfToText(const report::Document &doc, const QString &option)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     if (!SaveReportPdf(doc, pdf))
         return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {option, pdf, QStringLiteral("-")});
-    process.waitForFinished();
-    return WithLigaturesAsLetters(QString::fromUtf8(process.readAllStandardOutput()));
+    return PdfFileToText(pdf, option);
 }
 
 // The text of a document as pdftotext reads its printed PDF with the layout kept ("" when
@@ -55,30 +63,50 @@ struct PdfWord {
     QRectF box;
 };
 
-inline QList<PdfWord> PdfWords(const report::Document &doc)
-{
-    const QString html = PdfToText(doc, QStringLiteral("-bbox"));
-    static const QRegularExpression item(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    constexpr double kMmPerPoint = 25.4 / 72;
+// The pages of a printed PDF as pdftotext -bbox reads them: each page's size in millimetres and
+// the words on them.
+struct PdfPages {
+    QList<QSizeF> sizes;
     QList<PdfWord> words;
+};
+
+inline PdfPages ReadPdfPages(const QString &html)
+{
+    static const QRegularExpression item(QStringLiteral(
+        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"|"
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr double kMmPerPoint = 25.4 / 72;
+    PdfPages pages;
+    QList<PdfWord> &words = pages.words;
     int page = -1;
     for (auto it = item.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0).startsWith(QStringLiteral("<page"))) {
             ++page;
+            pages.sizes.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) * kMmPerPoint);
             continue;
         }
-        QString text = m.captured(5);
+        QString text = m.captured(7);
         text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
         text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
         text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         text = WithLigaturesAsLetters(text);
-        const QPointF from(m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint);
-        const QPointF to(m.captured(3).toDouble() * kMmPerPoint, m.captured(4).toDouble() * kMmPerPoint);
+        const QPointF from(m.captured(3).toDouble() * kMmPerPoint, m.captured(4).toDouble() * kMmPerPoint);
+        const QPointF to(m.captured(5).toDouble() * kMmPerPoint, m.captured(6).toDouble() * kMmPerPoint);
         words.append({page, text, QRectF(from, to)});
     }
-    return words;
+    return pages;
+}
+
+inline QList<PdfWord> PdfWords(const report::Document &doc)
+{
+    return ReadPdfPages(PdfToText(doc, QStringLiteral("-bbox"))).words;
+}
+
+// The pages of a PDF file, as ReadPdfPages reads them.
+inline PdfPages PdfFilePages(const QString &pdf)
+{
+    return ReadPdfPages(PdfFileToText(pdf, QStringLiteral("-bbox")));
 }
 
 // How far a word that pdftotext finds may stand past its text's box: the renderer places glyphs by

@@ -2,14 +2,21 @@
 
 #include "core/ui/ReportPrinter.h"
 
-// Answers the printer dialog while it lives (OK while accept is set, otherwise Cancel),
-// counting how often it was asked; Qt's dialog comes back afterwards.
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <optional>
+
+// Answers the printer dialog while it lives (OK while accept is set, otherwise Cancel), with the
+// page set when one is, counting how often it was asked; Qt's dialog comes back afterwards.
 class PrinterDialogAnswer {
 public:
     PrinterDialogAnswer()
     {
-        SetPrinterDialog([this](QPrinter &, QWidget *) {
+        SetPrinterDialog([this](QPrinter &printer, QWidget *) {
             ++asked;
+            if (page)
+                printer.setPageLayout(*page);
             return accept;
         });
     }
@@ -18,5 +25,6 @@ public:
     PrinterDialogAnswer &operator=(const PrinterDialogAnswer &) = delete;
 
     bool accept = true;
+    std::optional<QPageLayout> page; // the sheet and orientation picked
     int asked = 0;
 };
