@@ -791,6 +791,89 @@ TEST(DatabaseDump, FailedExportLeavesTheOldFile)
     EXPECT_EQ(ReadFile(file), QByteArray("old"));
 }
 
+namespace {
+
+// Tables of the office's own in a database, with names the program never writes: accents, a
+// dash, blanks, a back-quote, and what looks like SQL; their columns, keys and comments alike.
+void AddOfficeTables(const DumpInstallation &f, const QString &database)
+{
+    for (const char *sql : {
+             "CREATE TABLE `régi_adat` (id int NOT NULL PRIMARY KEY, x float, `név é` varchar(20) COMMENT 'megj ő', "
+             "KEY `kulcs ű` (`név é`)) ENGINE=MyISAM COMMENT='régi tábla'",
+             "INSERT INTO `régi_adat` VALUES (1, 1234.5, 'első'), (2, 0.5, 'Őz ''Ödön''')",
+             "CREATE TABLE `regi-adat` (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MyISAM",
+             "INSERT INTO `regi-adat` VALUES (1, 'első'), (2, 'második')",
+             "CREATE TABLE `a``b c` (`x``y` int NOT NULL, `p.q` decimal(12,2), PRIMARY KEY (`x``y`), KEY `k``1 2` (`p.q`))",
+             "INSERT INTO `a``b c` VALUES (1, 10.50), (2, -3.25)",
+             "CREATE TABLE `sel;ect */ x /* -- #` (a int)",
+             "INSERT INTO `sel;ect */ x /* -- #` VALUES (7)",
+         })
+        f.exec(database, QString::fromUtf8(sql));
+}
+
+} // namespace
+
+// The office's own tables, whatever their names, come back with their rows from the program's
+// own files: replacing, adding, and the backup loaded back after a failed import.
+TEST(DatabaseDump, OfficeTablesOfAnyNameComeBack)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString db1 = f.dbOf(id);
+    const QString common = f.dm->params.commonDbName;
+    AddOfficeTables(f, db1);
+    f.exec(common, QStringLiteral("CREATE TABLE `iroda-jegyzet` (`megjegyzés` varchar(40))"));
+    f.exec(common, QStringLiteral("INSERT INTO `iroda-jegyzet` VALUES ('közös')"));
+    const auto state = [&] { return QList<QMap<QString, QString>>{f.checksums(db1), f.checksums(common)}; };
+    const auto before = state();
+    ASSERT_TRUE(before[0].contains(QStringLiteral("régi_adat")) && before[0].contains(QStringLiteral("a`b c")));
+    const auto change = [&] {
+        f.exec(db1, QStringLiteral("DELETE FROM `régi_adat` WHERE id = 2"));
+        f.exec(db1, QStringLiteral("UPDATE `a``b c` SET `p.q` = 0"));
+        f.exec(db1, QStringLiteral("DROP TABLE `regi-adat`"));
+        f.exec(common, QStringLiteral("DELETE FROM `iroda-jegyzet`"));
+        ASSERT_NE(state(), before);
+    };
+
+    const QString file = f.file(QStringLiteral("minden.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+    EXPECT_TRUE(LoadTextFile(file).contains(QStringLiteral("\r\nINSERT INTO `régi_adat` VALUES\r\n(1,1234.5,'első'),")));
+    const QString part = f.file(QStringLiteral("resz.Omnar"));
+    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), part, {db1}), QString());
+
+    change();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(ImportDatabase(*f.dm, file, Replacing(), {}, BoxConversation()), ImportOutcome::Imported);
+    EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
+    EXPECT_EQ(state(), before);
+
+    change();
+    boxes.clear();
+    EXPECT_EQ(ImportDatabase(*f.dm, part, Adding(), [](QList<DumpEstate> &) { return true; }, BoxConversation()),
+              ImportOutcome::Imported);
+    EXPECT_EQ(boxes.texts(), QStringList({kImported}));
+    EXPECT_EQ(f.checksums(db1), before[0]);
+    f.exec(common, QStringLiteral("INSERT INTO `iroda-jegyzet` VALUES ('közös')"));
+    ASSERT_EQ(state(), before);
+
+    // A load that breaks off after the office's tables: the backup of the moment brings them back.
+    QString broken = LoadTextFile(file);
+    broken.insert(broken.indexOf(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `____common____`")),
+                  QStringLiteral("INSERT INTO `nincs_ilyen_tabla` VALUES (1);\r\n"));
+    const QString bad = f.file(QStringLiteral("rossz.Omnar"));
+    ASSERT_TRUE(WriteFile(bad, broken.toUtf8()));
+    change();
+    const auto changed = state();
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(ImportDatabase(*f.dm, bad, Replacing(), {}, BoxConversation()), ImportOutcome::Failed);
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Hiba történt az importálás során! Az adatbázis a biztonsági mentésből "
+                                                   "visszaállt az importálás előtti állapotába."));
+    EXPECT_EQ(state(), changed);
+    EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, common}));
+}
+
 // "Adatbázis törlése": "Nem" changes nothing; "Igen" saves everything, then drops it.
 TEST(DatabaseErase, AsksSavesAndDrops)
 {
