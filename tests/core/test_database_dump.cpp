@@ -874,6 +874,60 @@ TEST(DatabaseDump, OfficeTablesOfAnyNameComeBack)
     EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, common}));
 }
 
+// No export stands for a file the import would refuse: the dump tool writes what the import does
+// not load (an office's trigger, a table name with a line break), and the export, the partial one
+// and the backup before an import say so, naming it, and leave the older file as it was.
+TEST(DatabaseDump, AFileTheImportWouldRefuseIsNoExport)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString db1 = f.dbOf(id);
+    AddOfficeTables(f, db1);
+    const QString good = f.file(QStringLiteral("jo.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
+    const QString file = f.file(QStringLiteral("regi.Omnar"));
+    const QString backup = f.file(QLatin1String(kBackupBeforeImport));
+    const struct {
+        const char *what;
+        QString made, dropped; // what the office made, and how it goes
+        QString statement;     // the line the import would refuse
+    } cases[] = {
+        {"a trigger", "CREATE TRIGGER `naplo` AFTER INSERT ON `regi-adat` FOR EACH ROW SET @a = 1", "DROP TRIGGER `naplo`",
+         "DELIMITER ;;"},
+        {"a table name with a line break", "CREATE TABLE `sor\ntörés` (a int)", "DROP TABLE `sor\ntörés`",
+         "DROP TABLE IF EXISTS `sor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.exec(db1, c.made);
+        const auto before = f.checksums(db1);
+        const QString refused = QStringLiteral("A mentés nem tölthető vissza, ezért nem készült el! Hibás adatbázis: %1 Hiba: A(z) ");
+        const QString line = QStringLiteral(" sor nem része egy Omnar adatbázis mentésnek: ") + c.statement;
+        ASSERT_TRUE(WriteFile(file, "old"));
+        for (const bool whole : {true, false}) {
+            const QString error = whole ? ExportToFile(InstallationDumpSource(*f.dm), file)
+                                        : PartialExportToFile(InstallationDumpSource(*f.dm), file, {db1});
+            EXPECT_TRUE(error.startsWith(refused.arg(file)) && error.endsWith(line)) << error.toStdString();
+            EXPECT_EQ(ReadFile(file), QByteArray("old"));
+        }
+        EXPECT_EQ(QDir(f.work.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("omnar-dump")), QStringList());
+
+        // Without a backup that loads back, an import does not start.
+        boxes.clear();
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
+        ASSERT_EQ(boxes.texts().size(), 2);
+        EXPECT_TRUE(boxes.texts()[1].startsWith("Hiba lépett fel a biztonsági mentés során! " + refused.arg(backup)))
+            << boxes.texts()[1].toStdString();
+        EXPECT_TRUE(boxes.texts()[1].endsWith(line)) << boxes.texts()[1].toStdString();
+        EXPECT_FALSE(QFile::exists(backup));
+        EXPECT_EQ(f.checksums(db1), before);
+        f.exec(db1, c.dropped);
+    }
+    EXPECT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+}
+
 // "Adatbázis törlése": "Nem" changes nothing; "Igen" saves everything, then drops it.
 TEST(DatabaseErase, AsksSavesAndDrops)
 {
