@@ -433,7 +433,7 @@ bool KeyDefinition(Cursor &c)
 
 bool TableOptions(Cursor &c)
 {
-    static const QSet<QString> engines = Upper({"INNODB", "MYISAM", "ARIA", "MEMORY", "HEAP"});
+    static const QSet<QString> engines = Upper({"INNODB", "MYISAM", "ARIA", "MEMORY", "HEAP", "CSV"});
     static const QSet<QString> numbers = Upper({"AUTO_INCREMENT", "AVG_ROW_LENGTH", "MAX_ROWS", "MIN_ROWS", "PACK_KEYS", "CHECKSUM",
                                                 "DELAY_KEY_WRITE", "PAGE_CHECKSUM", "TRANSACTIONAL", "KEY_BLOCK_SIZE",
                                                 "STATS_PERSISTENT", "STATS_AUTO_RECALC"});

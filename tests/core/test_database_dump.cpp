@@ -807,6 +807,9 @@ void AddOfficeTables(const DumpInstallation &f, const QString &database)
              "INSERT INTO `a``b c` VALUES (1, 10.50), (2, -3.25)",
              "CREATE TABLE `sel;ect */ x /* -- #` (a int)",
              "INSERT INTO `sel;ect */ x /* -- #` VALUES (7)",
+             // An engine the conversion leaves an office's table in.
+             "CREATE TABLE `kivonat-csv` (id int NOT NULL, osszeg decimal(12,2) NOT NULL) ENGINE=CSV",
+             "INSERT INTO `kivonat-csv` VALUES (1, 1234.56), (2, -0.10)",
          })
         f.exec(database, QString::fromUtf8(sql));
 }
