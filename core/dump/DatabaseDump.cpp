@@ -3,6 +3,7 @@
 #include "core/db/DataModule.h"
 #include "core/db/EstateList.h"
 #include "core/db/RowReader.h"
+#include "core/dump/DatabaseImport.h"
 #include "core/platform/FileUtils.h"
 
 #include <QFileInfo>
@@ -16,6 +17,26 @@ void Dot(const ProgressDot &dot)
 {
     if (dot)
         dot();
+}
+
+// Keeps what the import tells and answers no to what it asks.
+class Refusals final : public Conversation {
+public:
+    void tell(const Notice &notice) override { m_texts << notice.text; }
+    bool ask(const QString &) override { return false; }
+    QString text() const { return m_texts.join(QStringLiteral("\r\n")); }
+
+private:
+    QStringList m_texts;
+};
+
+// What the import tells of a file of target's name holding bytes when it refuses it, or "".
+QString ImportRefusal(const QString &target, const QByteArray &bytes)
+{
+    Refusals refusals;
+    if (CheckDumpText(target, TextOfFileBytes(bytes), true, refusals))
+        return {};
+    return refusals.text();
 }
 
 // Runs the dump tool on names and writes the prepared text to fileName; keepRows, when
@@ -49,18 +70,28 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
     QString text;
     try {
         text = PutCommonPlaceholder(LoadTextFile(raw.fileName()), source.commonDbName);
-        if (keepRows)
-            text = KeepHazakRows(text, *keepRows);
     } catch (const FileError &e) {
         return e.message();
-    } catch (const DumpFormatError &e) {
-        return e.message();
     }
+    // A text the rows cannot be cut from is one the import refuses: the check below tells why.
+    if (keepRows) {
+        try {
+            text = KeepHazakRows(text, *keepRows);
+        } catch (const DumpFormatError &) {
+        }
+    }
+    Dot(dot);
+
+    // A file the import would refuse is no dump: it is read back as the import reads the file,
+    // and the older file of the name stays.
+    const QByteArray bytes = text.toUtf8();
+    const QString refusal = ImportRefusal(target, bytes);
+    if (!refusal.isEmpty())
+        return QStringLiteral("A mentés nem tölthető vissza, ezért nem készült el! ") + refusal;
     Dot(dot);
 
     // The books of the owner: readable by the owner only, also over an older file of the name.
     QSaveFile out(target);
-    const QByteArray bytes = text.toUtf8();
     if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || out.write(bytes) != bytes.size() || !out.commit())
         return QStringLiteral("%1: %2").arg(target, out.errorString());

@@ -15,9 +15,10 @@ class TdmPartner;
 // Saving the installation's databases into a dump file (".Omnar").
 //
 // The dump tool writes into a temporary file beside the target; the text is then prepared
-// (the common database's name becomes the placeholder, CR LF line ends) and written aside
-// and renamed over the target only when complete, so a failed dump never spoils an older
-// file of the same name.
+// (the common database's name becomes the placeholder, CR LF line ends), read back as the
+// import reads a file (a text the import would refuse is no dump, and the error names the
+// line it refuses), and written aside and renamed over the target only when complete, so a
+// failed dump never spoils an older file of the same name.
 
 inline constexpr const char *kDumpExtension = ".Omnar";
 // The automatic backups in the working folder.

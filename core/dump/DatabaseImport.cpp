@@ -216,13 +216,20 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
 std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite, Conversation &talk)
 {
     const QString file = Unquoted(fileName);
-    CheckedDump dump;
+    QString content;
     try {
-        dump.content = LoadTextFile(file);
+        content = LoadTextFile(file);
     } catch (const FileError &e) {
         talk.tell(ErrorNotice(QStringLiteral("Nem sikerült betölteni adatbázist: ") + file + QStringLiteral(" Hiba: ") + e.message()));
         return std::nullopt;
     }
+    return CheckDumpText(file, content, overwrite, talk);
+}
+
+std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &content, bool overwrite, Conversation &talk)
+{
+    CheckedDump dump;
+    dump.content = content;
     if (!dump.content.contains(QLatin1String(kCommonPlaceholder))) {
         talk.tell(ErrorNotice(QStringLiteral("Ez nem Omnar adatbázis: ") + file));
         return std::nullopt;

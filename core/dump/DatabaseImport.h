@@ -46,6 +46,9 @@ struct CheckedDump {
 
 // Reads and checks the file; tells talk the first fault and returns nothing.
 std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite, Conversation &talk);
+// Checks a dump file's text (as LoadTextFile reads it) as CheckDataBase checks the file's; the
+// messages name file.
+std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &content, bool overwrite, Conversation &talk);
 
 // Marks the condominiums whose identifier the installation's list (in common) already holds.
 void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates);

@@ -112,11 +112,12 @@ public:
                 continue;
             }
             if (c == QLatin1Char('`')) {
+                const int at = line;
                 const qsizetype end = quoted(QLatin1Char('`'), false);
                 const QString body = end < 0 ? QString() : t.mid(i + 1, end - i - 1);
                 if (end < 0 || body.contains(QLatin1Char('\n')))
-                    return line;
-                add(Kind::Name, body, line);
+                    return at;
+                add(Kind::Name, body, at);
                 i = end + 1;
                 continue;
             }

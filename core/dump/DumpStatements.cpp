@@ -171,16 +171,25 @@ public:
         ++m_at;
         return true;
     }
-    // A back-quoted plain name, unqualified.
+    // A back-quoted name of a table, column or key, unqualified: any characters the server
+    // takes in a name (an office's own tables are named freely), as written (a back-quote doubled).
     std::optional<QString> name()
     {
         const Token *t = peek();
         const Token *after = peek(1);
         const bool qualified = after && after->kind == Kind::Punct && after->text == QLatin1String(".");
-        if (!t || t->kind != Kind::Name || qualified || !db::IsSafeName(t->text))
+        if (!t || t->kind != Kind::Name || t->text.isEmpty() || qualified)
             return std::nullopt;
         ++m_at;
         return t->text;
+    }
+    // A back-quoted database name: letters, digits and "_" only, as everywhere a database is named.
+    std::optional<QString> databaseName()
+    {
+        const Token *t = peek();
+        if (!t || t->kind != Kind::Name || !db::IsSafeName(t->text))
+            return std::nullopt;
+        return name();
     }
     // A plain word naming a character set, a collation and the like.
     bool plainWord()
@@ -424,7 +433,7 @@ bool KeyDefinition(Cursor &c)
 
 bool TableOptions(Cursor &c)
 {
-    static const QSet<QString> engines = Upper({"INNODB", "MYISAM", "ARIA", "MEMORY", "HEAP"});
+    static const QSet<QString> engines = Upper({"INNODB", "MYISAM", "ARIA", "MEMORY", "HEAP", "CSV"});
     static const QSet<QString> numbers = Upper({"AUTO_INCREMENT", "AVG_ROW_LENGTH", "MAX_ROWS", "MIN_ROWS", "PACK_KEYS", "CHECKSUM",
                                                 "DELAY_KEY_WRITE", "PAGE_CHECKSUM", "TRANSACTIONAL", "KEY_BLOCK_SIZE",
                                                 "STATS_PERSISTENT", "STATS_AUTO_RECALC"});
@@ -608,7 +617,7 @@ private:
             return false;
         if (c.words({"CREATE", "DATABASE"})) {
             c.words({"IF", "NOT", "EXISTS"});
-            if (m_created || !ownSection(c.name()))
+            if (m_created || !ownSection(c.databaseName()))
                 return false;
             m_created = true;
             while (!c.atEnd())
@@ -738,7 +747,7 @@ private:
         if ((m_phase != Phase::Head && m_phase != Phase::Sections) || !sectionComplete())
             return false;
         c.words({"IF", "EXISTS"});
-        const std::optional<QString> name = c.name();
+        const std::optional<QString> name = c.databaseName();
         if (!name || m_seen.contains(name->toLower()))
             return false;
         const QString expected = m_kind == DumpTextKind::File
@@ -762,7 +771,7 @@ private:
 
     bool use(const Statement &s, Cursor &c)
     {
-        const std::optional<QString> name = c.name();
+        const std::optional<QString> name = c.databaseName();
         if (!c.atEnd())
             return false;
         if (m_phase == Phase::Sections && ownSection(name)) {

@@ -18,7 +18,9 @@
 // after the trailer nothing but the trailer's lines. Text inside "/*!...*/" comments is
 // executed and must pass like the rest; other comments, the load tool's own commands
 // (backslash commands, DELIMITER, ...), two statements on one line and qualified names
-// (`db`.`table`) are refused.
+// (`db`.`table`) are refused. A database is named with letters, digits and "_" only; a table,
+// column or key may have any back-quoted name the server takes but one holding a line break,
+// as an office's own tables in a condominium's database may.
 //
 // This one reading gives everything else taken from a dump: its sections, its version and the
 // rows of its list of condominiums, each value as the server will store it.

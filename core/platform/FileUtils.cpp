@@ -47,6 +47,11 @@ QString LoadTextFile(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return TextOfFileBytes(bytes);
+}
+
+QString TextOfFileBytes(const QByteArray &bytes)
+{
     const QString text = QString::fromUtf8(bytes);
 
     QString result;

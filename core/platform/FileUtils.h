@@ -21,6 +21,8 @@ qint64 GetFileSize64(const QString &path);
 // a lone CR; a last line without an end gets one too). Throws FileError when the file
 // cannot be opened or read.
 QString LoadTextFile(const QString &path);
+// The text LoadTextFile reads from a file holding these bytes.
+QString TextOfFileBytes(const QByteArray &bytes);
 
 // One entry per CR: the characters since the previous CR up to this one. Empty pieces
 // are skipped and text after the last CR is not taken, so with CR LF line ends every

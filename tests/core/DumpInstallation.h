@@ -59,8 +59,9 @@ struct DumpInstallation {
         while (tables.next())
             names << tables.value(0).toString();
         for (const QString &table : names) {
-            QSqlQuery sum = db::Exec(scratch.server(),
-                                     QStringLiteral("CHECKSUM TABLE %1.%2").arg(db::QuoteName(database), db::QuoteName(table)));
+            // An office's own table may have any name: back-quoted with its back-quotes doubled.
+            const QString quoted = '`' + QString(table).replace('`', QStringLiteral("``")) + '`';
+            QSqlQuery sum = db::Exec(scratch.server(), QStringLiteral("CHECKSUM TABLE %1.%2").arg(db::QuoteName(database), quoted));
             sums.insert(table, sum.next() ? sum.value(1).toString() : QString());
         }
         return sums;

@@ -791,6 +791,146 @@ TEST(DatabaseDump, FailedExportLeavesTheOldFile)
     EXPECT_EQ(ReadFile(file), QByteArray("old"));
 }
 
+namespace {
+
+// Tables of the office's own in a database, with names the program never writes: accents, a
+// dash, blanks, a back-quote, and what looks like SQL; their columns, keys and comments alike.
+void AddOfficeTables(const DumpInstallation &f, const QString &database)
+{
+    for (const char *sql : {
+             "CREATE TABLE `régi_adat` (id int NOT NULL PRIMARY KEY, x float, `név é` varchar(20) COMMENT 'megj ő', "
+             "KEY `kulcs ű` (`név é`)) ENGINE=MyISAM COMMENT='régi tábla'",
+             "INSERT INTO `régi_adat` VALUES (1, 1234.5, 'első'), (2, 0.5, 'Őz ''Ödön''')",
+             "CREATE TABLE `regi-adat` (id int NOT NULL PRIMARY KEY, nev varchar(20)) ENGINE=MyISAM",
+             "INSERT INTO `regi-adat` VALUES (1, 'első'), (2, 'második')",
+             "CREATE TABLE `a``b c` (`x``y` int NOT NULL, `p.q` decimal(12,2), PRIMARY KEY (`x``y`), KEY `k``1 2` (`p.q`))",
+             "INSERT INTO `a``b c` VALUES (1, 10.50), (2, -3.25)",
+             "CREATE TABLE `sel;ect */ x /* -- #` (a int)",
+             "INSERT INTO `sel;ect */ x /* -- #` VALUES (7)",
+             // An engine the conversion leaves an office's table in.
+             "CREATE TABLE `kivonat-csv` (id int NOT NULL, osszeg decimal(12,2) NOT NULL) ENGINE=CSV",
+             "INSERT INTO `kivonat-csv` VALUES (1, 1234.56), (2, -0.10)",
+         })
+        f.exec(database, QString::fromUtf8(sql));
+}
+
+} // namespace
+
+// The office's own tables, whatever their names, come back with their rows from the program's
+// own files: replacing, adding, and the backup loaded back after a failed import.
+TEST(DatabaseDump, OfficeTablesOfAnyNameComeBack)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString db1 = f.dbOf(id);
+    const QString common = f.dm->params.commonDbName;
+    AddOfficeTables(f, db1);
+    f.exec(common, QStringLiteral("CREATE TABLE `iroda-jegyzet` (`megjegyzés` varchar(40))"));
+    f.exec(common, QStringLiteral("INSERT INTO `iroda-jegyzet` VALUES ('közös')"));
+    const auto state = [&] { return QList<QMap<QString, QString>>{f.checksums(db1), f.checksums(common)}; };
+    const auto before = state();
+    ASSERT_TRUE(before[0].contains(QStringLiteral("régi_adat")) && before[0].contains(QStringLiteral("a`b c")));
+    const auto change = [&] {
+        f.exec(db1, QStringLiteral("DELETE FROM `régi_adat` WHERE id = 2"));
+        f.exec(db1, QStringLiteral("UPDATE `a``b c` SET `p.q` = 0"));
+        f.exec(db1, QStringLiteral("DROP TABLE `regi-adat`"));
+        f.exec(common, QStringLiteral("DELETE FROM `iroda-jegyzet`"));
+        ASSERT_NE(state(), before);
+    };
+
+    const QString file = f.file(QStringLiteral("minden.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+    EXPECT_TRUE(LoadTextFile(file).contains(QStringLiteral("\r\nINSERT INTO `régi_adat` VALUES\r\n(1,1234.5,'első'),")));
+    const QString part = f.file(QStringLiteral("resz.Omnar"));
+    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), part, {db1}), QString());
+
+    change();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(ImportDatabase(*f.dm, file, Replacing(), {}, BoxConversation()), ImportOutcome::Imported);
+    EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
+    EXPECT_EQ(state(), before);
+
+    change();
+    boxes.clear();
+    EXPECT_EQ(ImportDatabase(*f.dm, part, Adding(), [](QList<DumpEstate> &) { return true; }, BoxConversation()),
+              ImportOutcome::Imported);
+    EXPECT_EQ(boxes.texts(), QStringList({kImported}));
+    EXPECT_EQ(f.checksums(db1), before[0]);
+    f.exec(common, QStringLiteral("INSERT INTO `iroda-jegyzet` VALUES ('közös')"));
+    ASSERT_EQ(state(), before);
+
+    // A load that breaks off after the office's tables: the backup of the moment brings them back.
+    QString broken = LoadTextFile(file);
+    broken.insert(broken.indexOf(QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `____common____`")),
+                  QStringLiteral("INSERT INTO `nincs_ilyen_tabla` VALUES (1);\r\n"));
+    const QString bad = f.file(QStringLiteral("rossz.Omnar"));
+    ASSERT_TRUE(WriteFile(bad, broken.toUtf8()));
+    change();
+    const auto changed = state();
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(ImportDatabase(*f.dm, bad, Replacing(), {}, BoxConversation()), ImportOutcome::Failed);
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Hiba történt az importálás során! Az adatbázis a biztonsági mentésből "
+                                                   "visszaállt az importálás előtti állapotába."));
+    EXPECT_EQ(state(), changed);
+    EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, common}));
+}
+
+// No export stands for a file the import would refuse: the dump tool writes what the import does
+// not load (an office's trigger, a table name with a line break), and the export, the partial one
+// and the backup before an import say so, naming it, and leave the older file as it was.
+TEST(DatabaseDump, AFileTheImportWouldRefuseIsNoExport)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id = f.addEstate(QStringLiteral("Fő utca 1."));
+    const QString db1 = f.dbOf(id);
+    AddOfficeTables(f, db1);
+    const QString good = f.file(QStringLiteral("jo.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
+    const QString file = f.file(QStringLiteral("regi.Omnar"));
+    const QString backup = f.file(QLatin1String(kBackupBeforeImport));
+    const struct {
+        const char *what;
+        QString made, dropped; // what the office made, and how it goes
+        QString statement;     // the line the import would refuse
+    } cases[] = {
+        {"a trigger", "CREATE TRIGGER `naplo` AFTER INSERT ON `regi-adat` FOR EACH ROW SET @a = 1", "DROP TRIGGER `naplo`",
+         "DELIMITER ;;"},
+        {"a table name with a line break", "CREATE TABLE `sor\ntörés` (a int)", "DROP TABLE `sor\ntörés`",
+         "DROP TABLE IF EXISTS `sor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.exec(db1, c.made);
+        const auto before = f.checksums(db1);
+        const QString refused = QStringLiteral("A mentés nem tölthető vissza, ezért nem készült el! Hibás adatbázis: %1 Hiba: A(z) ");
+        const QString line = QStringLiteral(" sor nem része egy Omnar adatbázis mentésnek: ") + c.statement;
+        ASSERT_TRUE(WriteFile(file, "old"));
+        for (const bool whole : {true, false}) {
+            const QString error = whole ? ExportToFile(InstallationDumpSource(*f.dm), file)
+                                        : PartialExportToFile(InstallationDumpSource(*f.dm), file, {db1});
+            EXPECT_TRUE(error.startsWith(refused.arg(file)) && error.endsWith(line)) << error.toStdString();
+            EXPECT_EQ(ReadFile(file), QByteArray("old"));
+        }
+        EXPECT_EQ(QDir(f.work.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("omnar-dump")), QStringList());
+
+        // Without a backup that loads back, an import does not start.
+        boxes.clear();
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
+        ASSERT_EQ(boxes.texts().size(), 2);
+        EXPECT_TRUE(boxes.texts()[1].startsWith("Hiba lépett fel a biztonsági mentés során! " + refused.arg(backup)))
+            << boxes.texts()[1].toStdString();
+        EXPECT_TRUE(boxes.texts()[1].endsWith(line)) << boxes.texts()[1].toStdString();
+        EXPECT_FALSE(QFile::exists(backup));
+        EXPECT_EQ(f.checksums(db1), before);
+        f.exec(db1, c.dropped);
+    }
+    EXPECT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+}
+
 // "Adatbázis törlése": "Nem" changes nothing; "Igen" saves everything, then drops it.
 TEST(DatabaseErase, AsksSavesAndDrops)
 {

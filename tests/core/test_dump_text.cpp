@@ -16,6 +16,35 @@ QStringList DbNames(const QList<DumpEstate> &estates)
         names << e.dbName;
     return names;
 }
+
+// An office's own table as the dump tool writes it, its name as written (a back-quote doubled),
+// with columns and keys of names as free.
+QString OfficeTable(const QString &name)
+{
+    return QStringLiteral(
+               "DROP TABLE IF EXISTS `%1`;\r\n"
+               "/*!40101 SET @saved_cs_client     = @@character_set_client */;\r\n"
+               "/*!40101 SET character_set_client = utf8mb4 */;\r\n"
+               "CREATE TABLE `%1` (\r\n"
+               "  `id` int(11) NOT NULL,\r\n"
+               "  `név é` varchar(20) DEFAULT NULL COMMENT 'megj ő',\r\n"
+               "  `x``y-z` float DEFAULT NULL,\r\n"
+               "  PRIMARY KEY (`id`),\r\n"
+               "  KEY `kulcs ű` (`név é`),\r\n"
+               "  KEY `k``1.2` (`x``y-z`,`név é`(5))\r\n"
+               ") ENGINE=MyISAM DEFAULT CHARSET=latin2 COLLATE=latin2_general_ci COMMENT='régi tábla';\r\n"
+               "/*!40101 SET character_set_client = @saved_cs_client */;\r\n"
+               "\r\n"
+               "LOCK TABLES `%1` WRITE;\r\n"
+               "/*!40000 ALTER TABLE `%1` DISABLE KEYS */;\r\n"
+               "INSERT INTO `%1` VALUES\r\n"
+               "(1,'első',1234570);\r\n"
+               "INSERT INTO `%1` (`id`, `x``y-z`) VALUES\r\n"
+               "(2,0.5);\r\n"
+               "/*!40000 ALTER TABLE `%1` ENABLE KEYS */;\r\n"
+               "UNLOCK TABLES;\r\n")
+        .arg(name);
+}
 } // namespace
 
 // The rows of the list are read as the server stores them: a text's commas, quotes and
@@ -160,6 +189,10 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
     };
     const QString notOurs = QStringLiteral("A(z) %1. sor nem része egy Omnar adatbázis mentésnek: %2");
 
+    // Tables of an office's own, whatever their names, in a condominium's and in the common database.
+    const QString officeTables = OfficeTable("régi_adat") + OfficeTable("regi-adat") + OfficeTable("a``b c")
+        + OfficeTable("sel;ect */ x /* -- #\\ '\"") + OfficeTable("Ωmega") + OfficeTable("  két szó");
+    const QString inCommon = QStringLiteral("USE `____common____`;\r\n");
     const struct {
         const char *what;
         QString text;
@@ -167,6 +200,30 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
         std::optional<QStringList> listed = std::nullopt; // the databases its list names, when it passes
     } cases[] = {
         {"the dump tool's own text", dump, "", QStringList{"src_haz_1"}},
+        {"an office's tables of any names", with(inCommon, officeTables).insert(dump.indexOf(inSection) + 16, officeTables), "",
+         QStringList{"src_haz_1"}},
+        {"an office's table qualified into another database", with(inSection, "INSERT INTO `____common____`.`régi_adat` VALUES (1);\r\n"),
+         notOurs.arg(sectionLine).arg("INSERT INTO `____common____`.`régi_adat` VALUES (1);")},
+        {"an office's table qualified with blanks about the dot", with(inSection, "LOCK TABLES `src_haz_2` . `regi-adat` WRITE;\r\n"),
+         notOurs.arg(sectionLine).arg("LOCK TABLES `src_haz_2` . `regi-adat` WRITE;")},
+        {"an office's table dropped in another database", with(inSection, "DROP TABLE IF EXISTS `mysql`.`a``b c`;\r\n"),
+         notOurs.arg(sectionLine).arg("DROP TABLE IF EXISTS `mysql`.`a``b c`;")},
+        {"an office's table made in another database", with(inSection, "CREATE TABLE `mysql`.`régi adat` (`a` int);\r\n"),
+         notOurs.arg(sectionLine).arg("CREATE TABLE `mysql`.`régi adat` (`a` int);")},
+        {"an office's table's keys switched off in another database", with(inSection, "/*!40000 ALTER TABLE `mysql`.`régi adat` DISABLE KEYS */;\r\n"),
+         notOurs.arg(sectionLine).arg("/*!40000 ALTER TABLE `mysql`.`régi adat` DISABLE KEYS */;")},
+        {"a column of another database's table", with(inSection, "INSERT INTO `régi adat` (`mysql`.`név`) VALUES (1);\r\n"),
+         notOurs.arg(sectionLine).arg("INSERT INTO `régi adat` (`mysql`.`név`) VALUES (1);")},
+        {"a foreign key into another database", with(inSection, "CREATE TABLE `régi adat` (`a` int, CONSTRAINT `k` FOREIGN KEY (`a`) REFERENCES `mysql`.`user` (`a`));\r\n"),
+         notOurs.arg(sectionLine).arg(QStringLiteral("CREATE TABLE `régi adat` (`a` int, CONSTRAINT `k` FOREIGN KEY (`a`) REFERENCES `mysql`.`user` (`a`));").left(80))},
+        {"a whole section of a database of an office's table's name",
+         with(inSection, "/*!40000 DROP DATABASE IF EXISTS `régi-adat`*/;\r\nCREATE DATABASE `régi-adat`;\r\nUSE `régi-adat`;\r\n"),
+         notOurs.arg(sectionLine).arg("/*!40000 DROP DATABASE IF EXISTS `régi-adat`*/;")},
+        {"another database of an office's table's name used", with(inSection, "USE `régi adat`;\r\n"), notOurs.arg(sectionLine).arg("USE `régi adat`;")},
+        {"a table's name with a line break", with(inSection, "CREATE TABLE `sor\r\ntörés` (`a` int);\r\n"), notOurs.arg(sectionLine).arg("CREATE TABLE `sor")},
+        {"a table without a name", with(inSection, "DROP TABLE IF EXISTS ``;\r\n"), notOurs.arg(sectionLine).arg("DROP TABLE IF EXISTS ``;")},
+        {"a function of an odd name", with(inSection, "INSERT INTO `régi adat` VALUES (`régi adat`());\r\n"),
+         notOurs.arg(sectionLine).arg("INSERT INTO `régi adat` VALUES (`régi adat`());")},
         {"the older dump tool's shape", OlderToolShape(dump), ""},
         {"a byte order mark", QChar(0xFEFF) + OlderToolShape(dump), ""},
         {"the small fixture", MiniDump().text(), ""},
@@ -304,6 +361,10 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
     const DumpReading reading = ReadDump(dump);
     const QString adding = FilterDumpForEstates(reading, DumpEstates(reading));
     EXPECT_EQ(ReadDump(adding, DumpTextKind::Adding).fault, QString());
+    const DumpReading withOfficeTables = ReadDump(with(inSection, officeTables));
+    const QString officeAdding = FilterDumpForEstates(withOfficeTables, DumpEstates(withOfficeTables));
+    EXPECT_TRUE(officeAdding.contains(QString(officeTables).replace("\r\n\r\n", "\r\n")));
+    EXPECT_EQ(ReadDump(officeAdding, DumpTextKind::Adding).fault, QString());
     EXPECT_NE(ReadDump(adding).fault, QString());
     EXPECT_NE(ReadDump(dump, DumpTextKind::Adding).fault, QString());
     const QString listUpdate = QStringLiteral("UNLOCK TABLES;\r\n/*!40103");
