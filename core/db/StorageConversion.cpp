@@ -275,7 +275,9 @@ QString KeptText(const FloatColumn &column)
 // What the kept values of a table's columns need, in one pass over the table: for a column of
 // our schema the whole digits of its values rounded to the schema's decimals, for another the
 // digits before and after the point of its texts (which may be in exponent notation: "1e-39"
-// needs 39 decimals, "3.4e38" 39 whole digits).
+// needs 39 decimals, "3.4e38" 39 whole digits). The digits are counted on the texts, so that a
+// value wider than any DECIMAL (1e300) is told as it is, where the server's own conversion
+// would cut it to the widest DECIMAL's largest value.
 QList<Width> WidthsOfValues(const QSqlDatabase &database, const Table &table, const Schema &schema)
 {
     if (table.columns.isEmpty())
@@ -285,19 +287,31 @@ QList<Width> WidthsOfValues(const QSqlDatabase &database, const Table &table, co
     for (int i = 0; i < table.columns.size(); ++i) {
         const QString v = QStringLiteral("v%1").arg(i);
         kept << KeptText(table.columns[i]) + QStringLiteral(" AS ") + v;
-        if (const SchemaColumn *known = schema.column(table.name, table.columns[i].name)) {
-            parts << QStringLiteral("MAX(LENGTH(SUBSTRING_INDEX(TRIM(LEADING '-' FROM CAST(CAST(%1 AS DECIMAL(%2,%3)) AS CHAR)), "
-                                    "'.', 1)))")
-                         .arg(v)
-                         .arg(kMaxPrecision)
-                         .arg(known->width.fraction)
-                  << QString::number(known->width.fraction);
-            continue;
-        }
         const QString mantissa = QStringLiteral("SUBSTRING_INDEX(TRIM(LEADING '-' FROM %1), 'e', 1)").arg(v);
         const QString exponent = QStringLiteral("IF(LOCATE('e', %1) > 0, CAST(SUBSTRING_INDEX(%1, 'e', -1) AS SIGNED), 0)").arg(v);
-        parts << QStringLiteral("MAX(GREATEST(0, LENGTH(SUBSTRING_INDEX(%1, '.', 1)) + %2))").arg(mantissa, exponent)
-              << QStringLiteral("MAX(GREATEST(0, IF(LOCATE('.', %1) > 0, LENGTH(%1) - LOCATE('.', %1), 0) - %2))").arg(mantissa, exponent);
+        const QString whole = QStringLiteral("GREATEST(0, LENGTH(SUBSTRING_INDEX(%1, '.', 1)) + %2)").arg(mantissa, exponent);
+        if (const SchemaColumn *known = schema.column(table.name, table.columns[i].name)) {
+            // Rounded to the schema's decimals a value may carry into one more whole digit
+            // (9999999999999.999 to 10000000000000.00): the server rounds it where the widest
+            // DECIMAL holds the result, and a value too wide for that keeps the digits of its text.
+            const int fraction = known->width.fraction;
+            parts << QStringLiteral("MAX(IF(%1 < %2, LENGTH(SUBSTRING_INDEX(TRIM(LEADING '-' FROM CAST(CAST(%3 AS DECIMAL(%4,%5)) AS CHAR)), "
+                                    "'.', 1)), %1))")
+                         .arg(whole)
+                         .arg(kMaxPrecision - fraction)
+                         .arg(v)
+                         .arg(kMaxPrecision)
+                         .arg(fraction)
+                  << QString::number(fraction);
+            continue;
+        }
+        // The decimals are those of the mantissa less its exponent, less the zeros that end its
+        // digits: "10e-39", a float's shortest text whose rounding carried, needs 38.
+        const QString digits = QStringLiteral("REPLACE(%1, '.', '')").arg(mantissa);
+        parts << QStringLiteral("MAX(%1)").arg(whole)
+              << QStringLiteral("MAX(GREATEST(0, IF(LOCATE('.', %1) > 0, LENGTH(%1) - LOCATE('.', %1), 0) - %2 "
+                                "- (LENGTH(%3) - LENGTH(TRIM(TRAILING '0' FROM %3)))))")
+                     .arg(mantissa, exponent, digits);
     }
     QSqlQuery totals = db::Exec(database, QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3) AS kept")
                                               .arg(parts.join(QStringLiteral(", ")), kept.join(QStringLiteral(", ")),

@@ -44,7 +44,8 @@ using ConversionProgress = std::function<void(int done, int total, const QString
 // mark in its comment ("omnar: left as it is", after what the comment said), and later calls pass
 // it over; an office's own table that fails for another reason (a full disk) is tried again at
 // the next call. A table of ours that the server refuses ends the call with a DbError in
-// Hungarian that names the table and gives the server's reason; nothing is lost.
+// Hungarian that names the table and gives the server's reason; nothing is lost. A column of
+// ours whose values no DECIMAL holds ends the call so before the table is changed at all.
 //
 // A table's rebuilds run on a connection of their own while the calling thread waits in the
 // program's pause (db::WaitAlongside), so its windows stay painted; progress is told in the

@@ -428,3 +428,99 @@ TEST(StorageConversion, AnAccountThatMayNotLockTablesConvertsAllTheSame)
     db::Drop(connectionName);
     db::Exec(scratch.server(), QStringLiteral("DROP USER %1@'localhost'").arg(db::QuoteText(user)));
 }
+
+// An amount of ours that no DECIMAL holds (65 digits, 2 of them decimals) is refused in
+// Hungarian naming the table and the column, before anything of the table is changed; one
+// that fills the widest DECIMAL is converted.
+TEST(StorageConversion, AnAmountOfOursThatNoDecimalHoldsIsRefusedBeforeTheTableChanges)
+{
+    struct Case {
+        const char *typed;
+        QString refusal; // "" when the amount is converted
+    };
+    const QString refused = QStringLiteral("A(z) pforgtet.pforgtet_osszeg oszlop egyik értéke nem fér el pontos számként (%1 egész és 2 "
+                                           "tizedes jegy).");
+    const Case cases[] = {
+        {"1e300", refused.arg(301)},
+        {"-1e300", refused.arg(301)},
+        {"1.7976931348623157e308", refused.arg(309)},
+        {"1e63", refused.arg(64)},
+        {"-1e62", ""},
+    };
+    ScratchDatabases scratch;
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString name = scratch.name(QString::number(++index));
+        db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+        const Connection bookConnection(name);
+        const QSqlDatabase book = bookConnection.get();
+        db::Exec(book, "CREATE TABLE pforgtet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgtet_osszeg double NOT NULL DEFAULT 0) "
+                       "ENGINE=MyISAM");
+        db::Exec(book, QStringLiteral("INSERT INTO pforgtet (pforgtet_osszeg) VALUES (10.5), (%1)").arg(QLatin1String(c.typed)));
+        const QString storage = "SELECT CONCAT(ENGINE, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                                "JOIN information_schema.TABLES USING (TABLE_SCHEMA, TABLE_NAME) "
+                                "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = 'pforgtet_osszeg'";
+        const QString values = "SELECT CAST(pforgtet_osszeg AS CHAR) FROM pforgtet ORDER BY id";
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 1);
+            EXPECT_EQ(SqlRows(book, storage), QStringList({"InnoDB decimal(65,2)"}));
+            EXPECT_EQ(SqlRows(book, values), QStringList({"10.50", "-1" + QString(62, '0') + ".00"}));
+            continue;
+        }
+        try {
+            storage::ConvertToOwnStorage(book, storage::BookKind::Estate);
+            ADD_FAILURE() << "converted";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.message(), c.refusal);
+        }
+        EXPECT_EQ(SqlRows(book, storage), QStringList({"MyISAM double"}));
+        EXPECT_EQ(SqlRows(book, values), QStringList({"10.5", c.typed}));
+    }
+}
+
+// An office's own float becomes a DECIMAL as long as one holds its values, up to the widest
+// (38 decimals, 65 digits in all); a column beyond stays as it is, and so marks its table.
+TEST(StorageConversion, AnOfficesFloatBecomesADecimalUpToTheWidestOne)
+{
+    struct Case {
+        const char *column;
+        const char *type;
+        const char *typed;
+        QString kept; // "<type>|<value>"
+    };
+    const Case cases[] = {
+        {"a", "double", "1e-38", "decimal(51,38)|0." + QString(37, '0') + "1"},
+        {"b", "double", "1e-39", "double|1e-39"},
+        {"c", "float", "1e-38", "decimal(51,38)|0." + QString(37, '0') + "1"},
+        {"d", "double", "1e62", "decimal(65,2)|1" + QString(62, '0') + ".00"},
+        {"e", "double", "1e63", "double|1e63"},
+    };
+    ScratchDatabases scratch;
+    const QString name = scratch.name(QStringLiteral("widest"));
+    db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+    const Connection bookConnection(name);
+    const QSqlDatabase book = bookConnection.get();
+    QStringList columns;
+    QStringList typed;
+    for (const Case &c : cases) {
+        columns << QStringLiteral("%1 %2").arg(QLatin1String(c.column), QLatin1String(c.type));
+        typed << QLatin1String(c.typed);
+    }
+    db::Exec(book, QStringLiteral("CREATE TABLE hatar (id int NOT NULL PRIMARY KEY, %1) ENGINE=MyISAM").arg(columns.join(", ")));
+    db::Exec(book, QStringLiteral("INSERT INTO hatar VALUES (1, %1)").arg(typed.join(", ")));
+
+    EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 0);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(SqlRows(book, QStringLiteral("SELECT CONCAT(COLUMN_TYPE, '|', (SELECT CAST(%1 AS CHAR) FROM hatar)) "
+                                               "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                               "AND TABLE_NAME = 'hatar' AND COLUMN_NAME = ?")
+                                    .arg(QLatin1String(c.column)),
+                          {QLatin1String(c.column)}),
+                  QStringList({c.kept}));
+    }
+    EXPECT_EQ(SqlRows(book, "SELECT CONCAT(ENGINE, '|', TABLE_COMMENT) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"),
+              QStringList({"InnoDB|omnar: left as it is"}));
+}
