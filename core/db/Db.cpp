@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -78,6 +79,19 @@ QString LockConflictMessage()
 {
     return QStringLiteral("Az adatokat egyszerre több felhasználó módosítja, ezért a művelet most nem sikerült; "
                           "semmi sem lett rögzítve. Kérem próbálja meg újra!");
+}
+
+bool IsConnectionLost(const DbError &error)
+{
+    // The server's own: shutting down, the connection killed; the client library's: no server
+    // at the socket or the address, the server gone away, the connection lost during a statement.
+    static const QSet<int> lost = {1053, 1927, 2002, 2003, 2006, 2013, 2055};
+    return lost.contains(error.nativeCode());
+}
+
+QString ConnectionLostMessage()
+{
+    return QStringLiteral("Megszakadt a kapcsolat az adatbázis-kiszolgálóval.");
 }
 
 namespace {
@@ -205,9 +219,11 @@ OwnConnection::OwnConnection(const QString &likeConnection)
     m_database = QSqlDatabase::cloneDatabase(likeConnection, m_name);
     QString error;
     if (!Open(m_database, &error)) {
+        // The client library's number tells a server that cannot be reached from other faults.
+        const int code = m_database.lastError().nativeErrorCode().toInt();
         m_database = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw DbError(error);
+        throw DbError(error, code);
     }
 }
 

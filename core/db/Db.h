@@ -44,6 +44,14 @@ bool IsLockConflict(const DbError &error);
 // What the user reads when a lock conflict outlasted the retries.
 QString LockConflictMessage();
 
+// Whether the connection to the server broke or could not be made: the server stopped or went
+// away, the connection was killed, or the server could not be reached at all. Nothing more
+// can be done on that connection.
+bool IsConnectionLost(const DbError &error);
+
+// What the user reads when the connection to the server broke.
+QString ConnectionLostMessage();
+
 struct ConnectionSettings {
     QString host = QStringLiteral("localhost");
     int port = 3311; // a server on another machine; the local one is reached through its socket
@@ -184,7 +192,8 @@ void LockSeries(const QSqlDatabase &database, const QStringList &names);
 
 // A connection of its own, made like a named one (the same server, user, database and session
 // settings) in the thread that makes it, and removed when it goes. Throws DbError when it
-// cannot connect.
+// cannot connect, with the client library's number (IsConnectionLost tells a server that cannot
+// be reached).
 class OwnConnection {
 public:
     explicit OwnConnection(const QString &likeConnection);

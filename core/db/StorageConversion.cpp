@@ -275,7 +275,9 @@ QString KeptText(const FloatColumn &column)
 // What the kept values of a table's columns need, in one pass over the table: for a column of
 // our schema the whole digits of its values rounded to the schema's decimals, for another the
 // digits before and after the point of its texts (which may be in exponent notation: "1e-39"
-// needs 39 decimals, "3.4e38" 39 whole digits).
+// needs 39 decimals, "3.4e38" 39 whole digits). The digits are counted on the texts, so that a
+// value wider than any DECIMAL (1e300) is told as it is, where the server's own conversion
+// would cut it to the widest DECIMAL's largest value.
 QList<Width> WidthsOfValues(const QSqlDatabase &database, const Table &table, const Schema &schema)
 {
     if (table.columns.isEmpty())
@@ -285,19 +287,31 @@ QList<Width> WidthsOfValues(const QSqlDatabase &database, const Table &table, co
     for (int i = 0; i < table.columns.size(); ++i) {
         const QString v = QStringLiteral("v%1").arg(i);
         kept << KeptText(table.columns[i]) + QStringLiteral(" AS ") + v;
-        if (const SchemaColumn *known = schema.column(table.name, table.columns[i].name)) {
-            parts << QStringLiteral("MAX(LENGTH(SUBSTRING_INDEX(TRIM(LEADING '-' FROM CAST(CAST(%1 AS DECIMAL(%2,%3)) AS CHAR)), "
-                                    "'.', 1)))")
-                         .arg(v)
-                         .arg(kMaxPrecision)
-                         .arg(known->width.fraction)
-                  << QString::number(known->width.fraction);
-            continue;
-        }
         const QString mantissa = QStringLiteral("SUBSTRING_INDEX(TRIM(LEADING '-' FROM %1), 'e', 1)").arg(v);
         const QString exponent = QStringLiteral("IF(LOCATE('e', %1) > 0, CAST(SUBSTRING_INDEX(%1, 'e', -1) AS SIGNED), 0)").arg(v);
-        parts << QStringLiteral("MAX(GREATEST(0, LENGTH(SUBSTRING_INDEX(%1, '.', 1)) + %2))").arg(mantissa, exponent)
-              << QStringLiteral("MAX(GREATEST(0, IF(LOCATE('.', %1) > 0, LENGTH(%1) - LOCATE('.', %1), 0) - %2))").arg(mantissa, exponent);
+        const QString whole = QStringLiteral("GREATEST(0, LENGTH(SUBSTRING_INDEX(%1, '.', 1)) + %2)").arg(mantissa, exponent);
+        if (const SchemaColumn *known = schema.column(table.name, table.columns[i].name)) {
+            // Rounded to the schema's decimals a value may carry into one more whole digit
+            // (9999999999999.999 to 10000000000000.00): the server rounds it where the widest
+            // DECIMAL holds the result, and a value too wide for that keeps the digits of its text.
+            const int fraction = known->width.fraction;
+            parts << QStringLiteral("MAX(IF(%1 < %2, LENGTH(SUBSTRING_INDEX(TRIM(LEADING '-' FROM CAST(CAST(%3 AS DECIMAL(%4,%5)) AS CHAR)), "
+                                    "'.', 1)), %1))")
+                         .arg(whole)
+                         .arg(kMaxPrecision - fraction)
+                         .arg(v)
+                         .arg(kMaxPrecision)
+                         .arg(fraction)
+                  << QString::number(fraction);
+            continue;
+        }
+        // The decimals are those of the mantissa less its exponent, less the zeros that end its
+        // digits: "10e-39", a float's shortest text whose rounding carried, needs 38.
+        const QString digits = QStringLiteral("REPLACE(%1, '.', '')").arg(mantissa);
+        parts << QStringLiteral("MAX(%1)").arg(whole)
+              << QStringLiteral("MAX(GREATEST(0, IF(LOCATE('.', %1) > 0, LENGTH(%1) - LOCATE('.', %1), 0) - %2 "
+                                "- (LENGTH(%3) - LENGTH(TRIM(TRAILING '0' FROM %3)))))")
+                     .arg(mantissa, exponent, digits);
     }
     QSqlQuery totals = db::Exec(database, QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3) AS kept")
                                               .arg(parts.join(QStringLiteral(", ")), kept.join(QStringLiteral(", ")),
@@ -433,6 +447,24 @@ private:
 // Whether a table came to this program's storage in full, or keeps something as it is.
 enum class Outcome { Converted, Left };
 
+// Whether a table stands between its rebuilds: a column of it is on its way (as text, or a float
+// without a width widened to a double), and its last rebuild is still to come.
+bool BetweenRebuilds(const QList<FloatColumn> &columns)
+{
+    return std::any_of(columns.cbegin(), columns.cend(),
+                       [](const FloatColumn &column) { return column.stage == Stage::Waiting || column.stage == Stage::Widened; });
+}
+
+// A table's conversion ended by the server while the table stood between its rebuilds; the
+// server's own error within.
+class BrokenOff : public db::DbError {
+public:
+    explicit BrokenOff(const db::DbError &error)
+        : db::DbError(error.message(), error.nativeCode())
+    {
+    }
+};
+
 // A table's way to this program's storage, each step atomic:
 //  1. the engine, every float of a declared width and every double as the text the server
 //     shows for it, every float without a width as a double;
@@ -441,8 +473,9 @@ enum class Outcome { Converted, Left };
 //  4. the texts become DECIMALs.
 // A column our schema does not know whose values no DECIMAL holds stays as it is, and so does
 // a table our schema does not have whose definition InnoDB refuses; the table's comment then
-// says so.
-Outcome ConvertTable(const QSqlDatabase &connection, const Table &table, const Schema &schema)
+// says so. Whether a column of ours fits is known before the first step, so a refusal leaves
+// the table as it was. `between` follows whether the table stands between its rebuilds.
+Outcome ConvertTableSteps(const QSqlDatabase &connection, const Table &table, const Schema &schema, bool &between)
 {
     const TableLock lock(connection, table.name);
     const QList<Width> widths = WidthsOfValues(connection, table, schema);
@@ -474,11 +507,12 @@ Outcome ConvertTable(const QSqlDatabase &connection, const Table &table, const S
     try {
         Alter(connection, table.name, first);
     } catch (const db::DbError &error) {
-        if (schema.knows(table.name) || !kDefinitionRefusals.contains(error.nativeCode()))
+        if (between || schema.knows(table.name) || !kDefinitionRefusals.contains(error.nativeCode()))
             throw;
         MarkLeft(connection, table.name);
         return Outcome::Left;
     }
+    between = !columns.isEmpty();
 
     QStringList shortest;
     QStringList toText;
@@ -507,16 +541,58 @@ Outcome ConvertTable(const QSqlDatabase &connection, const Table &table, const S
     for (int i = 0; i < columns.size(); ++i)
         last << QStringLiteral("MODIFY %1 %2").arg(db::QuoteName(columns[i].name), definitions[i]);
     Alter(connection, table.name, last);
+    between = false;
     if (!columnLeft)
         return Outcome::Converted;
     MarkLeft(connection, table.name);
     return Outcome::Left;
 }
 
+// ConvertTableSteps, a failure of the server while the table stands between its rebuilds (from
+// the first step to the last, or at any step of a table found between them) thrown as BrokenOff.
+Outcome ConvertTable(const QSqlDatabase &connection, const Table &table, const Schema &schema)
+{
+    bool between = BetweenRebuilds(table.columns);
+    try {
+        return ConvertTableSteps(connection, table, schema, between);
+    } catch (const Refusal &) {
+        throw;
+    } catch (const db::DbError &error) {
+        if (between)
+            throw BrokenOff(error);
+        throw;
+    }
+}
+
 QString RefusedTableMessage(const QString &table, const db::DbError &error)
 {
     return QStringLiteral("A(z) \"%1\" tábla nem alakítható át, adatai változatlanul megmaradtak. A kiszolgáló válasza: %2")
         .arg(table, error.message());
+}
+
+// A table of ours left between its rebuilds by a refusal of the server.
+QString BrokenOffMessage(const QString &table, const db::DbError &error)
+{
+    return QStringLiteral("A(z) \"%1\" tábla átalakítása félbemaradt, ezért az adatbázis nem nyitható meg. Adatai megmaradtak, "
+                          "az átalakítást a következő megnyitás folytatja. A kiszolgáló válasza: %2")
+        .arg(table, error.message());
+}
+
+// A table of ours left between its rebuilds because another session uses it.
+QString InUseMessage(const QString &table)
+{
+    return QStringLiteral("A(z) \"%1\" táblát egy másik felhasználó is használja, ezért átalakítása félbemaradt, és az adatbázis "
+                          "most nem nyitható meg. Adatai megmaradtak; ha a másik felhasználó befejezte a munkáját, a következő "
+                          "megnyitás befejezi az átalakítást.")
+        .arg(table);
+}
+
+QString ConnectionLostMessage(const QString &table, const db::DbError &error)
+{
+    return db::ConnectionLostMessage()
+        + QStringLiteral(" A(z) \"%1\" tábla átalakítása félbemaradt; adatai megmaradtak, az átalakítást a következő megnyitás "
+                         "folytatja. A kiszolgáló válasza: %2")
+              .arg(table, error.message());
 }
 
 } // namespace
@@ -544,12 +620,24 @@ int ConvertToOwnStorage(const QSqlDatabase &database, BookKind kind, const Conve
         } catch (const Refusal &) {
             throw;
         } catch (const db::DbError &error) {
+            const QString &name = tables[i].name;
+            // Nothing more can be done without the server, whoever's table it was.
+            if (db::IsConnectionLost(error))
+                throw db::DbError(ConnectionLostMessage(name, error), error.nativeCode());
+            // A table of ours between its rebuilds holds amounts as text, which the program does
+            // not read: the book does not open until the table is finished.
+            const bool between = dynamic_cast<const BrokenOff *>(&error) || BetweenRebuilds(tables[i].columns);
+            if (schema.knows(name) && between) {
+                if (db::IsLockConflict(error))
+                    throw db::DbError(InUseMessage(name), error.nativeCode());
+                throw db::DbError(BrokenOffMessage(name, error), error.nativeCode());
+            }
             // Another session holds the table: the book opens as it is, and the next opening
             // converts what is left.
             if (db::IsLockConflict(error))
                 break;
-            if (schema.knows(tables[i].name))
-                throw db::DbError(RefusedTableMessage(tables[i].name, error), error.nativeCode());
+            if (schema.knows(name))
+                throw db::DbError(RefusedTableMessage(name, error), error.nativeCode());
             // An office's own table stays as it is this time.
         }
     }

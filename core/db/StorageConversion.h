@@ -44,18 +44,28 @@ using ConversionProgress = std::function<void(int done, int total, const QString
 // mark in its comment ("omnar: left as it is", after what the comment said), and later calls pass
 // it over; an office's own table that fails for another reason (a full disk) is tried again at
 // the next call. A table of ours that the server refuses ends the call with a DbError in
-// Hungarian that names the table and gives the server's reason; nothing is lost.
+// Hungarian that names the table and gives the server's reason; nothing is lost. A column of
+// ours whose values no DECIMAL holds ends the call so before the table is changed at all.
+//
+// A table of ours never stays between its rebuilds (its amounts as text) for the book to open
+// with: a failure there, another session holding the table included, ends the call with a
+// DbError in Hungarian that names the table and says it is half-way with its data kept, and
+// the next call, the table free, finishes it. A connection to the server lost or not made, at any table, ends
+// the call at once with a DbError that says so (db::IsConnectionLost holds for it).
 //
 // A table's rebuilds run on a connection of their own while the calling thread waits in the
 // program's pause (db::WaitAlongside), so its windows stay painted; progress is told in the
 // calling thread. The connection locks the table for itself first, waiting a few seconds at most
 // for another session that uses it (a dump taken with table locks, a long report): when the
 // wait runs out, the call returns with that table and the ones after it as they are, for the
-// next call. Once the lock is taken, a table's rebuilds follow one another with no other session
-// between them, so no other session meets a table half-way. Runs no transaction (the server
-// commits each rebuild on its own); never call it inside one, nor with a table of the database
-// locked on the connection. Returns how many tables came to this program's storage in full.
-// Throws db::DbError.
+// next call (unless that table is one of ours between its rebuilds, as above). Once the lock
+// is taken, a table's rebuilds follow one another with no other session between them, so no
+// other session meets a table half-way. An account without the right to lock tables converts
+// without the lock, each statement waiting as long at most: another session may then come
+// between a table's rebuilds, and a table of ours so held ends the call as above. Runs no
+// transaction (the server commits each rebuild on its own); never call it inside one, nor with
+// a table of the database locked on the connection. Returns how many tables came to this
+// program's storage in full. Throws db::DbError.
 int ConvertToOwnStorage(const QSqlDatabase &database, BookKind kind, const ConversionProgress &progress = {});
 
 // The caption of the wait window while a book is converted, and its line for one table.

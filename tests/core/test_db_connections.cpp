@@ -5,6 +5,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <functional>
 
@@ -51,6 +53,33 @@ TEST(DbConnections, ATextHoldsOneStatement)
         }
     }
     db::Drop(connection);
+}
+
+// A connection made alongside to a server that cannot be reached (stopped, its socket gone)
+// fails as a lost connection, which the caller tells from the server's refusal of a statement.
+TEST(DbConnections, AServerThatCannotBeReachedIsALostConnection)
+{
+    const QTemporaryDir folder; // the user's own, with no server's socket in it
+    ASSERT_TRUE(folder.isValid());
+    db::ConnectionSettings settings = TestServerSettings();
+    settings.socket = folder.filePath(QStringLiteral("mysqld.sock"));
+    const QString name = QStringLiteral("gone_") + QUuid::createUuid().toString(QUuid::Id128);
+    db::Configure(name, settings);
+    try {
+        const db::OwnConnection aside(name);
+        ADD_FAILURE() << "connected";
+    } catch (const db::DbError &error) {
+        EXPECT_TRUE(db::IsConnectionLost(error)) << error.nativeCode() << " " << error.message().toStdString();
+    }
+    db::Drop(name);
+
+    ScratchDatabases scratch;
+    try {
+        db::Exec(scratch.server(), QStringLiteral("SELECT * FROM %1.no_such_table").arg(db::QuoteName(scratch.name("none"))));
+        ADD_FAILURE() << "read";
+    } catch (const db::DbError &error) {
+        EXPECT_FALSE(db::IsConnectionLost(error)) << error.nativeCode();
+    }
 }
 
 TEST(DbNames, OnlyLettersDigitsAndUnderscore)

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QUuid>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <iterator>
@@ -112,11 +114,50 @@ public:
         : m_name(ConnectTestServer(database).connectionName())
     {
     }
+    explicit Connection(const db::ConnectionSettings &settings)
+        : m_name(db::Connect(QStringLiteral("book_") + QUuid::createUuid().toString(QUuid::Id128), settings).connectionName())
+    {
+    }
     ~Connection() { db::Drop(m_name); }
     QSqlDatabase get() const { return QSqlDatabase::database(m_name, false); }
 
 private:
     QString m_name;
+};
+
+// An account that may change the tables of a database of the test but not lock them, while it
+// lives.
+class NoLockAccount {
+public:
+    NoLockAccount(const ScratchDatabases &scratch, const QString &database)
+        : m_server(scratch.server())
+        , m_user(QStringLiteral("conv_") + QUuid::createUuid().toString(QUuid::Id128).left(12))
+    {
+        const QString password = QStringLiteral("Konv3rzio!");
+        db::Exec(m_server, QStringLiteral("CREATE USER %1@'localhost' IDENTIFIED BY %2").arg(db::QuoteText(m_user), db::QuoteText(password)));
+        db::Exec(m_server, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX ON %1.* TO %2@'localhost'")
+                               .arg(db::QuoteName(database), db::QuoteText(m_user)));
+        m_settings = TestServerSettings();
+        m_settings.database = database;
+        m_settings.user = m_user;
+        m_settings.password = password;
+    }
+    ~NoLockAccount()
+    {
+        try {
+            db::Exec(m_server, QStringLiteral("DROP USER %1@'localhost'").arg(db::QuoteText(m_user)));
+        } catch (const db::DbError &error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    NoLockAccount(const NoLockAccount &) = delete;
+    NoLockAccount &operator=(const NoLockAccount &) = delete;
+    const db::ConnectionSettings &settings() const { return m_settings; }
+
+private:
+    QSqlDatabase m_server;
+    QString m_user;
+    db::ConnectionSettings m_settings;
 };
 
 const QString kOlderTable = QStringLiteral(
@@ -385,19 +426,11 @@ TEST(StorageConversion, AnAccountThatMayNotLockTablesConvertsAllTheSame)
 {
     ScratchDatabases scratch;
     const QString name = scratch.name(QStringLiteral("nolock"));
-    const QString user = QStringLiteral("conv_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const QString password = QStringLiteral("Konv3rzio!");
     db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
-    db::Exec(scratch.server(), QStringLiteral("CREATE USER %1@'localhost' IDENTIFIED BY %2").arg(db::QuoteText(user), db::QuoteText(password)));
-    db::Exec(scratch.server(), QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER, INDEX ON %1.* TO %2@'localhost'")
-                                   .arg(db::QuoteName(name), db::QuoteText(user)));
-    db::ConnectionSettings settings = TestServerSettings();
-    settings.database = name;
-    settings.user = user;
-    settings.password = password;
-    const QString connectionName = QStringLiteral("nolock_") + QUuid::createUuid().toString(QUuid::Id128);
+    const NoLockAccount account(scratch, name);
     {
-        const QSqlDatabase book = db::Connect(connectionName, settings);
+        const Connection bookConnection(account.settings());
+        const QSqlDatabase book = bookConnection.get();
         for (const QString &sql : QStringList{
                  kOlderTable,
                  "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13), (131072.01)",
@@ -425,6 +458,256 @@ TEST(StorageConversion, AnAccountThatMayNotLockTablesConvertsAllTheSame)
         EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet ORDER BY id"), QStringList({"1048576.12", "131072.02"}));
         EXPECT_EQ(SqlRows(book, limits), ownLimits);
     }
-    db::Drop(connectionName);
-    db::Exec(scratch.server(), QStringLiteral("DROP USER %1@'localhost'").arg(db::QuoteText(user)));
+}
+
+// A table of ours between its rebuilds holds its amounts as text. When another session holds it
+// there (a read that came between the rebuilds of an account without the right to lock tables,
+// or a table an earlier opening left between them), the book does not open: the user is told
+// that the table is in use and its data kept, and the next opening, the hold released,
+// finishes it. The table is not counted before it is finished, and the tables after it stay.
+TEST(StorageConversion, ATableOfOursHeldBetweenItsRebuildsKeepsTheBookFromOpeningUntilItIsFinished)
+{
+    struct Case {
+        const char *name;
+        bool mayLock;     // the account may lock tables
+        bool leftBetween; // an earlier opening was cut short before the table's last rebuild
+        int freeThreads;
+    };
+    const Case cases[] = {
+        {"no lock right, a read begun before the last rebuild", false, false, 3},
+        {"no lock right, a read of a table left between", false, true, 0},
+        {"table locks, a read of a table left between", true, true, 3},
+    };
+    const QString lastRebuild = QStringLiteral("ALTER TABLE `penzeszkozok` MODIFY `penzeszkoz_nyito` decimal(");
+    const QString storage = "SELECT CONCAT(TABLE_NAME, ' ', ENGINE) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                            "UNION ALL SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                            "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME IN ('penzeszkoz_nyito', 'pforgtet_osszeg') ORDER BY 1";
+    ScratchDatabases scratch;
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = scratch.name(QString::number(++index));
+        db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+        std::optional<NoLockAccount> account;
+        db::ConnectionSettings settings = TestServerSettings();
+        settings.database = name;
+        if (!c.mayLock) {
+            account.emplace(scratch, name);
+            settings = account->settings();
+        }
+        const Connection bookConnection(settings);
+        const QSqlDatabase book = bookConnection.get();
+        for (const QString &sql : QStringList{
+                 "CREATE TABLE kamat (KamatID tinyint unsigned NOT NULL AUTO_INCREMENT PRIMARY KEY, Kamat decimal(5,2)) ENGINE=MyISAM",
+                 // An opening balance the older program widened to a double.
+                 "CREATE TABLE penzeszkozok (penzeszkoz_id int NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                 "penzeszkoz_nyito float(12,2) NOT NULL DEFAULT 0.00) ENGINE=MyISAM",
+                 "INSERT INTO penzeszkozok (penzeszkoz_nyito) VALUES (1234.56), (0.10)",
+                 "ALTER TABLE penzeszkozok MODIFY penzeszkoz_nyito DOUBLE",
+                 kOlderTable,
+                 "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13)",
+             })
+            db::Exec(book, sql);
+        const Budget budget(c.freeThreads);
+        std::optional<TableHolder> holder;
+        if (c.leftBetween) {
+            db::SetStatementListener([&](const QSqlDatabase &, const QString &sql, const QVariantList &) {
+                if (sql.startsWith(lastRebuild))
+                    throw db::DbError(QStringLiteral("cut short"));
+            });
+            try {
+                storage::ConvertToOwnStorage(book, storage::BookKind::Estate);
+                ADD_FAILURE() << "not cut short";
+            } catch (const db::DbError &error) {
+                EXPECT_EQ(error.message(), "A(z) \"penzeszkozok\" tábla átalakítása félbemaradt, ezért az adatbázis nem nyitható meg. "
+                                           "Adatai megmaradtak, az átalakítást a következő megnyitás folytatja. "
+                                           "A kiszolgáló válasza: cut short");
+            }
+            db::SetStatementListener({});
+            holder.emplace(name, QStringLiteral("penzeszkozok"));
+        } else {
+            // The reader comes after the table's first rebuild, just before its last one.
+            std::atomic<bool> held{false};
+            db::SetStatementListener([&](const QSqlDatabase &, const QString &sql, const QVariantList &) {
+                if (sql.startsWith(lastRebuild) && !held.exchange(true))
+                    holder.emplace(name, QStringLiteral("penzeszkozok"));
+            });
+        }
+        try {
+            storage::ConvertToOwnStorage(book, storage::BookKind::Estate);
+            ADD_FAILURE() << "opened";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.message(), "A(z) \"penzeszkozok\" táblát egy másik felhasználó is használja, ezért átalakítása félbemaradt, "
+                                       "és az adatbázis most nem nyitható meg. Adatai megmaradtak; ha a másik felhasználó befejezte "
+                                       "a munkáját, a következő megnyitás befejezi az átalakítást.");
+        }
+        db::SetStatementListener({});
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(SqlRows(book, storage), QStringList({"kamat InnoDB", "penzeszkozok InnoDB", "penzeszkozok.penzeszkoz_nyito varchar(350)",
+                                                       "pforgtet MyISAM", "pforgtet.pforgtet_osszeg float(12,2)"}));
+        EXPECT_EQ(SqlRows(book, "SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY penzeszkoz_id"),
+                  QStringList({"1234.56005859375", "0.10000000149011612"}));
+
+        holder.reset();
+        EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 2);
+        EXPECT_EQ(SqlRows(book, storage), QStringList({"kamat InnoDB", "penzeszkozok InnoDB", "penzeszkozok.penzeszkoz_nyito decimal(15,2)",
+                                                       "pforgtet InnoDB", "pforgtet.pforgtet_osszeg decimal(12,2)"}));
+        EXPECT_EQ(SqlRows(book, "SELECT penzeszkoz_nyito FROM penzeszkozok ORDER BY penzeszkoz_id"), QStringList({"1234.56", "0.10"}));
+        EXPECT_EQ(SqlRows(book, "SELECT pforgtet_osszeg FROM pforgtet"), QStringList({"1048576.12"}));
+    }
+}
+
+// An amount of ours that no DECIMAL holds (65 digits, 2 of them decimals) is refused in
+// Hungarian naming the table and the column, before anything of the table is changed; one
+// that fills the widest DECIMAL is converted.
+TEST(StorageConversion, AnAmountOfOursThatNoDecimalHoldsIsRefusedBeforeTheTableChanges)
+{
+    struct Case {
+        const char *typed;
+        QString refusal; // "" when the amount is converted
+    };
+    const QString refused = QStringLiteral("A(z) pforgtet.pforgtet_osszeg oszlop egyik értéke nem fér el pontos számként (%1 egész és 2 "
+                                           "tizedes jegy).");
+    const Case cases[] = {
+        {"1e300", refused.arg(301)},
+        {"-1e300", refused.arg(301)},
+        {"1.7976931348623157e308", refused.arg(309)},
+        {"1e63", refused.arg(64)},
+        {"-1e62", ""},
+    };
+    ScratchDatabases scratch;
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString name = scratch.name(QString::number(++index));
+        db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+        const Connection bookConnection(name);
+        const QSqlDatabase book = bookConnection.get();
+        db::Exec(book, "CREATE TABLE pforgtet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgtet_osszeg double NOT NULL DEFAULT 0) "
+                       "ENGINE=MyISAM");
+        db::Exec(book, QStringLiteral("INSERT INTO pforgtet (pforgtet_osszeg) VALUES (10.5), (%1)").arg(QLatin1String(c.typed)));
+        const QString storage = "SELECT CONCAT(ENGINE, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                                "JOIN information_schema.TABLES USING (TABLE_SCHEMA, TABLE_NAME) "
+                                "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME = 'pforgtet_osszeg'";
+        const QString values = "SELECT CAST(pforgtet_osszeg AS CHAR) FROM pforgtet ORDER BY id";
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 1);
+            EXPECT_EQ(SqlRows(book, storage), QStringList({"InnoDB decimal(65,2)"}));
+            EXPECT_EQ(SqlRows(book, values), QStringList({"10.50", "-1" + QString(62, '0') + ".00"}));
+            continue;
+        }
+        try {
+            storage::ConvertToOwnStorage(book, storage::BookKind::Estate);
+            ADD_FAILURE() << "converted";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.message(), c.refusal);
+        }
+        EXPECT_EQ(SqlRows(book, storage), QStringList({"MyISAM double"}));
+        EXPECT_EQ(SqlRows(book, values), QStringList({"10.5", c.typed}));
+    }
+}
+
+// An office's own float becomes a DECIMAL as long as one holds its values, up to the widest
+// (38 decimals, 65 digits in all); a column beyond stays as it is, and so marks its table.
+TEST(StorageConversion, AnOfficesFloatBecomesADecimalUpToTheWidestOne)
+{
+    struct Case {
+        const char *column;
+        const char *type;
+        const char *typed;
+        QString kept; // "<type>|<value>"
+    };
+    const Case cases[] = {
+        {"a", "double", "1e-38", "decimal(51,38)|0." + QString(37, '0') + "1"},
+        {"b", "double", "1e-39", "double|1e-39"},
+        {"c", "float", "1e-38", "decimal(51,38)|0." + QString(37, '0') + "1"},
+        {"d", "double", "1e62", "decimal(65,2)|1" + QString(62, '0') + ".00"},
+        {"e", "double", "1e63", "double|1e63"},
+    };
+    ScratchDatabases scratch;
+    const QString name = scratch.name(QStringLiteral("widest"));
+    db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+    const Connection bookConnection(name);
+    const QSqlDatabase book = bookConnection.get();
+    QStringList columns;
+    QStringList typed;
+    for (const Case &c : cases) {
+        columns << QStringLiteral("%1 %2").arg(QLatin1String(c.column), QLatin1String(c.type));
+        typed << QLatin1String(c.typed);
+    }
+    db::Exec(book, QStringLiteral("CREATE TABLE hatar (id int NOT NULL PRIMARY KEY, %1) ENGINE=MyISAM").arg(columns.join(", ")));
+    db::Exec(book, QStringLiteral("INSERT INTO hatar VALUES (1, %1)").arg(typed.join(", ")));
+
+    EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 0);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(SqlRows(book, QStringLiteral("SELECT CONCAT(COLUMN_TYPE, '|', (SELECT CAST(%1 AS CHAR) FROM hatar)) "
+                                               "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                               "AND TABLE_NAME = 'hatar' AND COLUMN_NAME = ?")
+                                    .arg(QLatin1String(c.column)),
+                          {QLatin1String(c.column)}),
+                  QStringList({c.kept}));
+    }
+    EXPECT_EQ(SqlRows(book, "SELECT CONCAT(ENGINE, '|', TABLE_COMMENT) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"),
+              QStringList({"InnoDB|omnar: left as it is"}));
+}
+
+// The connection to the server lost while an office's own table is converted ends the
+// conversion there, told as a lost connection; the tables after it stay as they are, and the
+// next opening converts them all.
+TEST(StorageConversion, ALostConnectionIsToldAsOneAndEndsTheConversion)
+{
+    ScratchDatabases scratch;
+    for (const int freeThreads : {3, 0}) {
+        SCOPED_TRACE(freeThreads);
+        const QString name = scratch.name(QString::number(freeThreads));
+        db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+        const QString storage = "SELECT CONCAT(TABLE_NAME, ' ', ENGINE, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                                "JOIN information_schema.TABLES USING (TABLE_SCHEMA, TABLE_NAME) "
+                                "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME LIKE '%osszeg' ORDER BY 1";
+        {
+            const Connection bookConnection(name);
+            const QSqlDatabase book = bookConnection.get();
+            for (const QString &sql : QStringList{
+                     "CREATE TABLE munka_adat (id int NOT NULL PRIMARY KEY, osszeg float(12,2)) ENGINE=MyISAM",
+                     "INSERT INTO munka_adat VALUES (1, 10.5)",
+                     kOlderTable,
+                     "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13)",
+                 })
+                db::Exec(book, sql);
+            // The server ends the connection that converts, as when it stops.
+            std::atomic<bool> ended{false};
+            db::SetStatementListener([&](const QSqlDatabase &connection, const QString &sql, const QVariantList &) {
+                if (!sql.startsWith(QLatin1String("ALTER TABLE `munka_adat`")) || ended.exchange(true))
+                    return;
+                QSqlQuery id(connection);
+                ASSERT_TRUE(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
+                const QString killer = QStringLiteral("killer_") + QUuid::createUuid().toString(QUuid::Id128);
+                {
+                    const QSqlDatabase server = db::Connect(killer, TestServerSettings());
+                    QSqlQuery(server).exec(QStringLiteral("KILL CONNECTION %1").arg(id.value(0).toLongLong()));
+                }
+                db::Drop(killer);
+            });
+            const Budget budget(freeThreads);
+            try {
+                storage::ConvertToOwnStorage(book, storage::BookKind::Estate);
+                ADD_FAILURE() << "converted";
+            } catch (const db::DbError &error) {
+                EXPECT_TRUE(db::IsConnectionLost(error)) << error.nativeCode();
+                EXPECT_TRUE(error.message().startsWith("Megszakadt a kapcsolat az adatbázis-kiszolgálóval. A(z) \"munka_adat\" tábla "
+                                                       "átalakítása félbemaradt; adatai megmaradtak, az átalakítást a következő "
+                                                       "megnyitás folytatja. A kiszolgáló válasza: "))
+                    << error.message().toStdString();
+            }
+            db::SetStatementListener({});
+        }
+        const Connection bookConnection(name);
+        const QSqlDatabase book = bookConnection.get();
+        EXPECT_EQ(SqlRows(book, storage), QStringList({"munka_adat MyISAM float(12,2)", "pforgtet MyISAM float(12,2)"}));
+        EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 2);
+        EXPECT_EQ(SqlRows(book, storage), QStringList({"munka_adat InnoDB decimal(12,2)", "pforgtet InnoDB decimal(12,2)"}));
+        EXPECT_EQ(SqlRows(book, "SELECT osszeg FROM munka_adat"), QStringList({"10.50"}));
+    }
 }

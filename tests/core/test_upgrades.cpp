@@ -987,6 +987,8 @@ TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
     // float's shortest text, to text, to DECIMAL.
     const QStringList cutIn = {"kamat",    "penzeszkozok", "penzeszkozok", "penzeszkozok", "pforgtet",
                                "pforgtet", "regi_adat",    "regi_adat",    "regi_adat",    "regi_adat"};
+    // The cuts after a table of ours left its older storage and before its last rebuild.
+    const QList<int> cutBetween = {3, 4, 6};
     for (int cutAt = 1; cutAt <= cutIn.size(); ++cutAt) {
         SCOPED_TRACE(cutAt);
         TestDb estate(scratch, scratch.name(QStringLiteral("cut%1").arg(cutAt)));
@@ -1021,8 +1023,13 @@ TEST(StorageConversion, ACutShortConversionIsFinishedByTheNextOpening)
                 storage::ConvertToOwnStorage(estate.connection(), storage::BookKind::Estate);
                 ADD_FAILURE() << "not cut short";
             } catch (const db::DbError &error) {
-                EXPECT_EQ(error.message(), "A(z) \"" + table + "\" tábla nem alakítható át, adatai változatlanul megmaradtak. "
-                                           "A kiszolgáló válasza: cut short");
+                if (cutBetween.contains(cutAt))
+                    EXPECT_EQ(error.message(), "A(z) \"" + table + "\" tábla átalakítása félbemaradt, ezért az adatbázis nem nyitható "
+                                               "meg. Adatai megmaradtak, az átalakítást a következő megnyitás folytatja. "
+                                               "A kiszolgáló válasza: cut short");
+                else
+                    EXPECT_EQ(error.message(), "A(z) \"" + table + "\" tábla nem alakítható át, adatai változatlanul megmaradtak. "
+                                               "A kiszolgáló válasza: cut short");
             }
         }
         db::SetStatementListener({});
