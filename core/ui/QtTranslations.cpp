@@ -13,12 +13,15 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QSet>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -139,27 +142,54 @@ protected:
 private:
     QFileDialog *dialog() const { return static_cast<QFileDialog *>(parent()); }
 
-    // The width a column other than the name needs for its caption and its texts.
+    // The width a cell needs to show `text` whole, as the view's rows measure it: the style's
+    // size of an item's text, the laid-out text rounded up with the margins the style draws
+    // around it (the font's advance rounded to the pixel can fall a pixel short).
+    int cellWidth(const QString &text) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(m_view);
+        option.font = m_view->font();
+        option.fontMetrics = QFontMetrics(option.font);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        return m_view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_view).width();
+    }
+
+    // The width a column other than the name needs: that of its caption, of the widest text
+    // of every row of the folder shown (the view's own measure looks at a thousand rows at
+    // most, so a folder's widest type could lie beyond it) and of the longest texts it may hold.
     int columnWidth(int column) const
     {
-        // A text in a row has the style's margin on either side.
-        const int margins = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
-        int width = std::max(m_view->header()->sectionSizeHint(column),
-                             static_cast<const QAbstractItemView *>(m_view)->sizeHintForColumn(column));
-        for (const QString &text : HungarianFileModel::LongestTexts(column))
-            width = std::max(width, m_view->fontMetrics().horizontalAdvance(text) + margins);
+        const QStringList longest = HungarianFileModel::LongestTexts(column);
+        QSet<QString> texts(longest.cbegin(), longest.cend());
+        const QAbstractItemModel *model = m_view->model();
+        const QModelIndex folder = m_view->rootIndex();
+        for (int row = 0, rows = model->rowCount(folder); row < rows; ++row)
+            texts.insert(model->index(row, column, folder).data().toString());
+        int width = m_view->header()->sectionSizeHint(column);
+        for (const QString &text : std::as_const(texts))
+            width = std::max(width, cellWidth(text));
         return width;
+    }
+
+    // The widths the visible columns other than the name need, by column (0 for the name and
+    // for a hidden column).
+    QList<int> columnWidths() const
+    {
+        const QHeaderView *header = m_view->header();
+        QList<int> widths(header->count(), 0);
+        for (int column = kNameColumn + 1; column < header->count(); ++column)
+            if (!header->isSectionHidden(column))
+                widths[column] = columnWidth(column);
+        return widths;
     }
 
     // The width the visible columns other than the name need.
     int othersWidth() const
     {
-        const QHeaderView *header = m_view->header();
-        int width = 0;
-        for (int column = kNameColumn + 1; column < header->count(); ++column)
-            if (!header->isSectionHidden(column))
-                width += columnWidth(column);
-        return width;
+        const QList<int> widths = columnWidths();
+        return std::accumulate(widths.cbegin(), widths.cend(), 0);
     }
 
     // The width of a name column of `characters` characters, at least its caption's.
@@ -196,14 +226,12 @@ private:
         QHeaderView *header = m_view->header();
         if (header->count() <= kNameColumn)
             return;
-        widenFor(othersWidth());
-        int others = 0;
+        const QList<int> widths = columnWidths();
+        const int others = std::accumulate(widths.cbegin(), widths.cend(), 0);
+        widenFor(others);
         for (int column = kNameColumn + 1; column < header->count(); ++column)
-            if (!header->isSectionHidden(column)) {
-                const int width = columnWidth(column);
-                header->resizeSection(column, width);
-                others += width;
-            }
+            if (!header->isSectionHidden(column))
+                header->resizeSection(column, widths[column]);
         header->resizeSection(kNameColumn, std::max(nameWidth(kNameLeast), room() - others));
     }
 

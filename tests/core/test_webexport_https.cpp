@@ -166,6 +166,30 @@ TEST_F(WebServiceTest, NoAnswerIsAnError)
     EXPECT_TRUE(WaitUntil([&] { return server.requests().size() == 1; }));
 }
 
+// A service that works long but shows it: interim answers and its header lines come one by one,
+// each pause well inside the stall limit, though the body comes only after more than the limit.
+// Every byte the service sends counts, not only those of the body. The answer's status is the
+// final one, not an interim answer's.
+TEST_F(WebServiceTest, ASlowServiceThatSendsHeadersIsWaitedFor)
+{
+    begin();
+    dm->WebExporter->https.timeoutSeconds = 2;
+    dm->WebExporter->https.connectTimeoutSeconds = 120; // opening, on a loaded machine
+    queueOne();
+    server.reply(200, R"({"success":true, "message":"Rendben"})");
+    // Two interim answers, the status line, two header lines and the blank line, each after a
+    // pause of a quarter of the limit: the body follows the request after 3.5 seconds.
+    server.paceAnswers(500, 2);
+    EXPECT_EQ(sendError(), "(no error)");
+    EXPECT_EQ(dm->webExport.sendCount, 1);
+
+    // Without pauses, and with no body to show the status by.
+    server.paceAnswers(0, 2);
+    server.reply(503, "", QStringLiteral("Szolgáltatás szünetel"));
+    queueOne();
+    EXPECT_EQ(sendError(), "Szolgáltatás szünetel (503)");
+}
+
 TEST_F(WebServiceTest, SwitchesAndTargetAreCheckedWhenARunBegins)
 {
     MessageRecorder boxes;

@@ -7,6 +7,7 @@
 #include "core/ui/WindowPlacement.h"
 #include "core/ui/WindowRun.h"
 #include "core/ui/WindowStyle.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WhenModal.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWindow>
@@ -547,6 +547,13 @@ QMap<QString, QStringList> FileDialogRows(QFileDialog &dialog, const QStringList
     return {};
 }
 
+// The width the detail view of a file dialog needs to show a cell whole: its own measure, the
+// text with the margins its style draws.
+int CellNeeds(const QTreeView &view, const QModelIndex &index)
+{
+    return static_cast<const QAbstractItemView &>(view).sizeHintForIndex(index).width();
+}
+
 // The texts of the size, type and date columns of an open file dialog that its detail view
 // shows cut short, each with the width it needs and the width its column has; waits for the
 // dialog to have fitted its columns to the rows it holds.
@@ -554,7 +561,6 @@ QStringList TextsCutShort(QFileDialog &dialog)
 {
     const auto *view = dialog.findChild<QTreeView *>();
     const QHeaderView *header = view->header();
-    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     QStringList cut;
     QElapsedTimer waited;
     waited.start();
@@ -565,14 +571,36 @@ QStringList TextsCutShort(QFileDialog &dialog)
         const QModelIndex root = view->rootIndex();
         for (int row = 0; row < model->rowCount(root); ++row)
             for (int column = 1; column <= 3; ++column) {
-                const QString text = model->index(row, column, root).data().toString();
-                const int needs = view->fontMetrics().horizontalAdvance(text) + margins;
+                const QModelIndex index = model->index(row, column, root);
+                const int needs = CellNeeds(*view, index);
                 if (needs > header->sectionSize(column))
-                    cut << QStringLiteral("\"%1\" needs %2, has %3").arg(text).arg(needs).arg(header->sectionSize(column));
+                    cut << QStringLiteral("row %1: \"%2\" needs %3, has %4")
+                               .arg(row)
+                               .arg(index.data().toString())
+                               .arg(needs)
+                               .arg(header->sectionSize(column));
             }
     } while (!cut.isEmpty() && waited.elapsed() < 10000);
     return cut;
 }
+
+// Qt's file dialogs keep their column widths and view in the user's Qt settings; while this
+// lives, a test's dialogs keep theirs apart, and each opens as a user's first one does.
+class FileDialogSettingsApart {
+public:
+    FileDialogSettingsApart() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path()); }
+    ~FileDialogSettingsApart()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    bool valid() const { return m_folder.isValid(); }
+    // The next dialog opens as the first one.
+    static void forget() { QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog")); }
+
+private:
+    QTemporaryDir m_folder;
+};
 
 } // namespace
 
@@ -599,18 +627,8 @@ TEST(WindowKit, QtDialogsSpeakHungarian)
     ASSERT_TRUE(longFile.setFileTime(QDateTime(QDate(2026, 12, 28), QTime(21, 38)), QFileDevice::FileModificationTime));
     longFile.close();
 
-    // Qt's file dialogs keep their column widths and view in the user's Qt settings; these
-    // dialogs keep theirs apart, and each opens as a user's first one does.
-    QTemporaryDir settings;
-    ASSERT_TRUE(settings.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    const auto userSettings = qScopeGuard([] {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    });
-    const auto forgetDialogSettings = [] {
-        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
-    };
+    const FileDialogSettingsApart settings;
+    ASSERT_TRUE(settings.valid());
     const struct {
         const char *name;
         QString translations;
@@ -656,7 +674,7 @@ TEST(WindowKit, QtDialogsSpeakHungarian)
             QStringList cut;
             QRect frame;
             int columns = 0, room = 0, name = 0, nameRoom = 0, names = 0;
-            forgetDialogSettings();
+            FileDialogSettingsApart::forget();
             WhenModal<QFileDialog>([&](QFileDialog &dialog) {
                 rows = FileDialogRows(dialog, {fileName, longName, subfolderName});
                 cut = TextsCutShort(dialog);
@@ -692,6 +710,97 @@ TEST(WindowKit, QtDialogsSpeakHungarian)
         }
         QLocale::setDefault(before);
     }
+}
+
+// In a folder of more than a thousand entries the size, type and date columns fit every row,
+// those past the thousandth too, where this folder's widest size and type stand: the view's own
+// measure of a column looks at a thousand rows at most. The folder is entered a second time, its
+// listing then known and in order, as a user comes back to it.
+TEST(WindowKit, FileDialogColumnsFitEveryRowOfABigFolder)
+{
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("mentesek"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    constexpr int kFirstRows = 1000;
+    const int fillers = kFirstRows + 100;
+    for (int n = 0; n < fillers; ++n)
+        ASSERT_TRUE(WriteFile(QDir(folder).filePath(QStringLiteral("a%1.Omnar").arg(n, 4, 10, QLatin1Char('0'))), "x"));
+    // After them by name: sizes of four digits before the comma, and a type longer than theirs.
+    const struct {
+        const char *name;
+        qint64 size;
+    } wide[] = {
+        {"zz_mentes_1.Omnar", 1023 * 1024 + 1014},                      // "1 023,99 KiB"
+        {"zz_mentes_2.Omnar", (1023 * 1024 + 1014) * Q_INT64_C(1024)}, // "1 023,99 MiB"
+        {"zz_tabla.xlsx", 1},
+    };
+    for (const auto &file : wide) {
+        QFile made(QDir(folder).filePath(QString::fromUtf8(file.name)));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.resize(file.size)) << file.name;
+    }
+    const int entries = fillers + static_cast<int>(std::size(wide));
+    const QString last = QString::fromUtf8(std::rbegin(wide)->name);
+
+    const FileDialogSettingsApart settings;
+    ASSERT_TRUE(settings.valid());
+    FileDialogSettingsApart::forget();
+    const QLocale before;
+    QTranslator *translator =
+        InstallQtHungarian(*QApplication::instance(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    int listed = 0, entered = 0;
+    QStringList cut;
+    QMap<int, int> widestFirst, widestPast; // by column, the most its rows need
+    WhenModal<QFileDialog>([&](QFileDialog &dialog) {
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, [&] { ++entered; });
+        auto *view = dialog.findChild<QTreeView *>();
+        const QAbstractItemModel *model = view->model();
+        const auto until = [](const std::function<bool()> &done) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!done() && waited.elapsed() < 30000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+        };
+        const auto rowNamed = [&](const QString &name) {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < model->rowCount(root); ++row)
+                if (model->index(row, 0, root).data().toString() == name)
+                    return row;
+            return -1;
+        };
+        // Listed whole and in order, then left for the folder above.
+        until([&] { return rowNamed(last) == entries - 1; });
+        dialog.setDirectory(top.path());
+        until([&] { return rowNamed(QStringLiteral("mentesek")) >= 0; });
+        // Entered again: chosen and Enter pressed.
+        view->setCurrentIndex(model->index(rowNamed(QStringLiteral("mentesek")), 0, view->rootIndex()));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        until([&] { return rowNamed(last) == entries - 1; });
+        cut = TextsCutShort(dialog);
+        const QModelIndex root = view->rootIndex();
+        listed = model->rowCount(root);
+        for (int row = 0; row < listed; ++row)
+            for (int column = 1; column <= 3; ++column) {
+                int &widest = row < kFirstRows ? widestFirst[column] : widestPast[column];
+                widest = std::max(widest, CellNeeds(*view, model->index(row, column, root)));
+            }
+        dialog.reject();
+    });
+    QFileDialog::getOpenFileName(nullptr, QString(), folder);
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QLocale::setDefault(before);
+
+    ASSERT_EQ(entered, 1);
+    ASSERT_EQ(listed, entries);
+    for (const int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        EXPECT_GT(widestPast[column], widestFirst[column]) << "the widest text stands past the first rows";
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
 }
 
 TEST(WindowKit, CopyPasteKeysAndFocusOutCallTheirFunctions)

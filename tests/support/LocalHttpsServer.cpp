@@ -45,13 +45,21 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(0.05)
         with open(os.path.join(folder, "reply.json")) as f:
             reply = json.load(f)
+        with open(os.path.join(folder, "pace.json")) as f:
+            pace = json.load(f)
         data = base64.b64decode(reply["body"])
+        status = reply["status"]
+        reason = reply["reason"] or self.responses.get(status, ("",))[0]
+        lines = ["HTTP/1.1 100 Continue\r\n" if n == 0 else "HTTP/1.1 102 Processing\r\n"
+                 for n in range(pace["interims"])]
+        lines += ["HTTP/1.1 %d %s" % (status, reason), "Content-Type: application/json",
+                  "Content-Length: %d" % len(data), ""]
+        # A paced answer goes out piece by piece, each after a pause.
+        pieces = [(line + "\r\n").encode("latin-1") for line in lines] + [data]
         try:
-            self.send_response(reply["status"], reply["reason"] or None)
-            self.send_header("Content-Type", "application/json")
-            self.send_header("Content-Length", str(len(data)))
-            self.end_headers()
-            self.wfile.write(data)
+            for piece in pieces:
+                time.sleep(pace["gap"])
+                self.wfile.write(piece)
         except (BrokenPipeError, ConnectionResetError):
             pass  # the client gave up waiting
 
@@ -100,6 +108,7 @@ LocalHttpsServer::LocalHttpsServer()
         Fail(QStringLiteral("cannot write the script"));
     script.close();
     reply(200, R"({"success":true})");
+    paceAnswers(0, 0);
 
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(python, {script.fileName(), caFile(), dir.filePath(QStringLiteral("key.pem")),
@@ -128,21 +137,31 @@ QString LocalHttpsServer::caFile() const
     return QDir(m_dir.path()).filePath(QStringLiteral("cert.pem"));
 }
 
+void LocalHttpsServer::place(const QString &name, const QJsonObject &settings)
+{
+    const QDir dir(m_dir.path());
+    QFile part(dir.filePath(name + QStringLiteral(".part")));
+    if (!part.open(QIODevice::WriteOnly) || part.write(QJsonDocument(settings).toJson()) < 0)
+        Fail(QStringLiteral("cannot write ") + name);
+    part.close();
+    // Replaced in one step, so the server never reads half of it.
+    if (std::rename(QFile::encodeName(part.fileName()).constData(),
+                    QFile::encodeName(dir.filePath(name + QStringLiteral(".json"))).constData())
+        != 0)
+        Fail(QStringLiteral("cannot place ") + name);
+}
+
 void LocalHttpsServer::reply(int status, const QByteArray &body, const QString &reason)
 {
-    const QJsonObject reply{{QStringLiteral("status"), status},
-                            {QStringLiteral("body"), QString::fromLatin1(body.toBase64())},
-                            {QStringLiteral("reason"), reason}};
-    const QDir dir(m_dir.path());
-    QFile part(dir.filePath(QStringLiteral("reply.part")));
-    if (!part.open(QIODevice::WriteOnly) || part.write(QJsonDocument(reply).toJson()) < 0)
-        Fail(QStringLiteral("cannot write the reply"));
-    part.close();
-    // Replaced in one step, so the server never reads half a reply.
-    if (std::rename(QFile::encodeName(part.fileName()).constData(),
-                    QFile::encodeName(dir.filePath(QStringLiteral("reply.json"))).constData())
-        != 0)
-        Fail(QStringLiteral("cannot place the reply"));
+    place(QStringLiteral("reply"), {{QStringLiteral("status"), status},
+                                    {QStringLiteral("body"), QString::fromLatin1(body.toBase64())},
+                                    {QStringLiteral("reason"), reason}});
+}
+
+void LocalHttpsServer::paceAnswers(int gapMilliseconds, int interimAnswers)
+{
+    place(QStringLiteral("pace"), {{QStringLiteral("gap"), gapMilliseconds / 1000.0},
+                                   {QStringLiteral("interims"), interimAnswers}});
 }
 
 QString LocalHttpsServer::holdPath() const

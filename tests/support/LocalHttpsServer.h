@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QProcess>
@@ -24,6 +25,12 @@ public:
     // standard one when empty).
     void reply(int status, const QByteArray &body, const QString &reason = {});
 
+    // A slow service that shows it is at work: from now on an answer goes out in pieces, each
+    // after a pause of gapMilliseconds: first interimAnswers interim answers ("100 Continue",
+    // then "102 Processing"), then the status line, each header line, the blank line that ends
+    // them, and the body. (0, 0): the whole answer at once.
+    void paceAnswers(int gapMilliseconds, int interimAnswers);
+
     // A service that has stalled: from now on a request is received and kept, and its
     // answer waits until releaseAnswers(), however long the client waits (the server's end
     // also ends the wait). Released, the waiting requests get the reply set last.
@@ -42,6 +49,8 @@ public:
     QList<Request> requests() const;
 
 private:
+    // Writes a setting the server reads for each request, whole or not at all.
+    void place(const QString &name, const QJsonObject &settings);
     QString holdPath() const;
 
     QTemporaryDir m_dir;
