@@ -386,8 +386,9 @@ TEST(ReportPrinter, APdfFileIsItsOwnersOnly)
 }
 
 // Columns scaled to the page narrower than their words: the list of units with their addresses as
-// "Albetétek" prints it with every column box ticked ("1112" in "Irsz", "Budapest", "Alapterület"),
-// and a list of many number columns under long titles. The narrow columns take room from the wide
+// "Albetétek" prints it with every column box ticked ("1112" in "Irsz", "Budapest", "Alapterület";
+// a quantity with its unit, "3 456,78 m3", counts as one word), and a list of many number columns
+// under long titles. The narrow columns take room from the wide
 // ones, first from the room their cells leave free on one line; where that is not enough the list's
 // font goes down, but not below its least size. Every word stands whole on one line inside its
 // column; only a word its column cannot be given room for even at the least size breaks, inside its
@@ -550,6 +551,24 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
         EXPECT_EQ(WordsOutsideTheirBoxes(doc, texts), QStringList());
         EXPECT_EQ(OverlappingWords(doc), QStringList());
         const QList<PdfWord> words = PdfWords(doc);
+        // Checked without the word rule the renderer uses: an amount or quantity prints on one line,
+        // a house number whole.
+        static const QRegularExpression quantity(QStringLiteral("^-?\\d{1,3}( \\d{3})*(,\\d+)?( (m2|m3|Ft|db)| / \\d+)?$"));
+        for (int p = 0; p < doc.pages.size(); ++p)
+            for (const report::Item &item : doc.pages[p].items) {
+                const auto *text = std::get_if<report::Text>(&item);
+                if (!text || !texts.contains(text->text))
+                    continue;
+                const QStringList lines = PrintedLines(words, p, text->rect);
+                if (quantity.match(text->text).hasMatch()) {
+                    EXPECT_EQ(lines, QStringList{text->text}) << "page " << p + 1;
+                }
+                if (text->text.endsWith(QStringLiteral(" 123/B."))) {
+                    const QString last = lines.isEmpty() ? QString() : lines.last();
+                    EXPECT_TRUE(last == QStringLiteral("123/B.") || last.endsWith(QStringLiteral(" 123/B.")))
+                        << "page " << p + 1 << ": " << lines.join(QStringLiteral(" / ")).toStdString();
+                }
+            }
         for (int p = 0; p < doc.pages.size(); ++p)
             for (const report::Item &item : doc.pages[p].items) {
                 const auto *text = std::get_if<report::Text>(&item);
