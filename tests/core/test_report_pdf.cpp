@@ -181,7 +181,7 @@ TEST(ReportPrinter, AWrappedTextBreaksAtBlanksOnly)
         {"a share, centred", "Tulajdoni hányad: 125 / 10000", width("Tulajdoni hányad: 125 /"), report::HAlign::Center,
          {"Tulajdoni hányad:", "125 / 10000"}},
         // Too wide alone: at its separators, the unit kept with the last group.
-        {"a number wider than its box", "1 234 567 Ft", width("567 Ft"), report::HAlign::Right, {"1 234", "567 Ft"}},
+        {"a number wider than its box", "1 234 567 Ft", width("1 234 56"), report::HAlign::Right, {"1 234", "567 Ft"}},
         {"a line break", "Kiss Anna\nHosszúhegyi út 123/B.", width("Hosszúhegyi út 123/"), report::HAlign::Left,
          {"Kiss Anna", "Hosszúhegyi út", "123/B."}},
     };
@@ -583,8 +583,14 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
                         ++pieces;
                     }
                 EXPECT_EQ(drawn, QString(text->text).remove(QLatin1Char(' '))) << "page " << p + 1;
-                if (text->text == endless)
+                if (text->text == endless) {
                     EXPECT_GT(pieces, 1);
+                } else {
+                    // A number parts at its thousands separators, a group of three digits stays whole.
+                    const QStringList lines = PrintedLines(words, p, text->rect);
+                    EXPECT_GT(lines.size(), 1) << text->text.toStdString();
+                    EXPECT_EQ(lines.join(QLatin1Char(' ')), text->text) << "page " << p + 1;
+                }
             }
     }
 }
