@@ -1,6 +1,7 @@
 #include "core/report/ListReport.h"
 
 #include "core/db/EstateSettings.h"
+#include "core/report/TextLines.h"
 #include "core/report/TextMeasure.h"
 
 #include <algorithm>
@@ -173,39 +174,30 @@ public:
     {
         addWords(text, measure.widthMm(text), measure, true);
     }
-    // A cell: its words between its blanks, or a number whole.
-    void addCell(const QString &text, bool whole, const LineWidthMeasure &measure, bool bold)
+    // A cell: its words, a number whole with its unit.
+    void addCell(const QString &text, const LineWidthMeasure &measure, bool bold)
     {
         if (text.isEmpty())
             return;
         const double width = measure.widthMm(text);
         m_line = qMax(m_line, width);
-        if (whole)
-            addWord(text, width, bold);
-        else
-            addWords(text, width, measure, bold);
+        addWords(text, width, measure, bold);
     }
 
 private:
+    // The words as a wrapped text keeps them whole (TextWords).
     void addWords(const QString &text, double width, const LineWidthMeasure &measure, bool bold)
     {
         // A text no wider than the widest word so far holds no wider word.
         if (width <= m_wordMm)
             return;
-        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })) {
+        if (std::none_of(text.begin(), text.end(), IsBreakingBlank)) {
             addWord(text, width, bold);
             return;
         }
-        qsizetype start = -1;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool blank = i == text.size() || text.at(i).isSpace();
-            if (!blank && start < 0) {
-                start = i;
-            } else if (blank && start >= 0) {
-                const QString word = text.mid(start, i - start);
-                addWord(word, measure.widthMm(word), bold);
-                start = -1;
-            }
+        for (const TextSpan &span : TextWords(text)) {
+            const QString word = text.mid(span.from, span.to - span.from);
+            addWord(word, measure.widthMm(word), bold);
         }
     }
     void addWord(const QString &word, double width, bool bold)
@@ -294,7 +286,7 @@ ListPrintLayout FitListColumnsToWords(const ListTable &table, ListPrintLayout la
             texts[i].addTitle(col.Caption, bold);
             for (int row = 0; row < table.rowCount(); ++row) {
                 const bool boldRow = RowFormat::Has(table.Prop(row), RowFormat::Bold);
-                texts[i].addCell(CellText(table, row, column), col.isNumber(), boldRow ? bold : plain, boldRow);
+                texts[i].addCell(CellText(table, row, column), boldRow ? bold : plain, boldRow);
             }
         }
     }

@@ -55,8 +55,9 @@ struct ListPrintPage {
 ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &gridWidths = {},
                                   const ListPrintPage &page = {});
 
-// The layout fitted to the words of the list: the parts of its texts between blanks, a number whole,
-// its column titles' words included. Where every word stands whole on one line in its column the
+// The layout fitted to the words of the list as a wrapped text keeps them whole (report::TextWords):
+// the parts of its texts between blanks, a number with its thousands separators and unit as one, its
+// column titles' words included. Where every word stands whole on one line in its column the
 // layout is kept. Otherwise the columns narrower than their widest word take what they lack from the
 // columns wider than theirs, each giving in proportion to what it has over; where that is not
 // enough, the font goes down, in tenths of a point but not below kListMinFontPt, until it is. At

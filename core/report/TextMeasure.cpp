@@ -1,5 +1,7 @@
 #include "core/report/TextMeasure.h"
 
+#include "core/report/TextLines.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -8,6 +10,7 @@
 #include <QRawFont>
 #include <QTextOption>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -228,9 +231,37 @@ struct FontMeasure::Metrics {
         return height;
     }
 
-    // The height in dots of the text laid out in a column widthDots wide: wrapped at the blanks,
-    // and inside a word that is wider than the column on its own.
-    double laidOutHeight(const QString &text, double widthDots)
+    // Whether a line stands in a column widthDots wide: its advance, what its last glyph reaches
+    // beyond it and a dot to spare. Told from the advances learnt where they tell.
+    bool lineFits(QStringView line, double widthDots)
+    {
+        if (line.isEmpty())
+            return true;
+        const QString text = line.toString();
+        const QChar last = text.back();
+        const double room = widthDots - kSpareDots - (last.isSurrogate() ? bearingRoom : qMax(0.0, -metrics.rightBearing(last)));
+        if (learnt.texts > kLearnAfter && std::all_of(text.begin(), text.end(), [this](QChar c) { return isPlain(c.unicode()); })
+            && advanceBound(text) <= room)
+            return true;
+        return metrics.horizontalAdvance(text) <= room;
+    }
+
+    // The text with a line break where it breaks in a column widthDots wide.
+    QString broken(const QString &text, double widthDots)
+    {
+        return BreakLines(text, [&](QStringView line) { return lineFits(line, widthDots); });
+    }
+
+    // Whether each paragraph of the text stands on one line with `room` dots for its advance.
+    bool eachParagraphFits(const QString &text, double room)
+    {
+        return linesWhereEachFits(text, [&](const QString &p) { return boundFits(p, room); })
+               || linesWhereEachFits(text, [&](const QString &p) { return advanceFits(p, room); });
+    }
+
+    // The height in dots of the lines of a broken text as the renderer lays them out in a column
+    // widthDots wide: none of them wraps there.
+    double laidOutHeight(const QString &lines, double widthDots)
     {
         if (!painter.isActive()) {
             device = MeasureDevice().copy();
@@ -239,7 +270,7 @@ struct FontMeasure::Metrics {
         }
         QTextOption option(Qt::AlignLeft | Qt::AlignTop);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        return qMax(painter.boundingRect(QRectF(0, 0, widthDots, 0), text, option).height(), lineHeight);
+        return qMax(painter.boundingRect(QRectF(0, 0, widthDots, 0), lines, option).height(), lineHeight);
     }
 };
 
@@ -262,9 +293,16 @@ double FontMeasure::heightMm(const QString &text, double widthMm) const
     double &height = m.measured[{widthDots, text}]; // 0 when not measured yet: no text is 0 high
     if (height == 0) {
         const auto lines = m.linesWhereEachFits(text, [&](const QString &p) { return m.advanceFits(p, room); });
-        height = lines ? m.linesHeight(*lines) : m.laidOutHeight(text, widthDots);
+        height = lines ? m.linesHeight(*lines) : m.laidOutHeight(m.broken(text, widthDots), widthDots);
     }
     return height / kDotsPerMm;
+}
+
+QString FontMeasure::linesAsDrawn(const QString &text, double widthMm) const
+{
+    Metrics &m = *m_metrics;
+    const double widthDots = widthMm * kDotsPerMm;
+    return m.eachParagraphFits(text, widthDots - m.bearingRoom - kSpareDots) ? text : m.broken(text, widthDots);
 }
 
 WrappedTextMeasure::WrappedTextMeasure(const Font &font, double widthMm)
@@ -276,6 +314,11 @@ WrappedTextMeasure::WrappedTextMeasure(const Font &font, double widthMm)
 double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm)
 {
     return FontMeasure(font).heightMm(text, widthMm);
+}
+
+QString LinesAsDrawn(const QString &text, const Font &font, double widthMm)
+{
+    return FontMeasure(font).linesAsDrawn(text, widthMm);
 }
 
 LineWidthMeasure::LineWidthMeasure(const Font &font)

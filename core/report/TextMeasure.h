@@ -14,9 +14,15 @@ class QFontMetricsF;
 namespace report {
 
 // Height of a wrapped text in a column widthMm wide, as a Text with wordWrap is drawn: broken
-// at the blanks, and inside a word wider than the column on its own; at least one line, also for
-// an empty text.
+// at the blanks, and inside a word wider than the column on its own (TextLines.h); at least one
+// line, also for an empty text.
 double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm);
+
+// A wrapped text as the renderer draws it in a column widthMm wide: its lines parted by "\n"
+// (BreakLines), where a line fits with what its last glyph reaches beyond its advance and a dot
+// to spare; the text as it is where no paragraph breaks. The lines are laid out as they are: the
+// layout finds none of them too wide.
+QString LinesAsDrawn(const QString &text, const Font &font, double widthMm);
 
 // Heights of wrapped texts in one font, in columns of any width, as WrappedTextHeightMm gives
 // them. The font is looked up once for all the texts measured. A text whose lines each stand on
@@ -24,8 +30,8 @@ double WrappedTextHeightMm(const QString &text, const Font &font, double widthMm
 // laying it out: once a few texts have been measured in the font, the advance is bounded from the
 // advances of its characters and of their pairs, which are learnt as they are first met and kept
 // for the thread's life; near the column's edge the text's own advance tells. A text that wraps
-// (or may) is laid out as the renderer lays it out, once for each width. A measure is used in
-// the thread that made it.
+// (or may) is broken into lines and laid out as the renderer lays it out, once for each width. A
+// measure is used in the thread that made it.
 class FontMeasure {
 public:
     explicit FontMeasure(const Font &font);
@@ -33,6 +39,8 @@ public:
     FontMeasure(const FontMeasure &) = delete;
     FontMeasure &operator=(const FontMeasure &) = delete;
     double heightMm(const QString &text, double widthMm) const;
+    // As LinesAsDrawn gives them.
+    QString linesAsDrawn(const QString &text, double widthMm) const;
 
 private:
     struct Metrics;

@@ -1,6 +1,7 @@
 #include "core/ui/ReportPrinter.h"
 
 #include "core/platform/FileUtils.h"
+#include "core/report/TextMeasure.h"
 #include "core/ui/WindowParts.h"
 
 #include <QAction>
@@ -15,7 +16,9 @@
 #include <QTextOption>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -68,17 +71,27 @@ private:
         m_painter.setFont(QFont(font, m_painter.device()));
         m_painter.setPen(QColor::fromRgb(text.color));
         if (text.wordWrap && text.clip) {
-            // Wrapped at the blanks, and inside a word that is wider than the box on its own, as
-            // report::WrappedTextHeightMm measures it; clipped to the box.
+            // Broken into lines at the blanks, and inside a word that is wider than the box on its
+            // own, as report::WrappedTextHeightMm measures it; clipped to the box. The layout finds
+            // none of the lines too wide.
             QTextOption option{Qt::Alignment(flags)};
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            m_painter.drawText(rect(text.rect), text.text, option);
+            m_painter.drawText(rect(text.rect), measureOf(text.font).linesAsDrawn(text.text, text.rect.width()), option);
             return;
         }
         flags |= text.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
         if (!text.clip)
             flags |= Qt::TextDontClip;
         m_painter.drawText(rect(text.rect), flags, text.text);
+    }
+
+    const FontMeasure &measureOf(const Font &font)
+    {
+        for (const auto &[known, measure] : m_measures)
+            if (known.pointSize == font.pointSize && known.bold == font.bold && known.italic == font.italic
+                && known.family == font.family)
+                return *measure;
+        return *m_measures.emplace_back(font, std::make_unique<FontMeasure>(font)).second;
     }
 
     void drawItem(const Line &line)
@@ -101,6 +114,8 @@ private:
 
     QPainter &m_painter;
     double m_perMm;
+    // Where the wrapped texts break, by font.
+    std::vector<std::pair<Font, std::unique_ptr<FontMeasure>>> m_measures;
 };
 
 } // namespace

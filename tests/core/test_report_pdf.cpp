@@ -159,7 +159,55 @@ TEST(ReportPrinter, AWordWiderThanItsBoxBreaksInsideIt)
     }
 }
 
-// Lays texts out as the renderer draws a wrapped text, on a PDF printer of its own.
+// A wrapped text breaks at its blanks, and inside a word only where that word alone is wider than
+// its box; a number with its thousands separators and unit is one word. Qt's own line breaking would
+// also break after "/" and "-": pdftotext reads the lines printed in each box.
+TEST(ReportPrinter, AWrappedTextBreaksAtBlanksOnly)
+{
+    const report::Font font;
+    auto width = [&](const char *text) { return report::TextWidthMm(QString::fromUtf8(text), font) + 0.5; };
+    const struct {
+        const char *name, *text;
+        double widthMm;
+        report::HAlign align;
+        QStringList lines;
+    } cases[] = {
+        {"a house number", "Hosszúhegyi út 123/B.", width("Hosszúhegyi út 123/"), report::HAlign::Left,
+         {"Hosszúhegyi út", "123/B."}},
+        {"a double name", "Dr. Kiss-Nagy Zsófia", width("Kiss-Nagy"), report::HAlign::Left, {"Dr.", "Kiss-Nagy", "Zsófia"}},
+        {"a quantity, right", "Ár: 3 456,78 m3", width("3 456,78 m3"), report::HAlign::Right, {"Ár:", "3 456,78 m3"}},
+        {"a quantity in a box a hair wider", "3 456,78 m3", width("3 456,78 m3") - 0.4, report::HAlign::Left,
+         {"3 456,78 m3"}},
+        {"a share, centred", "Tulajdoni hányad: 125 / 10000", width("Tulajdoni hányad: 125 /"), report::HAlign::Center,
+         {"Tulajdoni hányad:", "125 / 10000"}},
+        // Too wide alone: at its separators, the unit kept with the last group.
+        {"a number wider than its box", "1 234 567 Ft", width("1 234 56"), report::HAlign::Right, {"1 234", "567 Ft"}},
+        {"a line break", "Kiss Anna\nHosszúhegyi út 123/B.", width("Hosszúhegyi út 123/"), report::HAlign::Left,
+         {"Kiss Anna", "Hosszúhegyi út", "123/B."}},
+    };
+    report::Document doc;
+    report::Page &page = doc.addPage();
+    double top = 10;
+    for (const auto &c : cases) {
+        report::Text text;
+        text.text = QString::fromUtf8(c.text);
+        text.wordWrap = true;
+        text.align = c.align;
+        text.rect = QRectF(20, top, c.widthMm, report::WrappedTextHeightMm(text.text, font, c.widthMm));
+        page.add(text);
+        top += text.rect.height() + 5;
+    }
+    const QList<PdfWord> words = PdfWords(doc);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto &text = std::get<report::Text>(page.items[qsizetype(i)]);
+        EXPECT_EQ(PrintedLines(words, 0, text.rect), cases[i].lines);
+        EXPECT_NEAR(text.rect.height(), cases[i].lines.size() * report::LineHeightMm(font), 0.1);
+    }
+}
+
+// Lays texts out as the renderer draws a wrapped text, on a PDF printer of its own: broken into the
+// lines LinesAsDrawn gives, which the layout keeps.
 class RendererLayout {
 public:
     RendererLayout()
@@ -174,7 +222,8 @@ public:
         QTextOption option(Qt::AlignLeft | Qt::AlignTop);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         const double perMm = m_printer.logicalDpiX() / 25.4;
-        return m_painter.boundingRect(QRectF(0, 0, widthMm * perMm, 0), text, option).height() / perMm;
+        const QString lines = report::LinesAsDrawn(text, font, widthMm);
+        return m_painter.boundingRect(QRectF(0, 0, widthMm * perMm, 0), lines, option).height() / perMm;
     }
     // Of the characters, the one whose glyph reaches farthest beyond its advance.
     QChar farthestReaching(const QString &characters, const report::Font &font)
@@ -218,6 +267,9 @@ TEST(ReportPrinter, AMeasuredHeightIsTheHeightDrawn)
         return QStringLiteral("Tóth Rudolf ") + renderer.farthestReaching(QStringLiteral("f/_j)"), font);
     };
     const QString reachingPlain = reaching(plain), reachingDejaVu = reaching(dejaVu);
+    const QString address = QStringLiteral("Kiss Anna, Hosszúhegyi út 123/B. fszt. 2.");
+    const QString addressToSlash = QStringLiteral("Kiss Anna, Hosszúhegyi út 123/");
+    const QString quantity = QStringLiteral("Légtér: 3 456,78 m3");
     const QString sentence = QStringLiteral("Közös költség egyenlege 2025.12.31-i állapot szerint 12 345 Ft tartozást "
                                             "mutat.\nKöszönjük, hogy határidőn belül rendezte közös költség előírását!");
     const struct {
@@ -248,6 +300,9 @@ TEST(ReportPrinter, AMeasuredHeightIsTheHeightDrawn)
         {"only a line break", QStringLiteral("\n"), plain, 20},
         {"empty", QString(), plain, 20},
         {"a word wider than its box", QStringLiteral("Gépkocsibeálló-helyiségcsoport-raktárhelyiség"), plain, 25},
+        {"a house number where Qt breaks after the slash", address, plain, report::TextWidthMm(addressToSlash, plain) + 0.1},
+        {"a quantity a hair wider than its box", quantity, plain, report::TextWidthMm(quantity, plain) - 0.02},
+        {"a quantity wider than its box, DejaVu", quantity, dejaVu, report::TextWidthMm(QStringLiteral("3 456"), dejaVu) + 0.1},
         {"a tab", QStringLiteral("Kiss\tAnna"), plain, 20},
         {"characters of other scripts", QStringLiteral("Kiss \u0905 \u4E2D Anna"), plain, 2 * nameMm},
         {"characters of other scripts, DejaVu", QStringLiteral("Kiss \u0905 \u4E2D Anna"), dejaVu, 2 * nameMm},
@@ -331,8 +386,9 @@ TEST(ReportPrinter, APdfFileIsItsOwnersOnly)
 }
 
 // Columns scaled to the page narrower than their words: the list of units with their addresses as
-// "Albetétek" prints it with every column box ticked ("1112" in "Irsz", "Budapest", "Alapterület"),
-// and a list of many number columns under long titles. The narrow columns take room from the wide
+// "Albetétek" prints it with every column box ticked ("1112" in "Irsz", "Budapest", "Alapterület";
+// a quantity with its unit, "3 456,78 m3", counts as one word), and a list of many number columns
+// under long titles. The narrow columns take room from the wide
 // ones, first from the room their cells leave free on one line; where that is not enough the list's
 // font goes down, but not below its least size. Every word stands whole on one line inside its
 // column; only a word its column cannot be given room for even at the least size breaks, inside its
@@ -378,6 +434,12 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
         {"Email", 40, "kovacsne.szabo.erzsebet@tulipan.hu", ""},
         {"Megjegyzés", 30, "-", ""},
     };
+    // A quantity a little wider than its column as scaled, and a house number that Qt's own line breaking
+    // parts after its "/": each takes room like any word and prints whole.
+    QList<Column> quantities = units;
+    quantities[3].value = "Hosszúhegyi út 123/B.";
+    quantities[10].value = "3 456,78 m3";
+    quantities[10].sum = "103 703,4 m3";
     QList<Column> withEndless = units;
     withEndless.append({endlessUtf8.constData(), 3, "Pad", ""});
     // More figures than the turned page holds at the least size.
@@ -398,6 +460,8 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
     } cases[] = {
         {"wide columns", units.mid(0, 4), report::Orientation::Portrait, true, false, false, true, -1, false},
         {"units with their addresses", units, report::Orientation::Landscape, false, false, false, false, 1, false},
+        {"units with a quantity and a house number", quantities, report::Orientation::Landscape, false, false, false, false,
+         1, false},
         {"room free beside", freeBeside, report::Orientation::Portrait, false, false, false, true, 0, false},
         {"many figures under long titles", figures, report::Orientation::Portrait, false, true, false, false, -1, false},
         {"a title word longer than the room", withEndless, report::Orientation::Landscape, false, true, true, false, 1,
@@ -487,6 +551,24 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
         EXPECT_EQ(WordsOutsideTheirBoxes(doc, texts), QStringList());
         EXPECT_EQ(OverlappingWords(doc), QStringList());
         const QList<PdfWord> words = PdfWords(doc);
+        // Checked without the word rule the renderer uses: an amount or quantity prints on one line,
+        // a house number whole.
+        static const QRegularExpression quantity(QStringLiteral("^-?\\d{1,3}( \\d{3})*(,\\d+)?( (m2|m3|Ft|db)| / \\d+)?$"));
+        for (int p = 0; p < doc.pages.size(); ++p)
+            for (const report::Item &item : doc.pages[p].items) {
+                const auto *text = std::get_if<report::Text>(&item);
+                if (!text || !texts.contains(text->text))
+                    continue;
+                const QStringList lines = PrintedLines(words, p, text->rect);
+                if (quantity.match(text->text).hasMatch()) {
+                    EXPECT_EQ(lines, QStringList{text->text}) << "page " << p + 1;
+                }
+                if (text->text.endsWith(QStringLiteral(" 123/B."))) {
+                    const QString last = lines.isEmpty() ? QString() : lines.last();
+                    EXPECT_TRUE(last == QStringLiteral("123/B.") || last.endsWith(QStringLiteral(" 123/B.")))
+                        << "page " << p + 1 << ": " << lines.join(QStringLiteral(" / ")).toStdString();
+                }
+            }
         for (int p = 0; p < doc.pages.size(); ++p)
             for (const report::Item &item : doc.pages[p].items) {
                 const auto *text = std::get_if<report::Text>(&item);
@@ -501,8 +583,14 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
                         ++pieces;
                     }
                 EXPECT_EQ(drawn, QString(text->text).remove(QLatin1Char(' '))) << "page " << p + 1;
-                if (text->text == endless)
+                if (text->text == endless) {
                     EXPECT_GT(pieces, 1);
+                } else {
+                    // A number parts at its thousands separators, a group of three digits stays whole.
+                    const QStringList lines = PrintedLines(words, p, text->rect);
+                    EXPECT_GT(lines.size(), 1) << text->text.toStdString();
+                    EXPECT_EQ(lines.join(QLatin1Char(' ')), text->text) << "page " << p + 1;
+                }
             }
     }
 }

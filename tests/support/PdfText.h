@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/report/ReportModel.h"
+#include "core/report/TextLines.h"
+#include "core/report/TextMeasure.h"
 #include "core/ui/ReportPrinter.h"
 
 #include <QList>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 // A text read from a PDF with the font's ligatures ("fi", "fl", ...) as their letters.
 inline QString WithLigaturesAsLetters(QString text)
@@ -115,13 +118,48 @@ inline PdfPages PdfFilePages(const QString &pdf)
 // it by a glyph or more.
 inline constexpr double kPdfWordToleranceMm = 0.1;
 
-// The words of the document's texts that pdftotext does not find whole inside their text's box on
-// its page, each as "page: text: word"; only the texts listed, or every text when none is. A text cut
-// off by its box is still all in the PDF, past the box's edge. A word broken after a hyphen of its own
-// ("Nagy-" / "Szabó") counts as whole when its pieces are inside the box.
-inline QStringList WordsOutsideTheirBoxes(const report::Document &doc, const QStringList &only = {})
+// Whether two words of a printed PDF stand on one line.
+inline bool OnOneLine(const PdfWord &a, const PdfWord &b)
+{
+    return a.page == b.page && std::abs(a.box.top() - b.box.top()) < 0.3 && std::abs(a.box.bottom() - b.box.bottom()) < 0.3;
+}
+
+// The lines pdftotext finds inside a box on a page, from the top, each its words from the left
+// parted by a blank.
+inline QStringList PrintedLines(const QList<PdfWord> &words, int page, const QRectF &box)
 {
     constexpr double kTolerance = kPdfWordToleranceMm;
+    const QRectF area = box.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+    QList<PdfWord> inside;
+    for (const PdfWord &w : words)
+        if (w.page == page && area.contains(w.box))
+            inside.append(w);
+    std::sort(inside.begin(), inside.end(), [](const PdfWord &a, const PdfWord &b) { return a.box.top() < b.box.top(); });
+    QList<QList<PdfWord>> rows;
+    for (const PdfWord &w : inside)
+        if (!rows.isEmpty() && OnOneLine(rows.last().first(), w))
+            rows.last().append(w);
+        else
+            rows.append({w});
+    QStringList lines;
+    for (QList<PdfWord> &row : rows) {
+        std::sort(row.begin(), row.end(), [](const PdfWord &a, const PdfWord &b) { return a.box.left() < b.box.left(); });
+        QStringList texts;
+        for (const PdfWord &w : row)
+            texts << w.text;
+        lines << texts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+// The words of the document's texts that pdftotext does not find whole on one line inside their
+// text's box on its page, each as "page: text: word"; only the texts listed, or every text when
+// none is. The words are those a wrapped text keeps whole (report::TextWords): a number with its
+// thousands separators and unit is one ("3 456,78 m3"). A word wider than its box on its own may
+// break: its pieces are found in order inside the box. A text cut off by its box is still all in
+// the PDF, past the box's edge.
+inline QStringList WordsOutsideTheirBoxes(const report::Document &doc, const QStringList &only = {})
+{
     const QList<PdfWord> words = PdfWords(doc);
     QStringList outside;
     for (int p = 0; p < doc.pages.size(); ++p) {
@@ -129,25 +167,24 @@ inline QStringList WordsOutsideTheirBoxes(const report::Document &doc, const QSt
             const auto *text = std::get_if<report::Text>(&item);
             if (!text || (!only.isEmpty() && !only.contains(text->text)))
                 continue;
-            const QRectF box = text->rect.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
-            auto inside = [&](const QString &piece) {
-                return std::any_of(words.begin(), words.end(),
-                                   [&](const PdfWord &w) { return w.page == p && w.text == piece && box.contains(w.box); });
-            };
-            for (const QString &word : text->text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-                // reached[i]: the word's first i characters are found, as pieces ending at its hyphens.
-                QList<bool> reached(word.size() + 1, false);
-                reached[0] = true;
-                for (qsizetype from = 0; from < word.size(); ++from) {
-                    if (!reached[from])
+            const QStringList lines = PrintedLines(words, p, text->rect);
+            const QString pieces = lines.join(QString()).remove(QLatin1Char(' '));
+            for (const QString &paragraph : text->text.split(QLatin1Char('\n'))) {
+                for (const report::TextSpan &span : report::TextWords(paragraph)) {
+                    // pdftotext parts the word where it has blanks.
+                    const QString word = paragraph.mid(span.from, span.to - span.from)
+                                             .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                                             .join(QLatin1Char(' '));
+                    const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
+                        return (QLatin1Char(' ') + line + QLatin1Char(' ')).contains(QLatin1Char(' ') + word + QLatin1Char(' '));
+                    });
+                    const bool tooWide = text->wordWrap
+                                         && report::TextWidthMm(word, text->font) + kPdfWordToleranceMm > text->rect.width();
+                    if (!whole && tooWide && pieces.contains(QString(word).remove(QLatin1Char(' '))))
                         continue;
-                    for (qsizetype to = from + 1; to <= word.size(); ++to) {
-                        if ((to == word.size() || word.at(to - 1) == u'-') && !reached[to] && inside(word.mid(from, to - from)))
-                            reached[to] = true;
-                    }
+                    if (!whole)
+                        outside << QStringLiteral("%1: %2: %3").arg(p + 1).arg(text->text, word);
                 }
-                if (!reached.last())
-                    outside << QStringLiteral("%1: %2: %3").arg(p + 1).arg(text->text, word);
             }
         }
     }
