@@ -23,11 +23,11 @@ void ExportCommonCostItemsDocument(const ExportTarget &target, const QList<Commo
     JsonItems items;
     for (const CommonCostItemRow &row : rows)
         items << JsonItem()
-                     .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-                     .add(QStringLiteral("nev"), row.name.isEmpty() ? QStringLiteral("Nincs adat") : JsonEscape(row.name))
-                     .add(QStringLiteral("osszeg"), AmountView(row.amount).view())
-                     .add(QStringLiteral("datum"), webexport::DateView(row.from).view());
+                     .add(u"haz_id", id)
+                     .add(u"albetet_id", NumberView(row.unitId).view())
+                     .add(u"nev", row.name.isEmpty() ? QStringLiteral("Nincs adat") : JsonEscape(row.name))
+                     .add(u"osszeg", AmountView(row.amount).view())
+                     .add(u"datum", webexport::DateView(row.from).view());
     target.queue(QStringLiteral("exp_ce_") + id, QStringLiteral("kktg"), std::move(items),
                            QStringLiteral("Hibás kktg export! Haz_id: ") + id);
 }
@@ -46,16 +46,16 @@ JsonItems BalanceHistoryItems(qint64 estateId, const QList<BalanceHistoryRow> &r
         for (qsizetype number = first; number < last; ++number) {
             const BalanceHistoryRow &row = rows[number];
             items << JsonItem()
-                         .add(QStringLiteral("id"), NumberView(firstNumber + number).view())
-                         .add(QStringLiteral("haz_id"), id)
-                         .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-                         .add(QStringLiteral("datum"), webexport::DateView(row.date).view())
-                         .addEscaped(QStringLiteral("partner"), row.partner)
-                         .addEscaped(QStringLiteral("jogcim"), row.title)
-                         .add(QStringLiteral("kotelez"), AmountView(row.charge).view())
-                         .add(QStringLiteral("befizet"), AmountView(row.payment).view())
-                         .add(QStringLiteral("egyenleg"), AmountView(row.balance).view())
-                         .add(QStringLiteral("jogcim_id"), NumberView(row.titleId).view());
+                         .add(u"id", NumberView(firstNumber + number).view())
+                         .add(u"haz_id", id)
+                         .add(u"albetet_id", NumberView(row.unitId).view())
+                         .add(u"datum", webexport::DateView(row.date).view())
+                         .addEscaped(u"partner", row.partner)
+                         .addEscaped(u"jogcim", row.title)
+                         .add(u"kotelez", AmountView(row.charge).view())
+                         .add(u"befizet", AmountView(row.payment).view())
+                         .add(u"egyenleg", AmountView(row.balance).view())
+                         .add(u"jogcim_id", NumberView(row.titleId).view());
         }
         return items;
     });
@@ -74,22 +74,22 @@ void ExportOwnersDocument(const ExportTarget &target, const QList<OwnerRow> &row
     JsonItems items;
     for (const OwnerRow &row : rows) {
         JsonItem item;
-        item.add(QStringLiteral("haz_id"), id)
-            .add(QStringLiteral("tulaj_id"), QuotedOrNull(row.partnerId))
-            .add(QStringLiteral("albetet_id"), webexport::NumberText(row.unitId))
-            .addEscaped(QStringLiteral("tulaj_nev"), row.name)
-            .add(QStringLiteral("tulaj_tel"), QuotedOrNull(JsonEscape(row.phone)))
-            .add(QStringLiteral("tulaj_email"), QuotedOrNull(JsonEscape(row.email)))
-            .add(QStringLiteral("tulaj_hanyad"), row.share.toString())
-            .add(QStringLiteral("fiz_hanyad"), row.payShare.toString())
-            .add(QStringLiteral("ervkezd"), webexport::DateView(row.from).view())
-            .add(QStringLiteral("ervvege"), webexport::DateView(row.to).view());
+        item.add(u"haz_id", id)
+            .add(u"tulaj_id", QuotedOrNull(row.partnerId))
+            .add(u"albetet_id", webexport::NumberText(row.unitId))
+            .addEscaped(u"tulaj_nev", row.name)
+            .add(u"tulaj_tel", QuotedOrNull(JsonEscape(row.phone)))
+            .add(u"tulaj_email", QuotedOrNull(JsonEscape(row.email)))
+            .add(u"tulaj_hanyad", row.share.toString())
+            .add(u"fiz_hanyad", row.payShare.toString())
+            .add(u"ervkezd", webexport::DateView(row.from).view())
+            .add(u"ervvege", webexport::DateView(row.to).view());
         if (row.hasMailingAddress)
-            item.addEscaped(QStringLiteral("irsz"), row.zip)
-                .addEscaped(QStringLiteral("varos"), row.city)
-                .addEscaped(QStringLiteral("cim"), row.street);
+            item.addEscaped(u"irsz", row.zip)
+                .addEscaped(u"varos", row.city)
+                .addEscaped(u"cim", row.street);
         if (!row.defaultTitleId.isEmpty())
-            item.addEscaped(QStringLiteral("jogcim"), row.defaultTitleId);
+            item.addEscaped(u"jogcim", row.defaultTitleId);
         items << item;
     }
     target.queue(QStringLiteral("exp_ow_") + id, QStringLiteral("tulajok"), std::move(items),
@@ -111,16 +111,16 @@ void ExportYearSummaryDocument(const ExportTarget &target, const QList<YearSumma
 JsonItem YearSummaryItem(const QString &estateId, qint64 number, const YearSummaryRow &row)
 {
     JsonItem item;
-    item.add(QStringLiteral("id"), NumberView(number).view())
-        .add(QStringLiteral("haz_id"), estateId)
-        .add(QStringLiteral("albetet_id"), NumberView(row.unitId).view())
-        .add(QStringLiteral("datum"), webexport::DateView(row.to).view())
-        .addEscaped(QStringLiteral("albetet_nev"), row.unitName)
-        .addEscaped(QStringLiteral("albetet_tulaj"), row.owners)
-        .add(QStringLiteral("nyito"), AmountView(row.opening).view())
-        .add(QStringLiteral("terheles"), AmountView(row.charges).view())
-        .add(QStringLiteral("jovairas"), AmountView(row.credits).view())
-        .add(QStringLiteral("egyenleg"), AmountView(row.closing).view());
+    item.add(u"id", NumberView(number).view())
+        .add(u"haz_id", estateId)
+        .add(u"albetet_id", NumberView(row.unitId).view())
+        .add(u"datum", webexport::DateView(row.to).view())
+        .addEscaped(u"albetet_nev", row.unitName)
+        .addEscaped(u"albetet_tulaj", row.owners)
+        .add(u"nyito", AmountView(row.opening).view())
+        .add(u"terheles", AmountView(row.charges).view())
+        .add(u"jovairas", AmountView(row.credits).view())
+        .add(u"egyenleg", AmountView(row.closing).view());
     return item;
 }
 

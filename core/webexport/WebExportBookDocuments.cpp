@@ -49,18 +49,18 @@ void ExportJogcimDocument(const ExportTarget &target)
     JsonItems items;
     while (rows.next()) {
         JsonItem item;
-        item.add(QStringLiteral("haz_id"), id)
-            .add(QStringLiteral("jogcim_id"), Text(rows.value("jogcim_id")))
-            .add(QStringLiteral("szint"), Text(rows.value("jogcim_szint")))
-            .add(QStringLiteral("eszint"), Text(rows.value("jogcim_eszintid")))
-            .add(QStringLiteral("sorrend"), Text(rows.value("jogcim_sorrend")))
-            .add(QStringLiteral("nev"), JsonEscape(Text(rows.value("jogcim_nev"))));
+        item.add(u"haz_id", id)
+            .add(u"jogcim_id", Text(rows.value("jogcim_id")))
+            .add(u"szint", Text(rows.value("jogcim_szint")))
+            .add(u"eszint", Text(rows.value("jogcim_eszintid")))
+            .add(u"sorrend", Text(rows.value("jogcim_sorrend")))
+            .add(u"nev", JsonEscape(Text(rows.value("jogcim_nev"))));
         // The check fee goes only with the titles that have one.
         if (!rows.value("jogcim_csekkdij_datum").isNull()) {
-            item.add(QStringLiteral("csekkdij_datum"), DotDate(rows.value("jogcim_csekkdij_datum")))
-                .add(QStringLiteral("csekkdij_1"), JsonEscape(Text(rows.value("jogcim_csekkdij_1"))))
-                .add(QStringLiteral("csekkdij_2"), JsonEscape(Text(rows.value("jogcim_csekkdij_2"))))
-                .add(QStringLiteral("csekkdij_nev"), JsonEscape(Text(rows.value("jogcim_csekkdij_nev"))));
+            item.add(u"csekkdij_datum", DotDate(rows.value("jogcim_csekkdij_datum")))
+                .add(u"csekkdij_1", JsonEscape(Text(rows.value("jogcim_csekkdij_1"))))
+                .add(u"csekkdij_2", JsonEscape(Text(rows.value("jogcim_csekkdij_2"))))
+                .add(u"csekkdij_nev", JsonEscape(Text(rows.value("jogcim_csekkdij_nev"))));
         }
         items << item;
     }
@@ -106,14 +106,14 @@ void QueuePenzeszkozDocument(const ExportTarget &target, const QHash<qint64, qin
         const qint64 account = rows.value("penzeszkoz_id").toLongLong();
         const Decimal opening = Decimal::fromSql(rows.value("penzeszkoz_nyito")) + before.value(account);
         items << JsonItem()
-                     .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("penzeszkoz_id"), QString::number(account))
-                     .add(QStringLiteral("penzeszkoz_nev"),
+                     .add(u"haz_id", id)
+                     .add(u"penzeszkoz_id", QString::number(account))
+                     .add(u"penzeszkoz_nev",
                           JsonEscape(EscapeQuotesAndNewlines(Text(rows.value("penzeszkoz_nev")))))
-                     .add(QStringLiteral("penzeszkoz_szla"), JsonEscape(Text(rows.value("penzeszkoz_szla"))))
-                     .add(QStringLiteral("penzeszkoz_azonosito"),
+                     .add(u"penzeszkoz_szla", JsonEscape(Text(rows.value("penzeszkoz_szla"))))
+                     .add(u"penzeszkoz_azonosito",
                           JsonEscapeLineBreaks(Text(rows.value("penzeszkoz_azonosito"))))
-                     .add(QStringLiteral("penzeszkoz_nyito"), opening.toString());
+                     .add(u"penzeszkoz_nyito", opening.toString());
     }
     target.queue(QStringLiteral("exp_pe_") + id, QStringLiteral("penzeszkoz"), std::move(items),
                            QStringLiteral("Hibás penzeszkozok export! Haz_id: ") + id);
@@ -158,16 +158,16 @@ void ExportMeghatalmazottDocument(const ExportTarget &target)
         const QString phone = JsonEscape(Text(rows.value("partner_tel")));
         // "mh_tel" twice: the service reads the second one.
         items << JsonItem()
-                     .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("partner_id"), Text(rows.value("meghatalmazott_partner_id")))
-                     .add(QStringLiteral("albetet_id"), Text(rows.value("meghatalmazott_albetet_id")))
-                     .add(QStringLiteral("mh_nev"), JsonEscape(RemoveDoubleQuotes(Text(rows.value("partner_nev")))))
-                     .add(QStringLiteral("mh_cim"), JsonEscape(RemoveDoubleQuotes(Text(rows.value("partner_cim")))))
-                     .add(QStringLiteral("mh_tel"), phone)
-                     .add(QStringLiteral("mh_email"), JsonEscape(Text(rows.value("partner_email"))))
-                     .add(QStringLiteral("mh_tel"), phone)
-                     .add(QStringLiteral("ervkezd"), DotDate(rows.value("meghatalmazott_ervkezd")))
-                     .add(QStringLiteral("ervvege"), DotDate(rows.value("meghatalmazott_ervvege")));
+                     .add(u"haz_id", id)
+                     .add(u"partner_id", Text(rows.value("meghatalmazott_partner_id")))
+                     .add(u"albetet_id", Text(rows.value("meghatalmazott_albetet_id")))
+                     .add(u"mh_nev", JsonEscape(RemoveDoubleQuotes(Text(rows.value("partner_nev")))))
+                     .add(u"mh_cim", JsonEscape(RemoveDoubleQuotes(Text(rows.value("partner_cim")))))
+                     .add(u"mh_tel", phone)
+                     .add(u"mh_email", JsonEscape(Text(rows.value("partner_email"))))
+                     .add(u"mh_tel", phone)
+                     .add(u"ervkezd", DotDate(rows.value("meghatalmazott_ervkezd")))
+                     .add(u"ervvege", DotDate(rows.value("meghatalmazott_ervvege")));
     }
     target.queue(QStringLiteral("exp_me_") + id, QStringLiteral("meghatalmazottak"), std::move(items),
                            QStringLiteral("Hibás meghatalmazottak export! Haz_id: ") + id);
@@ -279,21 +279,21 @@ JsonItems NaploItems(NaploInput &input)
             const DateView date(item.date);
             const bool unit = item.unit != kNoId;
             items << JsonItem()
-                         .add(QStringLiteral("id"), NumberView(number).view())
-                         .add(QStringLiteral("haz_id"), in.id)
-                         .add(QStringLiteral("albetet_id"), unit ? NumberView(item.unit).view() : u"-1")
-                         .add(QStringLiteral("jogcim_id"), item.title != kNoId ? NumberView(item.title).view() : u"NULL")
-                         .add(QStringLiteral("date"), date.view())
-                         .add(QStringLiteral("osszeg"), FillerView(item.filler).view())
-                         .add(QStringLiteral("szorzo"), NumberView(item.multiplier).view())
-                         .add(QStringLiteral("penzeszkoz_id"), NumberView(key.account).view())
-                         .add(QStringLiteral("bsz"), key.head->number)
-                         .add(QStringLiteral("ebsz"), key.head->ownNumber)
-                         .add(QStringLiteral("partner_nev"), nameOf(in.partners, item.partner))
-                         .add(QStringLiteral("datetime"), date.view())
-                         .addEscaped(QStringLiteral("bszsz"), QStringView(item.bankAccount).left(30))
-                         .add(QStringLiteral("alb"), nameOf(in.units, item.unit))
-                         .addEscaped(QStringLiteral("megj"), QStringView(item.remark).left(30));
+                         .add(u"id", NumberView(number).view())
+                         .add(u"haz_id", in.id)
+                         .add(u"albetet_id", unit ? NumberView(item.unit).view() : u"-1")
+                         .add(u"jogcim_id", item.title != kNoId ? NumberView(item.title).view() : u"NULL")
+                         .add(u"date", date.view())
+                         .add(u"osszeg", FillerView(item.filler).view())
+                         .add(u"szorzo", NumberView(item.multiplier).view())
+                         .add(u"penzeszkoz_id", NumberView(key.account).view())
+                         .add(u"bsz", key.head->number)
+                         .add(u"ebsz", key.head->ownNumber)
+                         .add(u"partner_nev", nameOf(in.partners, item.partner))
+                         .add(u"datetime", date.view())
+                         .addEscaped(u"bszsz", QStringView(item.bankAccount).left(30))
+                         .add(u"alb", nameOf(in.units, item.unit))
+                         .addEscaped(u"megj", QStringView(item.remark).left(30));
         }
         return items;
     });
@@ -326,18 +326,18 @@ void ExportHatarozatDocument(const ExportTarget &target)
     JsonItems items;
     while (rows.next()) {
         items << JsonItem()
-                     .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("nev"), SingleQuoted(JsonEscape(Text(rows.value("hatarozat_nev")))))
-                     .add(QStringLiteral("erv_kezd"), DotDate(rows.value("hatarozat_erv_kezd")))
-                     .add(QStringLiteral("kozgyules"), DotDate(rows.value("kozgyules_idopontja")))
-                     .add(QStringLiteral("szam"),
+                     .add(u"haz_id", id)
+                     .add(u"nev", SingleQuoted(JsonEscape(Text(rows.value("hatarozat_nev")))))
+                     .add(u"erv_kezd", DotDate(rows.value("hatarozat_erv_kezd")))
+                     .add(u"kozgyules", DotDate(rows.value("kozgyules_idopontja")))
+                     .add(u"szam",
                           SqlTextOrNull(SingleQuoted(JsonEscapeLineBreaks(Text(rows.value("hatarozat_szama"))))))
-                     .add(QStringLiteral("vegrehajtas"), SingleQuoted(JsonEscapeLineBreaks(Text(rows.value("vegrehajtas")))))
-                     .add(QStringLiteral("szoveg"), SingleQuoted(JsonEscape(Text(rows.value("hatarozat_szoveg")))))
-                     .add(QStringLiteral("jelenlevok"), SqlTextOrNull(Text(rows.value("jelenlevok"))))
-                     .add(QStringLiteral("jelenlevok_igen"), SqlTextOrNull(Text(rows.value("jelenlevok_igen"))))
-                     .add(QStringLiteral("jelenlevok_nem"), SqlTextOrNull(Text(rows.value("jelenlevok_nem"))))
-                     .add(QStringLiteral("jelenlevok_tart"), SqlTextOrNull(Text(rows.value("jelenlevok_tartozkodott"))));
+                     .add(u"vegrehajtas", SingleQuoted(JsonEscapeLineBreaks(Text(rows.value("vegrehajtas")))))
+                     .add(u"szoveg", SingleQuoted(JsonEscape(Text(rows.value("hatarozat_szoveg")))))
+                     .add(u"jelenlevok", SqlTextOrNull(Text(rows.value("jelenlevok"))))
+                     .add(u"jelenlevok_igen", SqlTextOrNull(Text(rows.value("jelenlevok_igen"))))
+                     .add(u"jelenlevok_nem", SqlTextOrNull(Text(rows.value("jelenlevok_nem"))))
+                     .add(u"jelenlevok_tart", SqlTextOrNull(Text(rows.value("jelenlevok_tartozkodott"))));
     }
     target.queue(QStringLiteral("exp_hat_") + id, QStringLiteral("hatarozat"), std::move(items),
                            QStringLiteral("Hibás hatarozatok export! Haz_id: ") + id);

@@ -106,17 +106,17 @@ void ExportHazakDocument(const ExportTarget &target, bool currentOnly)
     while (rows.next()) {
         const QDateTime last = rows.dateTime("haz_last_webexport");
         items << JsonItem()
-                     .add(QStringLiteral("haz_id"), Text(rows.value("haz_id")))
-                     .add(QStringLiteral("haz_nev"), JsonEscapeLineBreaks(Text(rows.value("haz_nev"))))
-                     .add(QStringLiteral("haz_irsz"), JsonEscape(Text(rows.value("haz_irsz"))))
-                     .add(QStringLiteral("haz_varos"), JsonEscapeLineBreaks(Text(rows.value("haz_varos"))))
-                     .add(QStringLiteral("haz_cim"), JsonEscapeLineBreaks(Text(rows.value("haz_cim"))))
-                     .add(QStringLiteral("haz_ossz_m2"), TextOrNull(rows.value("haz_ossz_m2")))
-                     .add(QStringLiteral("haz_ossz_albetet"), TextOrNull(rows.value("haz_ossz_albetet")))
-                     .add(QStringLiteral("last_webexport"),
+                     .add(u"haz_id", Text(rows.value("haz_id")))
+                     .add(u"haz_nev", JsonEscapeLineBreaks(Text(rows.value("haz_nev"))))
+                     .add(u"haz_irsz", JsonEscape(Text(rows.value("haz_irsz"))))
+                     .add(u"haz_varos", JsonEscapeLineBreaks(Text(rows.value("haz_varos"))))
+                     .add(u"haz_cim", JsonEscapeLineBreaks(Text(rows.value("haz_cim"))))
+                     .add(u"haz_ossz_m2", TextOrNull(rows.value("haz_ossz_m2")))
+                     .add(u"haz_ossz_albetet", TextOrNull(rows.value("haz_ossz_albetet")))
+                     .add(u"last_webexport",
                           rows.value("haz_last_webexport").isNull() ? QStringLiteral("NULL")
                                                  : SingleQuoted(last.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))))
-                     .add(QStringLiteral("message"), EstateFootnote(target, Text(rows.value("haz_section_nev"))));
+                     .add(u"message", EstateFootnote(target, Text(rows.value("haz_section_nev"))));
     }
     target.queue(QStringLiteral("exp_haz"), QStringLiteral("hazak"), std::move(items),
                            QStringLiteral("Hibás haz export!"));
@@ -138,19 +138,19 @@ void ExportUnitsDocument(const ExportTarget &target)
     while (rows.next()) {
         const QString lot = Text(rows.value("albetet_hrsz"));
         items << JsonItem()
-                     .add(QStringLiteral("haz_id"), id)
-                     .add(QStringLiteral("albetet_id"), Text(rows.value("albetet_id")))
-                     .add(QStringLiteral("albetet_nev"), JsonEscapeLineBreaks(Text(rows.value("albetet_nev"))))
-                     .add(QStringLiteral("albetet_irsz"), JsonEscape(Text(rows.value("albetet_irsz"))))
-                     .add(QStringLiteral("albetet_varos"), JsonEscapeLineBreaks(Text(rows.value("albetet_varos"))))
-                     .add(QStringLiteral("albetet_cim"), JsonEscapeLineBreaks(Text(rows.value("albetet_cim"))))
-                     .add(QStringLiteral("albetet_hrsz"),
+                     .add(u"haz_id", id)
+                     .add(u"albetet_id", Text(rows.value("albetet_id")))
+                     .add(u"albetet_nev", JsonEscapeLineBreaks(Text(rows.value("albetet_nev"))))
+                     .add(u"albetet_irsz", JsonEscape(Text(rows.value("albetet_irsz"))))
+                     .add(u"albetet_varos", JsonEscapeLineBreaks(Text(rows.value("albetet_varos"))))
+                     .add(u"albetet_cim", JsonEscapeLineBreaks(Text(rows.value("albetet_cim"))))
+                     .add(u"albetet_hrsz",
                           lot.isEmpty() ? QStringLiteral("NULL") : SingleQuoted(JsonEscapeLineBreaks(lot)))
-                     .add(QStringLiteral("alapterulet"), WholeOrNull(rows.value("m2")))
-                     .add(QStringLiteral("alb_szam"), WholeOrNull(rows.value("alb_szam")))
-                     .add(QStringLiteral("tul_hany"), WholeOrNull(rows.value("tul_hany")))
-                     .add(QStringLiteral("fut_leg"), WholeOrNull(rows.value("fut_leg")))
-                     .add(QStringLiteral("nem_viz_alapt"), WholeOrNull(rows.value("nem_viz_alapt")));
+                     .add(u"alapterulet", WholeOrNull(rows.value("m2")))
+                     .add(u"alb_szam", WholeOrNull(rows.value("alb_szam")))
+                     .add(u"tul_hany", WholeOrNull(rows.value("tul_hany")))
+                     .add(u"fut_leg", WholeOrNull(rows.value("fut_leg")))
+                     .add(u"nem_viz_alapt", WholeOrNull(rows.value("nem_viz_alapt")));
     }
     // The units document is queued without the debug check.
     target.queue(QStringLiteral("exp_es_") + id, QStringLiteral("albetetek"), std::move(items), QString());

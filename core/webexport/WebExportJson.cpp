@@ -439,23 +439,38 @@ bool IsJsonStringContent(QStringView text)
     return true;
 }
 
+JsonItem &JsonItem::operator=(const JsonItem &other)
+{
+    if (this == &other)
+        return *this;
+    m_size = 0;
+    std::memcpy(extend(other.m_size), other.m_data, size_t(other.m_size) * sizeof(char16_t));
+    m_valid = other.m_valid;
+    return *this;
+}
+
+void JsonItem::grow(qsizetype needed)
+{
+    const qsizetype capacity = std::max(needed, 2 * m_capacity);
+    auto heap = std::make_unique<char16_t[]>(size_t(capacity));
+    std::memcpy(heap.get(), m_data, size_t(m_size) * sizeof(char16_t));
+    m_heap = std::move(heap);
+    m_data = m_heap.get();
+    m_capacity = capacity;
+}
+
 char16_t *JsonItem::openPair(const QString &key, qsizetype valueRoom)
 {
     m_valid = m_valid && IsJsonStringContent(key);
-    // The pair in one step: the buffer grows once, then the pieces are copied in.
-    const bool first = m_text.size() == 1;
-    if (first)
-        m_text.reserve(512);
-    const size_t keySize = size_t(key.size());
-    const size_t at = m_text.size();
-    m_text.resize(at + (first ? 1 : 3) + keySize + 4 + size_t(valueRoom));
-    char16_t *p = m_text.data() + at;
+    const bool first = m_size == 1;
+    const qsizetype keySize = key.size();
+    char16_t *p = extend((first ? 1 : 3) + keySize + 4 + valueRoom);
     if (!first) {
         *p++ = u',';
         *p++ = u' ';
     }
     *p++ = u'"';
-    std::memcpy(p, key.constData(), keySize * sizeof(char16_t));
+    std::memcpy(p, key.constData(), size_t(keySize) * sizeof(char16_t));
     p += keySize;
     *p++ = u'"';
     *p++ = u':';
@@ -467,18 +482,23 @@ char16_t *JsonItem::openPair(const QString &key, qsizetype valueRoom)
 JsonItem &JsonItem::add(const QString &key, QStringView value)
 {
     m_valid = m_valid && IsJsonStringContent(value);
-    const size_t valueSize = size_t(value.size());
-    char16_t *p = openPair(key, qsizetype(valueSize) + 1);
+    const qsizetype valueSize = value.size();
+    char16_t *p = openPair(key, valueSize + 1);
     if (valueSize > 0)
-        std::memcpy(p, value.utf16(), valueSize * sizeof(char16_t));
+        std::memcpy(p, value.utf16(), size_t(valueSize) * sizeof(char16_t));
     p[valueSize] = u'"';
     return *this;
 }
 
 JsonItem &JsonItem::addEscaped(const QString &key, QStringView text)
 {
-    // Room for the worst case, every character escaped in two, given back at the end.
-    char16_t *const start = openPair(key, 2 * text.size() + 1);
+    return writeEscaped(openPair(key, 2 * text.size() + 1), text);
+}
+
+JsonItem &JsonItem::writeEscaped(char16_t *start, QStringView text)
+{
+    // openPair left room for the worst case, every character escaped in two; what is not
+    // written is given back at the end.
     const qsizetype plain = PlainLength(text);
     if (plain > 0)
         std::memcpy(start, text.utf16(), size_t(plain) * sizeof(char16_t));
@@ -499,27 +519,25 @@ JsonItem &JsonItem::addEscaped(const QString &key, QStringView text)
         }
     }
     *p++ = u'"';
-    m_text.resize(size_t(p - m_text.data()));
+    m_size = p - m_data;
     return *this;
 }
 
 QString JsonItem::text() const
 {
-    const qsizetype size = qsizetype(m_text.size());
     // Room for the comma that follows an item in its document.
     QString text;
-    text.reserve(size + 2);
-    text.resize(size + 1);
-    std::copy(m_text.cbegin(), m_text.cend(), reinterpret_cast<char16_t *>(text.data()));
-    text[size] = QLatin1Char('}');
+    text.reserve(m_size + 2);
+    text.resize(m_size + 1);
+    char16_t *out = std::copy(m_data, m_data + m_size, reinterpret_cast<char16_t *>(text.data()));
+    *out = u'}';
     return text;
 }
 
 QString JsonItem::textAndComma() const
 {
-    const qsizetype size = qsizetype(m_text.size());
-    QString text(size + 2, Qt::Uninitialized);
-    char16_t *out = std::copy(m_text.cbegin(), m_text.cend(), reinterpret_cast<char16_t *>(text.data()));
+    QString text(m_size + 2, Qt::Uninitialized);
+    char16_t *out = std::copy(m_data, m_data + m_size, reinterpret_cast<char16_t *>(text.data()));
     out[0] = u'}';
     out[1] = u',';
     return text;

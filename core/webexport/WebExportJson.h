@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include <functional>
-#include <string>
+#include <memory>
 
 // The JSON texts of the web export: escaping of values, the validity check and the
 // shape of a document. Values of a document are always JSON strings, written by hand.
@@ -33,15 +33,59 @@ bool IsValidJsonObject(const QStringList &lines);
 // control character, and a backslash only as the start of a valid escape.
 bool IsJsonStringContent(QStringView text);
 
+// A key of a document's items written in the code: checked when the program is compiled, so
+// the items that take it need not look at it as they are written.
+class JsonKey {
+public:
+    template <qsizetype N>
+    consteval JsonKey(const char16_t (&key)[N])
+        : m_key(key)
+        , m_size(N - 1)
+    {
+        for (qsizetype i = 0; i + 1 < N; ++i)
+            if (key[i] < 0x20 || key[i] == u'"' || key[i] == u'\\')
+                throw "a key of a document cannot hold a quote, a backslash or a control character";
+    }
+    const char16_t *data() const { return m_key; }
+    qsizetype size() const { return m_size; }
+
+private:
+    const char16_t *m_key;
+    qsizetype m_size;
+};
+
 // One item of a document: "{" + pairs + "}", a pair being "key": "value" and pairs
 // separated by ", ". Values given to add() are already escaped; addEscaped() escapes raw
 // text as JsonEscape does while writing it. Every key and value is checked as it is
-// written, so an item knows whether it is a valid JSON object without a parse of its own.
+// written (a JsonKey when the program is compiled), so an item knows whether it is a valid
+// JSON object without a parse of its own.
 class JsonItem {
 public:
+    JsonItem() { m_data[0] = u'{'; }
+    JsonItem(const JsonItem &other) { *this = other; }
+    JsonItem &operator=(const JsonItem &other);
     JsonItem &add(const QString &key, QStringView value);
     JsonItem &add(const QString &key, const QString &value) { return add(key, QStringView(value)); }
+    JsonItem &add(JsonKey key, QStringView value)
+    {
+        // Copied and looked at in one pass: a value with nothing to escape (most of them) is
+        // valid as it is; the others are checked for their escapes.
+        char16_t *p = openPair(key, value.size() + 1);
+        const char16_t *from = value.utf16();
+        bool plain = true;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const char16_t c = from[i];
+            p[i] = c;
+            plain &= c >= 0x20 && c != u'"' && c != u'\\';
+        }
+        p[value.size()] = u'"';
+        if (!plain)
+            m_valid = m_valid && IsJsonStringContent(value);
+        return *this;
+    }
+    JsonItem &add(JsonKey key, const QString &value) { return add(key, QStringView(value)); }
     JsonItem &addEscaped(const QString &key, QStringView text);
+    JsonItem &addEscaped(JsonKey key, QStringView text) { return writeEscaped(openPair(key, 2 * text.size() + 1), text); }
     QString text() const;
     // The text followed by the comma that separates it from the next item in a document.
     QString textAndComma() const;
@@ -49,13 +93,56 @@ public:
     bool valid() const { return m_valid; }
 
 private:
+    static void CopyChars(char16_t *to, const char16_t *from, qsizetype count)
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            to[i] = from[i];
+    }
+
+    // Makes room for `more` characters after the text and returns where they go; the text's
+    // size counts them.
+    char16_t *extend(qsizetype more)
+    {
+        if (m_size + more > m_capacity)
+            grow(m_size + more);
+        char16_t *at = m_data + m_size;
+        m_size += more;
+        return at;
+    }
+    void grow(qsizetype needed);
+
     // Writes the separator, the key, its colon and the value's opening quote, and leaves
     // room for valueRoom characters after them; returns where the value goes.
+    char16_t *openPair(JsonKey key, qsizetype valueRoom)
+    {
+        const bool first = m_size == 1;
+        char16_t *p = extend((first ? 1 : 3) + key.size() + 4 + valueRoom);
+        if (!first) {
+            *p++ = u',';
+            *p++ = u' ';
+        }
+        *p++ = u'"';
+        CopyChars(p, key.data(), key.size());
+        p += key.size();
+        *p++ = u'"';
+        *p++ = u':';
+        *p++ = u' ';
+        *p++ = u'"';
+        return p;
+    }
     char16_t *openPair(const QString &key, qsizetype valueRoom);
+    // Writes the text escaped at `start`, where openPair left room for it, and its closing quote.
+    JsonItem &writeEscaped(char16_t *start, QStringView text);
 
-    // Built in a plain buffer: documents hold tens of thousands of items, and appending to
-    // a QString piece by piece costs several times more.
-    std::u16string m_text = u"{";
+    // Written in a buffer of the item's own, on the heap only for a long item: documents hold
+    // tens of thousands of items, and appending to a QString piece by piece costs several times
+    // more. The characters beyond the text are not set.
+    static constexpr qsizetype kOwnRoom = 512;
+    char16_t m_own[kOwnRoom];
+    std::unique_ptr<char16_t[]> m_heap;
+    char16_t *m_data = m_own;
+    qsizetype m_size = 1;
+    qsizetype m_capacity = kOwnRoom;
     bool m_valid = true;
 };
 

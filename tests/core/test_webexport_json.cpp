@@ -169,6 +169,12 @@ TEST(WebExportJson, ItemsCheckWhatTheyWrite)
         EXPECT_EQ(IsJsonStringContent(value), valid);
         EXPECT_EQ(JsonItem().add("haz_id", "7").add("k", value).valid(), valid);
         EXPECT_EQ(JsonItem().add(value, "7").valid(), valid); // keys too
+        // Keys written in the code are checked when it is compiled; the values as ever.
+        const JsonItem known = JsonItem().add(u"haz_id", u"7").add(u"k", value);
+        EXPECT_EQ(known.valid(), valid);
+        EXPECT_EQ(known.text(), JsonItem().add("haz_id", "7").add("k", value).text());
+        EXPECT_EQ(JsonItem().add(u"haz_id", u"7").addEscaped(u"k", value).text(),
+                  JsonItem().add("haz_id", "7").addEscaped("k", value).text());
 
         const JsonItem escaped = JsonItem().add("haz_id", "7").addEscaped("k", value);
         EXPECT_EQ(escaped.text(), JsonItem().add("haz_id", "7").add("k", JsonEscape(value)).text());
@@ -179,6 +185,9 @@ TEST(WebExportJson, ItemsCheckWhatTheyWrite)
     const QString longText = QString(3000, QChar(0x151)) + "\"";
     EXPECT_EQ(JsonItem().addEscaped("k", longText).add("n", longText).text(),
               "{\"k\": \"" + JsonEscape(longText) + "\", \"n\": \"" + longText + "\"}");
+    const JsonItem longItem = JsonItem().addEscaped(u"k", longText).add(u"n", longText);
+    EXPECT_EQ(JsonItem(longItem).text(), "{\"k\": \"" + JsonEscape(longText) + "\", \"n\": \"" + longText + "\"}");
+    EXPECT_FALSE(longItem.valid());
 
     JsonItems items;
     items << JsonItem().add("a", "1") << JsonItem().add("b", "2");

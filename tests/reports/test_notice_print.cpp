@@ -1,3 +1,4 @@
+#include "core/report/TextMeasure.h"
 #include "core/ui/ReportPrinter.h"
 #include "reports/BalanceNotices.h"
 #include "tests/support/PdfText.h"
@@ -65,5 +66,66 @@ TEST(NoticePrint, LongNamesAndAddressesPrintWhole)
             if (word.page == 0 && unitBox.contains(word.box.center()) && !tops.contains(word.box.top()))
                 tops << word.box.top();
         EXPECT_EQ(tops.size(), 1) << "the unit's line on one line";
+    }
+}
+
+// A payer wider than the history's payer column but narrower than the title column beside it
+// wraps in its own column: its row grows by the second line, which prints whole and clear of
+// the next row. The name is chosen with the reports' own measure for each size of the history,
+// in the columns and font the notice lays out, so that it falls between the two widths.
+TEST(NoticePrint, APayerWiderThanItsColumnButNotTheTitlesGrowsItsRow)
+{
+    const QString probeTitle = QStringLiteral("Jogcím minta"), probePayer = QStringLiteral("Befizető minta");
+    auto noticeWith = [](const QString &title, const QString &payer) {
+        UnitNotice notice;
+        notice.name = QStringLiteral("A/1");
+        notice.balance.to = QDate(2025, 6, 30);
+        notice.balance.rows = {BalanceRow{QDate(2025, 1, 15), payer, title, 4, Decimal(16500), Decimal(16500), false},
+                               BalanceRow{QDate(2025, 1, 16), QStringLiteral("Kiss Anna"), title, 4, Decimal(100),
+                                          Decimal(16600), false}};
+        return notice;
+    };
+    auto textOf = [](const report::Document &doc, const QString &text) -> const report::Text * {
+        for (const report::Page &page : doc.pages)
+            for (const report::Item &item : page.items)
+                if (const auto *t = std::get_if<report::Text>(&item); t && t->text == text)
+                    return t;
+        return nullptr;
+    };
+    const QString words = QStringLiteral("Dr. Kovácsné Szabó Erzsébet Margit Ilona Terézia és Kovács Bálint Ferenc");
+    NoticeSettings settings;
+    settings.estateName = QStringLiteral("Tulipán utcai Társasház");
+    settings.printDate = QDate(2025, 7, 1);
+    for (const int fontSize : {2, 1, 0}) {
+        SCOPED_TRACE(fontSize);
+        settings.fontSize = fontSize;
+        // The columns and the font of the history's cells as this size lays them out.
+        const report::Document probe = BuildNotices({noticeWith(probeTitle, probePayer)}, settings);
+        const report::Text *titleCell = textOf(probe, probeTitle), *payerCell = textOf(probe, probePayer);
+        ASSERT_TRUE(titleCell && payerCell);
+        ASSERT_LT(payerCell->rect.width(), titleCell->rect.width());
+        const report::Font font = payerCell->font;
+        const double lineMm = report::LineHeightMm(font);
+        // The shortest part of the words that wraps in the payer's column and not in the title's.
+        QString payer;
+        for (qsizetype end = 1; end <= words.size() && payer.isEmpty(); ++end) {
+            const QString part = words.left(end);
+            if (!part.endsWith(QLatin1Char(' '))
+                && report::WrappedTextHeightMm(part, font, payerCell->rect.width()) > lineMm
+                && report::WrappedTextHeightMm(part, font, titleCell->rect.width()) == lineMm)
+                payer = part;
+        }
+        ASSERT_FALSE(payer.isEmpty());
+
+        const report::Document doc = BuildNotices({noticeWith(probeTitle, payer)}, settings);
+        const report::Text *cell = textOf(doc, payer);
+        ASSERT_TRUE(cell);
+        EXPECT_GE(cell->rect.height() + 1e-9, report::WrappedTextHeightMm(payer, font, cell->rect.width()))
+            << payer.toStdString();
+        const report::Text *next = textOf(doc, QStringLiteral("Kiss Anna"));
+        ASSERT_TRUE(next);
+        EXPECT_GE(next->rect.top() + 1e-9, cell->rect.bottom());
+        EXPECT_EQ(WordsOutsideTheirBoxes(doc, {payer}), QStringList());
+        EXPECT_EQ(OverlappingWords(doc), QStringList());
     }
 }
