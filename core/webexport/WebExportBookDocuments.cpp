@@ -253,7 +253,10 @@ void OrderNaploItems(NaploInput &input)
             throw WebExportError(QStringLiteral("Belső hiba: 89005!"));
         order.push_back(NaploInput::Key{IdOf(h.account), item.date, item.id, &item, &h});
     }
-    std::sort(order.begin(), order.end(), [](const NaploInput::Key &a, const NaploInput::Key &b) {
+    // The items come mostly in id order, so in long runs already ordered by account and date,
+    // which a merge sort goes through in less time than std::sort. The ids are unique: the order
+    // is the same.
+    std::stable_sort(order.begin(), order.end(), [](const NaploInput::Key &a, const NaploInput::Key &b) {
         return std::tie(a.account, a.date, a.id) < std::tie(b.account, b.date, b.id);
     });
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include <functional>
 #include <utility>
@@ -220,6 +221,13 @@ TEST_F(WebExportDocuments, ALongJournalIsWrittenInItsOrder)
         ASSERT_LE(previous, key) << "item " << i;
         previous = key;
     }
+    // Items of one account and day follow their ids, whatever order the items come in (the
+    // table's own order is not promised): about half of them share an account and a day.
+    QList<MoneyItem> reversed = ReadMoneyItems(estate.db());
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(items([&reversed](const ExportTarget &t) { ExportNaploDocument(t, reversed); }, "exp_naplo_100001",
+                    "naplo"),
+              got);
 }
 
 TEST_F(WebExportDocuments, Resolutions)
