@@ -39,39 +39,105 @@ qint64 GetFileSize64(const QString &path)
     return matches.isEmpty() ? -1 : EntrySize(matches.first());
 }
 
+namespace {
+
+// A text gathered piece by piece with every line end (LF, CR LF, a lone CR) made CR LF.
+class CrLfLines {
+public:
+    explicit CrLfLines(QString &out)
+        : m_out(out)
+    {
+    }
+
+    void add(QStringView text)
+    {
+        qsizetype start = 0;
+        // The LF of a CR LF whose CR ended the piece before.
+        if (m_afterCr && !text.isEmpty() && text.front() == QLatin1Char('\n'))
+            start = 1;
+        if (!text.isEmpty())
+            m_afterCr = false;
+        for (qsizetype i = start; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+                continue;
+            m_out += text.mid(start, i - start);
+            m_out += QLatin1String("\r\n");
+            if (c == QLatin1Char('\r')) {
+                if (i + 1 == text.size())
+                    m_afterCr = true;
+                else if (text[i + 1] == QLatin1Char('\n'))
+                    ++i;
+            }
+            start = i + 1;
+        }
+        m_out += text.mid(start);
+    }
+
+    // A last line without an end gets one.
+    void finish()
+    {
+        if (!m_out.isEmpty() && !m_out.endsWith(QLatin1Char('\n')))
+            m_out += QLatin1String("\r\n");
+    }
+
+private:
+    QString &m_out;
+    bool m_afterCr = false;
+};
+
+} // namespace
+
 QString LoadTextFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return TextOfFileBytes(bytes);
+    // Read and decoded a piece at a time, so that the file's bytes are never held whole beside
+    // its text. A piece is cut before a byte that begins a character: decoded so, the pieces
+    // give what the whole would give, but for a byte order mark, which only the first drops.
+    constexpr qint64 kPiece = 1024 * 1024;
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    QString text;
+    if (const qint64 size = file.size(); size > 0)
+        text.reserve(size + size / 16);
+    CrLfLines lines(text);
+    bool first = true;
+    const auto decode = [&](QByteArrayView bytes) {
+        for (; !first && bytes.startsWith(bom); bytes = bytes.sliced(bom.size()))
+            lines.add(QStringView(u"\uFEFF"));
+        if (!bytes.isEmpty()) {
+            first = false;
+            lines.add(QString::fromUtf8(bytes));
+        }
+    };
+    QByteArray pending;
+    for (;;) {
+        const QByteArray piece = file.read(kPiece);
+        if (file.error() != QFileDevice::NoError)
+            throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        if (piece.isEmpty())
+            break;
+        pending += piece;
+        qsizetype cut = pending.size() - 1;
+        while (cut > 0 && (static_cast<uchar>(pending[cut]) & 0xC0) == 0x80)
+            --cut;
+        decode(QByteArrayView(pending).first(cut));
+        pending.remove(0, cut);
+    }
+    decode(pending);
+    lines.finish();
+    return text;
 }
 
 QString TextOfFileBytes(const QByteArray &bytes)
 {
     const QString text = QString::fromUtf8(bytes);
-
     QString result;
     result.reserve(text.size() + text.size() / 16);
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        result += QStringView(text).mid(start, i - start);
-        result += QLatin1String("\r\n");
-        if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < size) {
-        result += QStringView(text).mid(start);
-        result += QLatin1String("\r\n");
-    }
+    CrLfLines lines(result);
+    lines.add(text);
+    lines.finish();
     return result;
 }
 

@@ -66,6 +66,35 @@ TEST(FileUtils, LoadTextFileEndsEveryLineWithCrLf)
     EXPECT_THROW(LoadTextFile(dir.path()), std::runtime_error); // a folder cannot be read as a file
 }
 
+// A large file is read a piece at a time and gives what its bytes read whole give: line ends
+// and characters of several bytes across the places where the pieces meet (every megabyte),
+// byte order marks (only the first one is dropped) and bytes that are no UTF-8.
+TEST(FileUtils, LoadTextFileReadsALargeFileAsItsBytesReadWhole)
+{
+    const QList<QByteArray> pool = {"a", "b c", "\n", "\r", "\r\n", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xef\xbb\xbf",
+                                    "\xff", "\xc3", "\x80", "\xe2\x82"};
+    constexpr qsizetype kMegabyte = 1024 * 1024;
+    // What is put where a piece ends: a byte order mark, a CR LF, a character of four bytes.
+    const QList<QByteArray> atEnds = {"\xef\xbb\xbf", "\r\n", "\xf0\x9f\x98\x80"};
+    QByteArray bytes = "\xef\xbb\xbfx";
+    quint32 seed = 1;
+    for (qsizetype end = kMegabyte; end <= 3 * kMegabyte; end += kMegabyte) {
+        const QByteArray &atEnd = atEnds[end / kMegabyte - 1];
+        while (bytes.size() < end - atEnd.size() - 8) {
+            seed = seed * 1103515245 + 12345;
+            bytes += pool[(seed >> 16) % pool.size()];
+        }
+        bytes += QByteArray(end - atEnd.size() - 2 - bytes.size(), 'x');
+        bytes += "\xc3\xa9" + atEnd.left(2) + atEnd.mid(2) + "z";
+    }
+    bytes += "\r";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.sql"));
+    ASSERT_TRUE(WriteFile(path, bytes));
+    EXPECT_EQ(LoadTextFile(path), TextOfFileBytes(bytes));
+    EXPECT_FALSE(LoadTextFile(path).startsWith(QChar(0xFEFF)));
+}
+
 TEST(FileUtils, SplitAtCR)
 {
     const std::pair<QString, QStringList> cases[] = {
