@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <new>
+
 namespace {
 
 void Dot(const ProgressDot &dot)
@@ -30,13 +33,31 @@ private:
     QStringList m_texts;
 };
 
-// What the import tells of a file of target's name holding bytes when it refuses it, or "".
-QString ImportRefusal(const QString &target, const QByteArray &bytes)
+// What the import tells of a file of target's name holding text when it refuses it, or "". The
+// text is what the import reads back from the file written of it (LoadTextFile): it came from a
+// UTF-8 reading, and each of its lines ends with CR LF.
+QString ImportRefusal(const QString &target, const QString &text)
 {
     Refusals refusals;
-    if (CheckDumpText(target, TextOfFileBytes(bytes), true, refusals))
+    if (CheckDumpText(target, text, true, refusals))
         return {};
     return refusals.text();
+}
+
+// Writes the text as UTF-8 a piece at a time, so that a large text is not held twice.
+bool WriteUtf8(QIODevice &out, QStringView text)
+{
+    constexpr qsizetype kPiece = 1024 * 1024;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype size = std::min(kPiece, text.size() - at);
+        if (at + size < text.size() && text[at + size - 1].isHighSurrogate())
+            --size; // a surrogate pair stays whole
+        const QByteArray bytes = text.mid(at, size).toUtf8();
+        if (out.write(bytes) != bytes.size())
+            return false;
+        at += size;
+    }
+    return true;
 }
 
 // Runs the dump tool on names and writes the prepared text to fileName; keepRows, when
@@ -67,33 +88,35 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
         return run.error;
     Dot(dot);
 
+    // The text is changed in place and read back as it stands, never copied whole.
     QString text;
     try {
         text = PutCommonPlaceholder(LoadTextFile(raw.fileName()), source.commonDbName);
+        // A text the rows cannot be cut from is one the import refuses: the check below tells why.
+        if (keepRows) {
+            try {
+                KeepHazakRows(text, *keepRows);
+            } catch (const DumpFormatError &) {
+            }
+        }
+        Dot(dot);
+
+        // A file the import would refuse is no dump: it is read back as the import reads the file,
+        // and the older file of the name stays.
+        const QString refusal = ImportRefusal(target, text);
+        if (!refusal.isEmpty())
+            return QStringLiteral("A mentés nem tölthető vissza, ezért nem készült el! ") + refusal;
     } catch (const FileError &e) {
         return e.message();
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Nincs elég memória a mentés visszaolvasásához, ezért nem készült el: ") + target;
     }
-    // A text the rows cannot be cut from is one the import refuses: the check below tells why.
-    if (keepRows) {
-        try {
-            text = KeepHazakRows(text, *keepRows);
-        } catch (const DumpFormatError &) {
-        }
-    }
-    Dot(dot);
-
-    // A file the import would refuse is no dump: it is read back as the import reads the file,
-    // and the older file of the name stays.
-    const QByteArray bytes = text.toUtf8();
-    const QString refusal = ImportRefusal(target, bytes);
-    if (!refusal.isEmpty())
-        return QStringLiteral("A mentés nem tölthető vissza, ezért nem készült el! ") + refusal;
     Dot(dot);
 
     // The books of the owner: readable by the owner only, also over an older file of the name.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || out.write(bytes) != bytes.size() || !out.commit())
+        || !WriteUtf8(out, text) || !out.commit())
         return QStringLiteral("%1: %2").arg(target, out.errorString());
     Dot(dot);
     return {};

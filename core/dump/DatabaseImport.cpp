@@ -16,7 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSet>
+#include <QUuid>
+
+#include <new>
 
 namespace {
 
@@ -68,52 +72,70 @@ private:
     QStringList m_lines;
 };
 
-QString LoadFilePath(const QString &workDir)
-{
-    return workDir + QLatin1String(kLoadFileName);
-}
+// How long one statement of a load may run on the server; the connection waits for the
+// server's answer a little longer.
+constexpr int kLoadStatementSeconds = 600;
+constexpr int kLoadReadTimeoutSeconds = kLoadStatementSeconds + 60;
+// Characters sent between two progress dots.
+constexpr qsizetype kCharactersADot = 4 * 1024 * 1024;
 
-void RemoveLoadFile(const QString &workDir)
-{
-    const QString file = LoadFilePath(workDir);
-    if (QFile::exists(file) && !QFile::remove(file)) {
-        Pause(10000);
-        QFile::remove(file);
-    }
-}
+const QString kLoadFailed = QStringLiteral("Kritikus hiba az adatbázis betöltése közben: ");
 
-// Writes the text into the load file in workDir (readable by the user only) and runs the
-// load tool on it with the settings of server. Returns "" or the error text to show.
-QString LoadText(const db::ConnectionSettings &server, const QString &workDir, const QString &tool, const QString &text,
-                 Trace &trace, const ProgressDot &dot)
+// Loads a dump text that passed the check: the reader reads it again and judges every
+// statement, and each one it passes is sent by itself, written from the tokens it read, on a
+// connection of its own with the settings of account (one statement a text, no client tool
+// in between). The session runs as the dump tool's loads ran: backslash escapes in texts, a
+// zero in an AUTO_INCREMENT column kept; no statement runs longer than kLoadStatementSeconds.
+// Returns "" or the error text to show, which names the line of the statement the server refused
+// and its answer.
+QString SendStatements(const db::ConnectionSettings &account, const QString &text, DumpTextKind kind,
+                       const QString &commonDbName, Trace &trace, const ProgressDot &dot)
 {
-    const QString file = LoadFilePath(workDir);
-    trace.add(QStringLiteral("Saving temporary file ") + file);
+    const QString name = QStringLiteral("dump_load_") + QUuid::createUuid().toString(QUuid::Id128);
+    const auto dropConnection = qScopeGuard([&name] { db::Drop(name); });
+    db::ConnectionSettings settings = account;
+    settings.database.clear();
+    settings.readTimeoutSeconds = kLoadReadTimeoutSeconds;
+    trace.add(QStringLiteral("Load connection=") + settings.user + QLatin1Char('@') + settings.host);
     const QDateTime started = Now();
-    {
-        QFile out(file);
-        QString lines = text;
-        lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        const QByteArray bytes = lines.toUtf8();
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-            || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out.write(bytes) != bytes.size()
-            || !out.flush())
-            return QStringLiteral("Nem sikerült betölteni az ideiglenes file-t: ") + file;
+    int line = 0;
+    int statements = 0;
+    qsizetype sent = 0;
+    try {
+        const QSqlDatabase connection = db::Connect(name, settings);
+        db::Exec(connection, QStringLiteral("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"));
+        db::Exec(connection, QStringLiteral("SET SESSION max_statement_time=%1").arg(kLoadStatementSeconds));
+        DumpReader reader(text, kind);
+        qsizetype sinceDot = 0;
+        while (const DumpStatement *statement = reader.next()) {
+            line = statement->line;
+            const QString sql = reader.written(commonDbName);
+            db::Exec(connection, sql);
+            ++statements;
+            sent += sql.size();
+            sinceDot += sql.size();
+            if (sinceDot >= kCharactersADot) {
+                sinceDot = 0;
+                Dot(dot);
+            }
+        }
+        const QString fault = reader.reading().fault;
+        trace.add(QStringLiteral("Statements sent=%1, characters=%2, in %3 seconds.")
+                      .arg(statements)
+                      .arg(sent)
+                      .arg(started.secsTo(Now())));
+        if (!fault.isEmpty())
+            return kLoadFailed + fault;
+    } catch (const db::DbError &e) {
+        trace.add(QStringLiteral("Statements sent=%1, refused at line %2: %3").arg(statements).arg(line).arg(e.message()));
+        if (line == 0)
+            return kLoadFailed + e.message();
+        return kLoadFailed
+            + QStringLiteral("a(z) %1. sorban kezdődő utasítást az adatbázis-kiszolgáló nem hajtotta végre: %2").arg(line).arg(e.message());
+    } catch (const std::bad_alloc &) {
+        trace.add(QStringLiteral("Statements sent=%1, out of memory at line %2").arg(statements).arg(line));
+        return kLoadFailed + QStringLiteral("nincs elég memória a(z) %1. sorban kezdődő utasításhoz.").arg(line);
     }
-    trace.add(QStringLiteral("Saved in %1 seconds.").arg(started.secsTo(Now())));
-    trace.add(QStringLiteral("Short temp file name=") + file);
-    Dot(dot);
-    // The tool runs nothing but SQL: its own commands that reach the file system are refused,
-    // and it sends no local file to the server. Backslashes in quoted texts escape from the
-    // first line on, as the dump's statements were judged (whatever the server's own sql_mode).
-    const QStringList arguments{QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--sandbox"),
-                                QStringLiteral("--local-infile=0"),
-                                QStringLiteral("--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'")};
-    const ToolRun run = RunTool(tool, arguments, server, file, dot);
-    trace.add(QStringLiteral("COMMAND=") + run.command + QStringLiteral(" < ") + file);
-    trace.add(QStringLiteral("Return code=") + QString::number(run.exitCode));
-    if (!run.ok)
-        return QStringLiteral("Kritikus hiba az adatbázis betöltése közben: ") + file + QStringLiteral("\r\n") + run.error;
     return {};
 }
 
@@ -166,9 +188,6 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
                    const ProgressDot &dot)
 {
     refusal.clear();
-    const QString tool = FindTool(QString::fromLatin1(kLoadTool));
-    if (tool.isEmpty())
-        return false;
     try {
         const QString backup = LoadTextFile(backupFile);
         const DumpReading reading = ReadDump(backup);
@@ -198,9 +217,7 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
             dm.disconnect(TdmPartner::dbCommonRoot);
         }
         Trace none{QString()};
-        const QString error = LoadText(account.settings(), dm.WorkDir, tool, PutCommonName(backup, dm.params.commonDbName), none, dot);
-        RemoveLoadFile(dm.WorkDir);
-        if (!error.isEmpty())
+        if (!SendStatements(account.settings(), backup, DumpTextKind::File, dm.params.commonDbName, none, dot).isEmpty())
             return false;
         dm.ConnectToCommonDatabaseOrExit();
         dm.StartCommonDatabase();
@@ -208,22 +225,24 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
     } catch (const db::DbError &) {
     } catch (const FileError &) {
     } catch (const DumpFormatError &) {
+    } catch (const std::bad_alloc &) {
     }
-    RemoveLoadFile(dm.WorkDir);
     return false;
 }
 
 std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite, Conversation &talk)
 {
     const QString file = Unquoted(fileName);
-    QString content;
+    const QString failed = QStringLiteral("Nem sikerült betölteni adatbázist: ") + file + QStringLiteral(" Hiba: ");
     try {
-        content = LoadTextFile(file);
+        return CheckDumpText(file, LoadTextFile(file), overwrite, talk);
     } catch (const FileError &e) {
-        talk.tell(ErrorNotice(QStringLiteral("Nem sikerült betölteni adatbázist: ") + file + QStringLiteral(" Hiba: ") + e.message()));
-        return std::nullopt;
+        talk.tell(ErrorNotice(failed + e.message()));
+    } catch (const std::bad_alloc &) {
+        // What the reading held is let go; nothing has changed.
+        talk.tell(ErrorNotice(failed + QStringLiteral("nincs elég memória a file beolvasásához.")));
     }
-    return CheckDumpText(file, content, overwrite, talk);
+    return std::nullopt;
 }
 
 std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &content, bool overwrite, Conversation &talk)
@@ -256,9 +275,7 @@ std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &con
         }
         if (!dump.reading.fault.isEmpty())
             throw DumpFormatError(dump.reading.fault);
-        if (overwrite)
-            dump.reading.statements.clear(); // the file is loaded as it is
-        else
+        if (!overwrite)
             dump.estates = DumpEstates(dump.reading);
     } catch (const DumpFormatError &e) {
         talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message()));
@@ -330,13 +347,6 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
                      Conversation &talk, const std::optional<QStringList> &upgradeOnly, const ProgressDot &dot)
 {
     Trace trace(options.traceDir);
-    const QString tool = FindTool(QString::fromLatin1(kLoadTool));
-    trace.add(QStringLiteral("MYSQL.EXE=") + tool);
-    if (tool.isEmpty()) {
-        talk.tell(ErrorNotice(QStringLiteral("A %1 file nem elérhető!").arg(QString::fromLatin1(kLoadTool))));
-        return false;
-    }
-    trace.add(QStringLiteral("MYSQL.EXE ShortPathName=") + tool);
     try {
         // The account is made before anything is dropped: when it cannot be had, nothing changes.
         const LoadAccount account(dm.settingsOf(TdmPartner::dbCommonRoot), dm.params.commonDbName, targets);
@@ -353,11 +363,12 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
         dm.CloseCommonDatabase();
         Dot(dot);
 
-        const QString error = LoadText(account.settings(), dm.WorkDir, tool, PutCommonName(content, dm.params.commonDbName), trace, dot);
+        const QString error = SendStatements(account.settings(), content,
+                                             options.overwrite ? DumpTextKind::File : DumpTextKind::Adding,
+                                             dm.params.commonDbName, trace, dot);
         trace.add(QStringLiteral("Import ended. Connection follows."));
         trace.save(QStringLiteral("sql_import_debug.txt"));
         if (!error.isEmpty()) {
-            RemoveLoadFile(dm.WorkDir);
             talk.tell(ErrorNotice(error));
             return false;
         }
@@ -371,16 +382,13 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
         dm.StartCommonDatabase();
         Dot(dot);
         UpgradeLoadedEstates(dm, upgradeOnly, dot);
-        trace.add(QStringLiteral("Delete file: ") + LoadFilePath(dm.WorkDir));
-        RemoveLoadFile(dm.WorkDir);
+        trace.add(QStringLiteral("Loaded condominiums upgraded."));
         trace.save(QStringLiteral("sql_import_debug2.txt"));
         return true;
     } catch (const db::DbError &e) {
-        RemoveLoadFile(dm.WorkDir);
         talk.tell(ErrorNotice(e.message()));
     } catch (const ProgramEnd &end) {
         // An upgrade refused the loaded database: why is told, and the backup goes back.
-        RemoveLoadFile(dm.WorkDir);
         talk.tellAll(end.notices);
     }
     return false;
@@ -421,7 +429,8 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
             const QString fault = AddingFault(dm.connection(TdmPartner::dbCommon), dump->estates, dump->reading.sectionNames());
             if (!fault.isEmpty())
                 throw DumpFormatError(fault);
-            content = FilterDumpForEstates(dump->reading, dump->estates);
+            content = FilterDumpForEstates(dump->content, dump->reading, dump->estates);
+            dump->content = QString(); // the file's text is no longer needed
             upgradeOnly = loaded;
             targets.databases = loaded;
             targets.listDatabase = dm.params.commonDbName;

@@ -26,21 +26,21 @@ class TdmPartner;
 // the backup is loaded again, so a failed import leaves the installation as it was; until
 // then a mark in the working folder lets a later start find an import a killed program left
 // unfinished (UnfinishedImport.h). A file is loaded only when every statement in it is one
-// the dump tools write for our databases (DumpStatements.h); the tool runs in its sandbox
-// mode, as an account with rights on the loaded databases only (LoadAccount.h).
-
-// The text being loaded, in the working folder while the load tool reads it.
-inline constexpr const char *kLoadFileName = "IMPORT.SQL";
+// the dump tools write for our databases (DumpStatements.h). The load reads it again with the
+// same reader and sends each statement by itself, written from the tokens the reader judged,
+// over a connection of its own (no client tool reads the file), as an account with rights on
+// the loaded databases only (LoadAccount.h). A file, or a statement, too large for the memory
+// is refused as the reading meets it, before anything changes.
 
 struct ImportOptions {
     bool overwrite = true; // replace everything; otherwise add the chosen condominiums
     QString traceDir;      // where the debug traces go ("" for none); ends with "/"
 };
 
-// A dump file that passed the checks, with its one reading.
+// A dump file that passed the checks, with what its reading kept.
 struct CheckedDump {
     QString content;
-    DumpReading reading;        // its statements kept only when adding
+    DumpReading reading;
     QList<DumpEstate> estates;  // read only when adding
 };
 
@@ -66,8 +66,9 @@ QString AddingFault(const QSqlDatabase &common, const QList<DumpEstate> &estates
 // common listing that name, letter for letter.
 QStringList ForeignDatabases(const QSqlDatabase &common, const ProgramParameters &params, const QStringList &names);
 
-// Loads a prepared dump text (placeholder inside): replacing drops every database of the
-// installation first, adding closes the open condominium. Then the common database is
+// Loads a prepared dump text (placeholder inside; when adding, the text FilterDumpForEstates
+// made): replacing drops every database of the installation first, adding closes the open
+// condominium. Then the common database is
 // connected and upgraded, and so are the loaded condominiums (only those of upgradeOnly
 // when given). Tells talk of a failure and returns false.
 // targets: what the text may touch; the load runs as an account with rights on these only when

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -27,10 +28,10 @@ QString Normalized(const QList<Token> &tokens)
     QStringList parts;
     for (const Token &token : tokens) {
         switch (token.kind) {
-        case Kind::Word: parts << token.text.toUpper(); break;
-        case Kind::String: parts << QLatin1Char('\'') + token.text + QLatin1Char('\''); break;
-        case Kind::Name: parts << QLatin1Char('`') + token.text + QLatin1Char('`'); break;
-        default: parts << token.text; break;
+        case Kind::Word: parts << token.text.toString().toUpper(); break;
+        case Kind::String: parts << QLatin1Char('\'') + token.text.toString() + QLatin1Char('\''); break;
+        case Kind::Name: parts << QLatin1Char('`') + token.text.toString() + QLatin1Char('`'); break;
+        default: parts << token.text.toString(); break;
         }
     }
     return parts.join(QLatin1Char(' '));
@@ -44,9 +45,11 @@ QSet<QString> SetLines(const QStringList &sql)
     QSet<QString> lines;
     for (const QString &line : sql) {
         for (const QString &charset : charsets) {
-            QList<Statement> statements;
-            ReadDumpStatements(QString(line).replace(QLatin1String("%1"), charset) + QLatin1Char(';'), statements);
-            lines.insert(Normalized(statements.value(0).tokens));
+            const QString text = QString(line).replace(QLatin1String("%1"), charset) + QLatin1Char(';');
+            DumpLexer lexer(text);
+            Statement statement;
+            lexer.next(statement);
+            lines.insert(Normalized(statement.tokens));
         }
     }
     return lines;
@@ -146,7 +149,7 @@ public:
     bool wordIn(const QSet<QString> &set)
     {
         const Token *t = peek();
-        if (!t || t->kind != Kind::Word || !set.contains(t->text.toUpper()))
+        if (!t || t->kind != Kind::Word || !set.contains(t->text.toString().toUpper()))
             return false;
         ++m_at;
         return true;
@@ -181,13 +184,13 @@ public:
         if (!t || t->kind != Kind::Name || t->text.isEmpty() || qualified)
             return std::nullopt;
         ++m_at;
-        return t->text;
+        return t->text.toString();
     }
     // A back-quoted database name: letters, digits and "_" only, as everywhere a database is named.
     std::optional<QString> databaseName()
     {
         const Token *t = peek();
-        if (!t || t->kind != Kind::Name || !db::IsSafeName(t->text))
+        if (!t || t->kind != Kind::Name || !db::IsSafeName(t->text.toString()))
             return std::nullopt;
         return name();
     }
@@ -195,7 +198,7 @@ public:
     bool plainWord()
     {
         const Token *t = peek();
-        if (!t || t->kind != Kind::Word || !db::IsSafeName(t->text))
+        if (!t || t->kind != Kind::Word || !db::IsSafeName(t->text.toString()))
             return false;
         ++m_at;
         return true;
@@ -207,23 +210,48 @@ private:
     int m_at = 0;
 };
 
-// Tokens written again as SQL, as the server reads them.
-QString Written(const QList<Token> &tokens, int from, int to)
+bool IsPunct(const Token &t, const char *any)
+{
+    return t.kind == Kind::Punct && std::strchr(any, t.text.front().toLatin1());
+}
+
+// Whether the server needs a blank between the two tokens to read them as they are: between
+// two words, numbers, texts or names, and between two signs (they could make a comment's "--"
+// or "/*", or an operator of two characters) but for brackets, commas and a variable's "@@".
+// Elsewhere one is put only to help a reader: after ")" and before a sign that follows a word.
+bool BlankBetween(const Token &left, const Token &right)
+{
+    const bool leftWord = left.kind != Kind::Punct;
+    const bool rightWord = right.kind != Kind::Punct;
+    if (leftWord && rightWord)
+        return true;
+    if (!leftWord && !rightWord)
+        return !IsPunct(left, "(),") && !IsPunct(right, "(),") && !(IsPunct(left, "=@") && IsPunct(right, "@"));
+    if (!leftWord)
+        return IsPunct(left, ")");
+    return !IsPunct(right, "(),=");
+}
+
+// Tokens written again as SQL, as the server reads them; the token at `replaced`, when given,
+// written as `replacement`.
+QString Written(const QList<Token> &tokens, int from, int to, int replaced = -1, const QString &replacement = {})
 {
     QString text;
-    bool spaced = false;
     for (int k = from; k < to; ++k) {
         const Token &t = tokens[k];
-        const bool word = t.kind != Kind::Punct;
-        if (word && spaced)
+        if (k > from && BlankBetween(tokens[k - 1], t))
             text += QLatin1Char(' ');
-        spaced = word;
-        if (t.kind == Kind::String)
-            text += QLatin1Char('\'') + t.text + QLatin1Char('\'');
-        else if (t.kind == Kind::Name)
-            text += QLatin1Char('`') + t.text + QLatin1Char('`');
-        else
-            text += t.text;
+        const QChar quote = t.kind == Kind::String ? QLatin1Char('\'') : QLatin1Char('`');
+        const bool quoted = t.kind == Kind::String || t.kind == Kind::Name;
+        if (k == replaced) {
+            text += replacement;
+            continue;
+        }
+        if (quoted)
+            text += quote;
+        text += t.text;
+        if (quoted)
+            text += quote;
     }
     return text;
 }
@@ -240,7 +268,7 @@ struct Value {
 };
 
 // A quoted text's escapes as the server reads them.
-QString Unescaped(const QString &written)
+QString Unescaped(QStringView written)
 {
     QString value;
     value.reserve(written.size());
@@ -283,19 +311,19 @@ std::optional<QString> StoredText(const Value &value)
 {
     if (value.null || !value.token)
         return std::nullopt;
-    const QString &text = value.token->text;
+    const QStringView text = value.token->text;
     switch (value.token->kind) {
     case Kind::String:
-        // The load tool sends the file's text as UTF-8; a character set before a text tells how its bytes are read.
+        // The load sends the text as UTF-8; a character set before a text tells how its bytes are read.
         return value.introducer.isEmpty() ? Unescaped(text) : FromCharset(Unescaped(text).toUtf8(), value.introducer);
     case Kind::Hex:
         if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
             return FromCharset(QByteArray::fromHex(text.mid(2).toLatin1()), QStringLiteral("_LATIN2"));
         if (text.startsWith(QLatin1Char('x'), Qt::CaseInsensitive))
             return FromCharset(QByteArray::fromHex(text.mid(2, text.size() - 3).toLatin1()), QStringLiteral("_LATIN2"));
-        return text;
+        return text.toString();
     default:
-        return value.negative ? QLatin1Char('-') + text : text;
+        return value.negative ? QLatin1Char('-') + text.toString() : text.toString();
     }
 }
 
@@ -305,8 +333,8 @@ bool Literal(Cursor &c, Value *value = nullptr)
 {
     static const QSet<QString> introducers = Upper({"_BINARY", "_LATIN1", "_LATIN2", "_UTF8", "_UTF8MB3", "_UTF8MB4"});
     Value read;
-    if (c.peek() && c.peek()->kind == Kind::Word && introducers.contains(c.peek()->text.toUpper())) {
-        read.introducer = c.peek()->text.toUpper();
+    if (c.peek() && c.peek()->kind == Kind::Word && introducers.contains(c.peek()->text.toString().toUpper())) {
+        read.introducer = c.peek()->text.toString().toUpper();
         c.wordIn(introducers);
     }
     read.token = c.peek();
@@ -368,7 +396,7 @@ bool ColumnDefinition(Cursor &c, Column *column)
     const Token *type = c.peek();
     if (!name || !c.wordIn(types))
         return false;
-    *column = Column{*name, type->text.toUpper()};
+    *column = Column{*name, type->text.toString().toUpper()};
     if (c.punct('(')) {
         do {
             const Token *argument = c.peek();
@@ -410,7 +438,7 @@ bool KeyDefinition(Cursor &c)
                                               "REFERENCES", "ON", "DELETE", "UPDATE", "CASCADE", "RESTRICT", "SET", "NULL", "NO",
                                               "ACTION", "USING", "BTREE", "HASH", "ASC", "DESC"});
     const Token *first = c.peek();
-    if (!first || first->kind != Kind::Word || !starts.contains(first->text.toUpper()))
+    if (!first || first->kind != Kind::Word || !starts.contains(first->text.toString().toUpper()))
         return false;
     int depth = 0;
     while (!c.atEnd() && !(depth == 0 && (c.isPunct(',') || c.isPunct(')')))) {
@@ -490,6 +518,7 @@ bool CreateTable(Cursor &c, std::optional<QString> *table, QList<Column> *column
 // The rows of an INSERT or REPLACE: its table, the columns it names (none: every column in
 // the table's order) and each row's values.
 struct Rows {
+    bool keepValues = true; // false: the rows are only checked
     std::optional<QString> table;
     QStringList columns;
     QList<QList<Value>> values;
@@ -529,8 +558,10 @@ bool InsertRows(Cursor &c, Rows *rows)
         } while (c.punct(','));
         if (!c.punct(')'))
             return false;
-        rows->values << row;
-        rows->spans << std::pair{from, c.at()};
+        if (rows->keepValues) {
+            rows->values << row;
+            rows->spans << std::pair{from, c.at()};
+        }
     } while (c.punct(','));
     return c.atEnd();
 }
@@ -549,6 +580,7 @@ public:
         m_index = index;
         Cursor c(s);
         m_blame.reset();
+        m_nameToken = -1;
         // A server that passes the statement over loses nothing but a setting.
         if (s.mayBePassedOver && !c.isWord("SET"))
             return Fault{s.line, m_phase == Phase::Trailer};
@@ -558,6 +590,9 @@ public:
     }
 
     bool finished() const { return m_phase == Phase::Trailer; }
+    // The token of the statement last read that names a database (DROP DATABASE, CREATE DATABASE,
+    // USE), or -1.
+    int databaseNameToken() const { return m_nameToken; }
     // What was read: the sections (closed where the next part begins), the trailer, the list.
     void take(DumpReading &reading, int statements)
     {
@@ -617,6 +652,7 @@ private:
             return false;
         if (c.words({"CREATE", "DATABASE"})) {
             c.words({"IF", "NOT", "EXISTS"});
+            m_nameToken = c.at();
             if (m_created || !ownSection(c.databaseName()))
                 return false;
             m_created = true;
@@ -659,9 +695,13 @@ private:
             return true;
         if (c.words({"ALTER", "TABLE"}))
             return c.name() && (c.words({"DISABLE", "KEYS"}) || c.words({"ENABLE", "KEYS"}));
-        Rows rows;
-        if (c.word("INSERT") || c.word("REPLACE"))
+        if (c.word("INSERT") || c.word("REPLACE")) {
+            // Only the list's values are kept; other rows are checked as they come.
+            const Token *table = c.peek(1);
+            Rows rows;
+            rows.keepValues = table && table->kind == Kind::Name && listOfCommon(table->text.toString());
             return InsertRows(c, &rows) && (!listOfCommon(rows.table) || readList(s, rows));
+        }
         return false;
     }
 
@@ -722,7 +762,7 @@ private:
                 return false;
             const Value &dbValue = row[dbName];
             if (!dbValue.null
-                && (!dbValue.text() || !db::IsSafeName(dbValue.text()->text)
+                && (!dbValue.text() || !db::IsSafeName(dbValue.text()->text.toString())
                     || (fixed && dbValue.text()->text.size() > dbColumn->length)))
                 return false;
             DumpListRow listed;
@@ -736,6 +776,8 @@ private:
             listed.values = Written(s.tokens, rows.spans[k].first, rows.spans[k].second);
             listed.head = Written(s.tokens, 0, rows.spans.first().first);
             listed.statement = m_index;
+            listed.from = s.from;
+            listed.to = s.from + s.text.size();
             m_list << listed;
         }
         return true;
@@ -747,6 +789,7 @@ private:
         if ((m_phase != Phase::Head && m_phase != Phase::Sections) || !sectionComplete())
             return false;
         c.words({"IF", "EXISTS"});
+        m_nameToken = c.at();
         const std::optional<QString> name = c.databaseName();
         if (!name || m_seen.contains(name->toLower()))
             return false;
@@ -771,6 +814,7 @@ private:
 
     bool use(const Statement &s, Cursor &c)
     {
+        m_nameToken = c.at();
         const std::optional<QString> name = c.databaseName();
         if (!c.atEnd())
             return false;
@@ -821,6 +865,7 @@ private:
     std::optional<int> m_sectionsEnd; // where the list's update or the trailer begins
     std::optional<int> m_trailer;
     int m_index = 0; // the statement being read
+    int m_nameToken = -1;
     int m_sectionLine = 0;
     std::optional<int> m_blame; // the line to name instead of the statement's: an unfinished section's
 };
@@ -849,26 +894,110 @@ QString FaultText(const QString &text, const Fault &fault)
     return QStringLiteral("A(z) %1. sor nem része egy Omnar adatbázis mentésnek: %2").arg(fault.line).arg(line);
 }
 
-// The value after 'Omnar_database_version' in the first rows of common_param that hold it.
-std::optional<QString> DumpVersion(const QList<Statement> &statements)
+// The value after 'Omnar_database_version' in the rows of common_param that the statement puts in,
+// if it holds it (the reader takes the first statement that does).
+std::optional<QString> DumpVersion(const Statement &s)
 {
-    for (const Statement &s : statements) {
-        const QList<Token> &t = s.tokens;
-        if (t.size() < 3 || t[2].kind != Kind::Name || t[2].text.compare(QLatin1String("common_param"), Qt::CaseInsensitive) != 0)
-            continue;
-        Cursor c(s);
-        Rows rows;
-        if (!(c.word("INSERT") || c.word("REPLACE")) || !InsertRows(c, &rows))
-            continue;
-        for (const QList<Value> &row : rows.values)
-            for (qsizetype v = 0; v + 1 < row.size(); ++v)
-                if (StoredText(row[v]) == QStringLiteral("Omnar_database_version"))
-                    return StoredText(row[v + 1]).value_or(QString());
-    }
+    const QList<Token> &t = s.tokens;
+    if (t.size() < 3 || t[2].kind != Kind::Name || t[2].text.compare(QLatin1String("common_param"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    Cursor c(s);
+    Rows rows;
+    if (!(c.word("INSERT") || c.word("REPLACE")) || !InsertRows(c, &rows))
+        return std::nullopt;
+    for (const QList<Value> &row : rows.values)
+        for (qsizetype v = 0; v + 1 < row.size(); ++v)
+            if (StoredText(row[v]) == QStringLiteral("Omnar_database_version"))
+                return StoredText(row[v + 1]).value_or(QString());
     return std::nullopt;
 }
 
 } // namespace
+
+struct DumpReader::State {
+    State(const QString &text, DumpTextKind kind)
+        : text(text)
+        , lexer(text)
+        , judge(kind)
+    {
+    }
+
+    const QString &text;
+    DumpLexer lexer;
+    Judge judge;
+    DumpStatement statement;
+    int index = 0; // the statements that passed
+    QString fault;
+    bool judged = false; // the judge refused a statement
+    bool done = false;
+    std::optional<QString> version;
+};
+
+DumpReader::DumpReader(const QString &text, DumpTextKind kind)
+    : d(std::make_unique<State>(text, kind))
+{
+}
+
+DumpReader::~DumpReader() = default;
+
+const DumpStatement *DumpReader::next()
+{
+    if (d->done)
+        return nullptr;
+    if (!d->lexer.next(d->statement)) {
+        d->done = true;
+        if (const std::optional<int> line = d->lexer.fault())
+            d->fault = FaultText(d->text, Fault{*line});
+        return nullptr;
+    }
+    if (!d->version)
+        d->version = DumpVersion(d->statement);
+    if (const std::optional<Fault> fault = d->judge.statement(d->statement, d->index)) {
+        d->fault = FaultText(d->text, *fault);
+        d->judged = d->done = true;
+        return nullptr;
+    }
+    ++d->index;
+    return &d->statement;
+}
+
+QString DumpReader::written(const QString &commonDbName) const
+{
+    const DumpStatement &s = d->statement;
+    const int named = d->judge.databaseNameToken();
+    const bool common = named >= 0 && s.tokens[named].text == QLatin1String(kCommonSectionName);
+    const QString name = common ? db::QuoteName(commonDbName) : QString();
+    QString sql;
+    sql.reserve(s.text.size() + name.size() + 16);
+    if (s.mayBePassedOver) {
+        sql += s.versionComment;
+        sql += QLatin1Char(' ');
+    }
+    sql += Written(s.tokens, 0, static_cast<int>(s.tokens.size()), common ? named : -1, name);
+    if (s.mayBePassedOver)
+        sql += QLatin1String(" */");
+    return sql;
+}
+
+DumpReading DumpReader::reading()
+{
+    while (next()) {
+    }
+    DumpReading reading;
+    reading.fault = d->fault;
+    // A newer program's file is told by its version, also when it holds what this one does not know.
+    DumpStatement rest;
+    while (d->judged && !d->version && d->lexer.next(rest))
+        d->version = DumpVersion(rest);
+    if (reading.fault.isEmpty() && !d->judge.finished())
+        reading.fault = QStringLiteral("A mentés vége hiányzik!");
+    if (reading.fault.isEmpty() && !d->judge.commonLast())
+        reading.fault = QStringLiteral("Nem található a közös adatbázis a dumpban!");
+    d->judge.take(reading, d->index);
+    reading.statements = d->index;
+    reading.version = d->version;
+    return reading;
+}
 
 QStringList DumpReading::sectionNames() const
 {
@@ -889,22 +1018,5 @@ QStringList DumpReading::listedDatabases() const
 
 DumpReading ReadDump(const QString &text, DumpTextKind kind)
 {
-    DumpReading reading;
-    if (const std::optional<int> line = ReadDumpStatements(text, reading.statements)) {
-        reading.fault = FaultText(text, Fault{*line});
-        return reading;
-    }
-    reading.version = DumpVersion(reading.statements);
-    Judge judge(kind);
-    for (int k = 0; k < reading.statements.size() && reading.fault.isEmpty(); ++k)
-        if (const std::optional<Fault> fault = judge.statement(reading.statements[k], k))
-            reading.fault = FaultText(text, *fault);
-    if (reading.fault.isEmpty() && !judge.finished())
-        reading.fault = QStringLiteral("A mentés vége hiányzik!");
-    if (reading.fault.isEmpty() && !judge.commonLast())
-        reading.fault = QStringLiteral("Nem található a közös adatbázis a dumpban!");
-    judge.take(reading, static_cast<int>(reading.statements.size()));
-    for (DumpStatement &s : reading.statements)
-        s.tokens = {};
-    return reading;
+    return DumpReader(text, kind).reading();
 }

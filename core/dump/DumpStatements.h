@@ -6,24 +6,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // What a dump file may hold: only the statements the server's dump tools write for this
-// system's databases, read the way the load tool and the server read them.
+// system's databases, read the way the server reads them.
 //
 // The head's and the trailer's version-comment SET lines; per database section its own
 // DROP DATABASE, CREATE DATABASE and USE (the one name, letter for letter); then DROP TABLE,
 // CREATE TABLE (columns, keys and table options, no expressions), LOCK/UNLOCK TABLES,
 // ALTER TABLE ... DISABLE/ENABLE KEYS and INSERT/REPLACE INTO ... VALUES with literal rows;
 // after the trailer nothing but the trailer's lines. Text inside "/*!...*/" comments is
-// executed and must pass like the rest; other comments, the load tool's own commands
+// executed and must pass like the rest; other comments, a client tool's own commands
 // (backslash commands, DELIMITER, ...), two statements on one line and qualified names
 // (`db`.`table`) are refused. A database is named with letters, digits and "_" only; a table,
 // column or key may have any back-quoted name the server takes but one holding a line break,
 // as an office's own tables in a condominium's database may.
 //
-// This one reading gives everything else taken from a dump: its sections, its version and the
-// rows of its list of condominiums, each value as the server will store it.
+// This one reading gives everything else taken from a dump: its sections, its version, the
+// rows of its list of condominiums, each value as the server will store it, and the statements
+// a load sends, each written from the tokens the judge read.
 
 enum class DumpTextKind {
     File,    // a dump file as the export writes it: sections open with "/*!40000 DROP DATABASE ...*/"
@@ -39,6 +41,8 @@ struct DumpListRow {
     QString values;      // "(...)", written from the tokens read
     QString head;        // its statement's words before the rows, written from the tokens read
     int statement = 0;   // its INSERT among the statements
+    qsizetype from = 0;  // where that statement stands in the text: from its first character
+    qsizetype to = 0;    // up to its ";"
 };
 
 // A database section: statements [first, end), the first one opening it (DROP DATABASE).
@@ -48,11 +52,12 @@ struct DumpSection {
     int end = 0;
 };
 
+// What is kept of a reading: no statement, only where the parts of the text begin and end.
 struct DumpReading {
     QString fault; // "" when the text holds only what a dump of ours holds; otherwise the reason, naming the line
-    QList<DumpStatement> statements; // as written (their tokens are let go once read)
     QList<DumpSection> sections;     // in file order
     int trailer = 0;                 // the trailer's first statement
+    int statements = 0;              // the statements read
     std::optional<QString> version;  // the value after 'Omnar_database_version' in the rows of common_param
     QList<DumpListRow> list;         // (File) every row of the common database's list, in file order
 
@@ -60,6 +65,30 @@ struct DumpReading {
     QStringList listedDatabases() const; // the database names the list's rows give (not NULL)
 };
 
-// Reads a dump text; a fault leaves the rest of the reading incomplete. The version is looked
-// for in every statement read, whatever the fault.
+// Reads a dump text statement by statement and judges each as it comes, holding one
+// statement's tokens at a time. The text must stay as it is while the reader reads it.
+class DumpReader {
+public:
+    explicit DumpReader(const QString &text, DumpTextKind kind = DumpTextKind::File);
+    ~DumpReader();
+    DumpReader(const DumpReader &) = delete;
+    DumpReader &operator=(const DumpReader &) = delete;
+
+    // The next statement, judged: nullptr at the end of the text and at the first fault.
+    const DumpStatement *next();
+    // The statement next() gave, written again from its tokens as the server reads them, for
+    // the server to run as it stands: a version comment a server may pass over around it, others
+    // left out (every server runs them). Where the statement names a database (DROP DATABASE,
+    // CREATE DATABASE, USE), the common database's placeholder becomes commonDbName.
+    QString written(const QString &commonDbName) const;
+    // Reads on to the end; what was read, with the first fault. A fault leaves the rest of the
+    // reading incomplete; the version is looked for in every statement, whatever the judge's fault.
+    DumpReading reading();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// A whole text read by a DumpReader.
 DumpReading ReadDump(const QString &text, DumpTextKind kind = DumpTextKind::File);

@@ -11,13 +11,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The statements [from, to) as written, a line each.
-void AddStatements(QStringList &out, const DumpReading &reading, int from, int to)
-{
-    for (int k = from; k < to; ++k)
-        out << reading.statements[k].text;
-}
-
 // Rows put in with one statement for each run of rows of the same columns.
 QStringList RowStatements(const QString &head, const QList<const DumpEstate *> &rows)
 {
@@ -35,18 +28,10 @@ QStringList RowStatements(const QString &head, const QList<const DumpEstate *> &
 
 } // namespace
 
-QString PutCommonPlaceholder(const QString &dump, const QString &commonDbName)
+QString PutCommonPlaceholder(QString dump, const QString &commonDbName)
 {
-    QString result = dump;
-    result.replace(QLatin1Char('`') + commonDbName + QLatin1Char('`'), QLatin1String(kCommonPlaceholder), Qt::CaseInsensitive);
-    return result;
-}
-
-QString PutCommonName(const QString &dump, const QString &commonDbName)
-{
-    QString result = dump;
-    result.replace(QLatin1String(kCommonPlaceholder), QLatin1Char('`') + commonDbName + QLatin1Char('`'));
-    return result;
+    dump.replace(QLatin1Char('`') + commonDbName + QLatin1Char('`'), QLatin1String(kCommonPlaceholder), Qt::CaseInsensitive);
+    return dump;
 }
 
 QList<DumpEstate> DumpEstates(const DumpReading &reading)
@@ -68,31 +53,25 @@ QList<DumpEstate> DumpEstates(const DumpReading &reading)
     return estates;
 }
 
-QString KeepHazakRows(const QString &dump, const QStringList &dbNames)
+void KeepHazakRows(QString &dump, const QStringList &dbNames)
 {
     const DumpReading reading = ReadDump(dump);
     if (!reading.fault.isEmpty())
         throw DumpFormatError(reading.fault);
     const QSet<QString> keep(dbNames.begin(), dbNames.end());
-    QString result;
-    qsizetype copied = 0;
-    for (qsizetype k = 0; k < reading.list.size();) {
-        const int statement = reading.list[k].statement;
+    // From the last statement of the list to the first, so that the places of the others stay.
+    for (qsizetype k = reading.list.size(); k > 0;) {
+        const DumpListRow &last = reading.list[k - 1];
         QStringList kept;
-        for (; k < reading.list.size() && reading.list[k].statement == statement; ++k)
-            if (reading.list[k].dbName && keep.contains(*reading.list[k].dbName))
-                kept << reading.list[k].values;
-        const DumpStatement &s = reading.statements[statement];
-        result += QStringView(dump).mid(copied, s.from - copied);
-        if (!kept.isEmpty())
-            result += reading.list[k - 1].head + kCrLf + kept.join(QLatin1Char(',') + kCrLf) + QLatin1Char(';');
-        copied = s.from + s.text.size();
+        for (; k > 0 && reading.list[k - 1].statement == last.statement; --k)
+            if (reading.list[k - 1].dbName && keep.contains(*reading.list[k - 1].dbName))
+                kept.prepend(reading.list[k - 1].values);
+        const QString rows = kept.isEmpty() ? QString() : last.head + kCrLf + kept.join(QLatin1Char(',') + kCrLf) + QLatin1Char(';');
+        dump.replace(last.from, last.to - last.from, rows);
     }
-    result += QStringView(dump).mid(copied);
-    return result;
 }
 
-QString FilterDumpForEstates(const DumpReading &reading, const QList<DumpEstate> &estates)
+QString FilterDumpForEstates(const QString &dump, const DumpReading &reading, const QList<DumpEstate> &estates)
 {
     if (reading.sections.isEmpty())
         throw DumpFormatError(QStringLiteral("Nem található adatbázis a dumpban!"));
@@ -104,25 +83,66 @@ QString FilterDumpForEstates(const DumpReading &reading, const QList<DumpEstate>
         chosen.insert(e.dbName);
         rows << &e;
     }
-    QStringList out;
-    AddStatements(out, reading, 0, reading.sections.first().first);
-    QSet<QString> taken;
-    for (const DumpSection &s : reading.sections) {
-        if (s.name == QLatin1String(kCommonSectionName) || !chosen.contains(s.name))
-            continue;
-        out << QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(s.name);
-        AddStatements(out, reading, s.first + 1, s.end);
-        taken.insert(s.name);
-    }
+    QSet<QString> found;
+    for (const DumpSection &s : reading.sections)
+        if (s.name != QLatin1String(kCommonSectionName) && chosen.contains(s.name))
+            found.insert(s.name);
     for (const QString &name : chosen)
-        if (!taken.contains(name))
+        if (!found.contains(name))
             throw DumpFormatError(QStringLiteral("A(z) %1 adatbázis nincs a dumpban!").arg(name));
-    if (!rows.isEmpty()) {
-        out << QStringLiteral("USE ") + QLatin1String(kCommonPlaceholder) + QLatin1Char(';');
-        out << QStringLiteral("LOCK TABLES `hazak` WRITE;");
-        out << RowStatements(QStringLiteral("REPLACE INTO `hazak`"), rows);
-        out << QStringLiteral("UNLOCK TABLES;");
+    QString list; // the list's rows put in, where the common database's section stood
+    if (!rows.isEmpty())
+        list = (QStringList{QStringLiteral("USE ") + QLatin1String(kCommonPlaceholder) + QLatin1Char(';'),
+                            QStringLiteral("LOCK TABLES `hazak` WRITE;")}
+                + RowStatements(QStringLiteral("REPLACE INTO `hazak`"), rows) + QStringList{QStringLiteral("UNLOCK TABLES;")})
+                   .join(kCrLf);
+
+    // The text keeps the file's lines, so that a line the load names is the file's: a statement
+    // taken stands where it stood, one left out leaves only its line breaks (the list's rows use
+    // up those of the common database's section), and a chosen section's DROP DATABASE is written
+    // anew. One reading of the text through the lexer gives the statements in order.
+    QString out;
+    out.reserve(dump.size());
+    qsizetype owed = 0; // line breaks the list's rows took
+    const auto leaveOut = [&](QStringView text) {
+        for (const QChar c : text) {
+            if (c != QLatin1Char('\n'))
+                continue;
+            if (owed > 0)
+                --owed;
+            else
+                out += kCrLf;
+        }
+    };
+    DumpLexer lexer(dump);
+    DumpStatement statement;
+    qsizetype copied = 0;
+    qsizetype section = 0;
+    for (int k = 0; lexer.next(statement); ++k) {
+        out += QStringView(dump).mid(copied, statement.from - copied);
+        copied = statement.from + statement.text.size();
+        while (section < reading.sections.size() && k >= reading.sections[section].end)
+            ++section;
+        const DumpSection *in = section < reading.sections.size() && k >= reading.sections[section].first && k < reading.trailer
+            ? &reading.sections[section]
+            : nullptr;
+        if (!in) {
+            out += statement.text; // the head and the trailer
+        } else if (in->name == QLatin1String(kCommonSectionName)) {
+            if (k == in->first && !list.isEmpty()) {
+                out += list;
+                owed = list.count(QLatin1Char('\n'));
+            }
+            leaveOut(statement.text);
+        } else if (!chosen.contains(in->name)) {
+            leaveOut(statement.text);
+        } else if (k == in->first) {
+            out += QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(in->name);
+            leaveOut(statement.text);
+        } else {
+            out += statement.text;
+        }
     }
-    AddStatements(out, reading, reading.trailer, static_cast<int>(reading.statements.size()));
-    return out.join(kCrLf) + kCrLf;
+    out += QStringView(dump).mid(copied);
+    return out;
 }

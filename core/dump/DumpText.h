@@ -11,8 +11,10 @@
 // The text of a dump file: what the server's dump tool writes (one section per database,
 // each opened by "/*!40000 DROP DATABASE IF EXISTS `name`*/;", the common database's
 // section last), with the common database's name replaced by a placeholder so that the
-// file loads into an installation whose common database has another name. Everything taken
-// from a dump comes from its one reading (DumpStatements.h).
+// file loads into an installation whose common database has another name (the load puts the
+// name where a statement names a database, DumpReader::written). Everything taken from a dump
+// comes from its one reading (DumpStatements.h); the functions here work on the text in place
+// or from that reading's places, never on a copy of its statements.
 
 // Stands for the common database's name, back-quotes included.
 inline constexpr const char *kCommonPlaceholder = "`____common____`";
@@ -42,23 +44,22 @@ struct DumpEstate {
     QString values;
 };
 
-// Every `commonDbName` (back-quoted, any letter case) becomes the placeholder.
-QString PutCommonPlaceholder(const QString &dump, const QString &commonDbName);
-// Every placeholder becomes `commonDbName`.
-QString PutCommonName(const QString &dump, const QString &commonDbName);
+// Every `commonDbName` (back-quoted, any letter case) becomes the placeholder. Pass the text in
+// with std::move to have it changed in place.
+QString PutCommonPlaceholder(QString dump, const QString &commonDbName);
 
 // The condominiums of a dump file's list that are not marked deleted, in file order, each
 // chosen, with their values as the server stores them.
 QList<DumpEstate> DumpEstates(const DumpReading &reading);
 
-// The dump with the rows of its list of condominiums cut down to those of the databases in
-// dbNames (letter for letter); the rest as it was. Throws DumpFormatError for a text that
-// is not a dump of ours.
-QString KeepHazakRows(const QString &dump, const QStringList &dbNames);
+// Cuts the rows of the dump's list of condominiums down to those of the databases in dbNames
+// (letter for letter), in place; the rest stays as it was. Throws DumpFormatError for a text
+// that is not a dump of ours, and leaves it as it was.
+void KeepHazakRows(QString &dump, const QStringList &dbNames);
 
-// The part of a dump file that adds its chosen condominiums to an installation: the head,
-// each chosen condominium's section (the section of its row's database, dropped and made
-// again), the chosen rows of the list put in with REPLACE (their columns named), and the
-// trailer. The rest of the common database is left out. Throws DumpFormatError when a chosen
-// row's database has no section of its own.
-QString FilterDumpForEstates(const DumpReading &reading, const QList<DumpEstate> &estates);
+// The part of a dump file (dump, and its reading) that adds its chosen condominiums to an
+// installation: the head, each chosen condominium's section (the section of its row's database,
+// dropped and made again), the chosen rows of the list put in with REPLACE (their columns
+// named), and the trailer, a statement a line. The rest of the common database is left out.
+// Throws DumpFormatError when a chosen row's database has no section of its own.
+QString FilterDumpForEstates(const QString &dump, const DumpReading &reading, const QList<DumpEstate> &estates);

@@ -7,13 +7,11 @@
 
 #include <functional>
 
-// The database server's command-line tools that write and load dumps, started without
-// a shell. The connection's password never stands on their command line nor in a file of
+// The database server's command-line tool that writes dumps, started without a shell. The connection's password never stands on their command line nor in a file of
 // any folder: each run hands the tool an anonymous memory file (mode 0600) through an
 // inherited descriptor. A tool is killed when the program ends, however it ends.
 
 inline constexpr const char *kDumpTool = "mariadb-dump";
-inline constexpr const char *kLoadTool = "mariadb";
 
 // Called now and then while a tool runs, so the window can show progress.
 using ProgressDot = std::function<void()>;

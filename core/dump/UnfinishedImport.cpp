@@ -15,6 +15,8 @@ namespace {
 
 const QString kSection = QStringLiteral("import");
 const QString kNewDatabases = QStringLiteral("new_databases");
+// The text earlier versions wrote into the working folder for the load tool to read.
+const QLatin1String kOldLoadFile("IMPORT.SQL");
 
 } // namespace
 
@@ -46,8 +48,8 @@ UnfinishedImportStep FindUnfinishedImport(TdmPartner &dm)
     DeleteFilesByPrefix(QDir::tempPath(), QStringLiteral("omnar-client-"), QStringLiteral("cnf"));
     if (!ImportUnfinished(dm.WorkDir))
         return {UnfinishedImportOutcome::None, {}, {}};
-    // What the killed import left: its load file and its account.
-    QFile::remove(dm.WorkDir + QLatin1String(kLoadFileName));
+    // What the killed import left: its account, and the load file of an earlier version.
+    QFile::remove(dm.WorkDir + kOldLoadFile);
     try {
         dm.ConnectToCommonRootOrExit();
         LoadAccount::DropLeftover(dm.connection(TdmPartner::dbCommonRoot), dm.params.commonDbName);

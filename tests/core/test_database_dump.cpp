@@ -90,6 +90,53 @@ TEST(DumpTools, OptionFileKeepsEveryCharacterOfThePassword)
     }
 }
 
+namespace {
+
+// Whether the process has ended (gone, or a zombie waiting for its parent).
+bool ProcessEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+} // namespace
+
+// The dump tool reads the connection's password from a descriptor of an anonymous memory file,
+// which no folder holds and which goes with the last process holding it, and it ends with the
+// program, however the program ends.
+TEST(DumpTools, ToolsReadTheirOptionsFromMemoryAndEndWithTheProgram)
+{
+    // A tool that tells its process id and where its option file is, and waits.
+    QTemporaryDir tools;
+    const QString told = tools.filePath(QStringLiteral("tool.txt"));
+    const QString tool = tools.filePath(QStringLiteral("tool"));
+    ASSERT_TRUE(WriteFile(tool, "#!/bin/sh\necho $$ $(readlink /proc/$$/fd/${1##*/}) > \"$OMNAR_TEST_TOLD.tmp\"\n"
+                                "mv \"$OMNAR_TEST_TOLD.tmp\" \"$OMNAR_TEST_TOLD\"\nexec sleep 600\n"));
+    ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMNAR_TEST_TOLD"), told);
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"), {QStringLiteral("--tool"), tool});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(told) || program.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_TRUE(QFile::exists(told)) << program.readAllStandardError().toStdString();
+    const QList<QByteArray> run = ReadFile(told).trimmed().split(' ');
+    const qint64 pid = run.value(0).toLongLong();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(run.value(1).startsWith("/memfd:omnar-client")) << run.value(1).toStdString();
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+    program.waitForFinished();
+    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(pid); }, 30000)) << "the tool runs on";
+    if (!ProcessEnded(pid))
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
 // A full dump loaded back over later changes gives the rows of the moment of the dump.
 TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
 {
@@ -128,7 +175,7 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     EXPECT_EQ(f.checksums(f.dm->params.commonDbName), commonBefore);
     EXPECT_FALSE(f.exists(db2));
 
-    // The state before the import was saved, and the load file is gone.
+    // The state before the import was saved; no file was written for another reader to load.
     const QString backup = QString::fromUtf8(ReadFile(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
     EXPECT_TRUE(backup.contains(db2));
     EXPECT_EQ(QFileInfo(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))).permissions() & kAnyone, kOwnerReadWrite);
@@ -137,14 +184,16 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("IMPORT.SQL"))));
     EXPECT_TRUE(f.dm->isConnected(TdmPartner::dbCommon));
 
-    // The traces tell the command but never the password.
+    // The traces tell the load's account and what it sent, but never a password.
     const QString trace = QString::fromUtf8(ReadFile(f.file(QStringLiteral("dmp/sql_import_debug.txt"))));
-    EXPECT_TRUE(trace.contains(QStringLiteral("\r\nCOMMAND=") + FindTool(QStringLiteral("mariadb")) + QStringLiteral(" --defaults-file=")))
+    EXPECT_TRUE(trace.contains(QStringLiteral("\r\nLoad connection=") + LoadAccount::AccountName(f.dm->params.commonDbName) + '@'))
         << trace.toStdString();
-    EXPECT_TRUE(trace.contains(QStringLiteral("Return code=0\r\nImport ended. Connection follows.\r\n")));
+    EXPECT_TRUE(trace.contains(QRegularExpression(QStringLiteral(
+        "\r\nStatements sent=[1-9][0-9]*, characters=[1-9][0-9]*, in [0-9]+ seconds\\.\r\nImport ended\\. Connection follows\\.\r\n"))))
+        << trace.toStdString();
     EXPECT_FALSE(trace.contains(TestServerSettings().password));
     const QString trace2 = QString::fromUtf8(ReadFile(f.file(QStringLiteral("dmp/sql_import_debug2.txt"))));
-    EXPECT_TRUE(trace2.endsWith("Start common db.\r\nDelete file: " + f.file(QStringLiteral("IMPORT.SQL")) + "\r\n"));
+    EXPECT_TRUE(trace2.endsWith("Start common db.\r\nLoaded condominiums upgraded.\r\n"));
     EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, f.dm->params.commonDbName}));
 }
 
@@ -296,9 +345,12 @@ TEST(DatabaseDump, FailedLoadBringsBackTheBackup)
         EXPECT_EQ(outcome, ImportOutcome::Failed);
         const QStringList texts = boxes.texts();
         ASSERT_GE(texts.size(), 2);
-        const QString loadError = texts[texts.size() - 2];
-        EXPECT_TRUE(loadError.startsWith("Kritikus hiba az adatbázis betöltése közben: " + f.file("IMPORT.SQL") + "\r\nHibakód: 1"))
-            << loadError.toStdString();
+        // The message names the file's line and the server's answer.
+        EXPECT_EQ(texts[texts.size() - 2], QStringLiteral("Kritikus hiba az adatbázis betöltése közben: a(z) %1. sorban kezdődő utasítást "
+                                                          "az adatbázis-kiszolgáló nem hajtotta végre: Table '%2.nincs_ilyen_tabla' "
+                                                          "doesn't exist")
+                                               .arg(text.left(cut).count('\n') + 1)
+                                               .arg(db1));
         EXPECT_EQ(texts.last(), QStringLiteral("Hiba történt az importálás során! Az adatbázis a biztonsági mentésből visszaállt az "
                                                "importálás előtti állapotába."));
 
@@ -681,6 +733,11 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
     const qsizetype list = text.indexOf(QStringLiteral("LOCK TABLES `hazak` WRITE;")); // in the common database's section
     ASSERT_GT(list, section);
     const QString pforgtet = QStringLiteral("CREATE TRIGGER `t` AFTER INSERT ON `pforgtet` FOR EACH ROW DELETE FROM `%1`.`partner`").arg(db2);
+    // A backslash inside a hexadecimal literal: a client tool takes "\'" for a quote in a text, and
+    // the "\c" in it for its command to drop the statement so far, so the rest of the line is run.
+    const auto hidden = [](const QString &payload) {
+        return "INSERT INTO `partner` (`partner_nev`, `partner_kod`) VALUES (x'\\',' \\c " + payload + " \\c \\R x');\r\n";
+    };
     const struct {
         const char *what;
         qsizetype at;
@@ -715,6 +772,12 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
         {"a listed database in hexadecimal", list, "INSERT INTO `hazak` (`haz_id`, `haz_nev`, `haz_section_nev`) VALUES (99,'x',0x6D7973716C);\r\n"},
         {"a listed database named by its columns", list,
          "INSERT INTO `hazak` (`haz_id`, `haz_nev`, `haz_section_nev`) VALUES (99,'x','mysql');\r\n", true},
+        {"a table of another database behind a hexadecimal literal", section, hidden("CREATE TABLE `" + db2 + "`.`aldozat` (a int);")},
+        {"another database dropped behind a hexadecimal literal", section, hidden("DROP DATABASE `" + db2 + "`;")},
+        {"an editor behind a hexadecimal literal", section, hidden("\\e")},
+        {"the end of the load behind a hexadecimal literal", section, hidden("\\q")},
+        {"another server behind a hexadecimal literal", section, hidden("\\r 127.0.0.1")},
+        {"a shell command behind a hexadecimal literal", section, hidden("\\! touch " + marker)},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -766,6 +829,50 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
         ASSERT_EQ(offered.size(), 2);
         EXPECT_TRUE(offered[0].existsAlready && offered[1].existsAlready);
         EXPECT_EQ(sums(), before);
+    }
+}
+
+// Texts typed into the books that hold the placeholder of the common database's name, or that
+// name itself in back-quotes, come back as typed, replaced or added: the load puts the name only
+// where a statement names a database.
+TEST(DatabaseDump, ValuesNamingTheCommonDatabaseComeBackAsTyped)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
+    const QString common = f.dm->params.commonDbName;
+    const QStringList typed = {"Kovács `____common____` Bt.", "USE `____common____`;", "____common____", "`____common____`",
+                               "Kovács `" + common + "` Bt.", "`" + common.toUpper() + "`"};
+    const QString file = f.file(QStringLiteral("minden.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+    // The rows as a file holds them, after the condominium's own partners.
+    QString text = LoadTextFile(file);
+    QStringList rows;
+    for (const QString &name : typed)
+        rows << "(" + db::QuoteText(name) + ",'k')";
+    const qsizetype partners = text.indexOf(QStringLiteral("UNLOCK TABLES;\r\n"), text.indexOf(QStringLiteral("LOCK TABLES `partner` WRITE;")));
+    ASSERT_GT(partners, 0);
+    text.insert(partners + 16, "INSERT INTO `partner` (`partner_nev`, `partner_kod`) VALUES " + rows.join(',') + ";\r\n");
+    ASSERT_TRUE(WriteFile(file, text.toUtf8()));
+    const auto names = [&] {
+        QStringList read;
+        QSqlQuery query = db::Exec(f.scratch.server(), QStringLiteral("SELECT partner_nev FROM %1.partner WHERE partner_kod = 'k' "
+                                                                      "ORDER BY partner_id").arg(db::QuoteName(db1)));
+        while (query.next())
+            read << query.value(0).toString();
+        return read;
+    };
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "replacing" : "adding");
+        f.exec(db1, QStringLiteral("DELETE FROM partner WHERE partner_kod = 'k'"));
+        boxes.clear();
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(ImportDatabase(*f.dm, file, ImportOptions{overwrite, QString()}, [](QList<DumpEstate> &) { return true; },
+                                 BoxConversation()),
+                  ImportOutcome::Imported);
+        EXPECT_EQ(boxes.texts().last(), kImported);
+        EXPECT_EQ(names(), typed);
+        EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, common}));
     }
 }
 
@@ -897,7 +1004,7 @@ TEST(DatabaseDump, AFileTheImportWouldRefuseIsNoExport)
         QString statement;     // the line the import would refuse
     } cases[] = {
         {"a trigger", "CREATE TRIGGER `naplo` AFTER INSERT ON `regi-adat` FOR EACH ROW SET @a = 1", "DROP TRIGGER `naplo`",
-         "DELIMITER ;;"},
+         "/*!50003 SET @saved_cs_results     = @@character_set_results */ ;"},
         {"a table name with a line break", "CREATE TABLE `sor\ntörés` (a int)", "DROP TABLE `sor\ntörés`",
          "DROP TABLE IF EXISTS `sor"},
     };
@@ -1078,23 +1185,9 @@ TEST(LoadAccount, HasRightsOnItsDatabasesOnly)
     EXPECT_FALSE(db::DatabaseExists(root, lookalike));
 }
 
-namespace {
 
-// Whether the process has ended (gone, or a zombie waiting for its parent).
-bool ProcessEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z";
-}
-
-} // namespace
-
-// The program killed while a replacing import loads: the load tool ends with it, and the next
-// start finds the import unfinished, offers the backup and brings the books back.
+// The program killed while a replacing import loads: the next start finds the import unfinished,
+// offers the backup and brings the books back.
 TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
 {
     DumpInstallation f;
@@ -1110,43 +1203,28 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     const QString ask = QStringLiteral("Az előző adatbázis importálás nem fejeződött be, az adatbázis hiányos lehet!\r\n"
                                        "Betölti az importálás előtt készült biztonsági mentést (AUTOSAVE_BEFORE_IMPORT.Omnar)?");
 
-    // A load tool that tells its process id and its first argument, and waits in place of loading.
-    QTemporaryDir tools;
-    const QString toolPid = tools.filePath(QStringLiteral("tool.pid"));
-    const QString tool = tools.filePath(QStringLiteral("mariadb"));
-    ASSERT_TRUE(WriteFile(tool, "#!/bin/sh\necho $$ \"$1\" > \"$OMNAR_TEST_TOOL_PID.tmp\"\nmv \"$OMNAR_TEST_TOOL_PID.tmp\" \"$OMNAR_TEST_TOOL_PID\"\n"
-                                "exec sleep 600\n"));
-    ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-
+    // The program stops at the load's first statement of the condominium, as if it were killed
+    // while the server works on that.
+    QTemporaryDir stops;
+    const QString stopped = stops.filePath(QStringLiteral("stopped"));
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), tools.path() + ':' + env.value(QStringLiteral("PATH")));
-    env.insert(QStringLiteral("OMNAR_TEST_TOOL_PID"), toolPid);
+    env.insert(QStringLiteral("OMNAR_TEST_STOP_AT"), QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(db1));
+    env.insert(QStringLiteral("OMNAR_TEST_STOPPED"), stopped);
     program.setProcessEnvironment(env);
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"),
                   {f.work.path(), f.dm->params.commonDbName, file});
     ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(toolPid) || program.state() == QProcess::NotRunning; }, 120000));
-    ASSERT_TRUE(QFile::exists(toolPid)) << program.readAllStandardError().toStdString();
-    const QList<QByteArray> toolRun = ReadFile(toolPid).trimmed().split(' '); // its process id and first argument
-    const qint64 loader = toolRun.value(0).toLongLong();
-    ASSERT_GT(loader, 0);
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(stopped) || program.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_TRUE(QFile::exists(stopped)) << program.readAllStandardError().toStdString();
 
-    // The tool reads its password from a descriptor of an anonymous memory file, which no
-    // folder holds and which goes with the last process holding it.
-    const QString optionsArgument = QString::fromUtf8(toolRun.value(1));
-    ASSERT_TRUE(optionsArgument.startsWith(QStringLiteral("--defaults-file=/proc/self/fd/"))) << optionsArgument.toStdString();
-    const QString options = QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(loader).arg(optionsArgument.section('/', -1)));
-    EXPECT_TRUE(options.startsWith(QStringLiteral("/memfd:omnar-client"))) << options.toStdString();
-
-    // The databases are dropped by now, and the import is marked.
+    // The databases are dropped by now and the import is marked; no file holds the books for a
+    // tool to load.
     EXPECT_TRUE(QFile::exists(mark));
     EXPECT_FALSE(f.exists(db1));
+    EXPECT_EQ(QDir(f.work.path()).entryList({QStringLiteral("*.sql"), QStringLiteral("*.SQL")}, QDir::Files), QStringList());
     ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
     program.waitForFinished();
-    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(loader); }, 30000)) << "the load tool runs on";
-    if (!ProcessEnded(loader))
-        ::kill(static_cast<pid_t>(loader), SIGKILL);
     const auto loadAccounts = [&] {
         return db::Scalar(f.scratch.server(), QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"),
                           {LoadAccount::AccountName(f.dm->params.commonDbName)})

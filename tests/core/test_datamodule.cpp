@@ -374,18 +374,18 @@ TEST(DataModule, ThePasswordIsNotHandedToAProgramAskingForItAsItIs)
         const char *address; // where the fake server listens: 127.0.0.1 on the local server's port, or kOpenFolder
         QByteArray method;
         QByteArray question;
-        bool tool; // the server's load tool connects, not the program
+        bool tool; // the server's dump tool connects, not the program
     } cases[] = {
         {"on the local server's port, no local server running", "localhost", "127.0.0.1", "mysql_clear_password", "", false},
         {"127.0.0.1 on the local server's port", "127.0.0.1", "127.0.0.1", "mysql_clear_password", "", false},
         {"the local server's socket in a folder others may enter", "localhost", kOpenFolder, "mysql_clear_password", "", false},
         {"another machine asking for the clear-text method", "127.0.0.2", "127.0.0.2", "mysql_clear_password", "", false},
         {"another machine asking through the dialog method", "127.0.0.2", "127.0.0.2", "dialog", "\x05Password: ", false},
-        {"the load tool, the local server's port", "localhost", "127.0.0.1", "mysql_clear_password", "", true},
-        {"the load tool, 127.0.0.1 on the local server's port", "127.0.0.1", "127.0.0.1", "mysql_clear_password", "", true},
-        {"the load tool, the local server's socket in a folder others may enter", "localhost", kOpenFolder,
+        {"the dump tool, the local server's port", "localhost", "127.0.0.1", "mysql_clear_password", "", true},
+        {"the dump tool, 127.0.0.1 on the local server's port", "127.0.0.1", "127.0.0.1", "mysql_clear_password", "", true},
+        {"the dump tool, the local server's socket in a folder others may enter", "localhost", kOpenFolder,
          "mysql_clear_password", "", true},
-        {"the load tool, another machine asking for the clear-text method", "127.0.0.2", "127.0.0.2", "mysql_clear_password", "",
+        {"the dump tool, another machine asking for the clear-text method", "127.0.0.2", "127.0.0.2", "mysql_clear_password", "",
          true},
     };
     for (const auto &c : cases) {
@@ -404,7 +404,7 @@ TEST(DataModule, ThePasswordIsNotHandedToAProgramAskingForItAsItIs)
             settings.host = QString::fromLatin1(c.host);
             settings.port = fake.port();
             settings.password = password;
-            EXPECT_FALSE(RunTool(FindTool(kLoadTool), {"--execute=SELECT 1"}, settings).ok);
+            EXPECT_FALSE(RunTool(FindTool(kDumpTool), {"--no-data", "mysql"}, settings).ok);
         } else {
             ProgramParameters parameters = LoadParameterFile(work.path());
             for (ServerParams *server : {&parameters.kozos, &parameters.estate, &parameters.config}) {

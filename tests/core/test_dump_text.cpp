@@ -93,8 +93,48 @@ TEST(DumpText, PlaceholderStandsForTheCommonNameInAnyCase)
     const QString raw = QStringLiteral("USE `ThKozos`;\r\nSELECT * FROM `thkozos`.hazak; `thkozos_haz_1`");
     const QString dump = PutCommonPlaceholder(raw, QStringLiteral("thkozos"));
     EXPECT_EQ(dump, QStringLiteral("USE `____common____`;\r\nSELECT * FROM `____common____`.hazak; `thkozos_haz_1`"));
-    EXPECT_EQ(PutCommonName(dump, QStringLiteral("masik")),
-              QStringLiteral("USE `masik`;\r\nSELECT * FROM `masik`.hazak; `thkozos_haz_1`"));
+}
+
+// What a load sends is written from the tokens the reader judged, a statement at a time: the
+// version comments every server runs are left out, one a server may pass over is kept around
+// its statement, and the placeholder becomes the common database's name only where a
+// statement names a database, never inside a value.
+TEST(DumpText, TheLoadWritesEachStatementFromItsTokens)
+{
+    QString dump = ToolShapedDump();
+    dump.insert(dump.indexOf(QStringLiteral("/*!40103 SET TIME_ZONE=@OLD")), QStringLiteral("/*M!100616 SET NOTE_VERBOSITY=@OLD_NOTE_VERBOSITY */;\r\n"));
+    const QString values = QStringLiteral("(3,'`____common____`','____common____ `kozos`',_utf8mb4'a''b',x'c3A9',b'',X'')");
+    dump.insert(dump.indexOf(QStringLiteral("/*!40000 ALTER TABLE `pforgtet` ENABLE KEYS")),
+                QStringLiteral("INSERT INTO `pforgtet` VALUES\r\n") + values + QStringLiteral(";\r\n"));
+    DumpReader reader(dump);
+    QStringList sent;
+    while (reader.next())
+        sent << reader.written(QStringLiteral("kozos"));
+    ASSERT_EQ(reader.reading().fault, QString());
+    const QStringList expected = {
+        "SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT",
+        "DROP DATABASE IF EXISTS `src_haz_1`",
+        "CREATE DATABASE IF NOT EXISTS `src_haz_1` DEFAULT CHARACTER SET latin2 COLLATE latin2_general_ci",
+        "SET @saved_cs_client=@@character_set_client",
+        "CREATE TABLE `pforgtet`(`pforgtet_id` int(11) NOT NULL AUTO_INCREMENT,`pforgtet_pforgfej_id` int(11) unsigned zerofill "
+        "DEFAULT NULL,`pforgtet_osszeg` decimal(15,2) NOT NULL DEFAULT -0.50,`pforgtet_szoveg` varchar(255) CHARACTER SET latin2 "
+        "COLLATE latin2_bin DEFAULT 'a''b' COMMENT 'megj.',`pforgtet_tipus` enum('B','K') DEFAULT 'B',`pforgtet_jel` bit(1) DEFAULT "
+        "b'0',`pforgtet_kep` longblob,`pforgtet_mod` timestamp NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp(),"
+        "PRIMARY KEY(`pforgtet_id`),UNIQUE KEY `egyedi`(`pforgtet_szoveg`(20),`pforgtet_id`),KEY `pforgfej_id`(`pforgtet_pforgfej_id`) "
+        "USING BTREE,CONSTRAINT `fej` FOREIGN KEY(`pforgtet_pforgfej_id`) REFERENCES `pforgfej`(`pforgfej_id`) ON DELETE CASCADE) "
+        "ENGINE=InnoDB AUTO_INCREMENT=9 DEFAULT CHARSET=latin2 COLLATE=latin2_general_ci ROW_FORMAT=DYNAMIC COMMENT='tételek'",
+        "INSERT INTO `pforgtet` VALUES(1,NULL,-2.50,'Fő (utca), O\\'Brien \\\\ -- ; /* */ \\n','B',b'1',0x4142,"
+        "'2026-01-15 10:00:00'),(2,1,1.5e-05,'',_binary 'K',0x41,X'41',NULL)",
+        "INSERT INTO `pforgtet` VALUES" + QString(values).replace("_utf8mb4'", "_utf8mb4 '"),
+        "DROP DATABASE IF EXISTS `kozos`",
+        "CREATE DATABASE IF NOT EXISTS `kozos` DEFAULT CHARACTER SET latin2 COLLATE latin2_general_ci",
+        "USE `kozos`",
+        "/*M!100616 SET NOTE_VERBOSITY=@OLD_NOTE_VERBOSITY */",
+    };
+    for (const QString &statement : expected)
+        EXPECT_TRUE(sent.contains(statement)) << statement.toStdString();
+    EXPECT_FALSE(sent.join('\n').contains(QStringLiteral("sandbox")));
+    EXPECT_EQ(sent.size(), ReadDump(dump).statements);
 }
 
 // A list row that the server would store otherwise than read, or not at all, is a fault.
@@ -127,7 +167,8 @@ TEST(DumpText, PartialExportKeepsTheChosenRows)
     mini.hazakRows = {QStringLiteral("(1,'Egy (1), \\'a\\'','src_haz_1',NULL,1,NULL)"), second, third,
                       QStringLiteral("(4,'Négy','src_haz_3',NULL,3,NULL)")};
     // Names compare letter for letter.
-    const QString cut = KeepHazakRows(mini.text(), {QStringLiteral("src_haz_1"), QStringLiteral("src_haz_3")});
+    QString cut = mini.text();
+    KeepHazakRows(cut, {QStringLiteral("src_haz_1"), QStringLiteral("src_haz_3")});
     const QList<DumpEstate> kept = DumpEstates(ReadDump(cut));
     EXPECT_EQ(DbNames(kept), QStringList({"src_haz_1", "src_haz_3"}));
     EXPECT_EQ(kept[0].name, QStringLiteral("Egy (1), 'a'"));
@@ -138,27 +179,33 @@ TEST(DumpText, PartialExportKeepsTheChosenRows)
 TEST(DumpText, FilterForAddingTakesTheChosenSectionsAndRows)
 {
     MiniDump mini;
-    const DumpReading reading = ReadDump(mini.text());
+    const QString text = mini.text();
+    const DumpReading reading = ReadDump(text);
     QList<DumpEstate> estates = DumpEstates(reading);
     ASSERT_EQ(estates.size(), 2);
     estates[0].chosen = false;
 
-    const QString filtered = FilterDumpForEstates(reading, estates);
+    const QString filtered = FilterDumpForEstates(text, reading, estates);
     EXPECT_TRUE(filtered.startsWith(QStringLiteral("/*!40101 SET NAMES utf8mb4 */;")));
     EXPECT_FALSE(filtered.contains(QStringLiteral("src_haz_1")));
-    EXPECT_TRUE(filtered.contains(QStringLiteral("DROP DATABASE IF EXISTS `src_haz_2`;\r\nCREATE DATABASE")));
+    EXPECT_TRUE(filtered.contains(QStringLiteral("DROP DATABASE IF EXISTS `src_haz_2`;\r\n\r\nCREATE DATABASE")));
     EXPECT_FALSE(filtered.contains(QStringLiteral("/*!40000 DROP DATABASE")));
     // The rest of the common database stays out; its list gets the chosen row by column name.
     EXPECT_FALSE(filtered.contains(QStringLiteral("common_param")));
     EXPECT_TRUE(filtered.contains(QStringLiteral(
         "USE `____common____`;\r\nLOCK TABLES `hazak` WRITE;\r\nREPLACE INTO `hazak` (`haz_id`, `haz_nev`, `haz_section_nev`, "
-        "`haz_torolve`, `haz_ossz_albetet`, `haz_last_webexport`) VALUES\r\n(2,'Ház 2','src_haz_2',NULL,11,NULL);\r\nUNLOCK TABLES;\r\n"
-        "/*!40103 SET TIME_ZONE=@OLD_TIME_ZONE */;")));
+        "`haz_torolve`, `haz_ossz_albetet`, `haz_last_webexport`) VALUES\r\n(2,'Ház 2','src_haz_2',NULL,11,NULL);\r\nUNLOCK TABLES;\r\n")));
     EXPECT_TRUE(filtered.endsWith(QStringLiteral("/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\r\n")));
+    // Every statement taken stands on its line of the file, so that a line named is the file's.
+    for (const QString &statement : {QStringLiteral("CREATE TABLE `t`"), QStringLiteral("/*!40103 SET TIME_ZONE=@OLD_TIME_ZONE */;")}) {
+        SCOPED_TRACE(statement.toStdString());
+        const auto lineOf = [&](const QString &in, qsizetype from) { return in.left(in.indexOf(statement, from)).count('\n'); };
+        EXPECT_EQ(lineOf(filtered, filtered.indexOf("src_haz_2")), lineOf(text, text.indexOf("src_haz_2")));
+    }
 }
 
-// Only the statements a dump of our databases holds pass, read as the load tool and the
-// server read them; anything else names the first line that does not belong.
+// Only the statements a dump of our databases holds pass, read as the server reads them;
+// anything else names the first line that does not belong.
 TEST(DumpText, OnlyTheStatementsOfADumpPass)
 {
     const QString dump = ToolShapedDump();
@@ -175,7 +222,12 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
     const qsizetype useLine = dump.left(dump.indexOf("USE `src_haz_1`;")).count('\n') + 1;
     const QString inList = QStringLiteral("LOCK TABLES `hazak` WRITE;\r\n"); // in the common database's section
     const qsizetype listLine = dump.left(dump.indexOf(inList)).count('\n') + 2;
-    const QString longLine = QStringLiteral("-- ") + QString(kLongestDumpLine, QLatin1Char('x'));
+    const QString longStatement = QStringLiteral("INSERT INTO `pforgtet` VALUES ('") + QString(kLongestDumpStatement, QLatin1Char('x'))
+        + QStringLiteral("');");
+    QString manyTokens = QStringLiteral("INSERT INTO `pforgtet` VALUES (1");
+    for (qsizetype k = 0; k < kMostDumpStatementTokens / 2; ++k)
+        manyTokens += QLatin1String(",1");
+    manyTokens += QStringLiteral(");");
     const QString passedOver = QStringLiteral(
         "CREATE TABLE `x` (`a` int) ENGINE=MyISAM /*!99999 COLLATE */ DATA /*!99999 COLLATE */ DIRECTORY /*!99999 COMMENT */ = '/tmp';");
     // Puts lines into the dump after `after` (its first occurrence).
@@ -308,9 +360,24 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
              .replace("/*!40111 SET SQL_NOTES=@OLD_SQL_NOTES */;", "/*!40111 SET SQL_NOTES=@OLD_SQL_NOTES */;\r\n/*M!100616 SET NOTE_VERBOSITY=@OLD_NOTE_VERBOSITY */;"),
          ""},
         {"a version the server reads as text", with(inHead, "/*!4010 SET NAMES utf8 */;\r\n"), notOurs.arg(headLine).arg("/*!4010 SET NAMES utf8 */;")},
-        {"a NUL character, where the load tool stops", with(afterLock, QStringLiteral("INSERT INTO `pforgtet` VALUES ('a") + QChar(0) + "b');\r\n"),
+        {"a NUL character", with(afterLock, QStringLiteral("INSERT INTO `pforgtet` VALUES ('a") + QChar(0) + "b');\r\n"),
          notOurs.arg(lockLine).arg(QStringLiteral("INSERT INTO `pforgtet` VALUES ('a") + QChar(0) + "b');")},
-        {"a line the load tool reads in pieces", with(afterLock, longLine + "\r\n"), notOurs.arg(lockLine).arg(longLine.left(80))},
+        {"a statement longer than the reading takes", with(afterLock, longStatement + "\r\n"), notOurs.arg(lockLine).arg(longStatement.left(80))},
+        {"a statement of more tokens than the reading takes", with(afterLock, manyTokens + "\r\n"), notOurs.arg(lockLine).arg(manyTokens.left(80))},
+        {"a long comment line", with(afterLock, "-- " + QString(kLongestDumpStatement, 'x') + "\r\n"), ""},
+        // Hexadecimal and bit literals hold nothing but their digits; the server would read the rest otherwise.
+        {"a hexadecimal literal of what is no hexadecimal digit",
+         with(afterLock, "INSERT INTO `partner` (`partner_nev`, `partner_kod`) VALUES (x'\\',' \\c SHUTDOWN; \\c \\R x');\r\n"),
+         notOurs.arg(lockLine).arg(QStringLiteral("INSERT INTO `partner` (`partner_nev`, `partner_kod`) VALUES (x'\\',' \\c SHUTDOWN; \\c \\R x');").left(80))},
+        {"a hexadecimal literal of a letter past f", with(afterLock, "INSERT INTO `pforgtet` VALUES (x'4G');\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` VALUES (x'4G');")},
+        {"a hexadecimal literal of an odd count", with(afterLock, "INSERT INTO `pforgtet` VALUES (X'414');\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` VALUES (X'414');")},
+        {"a bit literal of a 2", with(afterLock, "INSERT INTO `pforgtet` VALUES (b'012');\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` VALUES (b'012');")},
+        {"a bit literal of a blank", with(afterLock, "INSERT INTO `pforgtet` VALUES (B' 1');\r\n"),
+         notOurs.arg(lockLine).arg("INSERT INTO `pforgtet` VALUES (B' 1');")},
+        {"empty and full hexadecimal and bit literals", with(afterLock, "INSERT INTO `pforgtet` VALUES (x'',X'0aF9',b'',B'0110');\r\n"), ""},
         {"the common database's placeholder in other letters", QString(dump).replace("`____common____`", "`____COMMON____`"),
          notOurs.arg(sectionLine + 1).arg("/*!40000 DROP DATABASE IF EXISTS `____COMMON____`*/;")},
         // The list of condominiums names the databases that deleting a condominium drops.
@@ -359,19 +426,19 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
 
     // The text made for adding: plain DROP DATABASE for the sections, then the list's rows.
     const DumpReading reading = ReadDump(dump);
-    const QString adding = FilterDumpForEstates(reading, DumpEstates(reading));
+    const QString adding = FilterDumpForEstates(dump, reading, DumpEstates(reading));
     EXPECT_EQ(ReadDump(adding, DumpTextKind::Adding).fault, QString());
-    const DumpReading withOfficeTables = ReadDump(with(inSection, officeTables));
-    const QString officeAdding = FilterDumpForEstates(withOfficeTables, DumpEstates(withOfficeTables));
-    EXPECT_TRUE(officeAdding.contains(QString(officeTables).replace("\r\n\r\n", "\r\n")));
+    const QString withOffice = with(inSection, officeTables);
+    const DumpReading withOfficeTables = ReadDump(withOffice);
+    const QString officeAdding = FilterDumpForEstates(withOffice, withOfficeTables, DumpEstates(withOfficeTables));
+    EXPECT_TRUE(officeAdding.contains(officeTables));
     EXPECT_EQ(ReadDump(officeAdding, DumpTextKind::Adding).fault, QString());
     EXPECT_NE(ReadDump(adding).fault, QString());
     EXPECT_NE(ReadDump(dump, DumpTextKind::Adding).fault, QString());
-    const QString listUpdate = QStringLiteral("UNLOCK TABLES;\r\n/*!40103");
-    EXPECT_NE(ReadDump(QString(adding).insert(adding.indexOf(listUpdate) + 16, "DELETE FROM `hazak`;\r\n"), DumpTextKind::Adding).fault,
-              QString());
+    const qsizetype listUpdate = adding.indexOf(QStringLiteral("UNLOCK TABLES;\r\n"), adding.indexOf(QStringLiteral("REPLACE INTO `hazak`")));
+    EXPECT_NE(ReadDump(QString(adding).insert(listUpdate + 16, "DELETE FROM `hazak`;\r\n"), DumpTextKind::Adding).fault, QString());
     // The section that a chosen row names is the one taken, letter for letter.
     QList<DumpEstate> renamed = DumpEstates(reading);
     renamed[0].dbName = QStringLiteral("SRC_HAZ_1");
-    EXPECT_THROW(FilterDumpForEstates(reading, renamed), DumpFormatError);
+    EXPECT_THROW(FilterDumpForEstates(dump, reading, renamed), DumpFormatError);
 }
