@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStringDecoder>
 #include <QUuid>
 
 #include <new>
@@ -34,6 +35,12 @@ void Dot(const ProgressDot &dot)
 QString NotTheDumpsOwn(const QString &dbName)
 {
     return QStringLiteral("A(z) %1 adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!").arg(dbName);
+}
+
+// A file whose text, or a statement of it, does not fit in the memory.
+QString OutOfMemory(const QString &file)
+{
+    return QStringLiteral("Nem sikerült betölteni adatbázist: ") + file + QStringLiteral(" Hiba: nincs elég memória a file beolvasásához.");
 }
 
 QSet<QString> LowerSet(const QStringList &names)
@@ -233,14 +240,13 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
 std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite, Conversation &talk)
 {
     const QString file = Unquoted(fileName);
-    const QString failed = QStringLiteral("Nem sikerült betölteni adatbázist: ") + file + QStringLiteral(" Hiba: ");
     try {
         return CheckDumpText(file, LoadTextFile(file), overwrite, talk);
     } catch (const FileError &e) {
-        talk.tell(ErrorNotice(failed + e.message()));
+        talk.tell(ErrorNotice(QStringLiteral("Nem sikerült betölteni adatbázist: ") + file + QStringLiteral(" Hiba: ") + e.message()));
     } catch (const std::bad_alloc &) {
         // What the reading held is let go; nothing has changed.
-        talk.tell(ErrorNotice(failed + QStringLiteral("nincs elég memória a file beolvasásához.")));
+        talk.tell(ErrorNotice(OutOfMemory(file)));
     }
     return std::nullopt;
 }
@@ -464,7 +470,22 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
     } catch (const db::DbError &e) {
         talk.tell(ErrorNotice(e.message()));
         return ImportOutcome::NotStarted;
+    } catch (const std::bad_alloc &) {
+        talk.tell(ErrorNotice(OutOfMemory(file)));
+        return ImportOutcome::NotStarted;
     }
+
+    // The text waits in UTF-8, about half its size, while the backup is taken, so that the backup's
+    // text is not held beside it whole.
+    QByteArray waiting;
+    try {
+        waiting = content.toUtf8();
+    } catch (const std::bad_alloc &) {
+        talk.tell(ErrorNotice(OutOfMemory(file)));
+        return ImportOutcome::NotStarted;
+    }
+    content = QString();
+    dump.reset();
 
     // Without a backup nothing is changed.
     const QString backup = dm.WorkDir + QLatin1String(kBackupBeforeImport);
@@ -477,6 +498,13 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
         talk.tell(ErrorNotice(QStringLiteral("Hiba lépett fel a biztonsági mentés során! ") + backupError));
         return ImportOutcome::NotStarted;
     }
+    try {
+        content = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(waiting);
+    } catch (const std::bad_alloc &) {
+        talk.tell(ErrorNotice(OutOfMemory(file)));
+        return ImportOutcome::NotStarted;
+    }
+    waiting = QByteArray();
 
     const QSet<QString> existed = LowerSet(before);
     QStringList made; // the databases the load makes that were not there before

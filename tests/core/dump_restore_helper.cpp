@@ -8,6 +8,11 @@
 // With --tool it runs a program as the server's tools are run, for a test that kills it meanwhile.
 //
 //   dump_restore_helper --tool <program>
+//
+// With --check it checks a dump file as an import does, with no more than the given megabytes of
+// address space beyond what it holds when it begins, and prints what the import tells.
+//
+//   dump_restore_helper --check <dump file> <megabytes>
 
 #include "core/db/DataModule.h"
 #include "core/dump/DatabaseImport.h"
@@ -17,12 +22,34 @@
 #include <QFile>
 #include <QThread>
 
+#include <cstdio>
+
+#include <sys/resource.h>
+
 namespace {
 
 class AnswerYes final : public MessagePresenter {
 public:
     MessageReply present(const MessageRequest &) override { return MessageReply{static_cast<int>(DlgButton::Yes), {}}; }
 };
+
+// Prints what it is told.
+class Printed final : public Conversation {
+public:
+    void tell(const Notice &notice) override { std::printf("%s\n", notice.text.toUtf8().constData()); }
+    bool ask(const QString &) override { return false; }
+};
+
+qint64 AddressSpace()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
 
 } // namespace
 
@@ -35,6 +62,14 @@ int main(int argc, char **argv)
         settings.host = QStringLiteral("db.example.org");
         settings.password = QStringLiteral("titkos");
         return RunTool(args[2], {}, settings).ok ? 0 : 1;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("--check")) {
+        Printed printed;
+        const rlimit limit{static_cast<rlim_t>(AddressSpace() + args[3].toLongLong() * 1024 * 1024),
+                           static_cast<rlim_t>(AddressSpace() + args[3].toLongLong() * 1024 * 1024)};
+        if (AddressSpace() < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            return 3;
+        return CheckDataBase(args[2], true, printed) ? 1 : 0;
     }
     if (args.size() != 4)
         return 2;

@@ -3,6 +3,7 @@
 #include "core/dump/DatabaseImport.h"
 #include "core/dump/LoadAccount.h"
 #include "core/dump/UnfinishedImport.h"
+#include "bench/PeakMemory.h"
 #include "core/platform/FileUtils.h"
 #include "core/ui/DumpBoxes.h"
 #include "tests/core/DumpFixtures.h"
@@ -874,6 +875,46 @@ TEST(DatabaseDump, ValuesNamingTheCommonDatabaseComeBackAsTyped)
         EXPECT_EQ(names(), typed);
         EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, common}));
     }
+}
+
+// Exporting a book, checking its file and importing it hold at most four times the file's size
+// at their peak: the reading holds one statement at a time, the text is changed in place and
+// never copied whole, and the file's text waits in half its size while the backup is taken.
+TEST(DatabaseDump, ExportAndImportHoldAtMostFourTimesTheFile)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
+    f.exec(db1, QStringLiteral("INSERT INTO partner (partner_kod, partner_nev, partner_email, partner_adoszam, partner_username, "
+                               "partner_utolso_utal) SELECT CONCAT('K', seq), CONCAT('Partner ő ', seq, ' Kft.'), "
+                               "CONCAT('partner', seq, '@pelda.hu'), LPAD(seq, 11, '1'), CONCAT('felhasznalo', seq), seq / 100 "
+                               "FROM seq_1_to_120000"));
+    const QString file = f.file(QStringLiteral("nagy.Omnar"));
+    const auto megabytes = [](qint64 bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; };
+
+    const bench::PeakMemory exporting;
+    if (!exporting.available())
+        GTEST_SKIP() << "the kernel does not let the peak memory be measured";
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+    const qint64 exported = exporting.growth();
+    const qint64 size = QFileInfo(file).size();
+    ASSERT_GT(size, 10 * 1024 * 1024);
+    EXPECT_LT(exported, 4 * size) << megabytes(exported) << " for " << megabytes(size);
+
+    const bench::PeakMemory checking;
+    EXPECT_TRUE(CheckDataBase(file, true, BoxConversation()).has_value());
+    const qint64 checked = checking.growth();
+    EXPECT_LT(checked, 4 * size) << megabytes(checked) << " for " << megabytes(size);
+
+    // Over books of the same size, whose backup is taken first.
+    f.exec(db1, QStringLiteral("DELETE FROM partner WHERE partner_id > 119000"));
+    const bench::PeakMemory importing;
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(ImportDatabase(*f.dm, file, Replacing(), {}, BoxConversation()), ImportOutcome::Imported);
+    const qint64 imported = importing.growth();
+    EXPECT_LT(imported, 4 * size) << megabytes(imported) << " for " << megabytes(size);
+    EXPECT_EQ(db::Scalar(f.scratch.server(), QStringLiteral("SELECT COUNT(*) FROM %1.partner").arg(db::QuoteName(db1))).toInt(),
+              120002);
 }
 
 // A dump that fails keeps the file of the same name as it was.

@@ -1,11 +1,17 @@
+#include "core/dump/DatabaseImport.h"
 #include "core/dump/DumpLexer.h"
 #include "core/dump/DumpStatements.h"
 #include "core/dump/DumpText.h"
 #include "core/platform/ProgramValues.h"
 #include "tests/core/DumpFixtures.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -441,4 +447,29 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
     QList<DumpEstate> renamed = DumpEstates(reading);
     renamed[0].dbName = QStringLiteral("SRC_HAZ_1");
     EXPECT_THROW(FilterDumpForEstates(dump, reading, renamed), DumpFormatError);
+}
+
+// A file whose reading needs more memory than there is is refused, with nothing changed,
+// and the program goes on: here a statement of two million values, checked with 40 MB of
+// address space to spare.
+TEST(DumpText, AFileTooLargeForTheMemoryIsRefused)
+{
+    QString huge = QStringLiteral("INSERT INTO `t` VALUES\r\n(1");
+    for (int k = 0; k < 2 * 1024 * 1024; ++k)
+        huge += QLatin1String(",1");
+    huge += QStringLiteral(");\r\n");
+    QString text = MiniDump().text();
+    text.insert(text.indexOf(QStringLiteral("INSERT INTO `t`")), huge);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("nagy.Omnar"));
+    ASSERT_TRUE(WriteFile(file, text.toUtf8()));
+
+    QProcess check;
+    check.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"),
+                {QStringLiteral("--check"), file, QStringLiteral("40")});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    EXPECT_EQ(check.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(check.readAllStandardOutput()),
+              "Nem sikerült betölteni adatbázist: " + file + " Hiba: nincs elég memória a file beolvasásához.\n");
 }
