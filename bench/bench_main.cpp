@@ -4,6 +4,7 @@
 #include "bank/Matching.h"
 #include "bank/StatementFileImport.h"
 #include "bench/Generator.h"
+#include "bench/PeakMemory.h"
 #include "bench/ReadReplay.h"
 #include "bench/ReferenceRuns.h"
 #include "bench/PerUnitProcedure.h"
@@ -17,6 +18,8 @@
 #include "core/db/DatabaseSetup.h"
 #include "core/db/EstateList.h"
 #include "core/db/SqlScript.h"
+#include "core/dump/DatabaseDump.h"
+#include "core/dump/DatabaseImport.h"
 #include "core/books/DueDates.h"
 #include "core/estate/EstateChoice.h"
 #include "core/estate/EstateManagement.h"
@@ -803,10 +806,54 @@ void PrintScaling(const QList<int> &sizes, const QList<QMap<QString, Measured>> 
     }
 }
 
+const QString kDumpMemory = QStringLiteral("dump-memory");
+
+// Keeps quiet about what it is told and answers no.
+class Quiet final : public Conversation {
+public:
+    void tell(const Notice &notice) override { m_texts << notice.text; }
+    bool ask(const QString &) override { return false; }
+    QString text() const { return m_texts.join(QLatin1Char(' ')); }
+
+private:
+    QStringList m_texts;
+};
+
+// The peak memory of a dump of the installation, its file's size the reference: the export,
+// which reads its text back as the import would, and the import's check of the file.
+void PrintDumpMemory(const BenchContext &context)
+{
+    const QString file = QDir(context.workDir).filePath(QStringLiteral("bench.Omnar"));
+    const bench::PeakMemory exporting;
+    if (!exporting.available()) {
+        std::printf("%s: the kernel does not let the peak memory be measured\n\n", qPrintable(kDumpMemory));
+        return;
+    }
+    const QString error = ExportToFile(InstallationDumpSource(*context.dm), file);
+    if (!error.isEmpty())
+        throw std::runtime_error("the export failed: " + error.toStdString());
+    const qint64 exported = exporting.growth();
+    const double size = static_cast<double>(QFileInfo(file).size());
+    const bench::PeakMemory checking;
+    Quiet told;
+    if (!CheckDataBase(file, true, told))
+        throw std::runtime_error("the import refused the export: " + told.text().toStdString());
+    const qint64 checked = checking.growth();
+    QFile::remove(file);
+    constexpr double kMegabyte = 1024 * 1024;
+    std::printf("%-38s %12s   %-30s %9s %6s\n", "memory", "peak MB", "reference", "MB", "ratio");
+    for (const auto &[title, peak] : {std::pair{"dump-memory: the export's read-back", exported},
+                                      std::pair{"dump-memory: the import's check", checked}})
+        std::printf("%-38s %12.1f   %-30s %9.1f %6.2f\n", title, static_cast<double>(peak) / kMegabyte, "the file's size",
+                    size / kMegabyte, Ratio(static_cast<double>(peak), size));
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::GeneratorOptions &options, int runs)
 {
     QStringList only = parser.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QStringList known;
+    QStringList known{kDumpMemory};
     for (const Benchmark &benchmark : Benchmarks())
         known << benchmark.name;
     for (const QString &name : only)
@@ -861,7 +908,9 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
             CheckImportEquivalence(context);
         if (only.isEmpty() || only.contains(QStringLiteral("summary-per-unit")))
             CheckPerUnitEquivalence(context);
-        PrintHead();
+        const bool timed = only.isEmpty() || only != QStringList{kDumpMemory};
+        if (timed)
+            PrintHead();
         QMap<QString, Measured> measured;
         for (const Benchmark &benchmark : Benchmarks()) {
             if (!only.isEmpty() && !only.contains(benchmark.name))
@@ -871,7 +920,10 @@ int Run(const QCommandLineParser &parser, const QList<int> &sizes, const bench::
             measured.insert(benchmark.name, m);
         }
         results << measured;
-        std::printf("\n");
+        if (timed)
+            std::printf("\n");
+        if (only.isEmpty() || only.contains(kDumpMemory))
+            PrintDumpMemory(context);
         if (k + 1 < sizes.size()) {
             context.dm.reset();
             db::Exec(root, QStringLiteral("DROP DATABASE ") + db::QuoteName(context.largeDb));
@@ -926,6 +978,9 @@ int main(int argc, char *argv[])
             std::printf("%-18s %s (reference: %s%s)\n", qPrintable(benchmark.name), qPrintable(benchmark.title),
                         benchmark.reference ? qPrintable(benchmark.referenceTitle) : "its reads replayed",
                         benchmark.second ? qPrintable(QStringLiteral("; second: ") + benchmark.secondTitle) : "");
+        std::printf("%-18s the peak memory of a dump's read-back in the export and of the import's check (reference: the "
+                    "file's size)\n",
+                    qPrintable(kDumpMemory));
         return 0;
     }
 

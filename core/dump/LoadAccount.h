@@ -29,7 +29,7 @@ public:
     LoadAccount(const LoadAccount &) = delete;
     LoadAccount &operator=(const LoadAccount &) = delete;
 
-    // What the load tool connects with.
+    // What the load connects with.
     const db::ConnectionSettings &settings() const { return m_settings; }
     bool madeForTheLoad() const { return !m_user.isEmpty(); }
 

@@ -768,7 +768,7 @@ TEST(DatabaseDump, CraftedFilesRunNothing)
         {"a table in another folder behind version comments a server passes over", section,
          "CREATE TABLE `x` (`a` int) ENGINE=MyISAM /*!99999 COLLATE */ DATA /*!99999 COLLATE */ DIRECTORY /*!99999 COMMENT */ = '"
              + marker + "';\r\n"},
-        {"a NUL character, where the load tool stops", section,
+        {"a NUL character", section,
          QStringLiteral("INSERT INTO `partner` (`partner_nev`) VALUES ('a") + QChar(0) + "b');\r\n"},
         {"a listed database in hexadecimal", list, "INSERT INTO `hazak` (`haz_id`, `haz_nev`, `haz_section_nev`) VALUES (99,'x',0x6D7973716C);\r\n"},
         {"a listed database named by its columns", list,
