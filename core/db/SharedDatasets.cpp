@@ -107,6 +107,19 @@ void SharedDatasets::refresh(const QString &name)
         openOne(d);
 }
 
+void SharedDatasets::refreshHeld(const QString &name, bool &held)
+{
+    SharedDataset &d = dataset(name);
+    if (!held || !d.open) {
+        const bool read = !d.open; // opening reads the rows
+        OpenTables(name);
+        held = true;
+        if (read)
+            return;
+    }
+    openOne(d);
+}
+
 void SharedDatasets::setFilter(const QString &name, const QString &filter)
 {
     SharedDataset &d = dataset(name);

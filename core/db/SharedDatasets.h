@@ -40,6 +40,11 @@ public:
     bool contains(const QString &name) const;
     // Reruns an open dataset's select.
     void refresh(const QString &name);
+    // The rows of a window's dataset read again. held tells whether the window holds the
+    // dataset open (counted among its users); it does afterwards. A dataset the window does not
+    // hold yet is opened for it; one that closing its connection closed under the window (an
+    // import connects the common database anew) is opened again, the window its one user.
+    void refreshHeld(const QString &name, bool &held);
     // Sets the condition the dataset's rows must meet ("" for none) and reruns it when
     // open. The filter stays through closing and opening until it is set again.
     void setFilter(const QString &name, const QString &filter);

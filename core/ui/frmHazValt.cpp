@@ -1,6 +1,5 @@
 #include "core/ui/frmHazValt.h"
 
-#include "core/ui/GuardedAction.h"
 #include "core/ui/WindowParts.h"
 #include "core/db/DataModule.h"
 #include "core/estate/EstateChoice.h"
@@ -56,40 +55,35 @@ TfrmHazValt::~TfrmHazValt()
 
 void TfrmHazValt::fillList(const QString &select)
 {
-    SharedDatasets &datasets = m_context.datasets();
-    datasets.refresh(QStringLiteral("tblHazak"));
-    QSqlQueryModel *model = datasets.dataset(QStringLiteral("tblHazak")).model.get();
     suiDBLookupComboBox1->clear();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QSqlRecord record = model->record(row);
-        suiDBLookupComboBox1->addItem(record.value(QStringLiteral("haz_nev")).toString(),
-                                      record.value(QStringLiteral("haz_section_nev")));
+    try {
+        // Read again, also where "Házak" connected the common database anew (an import) and
+        // that closed the list under this window.
+        SharedDatasets &datasets = m_context.datasets();
+        datasets.refreshHeld(QStringLiteral("tblHazak"), m_tableOpen);
+        const QSqlQueryModel *model = datasets.dataset(QStringLiteral("tblHazak")).model.get();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QSqlRecord record = model->record(row);
+            suiDBLookupComboBox1->addItem(record.value(QStringLiteral("haz_nev")).toString(),
+                                          record.value(QStringLiteral("haz_section_nev")));
+        }
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
     }
+    const int count = suiDBLookupComboBox1->count();
     const int chosen = select.isEmpty() ? -1 : suiDBLookupComboBox1->findData(select);
-    suiDBLookupComboBox1->setCurrentIndex(chosen >= 0 ? chosen : (model->rowCount() > 0 ? 0 : -1));
-    const bool empty = model->rowCount() == 0;
-    suiDBLookupComboBox1->setEnabled(!empty);
-    btnKivalaszt->setEnabled(!empty);
-    m_wasEmpty = empty;
+    suiDBLookupComboBox1->setCurrentIndex(chosen >= 0 ? chosen : (count > 0 ? 0 : -1));
+    suiDBLookupComboBox1->setEnabled(count > 0);
+    btnKivalaszt->setEnabled(count > 0);
+    m_wasEmpty = count == 0;
 }
 
 void TfrmHazValt::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Restoring the window from minimised keeps what it shows; only opening it reloads.
-    if (event->spontaneous())
-        return;
-    try {
-        if (!m_tableOpen) {
-            m_context.datasets().OpenTables(QStringLiteral("tblHazak"));
-            m_tableOpen = true;
-        }
+    if (!event->spontaneous())
         fillList(QString());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
-        suiDBLookupComboBox1->setEnabled(false);
-        btnKivalaszt->setEnabled(false);
-    }
 }
 
 void TfrmHazValt::hideEvent(QHideEvent *event)
@@ -127,10 +121,10 @@ void TfrmHazValt::btnHazakClick()
 {
     if (!openManagement)
         return;
+    // The condominium chosen there, else the one chosen here when it is still listed.
+    const QString previous = suiDBLookupComboBox1->currentData().toString();
     const QString chosen = openManagement(this, m_context);
-    RunGuarded([&] {
-        fillList(chosen);
-    });
+    fillList(chosen.isEmpty() ? previous : chosen);
 }
 
 bool TfrmHazValt::programMustEnd() const

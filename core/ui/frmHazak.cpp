@@ -148,7 +148,7 @@ void TfrmHazak::refresh(qint64 select)
     if (select < 0)
         select = selectedId();
     SharedDatasets &datasets = m_context.datasets();
-    datasets.refresh(QStringLiteral("tblHazak"));
+    datasets.refreshHeld(QStringLiteral("tblHazak"), m_tableOpen);
     const QSqlQueryModel *model = datasets.dataset(QStringLiteral("tblHazak")).model.get();
     rows->clear();
     QStringList titles;
@@ -220,13 +220,7 @@ void TfrmHazak::showEvent(QShowEvent *event)
     // Restoring the window from minimised keeps what it shows; only opening it reloads.
     if (event->spontaneous())
         return;
-    RunGuarded([&] {
-        if (!m_tableOpen) {
-            m_context.datasets().OpenTables(QStringLiteral("tblHazak"));
-            m_tableOpen = true;
-        }
-        refresh();
-    });
+    RunGuarded([&] { refresh(); });
 }
 
 void TfrmHazak::hideEvent(QHideEvent *event)
@@ -361,10 +355,7 @@ void TfrmHazak::btnImportClick()
     if (result == QDialog::Accepted) {
         Pause(1000);
         try {
-            // The load closed the common database and with it this window's list.
-            SharedDatasets &datasets = m_context.datasets();
-            if (m_tableOpen && !datasets.dataset(QStringLiteral("tblHazak")).open)
-                datasets.OpenTables(QStringLiteral("tblHazak"));
+            // The load closed the common database and with it this window's list: refresh opens it again.
             refresh();
         } catch (const std::exception &e) {
             ShowPlainMessage(QString::fromUtf8(e.what()));

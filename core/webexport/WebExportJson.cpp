@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 #ifdef __SSE2__
@@ -498,7 +499,9 @@ JsonItem &JsonItem::addEscaped(const QString &key, QStringView text)
 JsonItem &JsonItem::writeEscaped(char16_t *start, QStringView text)
 {
     // openPair left room for the worst case, every character escaped in two; what is not
-    // written is given back at the end.
+    // written is given back at the end. Less room would be written past, over the item itself.
+    if (m_data + m_size - start < 2 * text.size() + 1)
+        throw std::logic_error("JsonItem: no room left for an escaped value");
     const qsizetype plain = PlainLength(text);
     if (plain > 0)
         std::memcpy(start, text.utf16(), size_t(plain) * sizeof(char16_t));

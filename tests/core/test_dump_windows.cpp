@@ -5,6 +5,9 @@
 #include "core/ui/MainMenu.h"
 #include "core/ui/frmDatabaseExport.h"
 #include "core/ui/frmDatabaseImport.h"
+#include "core/ui/frmHazAdatok.h"
+#include "core/ui/frmHazValt.h"
+#include "core/ui/frmHazak.h"
 #include "core/ui/frmMain.h"
 #include "core/ui/frmReszlegesExport.h"
 #include "core/ui/frmReszlegesImport.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -160,5 +164,92 @@ TEST(DumpWindows, AddingThroughTheImportWindows)
     EXPECT_TRUE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
     EXPECT_TRUE(f.exists(db1));
     delete window;
+    dmPartner = nullptr;
+}
+
+// The chooser lists the condominiums as "Házak" left them, enabled while there are any: a new one
+// chosen there, a deleted one gone, the one chosen here kept while it is listed, and after an
+// import, which connects the common database anew, the imported ones, ready to be opened.
+TEST(DumpWindows, TheChooserListsTheCondominiumsAsHousesLeftThem)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    RegisterCoreMenuActions();
+    f.addEstate(QStringLiteral("Alma utca 1."));
+    const qint64 barack = f.addEstate(QStringLiteral("Barack utca 2."));
+    const QString file = f.file(QStringLiteral("hazak.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+    const qint64 cseresznye = f.addEstate(QStringLiteral("Cseresznye utca 3."));
+    dmPartner = f.dm.get();
+
+    TfrmHazValt chooser(ProgramContext());
+    QComboBox *list = chooser.suiDBLookupComboBox1;
+    auto listed = [&] {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->itemText(i);
+        EXPECT_EQ(list->isEnabled(), !names.isEmpty());
+        EXPECT_EQ(chooser.btnKivalaszt->isEnabled(), !names.isEmpty());
+        return names;
+    };
+    // "Házak" with what is done in the management window, which then closes.
+    auto houses = [&](const std::function<void(TfrmHazak &)> &act) {
+        WhenModal<TfrmHazak>([act](TfrmHazak &management) { act(management); });
+        chooser.btnHazak->click();
+    };
+    auto deleteAndCancel = [&](qint64 id) {
+        return [&boxes, id](TfrmHazak &management) {
+            management.selectId(id);
+            boxes.answer(DlgButton::Yes);
+            management.btnTetelTorolClick();
+            management.btnKeresCancel->click();
+        };
+    };
+    chooser.show();
+    EXPECT_EQ(listed(), QStringList({"Alma utca 1.", "Barack utca 2.", "Cseresznye utca 3."}));
+    list->setCurrentIndex(1);
+
+    houses([](TfrmHazak &management) { management.btnKeresCancel->click(); });
+    EXPECT_EQ(listed(), QStringList({"Alma utca 1.", "Barack utca 2.", "Cseresznye utca 3."}));
+    EXPECT_EQ(list->currentText(), "Barack utca 2.");
+
+    houses([](TfrmHazak &management) {
+        WhenModal<TfrmHazAdatok>([](TfrmHazAdatok &dialog) {
+            dialog.txtNev->setText(QStringLiteral("Dió utca 4."));
+            dialog.txtVaros->setText(QStringLiteral("Szeged"));
+            dialog.btnRogzit->click();
+        });
+        management.btnNewClick();
+        management.btnKeresOK->click();
+    });
+    EXPECT_EQ(listed(), QStringList({"Alma utca 1.", "Barack utca 2.", "Cseresznye utca 3.", "Dió utca 4."}));
+    EXPECT_EQ(list->currentText(), "Dió utca 4.");
+
+    list->setCurrentIndex(1);
+    houses(deleteAndCancel(cseresznye));
+    EXPECT_EQ(listed(), QStringList({"Alma utca 1.", "Barack utca 2.", "Dió utca 4."}));
+    EXPECT_EQ(list->currentText(), "Barack utca 2.");
+    houses(deleteAndCancel(barack));
+    EXPECT_EQ(listed(), QStringList({"Alma utca 1.", "Dió utca 4."}));
+    EXPECT_EQ(list->currentText(), "Alma utca 1.");
+
+    // The import replaces everything with what the file holds.
+    boxes.clear();
+    houses([&](TfrmHazak &management) {
+        WhenModal<TfrmDatabaseImport>([&](TfrmDatabaseImport &window) {
+            window.Filename->setText(file);
+            window.btnImport->click();
+        });
+        boxes.answer(DlgButton::Yes);
+        management.btnImportClick();
+        management.btnKeresOK->click();
+    });
+    EXPECT_EQ(boxes.texts(), QStringList({"Ha új adatbázist importál, a mostani adatbázis el fog veszni. Folytatja?",
+                                          "Az importálás sikeresen megtörtént!"}));
+    EXPECT_EQ(listed(), QStringList({"Alma utca 1.", "Barack utca 2."}));
+    list->setCurrentIndex(1);
+    chooser.btnKivalaszt->click();
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(f.dm->currentEstate.id, barack);
     dmPartner = nullptr;
 }

@@ -184,6 +184,12 @@ TEST(ReportPrinter, AWrappedTextBreaksAtBlanksOnly)
         {"a number wider than its box", "1 234 567 Ft", width("1 234 56"), report::HAlign::Right, {"1 234", "567 Ft"}},
         {"a line break", "Kiss Anna\nHosszúhegyi út 123/B.", width("Hosszúhegyi út 123/"), report::HAlign::Left,
          {"Kiss Anna", "Hosszúhegyi út", "123/B."}},
+        // Thousands parted by a narrow no-break space or a figure space: the amount stays whole on
+        // its line (pdftotext parts the words there).
+        {"an amount grouped by narrow no-break spaces", "Befizetve: 12\u202F345 Ft", width("Befizetve: 12\u202F34"),
+         report::HAlign::Left, {"Befizetve:", "12 345 Ft"}},
+        {"an amount grouped by figure spaces", "Befizetve: 1\u2007234\u2007567 Ft", width("Befizetve: 1\u2007234\u200756"),
+         report::HAlign::Left, {"Befizetve:", "1 234 567 Ft"}},
     };
     report::Document doc;
     report::Page &page = doc.addPage();

@@ -33,6 +33,9 @@ public:
     };
     static Hold openRead() { return {"a long open read", {"START TRANSACTION", "SELECT COUNT(*) FROM %1"}, "COMMIT"}; }
     static Hold tableLock() { return {"table locks", {"LOCK TABLES %1 READ"}, "UNLOCK TABLES"}; }
+    // Keeps the table's definition as it is while letting everyone lock, read and write it: a
+    // rebuild runs until it would put its result in place, and waits there.
+    static Hold backupLock() { return {"a backup lock", {"BACKUP LOCK %1"}, "BACKUP UNLOCK"}; }
 
     TableHolder(const QString &database, const QString &table, const Hold &hold = openRead())
     {
@@ -107,6 +110,40 @@ private:
     QString m_database;
 };
 
+// A pause that returns at once and, once it sees a rebuild of the table waiting for a lock in the
+// database, kills that rebuild's connection.
+class RebuildKiller final : public TimeSource {
+public:
+    RebuildKiller(QSqlDatabase observer, QString database, const QString &table)
+        : m_observer(std::move(observer)), m_database(std::move(database)), m_statement("ALTER TABLE " + db::QuoteName(table) + '%')
+    {
+        SetTimeSource(this);
+    }
+    ~RebuildKiller() override { SetTimeSource(nullptr); }
+
+    QDateTime now() override { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); }
+    void pause(int) override
+    {
+        if (killed)
+            return;
+        const QStringList waiting = SqlRows(m_observer,
+                                            QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = ? AND INFO LIKE ? "
+                                                           "AND STATE = 'Waiting for table metadata lock'"),
+                                            {m_database, m_statement});
+        if (waiting.isEmpty())
+            return;
+        db::Exec(m_observer, QStringLiteral("KILL CONNECTION %1").arg(waiting.first().toLongLong()));
+        killed = true;
+    }
+
+    bool killed = false;
+
+private:
+    QSqlDatabase m_observer;
+    QString m_database;
+    QString m_statement;
+};
+
 // A connection to a database of the test while it lives.
 class Connection {
 public:
@@ -163,6 +200,23 @@ private:
 const QString kOlderTable = QStringLiteral(
     "CREATE TABLE pforgtet (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, pforgtet_osszeg float(12,2) NOT NULL DEFAULT 0.00) "
     "ENGINE=MyISAM");
+
+// Each amount column of the book as "<table> <engine> <type>", in the order of the tables.
+const QString kAmountStorage = "SELECT CONCAT(TABLE_NAME, ' ', ENGINE, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
+                               "JOIN information_schema.TABLES USING (TABLE_SCHEMA, TABLE_NAME) "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME LIKE '%osszeg' ORDER BY 1";
+
+// An office's own table with an amount of the float type, converted first, then an older table of ours.
+void CreateOfficeTableAndOurs(const QSqlDatabase &book, const QString &floatType)
+{
+    for (const QString &sql : QStringList{
+             "CREATE TABLE munka_adat (id int NOT NULL PRIMARY KEY, osszeg " + floatType + ") ENGINE=MyISAM",
+             "INSERT INTO munka_adat VALUES (1, 10.5)",
+             kOlderTable,
+             "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13)",
+         })
+        db::Exec(book, sql);
+}
 
 } // namespace
 
@@ -663,19 +717,11 @@ TEST(StorageConversion, ALostConnectionIsToldAsOneAndEndsTheConversion)
         SCOPED_TRACE(freeThreads);
         const QString name = scratch.name(QString::number(freeThreads));
         db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
-        const QString storage = "SELECT CONCAT(TABLE_NAME, ' ', ENGINE, ' ', COLUMN_TYPE) FROM information_schema.COLUMNS "
-                                "JOIN information_schema.TABLES USING (TABLE_SCHEMA, TABLE_NAME) "
-                                "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME LIKE '%osszeg' ORDER BY 1";
+        const QString &storage = kAmountStorage;
         {
             const Connection bookConnection(name);
             const QSqlDatabase book = bookConnection.get();
-            for (const QString &sql : QStringList{
-                     "CREATE TABLE munka_adat (id int NOT NULL PRIMARY KEY, osszeg float(12,2)) ENGINE=MyISAM",
-                     "INSERT INTO munka_adat VALUES (1, 10.5)",
-                     kOlderTable,
-                     "INSERT INTO pforgtet (pforgtet_osszeg) VALUES (1048576.13)",
-                 })
-                db::Exec(book, sql);
+            CreateOfficeTableAndOurs(book, "float(12,2)");
             // The server ends the connection that converts, as when it stops.
             std::atomic<bool> ended{false};
             db::SetStatementListener([&](const QSqlDatabase &connection, const QString &sql, const QVariantList &) {
@@ -709,5 +755,51 @@ TEST(StorageConversion, ALostConnectionIsToldAsOneAndEndsTheConversion)
         EXPECT_EQ(storage::ConvertToOwnStorage(book, storage::BookKind::Estate), 2);
         EXPECT_EQ(SqlRows(book, storage), QStringList({"munka_adat InnoDB decimal(12,2)", "pforgtet InnoDB decimal(12,2)"}));
         EXPECT_EQ(SqlRows(book, "SELECT osszeg FROM munka_adat"), QStringList({"10.50"}));
+    }
+}
+
+// The server ends the conversion's connection while a table's rebuild runs: it kills the
+// connection while the rebuild waits for a lock (the client is told of a connection lost during
+// the statement, as when the server stops then), or answers that it is shutting down (as a server
+// that is stopping answers a rebuild's connection made meanwhile; given here by a trigger of the
+// table when its values are rewritten). The conversion ends at that table, told as a lost
+// connection that names it, and the tables after it are not touched.
+TEST(StorageConversion, AConnectionLostDuringARebuildEndsTheConversionAtItsTable)
+{
+    ScratchDatabases scratch;
+    const Budget budget(3);
+    for (const int code : {2013, 1053}) {
+        SCOPED_TRACE(code);
+        const QString name = scratch.name(QString::number(code));
+        db::Exec(scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(name)));
+        const Connection bookConnection(name);
+        const QSqlDatabase book = bookConnection.get();
+        CreateOfficeTableAndOurs(book, "float");
+        std::optional<TableHolder> holder;
+        std::optional<RebuildKiller> killer;
+        if (code == 2013) {
+            holder.emplace(name, QStringLiteral("munka_adat"), TableHolder::backupLock());
+            killer.emplace(scratch.server(), name, QStringLiteral("munka_adat"));
+        } else {
+            db::Exec(book, "CREATE TRIGGER munka_adat_leall BEFORE UPDATE ON munka_adat FOR EACH ROW "
+                           "SIGNAL SQLSTATE '08S01' SET MYSQL_ERRNO = 1053, MESSAGE_TEXT = 'Server shutdown in progress'");
+        }
+        try {
+            storage::ConvertToOwnStorage(book, storage::BookKind::Estate);
+            ADD_FAILURE() << "converted";
+        } catch (const db::DbError &error) {
+            EXPECT_EQ(error.nativeCode(), code) << error.message().toStdString();
+            EXPECT_TRUE(db::IsConnectionLost(error));
+            EXPECT_TRUE(error.message().startsWith("Megszakadt a kapcsolat az adatbázis-kiszolgálóval. A(z) \"munka_adat\" tábla "
+                                                   "átalakítása félbemaradt; adatai megmaradtak, az átalakítást a következő "
+                                                   "megnyitás folytatja. A kiszolgáló válasza: "))
+                << error.message().toStdString();
+        }
+        if (killer)
+            EXPECT_TRUE(killer->killed);
+        // Killed, the rebuild left the table as it was; the rewrite refused, the table stands
+        // between its rebuilds for the next opening.
+        EXPECT_EQ(SqlRows(book, kAmountStorage),
+                  QStringList({code == 2013 ? "munka_adat MyISAM float" : "munka_adat InnoDB double", "pforgtet MyISAM float(12,2)"}));
     }
 }

@@ -198,6 +198,23 @@ TEST(WebExportJson, ItemsCheckWhatTheyWrite)
     EXPECT_FALSE(JsonItems(QStringList{"{}"}).valid()); // texts written elsewhere are checked whole
 }
 
+// An item written up to each place near the end of its own buffer takes a value whose escapes
+// make it twice as long (quotes, backslashes, line breaks, a TAB), whichever way its key is
+// given: the value is written whole and the item goes on after it.
+TEST(WebExportJson, AnItemNearTheEndOfItsBufferTakesAValueEscapedWhole)
+{
+    const QString value = QString(12, '"') + QString(12, '\\') + "\r\n\t" + QChar(1) + "ő\"";
+    const QString escaped = JsonEscape(value);
+    ASSERT_EQ(escaped.size(), 2 * value.size() - 2);
+    for (qsizetype filled = 440; filled < 520; ++filled) {
+        SCOPED_TRACE(filled);
+        const QString filler(filled - 8, 'x'); // "{", the first pair and its quotes: `filled` characters
+        const QString expected = "{\"f\": \"" + filler + "\", \"k\": \"" + escaped + "\", \"n\": \"1\"}";
+        EXPECT_EQ(JsonItem().add(u"f", filler).addEscaped(u"k", value).add(u"n", u"1").text(), expected);
+        EXPECT_EQ(JsonItem().add("f", filler).addEscaped("k", value).add("n", "1").text(), expected);
+    }
+}
+
 // Items written in runs side by side are the items written in one run, in their order and
 // numbered by their place, whatever the count; the runs' validity and failures count.
 TEST(WebExportJson, ItemsWrittenInRunsAreTheItemsWrittenWhole)
