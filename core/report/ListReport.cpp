@@ -5,7 +5,9 @@
 #include "core/report/TextMeasure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -155,64 +157,280 @@ QString CellText(const ListTable &table, int row, int column)
     return FormatListNumber(*value, col.Width, col.Decimals);
 }
 
-// The room a word leaves at its column's edge, for what the renderer's line needs beyond the advance
+// The room a text leaves at its column's edge, for what the renderer's line needs beyond the advance
 // of its characters.
 constexpr double kWordSlackMm = 0.2;
-// The narrowest a column gives its room away to.
-constexpr int kLeastLabelWidth = 8;
+// A word this short (a unit: "m2", "Ft/hó") is kept whole as a number's digits are.
+constexpr qsizetype kShortWord = 5;
 
-// What a column's texts need: its widest word, with the font it is printed in, and the width of
-// its widest cell on one line, both in the list's full size.
-class ColumnWords {
+// How a column's texts stand in it, from the narrowest column to the widest: every character whole,
+// every digit group and short word whole, every word of the cells whole (they would break in every
+// row), every word of the title too, every cell on one line.
+enum Level { Characters, Pieces, CellWords, Words, Lines, kLevels };
+using LevelWidths = std::array<int, kLevels>;
+
+// Whether a part of a word is kept whole as a digit group is: one that holds a digit (a number, a
+// date, a house number) or is short.
+bool IsPiece(QStringView part)
+{
+    return part.size() <= kShortWord || std::any_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// What a column's texts need at each level: the widest text of the level with the font it is
+// printed in, found in the list's full size.
+class ColumnNeeds {
 public:
-    const QString &widestWord() const { return m_word; }
-    bool wordIsBold() const { return m_bold; }
-    double lineMm() const { return m_line; }
-
     // A column title: its words, on as many lines as they take.
-    void addTitle(const QString &text, const LineWidthMeasure &measure)
+    void addTitle(const QString &text, const LineWidthMeasure &measure) { addParagraphs(text, measure, true, false); }
+    // A cell: its words, a number whole with its unit, and its lines.
+    void addCell(const QString &text, const LineWidthMeasure &measure, bool bold) { addParagraphs(text, measure, bold, true); }
+
+    // The widths in pixels the levels need in a size, each at least the one below it.
+    LevelWidths pixelsAt(const LineWidthMeasure &plain, const LineWidthMeasure &bold) const
     {
-        addWords(text, measure.widthMm(text), measure, true);
-    }
-    // A cell: its words, a number whole with its unit.
-    void addCell(const QString &text, const LineWidthMeasure &measure, bool bold)
-    {
-        if (text.isEmpty())
-            return;
-        const double width = measure.widthMm(text);
-        m_line = qMax(m_line, width);
-        addWords(text, width, measure, bold);
+        LevelWidths needs{};
+        int least = 0;
+        for (int level = 0; level < kLevels; ++level) {
+            const Widest &widest = m_widest[size_t(level)];
+            if (!widest.text.isEmpty())
+                least = qMax(least, int(std::ceil(PagePixels((widest.bold ? bold : plain).widthMm(widest.text) + kWordSlackMm))));
+            needs[size_t(level)] = least;
+        }
+        return needs;
     }
 
 private:
-    // The words as a wrapped text keeps them whole (TextWords).
-    void addWords(const QString &text, double width, const LineWidthMeasure &measure, bool bold)
+    // Characters below this are each a character of their own, whose advance is kept once
+    // measured; a text with others is parted into characters as a line breaks between them.
+    static constexpr char16_t kPlainEnd = 0x300;
+
+    struct Widest {
+        QString text;
+        bool bold = false;
+        double mm = 0;
+    };
+
+    void add(Level level, const QString &text, double mm, bool bold)
     {
-        // A text no wider than the widest word so far holds no wider word.
-        if (width <= m_wordMm)
+        Widest &widest = m_widest[size_t(level)];
+        if (mm > widest.mm)
+            widest = {text, bold, mm};
+    }
+
+    void addParagraphs(const QString &text, const LineWidthMeasure &measure, bool bold, bool cell)
+    {
+        if (text.isEmpty())
             return;
-        if (std::none_of(text.begin(), text.end(), IsBreakingBlank)) {
-            addWord(text, width, bold);
+        addCharacters(text, measure, bold);
+        if (!text.contains(QLatin1Char('\n'))) {
+            addParagraph(text, measure, bold, cell);
             return;
         }
-        for (const TextSpan &span : TextWords(text)) {
-            const QString word = text.mid(span.from, span.to - span.from);
-            addWord(word, measure.widthMm(word), bold);
+        for (const QString &paragraph : text.split(QLatin1Char('\n')))
+            addParagraph(paragraph, measure, bold, cell);
+    }
+
+    void addParagraph(const QString &paragraph, const LineWidthMeasure &measure, bool bold, bool cell)
+    {
+        const double width = measure.widthMm(paragraph);
+        if (cell)
+            add(Lines, paragraph, width, bold);
+        // A text no wider than the widest word and piece so far holds no wider one.
+        const Level words = cell ? CellWords : Words;
+        if (width <= m_widest[words].mm && width <= m_widest[Pieces].mm)
+            return;
+        for (const TextSpan &span : TextWords(paragraph)) {
+            const QString word = paragraph.mid(span.from, span.to - span.from);
+            const double wordWidth = word.size() == paragraph.size() ? width : measure.widthMm(word);
+            add(words, word, wordWidth, bold);
+            if (wordWidth <= m_widest[Pieces].mm)
+                continue;
+            if (std::none_of(word.begin(), word.end(), IsBreakingBlank)) {
+                if (IsPiece(word))
+                    add(Pieces, word, wordWidth, bold);
+                continue;
+            }
+            // A part whose characters' advances come to no more than the widest piece's (digits
+            // do not kern) is not measured.
+            for (const TextSpan &part : WordParts(paragraph, span)) {
+                const QStringView piece = QStringView(paragraph).sliced(part.from, part.to - part.from);
+                if (IsPiece(piece) && advances(piece, measure, bold) > m_widest[Pieces].mm)
+                    add(Pieces, piece.toString(), measure.widthMm(piece.toString()), bold);
+            }
         }
     }
-    void addWord(const QString &word, double width, bool bold)
+
+    // The advance of a character below kPlainEnd.
+    double advance(char16_t c, const LineWidthMeasure &measure, bool bold)
     {
-        if (width <= m_wordMm)
-            return;
-        m_wordMm = width;
-        m_word = word;
-        m_bold = bold;
+        float &known = m_advances[size_t(bold)][c];
+        if (known == 0)
+            known = float(measure.widthMm(QString(QChar(c))));
+        return known;
     }
-    QString m_word;
-    bool m_bold = false;
-    double m_wordMm = 0;
-    double m_line = 0;
+
+    // The sum of the advances of a text's characters; infinite for one with a character past
+    // kPlainEnd.
+    double advances(QStringView text, const LineWidthMeasure &measure, bool bold)
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= kPlainEnd)
+                return std::numeric_limits<double>::infinity();
+            sum += advance(c.unicode(), measure, bold);
+        }
+        return sum;
+    }
+
+    void addCharacters(const QString &text, const LineWidthMeasure &measure, bool bold)
+    {
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < kPlainEnd; })) {
+            for (const QChar c : text)
+                if (const double width = advance(c.unicode(), measure, bold); width > m_widest[Characters].mm)
+                    add(Characters, QString(c), width, bold);
+            return;
+        }
+        for (const TextSpan &character : TextCharacters(text)) {
+            const QString shown = text.mid(character.from, character.to - character.from);
+            add(Characters, shown, measure.widthMm(shown), bold);
+        }
+    }
+
+    std::array<Widest, kLevels> m_widest;
+    std::array<std::array<float, kPlainEnd>, 2> m_advances{}; // by boldness; 0 not measured yet
 };
+
+int SumAt(const QList<LevelWidths> &needs, Level level)
+{
+    int total = 0;
+    for (const LevelWidths &n : needs)
+        total += n[level];
+    return total;
+}
+
+// The highest level every column reaches in `room`; -1 where not even every character fits.
+int ReachedLevel(const QList<LevelWidths> &needs, int room)
+{
+    int level = kLevels - 1;
+    while (level >= 0 && SumAt(needs, Level(level)) > room)
+        --level;
+    return level;
+}
+
+// Raises the widths toward their targets with the room over, the columns that lack least first.
+void RaiseLackingLeast(QList<int> &widths, const QList<int> &targets, int room)
+{
+    int left = room - std::accumulate(widths.begin(), widths.end(), 0);
+    QList<qsizetype> order(widths.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto lack = [&](qsizetype i) { return qMax(0, targets[i] - widths[i]); };
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return lack(a) < lack(b); });
+    for (qsizetype i : order) {
+        const int given = qMax(0, qMin(left, lack(i)));
+        widths[i] += given;
+        left -= given;
+    }
+}
+
+// Widths that fill `room` in proportion to `shares`, none below its least width: a column whose
+// share is too small takes its least, and the others share the rest. The room holds the least
+// widths.
+QList<int> ShareInProportion(const QList<int> &least, const QList<int> &shares, int room)
+{
+    const qsizetype count = least.size();
+    QList<int> widths = least;
+    QList<bool> atLeast(count, false);
+    double factor = 0;
+    for (bool changed = true; changed;) {
+        double rest = room, weight = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (atLeast[i])
+                rest -= least[i];
+            else
+                weight += shares[i];
+        }
+        factor = weight > 0 ? rest / weight : 0;
+        changed = false;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!atLeast[i] && factor * shares[i] < least[i]) {
+                atLeast[i] = true;
+                changed = true;
+            }
+        }
+    }
+    // Whole pixels: those left over go to the largest remainders.
+    QList<double> remainders(count, -1);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (atLeast[i])
+            continue;
+        const double exact = factor * shares[i];
+        widths[i] = int(std::floor(exact));
+        remainders[i] = exact - widths[i];
+    }
+    QList<qsizetype> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return remainders[a] > remainders[b]; });
+    int left = room - std::accumulate(widths.begin(), widths.end(), 0);
+    for (qsizetype k = 0; left > 0 && count > 0; k = (k + 1) % count, --left)
+        ++widths[order[k]];
+    return widths;
+}
+
+// The lines a column title takes in a label `width` pixels wide.
+int TitleLines(const QString &title, const LineWidthMeasure &measure, int width)
+{
+    const double room = PixelsToMm(width) - kWordSlackMm;
+    const QString lines = BreakLines(title, [&](QStringView line) { return measure.widthMm(line.toString()) <= room; });
+    return int(lines.count(QLatin1Char('\n'))) + 1;
+}
+
+// Widths where the cells' words are whole but not every title's: the titles take as few lines as
+// the room allows, so that the band of titles is as low as it can be; the room over makes the
+// titles' words whole, the titles that lack least first.
+QList<int> WidthsForTitles(const QList<LevelWidths> &needs, const QStringList &titles, const LineWidthMeasure &bold,
+                           int room)
+{
+    const qsizetype count = needs.size();
+    // The least width between a column's cells' words and its title's at which its title takes no
+    // more lines than `most`, or than it takes at its words' width.
+    auto widthFor = [&](qsizetype i, int most) {
+        int low = needs[i][CellWords], high = needs[i][Words];
+        most = qMax(most, TitleLines(titles[i], bold, high));
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (TitleLines(titles[i], bold, middle) <= most)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    auto widthsFor = [&](int lines) {
+        QList<int> widths;
+        for (qsizetype i = 0; i < count; ++i)
+            widths.append(widthFor(i, lines));
+        return widths;
+    };
+    // The fewest lines found by halving: at the most the titles take at the cells' words' widths,
+    // the room holds them.
+    int fewest = 1, most = 1;
+    for (qsizetype i = 0; i < count; ++i)
+        most = qMax(most, TitleLines(titles[i], bold, needs[i][CellWords]));
+    while (fewest < most) {
+        const int middle = (fewest + most) / 2;
+        const QList<int> widths = widthsFor(middle);
+        if (std::accumulate(widths.begin(), widths.end(), 0) <= room)
+            most = middle;
+        else
+            fewest = middle + 1;
+    }
+    QList<int> widths = widthsFor(most);
+    QList<int> words;
+    for (const LevelWidths &n : needs)
+        words.append(n[Words]);
+    RaiseLackingLeast(widths, words, room);
+    return widths;
+}
 
 // Rows from `row` up to the next "NewPage" row, or to the end.
 int NewPageBlockSize(const ListTable &table, int row)
@@ -277,7 +495,7 @@ ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &grid
 ListPrintLayout FitListColumnsToWords(const ListTable &table, ListPrintLayout layout)
 {
     const int count = int(layout.columns.size());
-    QList<ColumnWords> texts(count);
+    QList<ColumnNeeds> texts(count);
     {
         const LineWidthMeasure plain(MakeFont(kListFontPt)), bold(MakeFont(kListFontPt, true));
         for (int i = 0; i < count; ++i) {
@@ -290,99 +508,97 @@ ListPrintLayout FitListColumnsToWords(const ListTable &table, ListPrintLayout la
             }
         }
     }
-    auto pixels = [](double mm) { return int(std::ceil(PagePixels(mm + kWordSlackMm))); };
-    // The width each column's widest word needs in this size.
-    auto wordsAt = [&](double points) {
+    // What each column needs in a size.
+    auto needsAt = [&](double points) {
         const LineWidthMeasure plain(MakeFont(points)), bold(MakeFont(points, true));
-        QList<int> needs;
-        for (const ColumnWords &t : texts) {
-            const QString &word = t.widestWord();
-            needs.append(qMax(kLeastLabelWidth, word.isEmpty() ? 0 : pixels((t.wordIsBold() ? bold : plain).widthMm(word))));
-        }
+        QList<LevelWidths> needs;
+        for (const ColumnNeeds &t : texts)
+            needs.append(t.pixelsAt(plain, bold));
         return needs;
     };
-    QList<int> words = wordsAt(kListFontPt);
-    bool fits = true;
-    double room = 0, needed = 0;
-    for (int i = 0; i < count; ++i) {
-        fits = fits && words.at(i) <= layout.labelWidth.at(i);
-        room += layout.labelWidth.at(i);
-        needed += words.at(i);
-    }
-    if (fits)
-        return layout;
-    if (needed > room) {
+    // The columns fill the band: the rule after the last one is its right edge.
+    const int room = int(std::floor(layout.bandWidth)) + 2 - 4 * count;
+    QList<LevelWidths> needs = needsAt(kListFontPt);
+    const int words = SumAt(needs, Words);
+    if (words > room) {
         // Words narrow with the size, the slack at their edge does not; a width rounds to whole
-        // pixels, so the size is checked and goes down a tenth further where it falls short.
+        // pixels, so the size is checked and goes down a tenth further where it falls short, or up
+        // a tenth where the next one fits too.
         const double slack = count * PagePixels(kWordSlackMm);
-        const double points = kListFontPt * (room - slack) / qMax(1.0, needed - slack);
+        const double points = kListFontPt * (room - slack) / qMax(1.0, words - slack);
         layout.fontPoints = qBound(kListMinFontPt, std::floor(points * 10) / 10, kListFontPt);
-        words = wordsAt(layout.fontPoints);
-        while (layout.fontPoints > kListMinFontPt && std::accumulate(words.begin(), words.end(), 0.0) > room) {
+        needs = needsAt(layout.fontPoints);
+        while (layout.fontPoints > kListMinFontPt && SumAt(needs, Words) > room) {
             layout.fontPoints = qMax(kListMinFontPt, std::round(layout.fontPoints * 10 - 1) / 10);
-            words = wordsAt(layout.fontPoints);
+            needs = needsAt(layout.fontPoints);
+        }
+        while (layout.fontPoints < kListFontPt && SumAt(needs, Words) <= room) {
+            const double larger = std::round(layout.fontPoints * 10 + 1) / 10;
+            const QList<LevelWidths> largerNeeds = needsAt(larger);
+            if (SumAt(largerNeeds, Words) > room)
+                break;
+            layout.fontPoints = larger;
+            needs = largerNeeds;
         }
     }
-
-    // What the narrow columns lack; what the others have over their cells on one line, and over
-    // their widest word (their cells then wrap).
-    QList<int> widths = layout.labelWidth;
-    QList<double> free(count, 0), over(count, 0);
-    double lack = 0, allFree = 0, allOver = 0;
-    for (int i = 0; i < count; ++i) {
-        const int had = widths.at(i);
-        const int line = qMax(words.at(i), pixels(texts.at(i).lineMm() * layout.fontPoints / kListFontPt));
-        lack += qMax(0, words.at(i) - had);
-        free[i] = qMax(0, had - line);
-        over[i] = qMax(0, had - words.at(i));
-        allFree += free.at(i);
-        allOver += over.at(i);
-    }
-    if (lack <= allOver) {
-        // Taken from the free room first, in proportion to it, then from the rest over the words.
-        const double fromFree = qMin(lack, allFree);
-        const double fromRest = allOver > allFree ? (lack - fromFree) / (allOver - allFree) : 0;
-        for (int i = 0; i < count; ++i) {
-            if (widths.at(i) < words.at(i))
-                widths[i] = words.at(i);
-            else if (over.at(i) > 0)
-                widths[i] = int(std::floor(widths.at(i) - (allFree > 0 ? free.at(i) * fromFree / allFree : 0)
-                                           - (over.at(i) - free.at(i)) * fromRest));
-        }
+    // The columns at the highest level all of them reach; the room over goes to the next one.
+    const int level = ReachedLevel(needs, room);
+    layout.fits = level >= Pieces;
+    auto at = [&](int l) {
+        QList<int> widths;
+        for (const LevelWidths &n : needs)
+            widths.append(n[qBound(0, l, kLevels - 1)]);
+        return widths;
+    };
+    if (level == Lines) {
+        QList<int> shares;
+        for (int width : layout.labelWidth)
+            shares.append(qMax(0, width));
+        layout.labelWidth = ShareInProportion(at(Lines), shares, room);
+    } else if (level == Words) {
+        // Rows are as tall as their tallest cell: the columns take lines in proportion to the
+        // widest of their cells on one line, so that their cells take about as many lines.
+        layout.labelWidth = ShareInProportion(at(Words), at(Lines), room);
+    } else if (level == CellWords) {
+        QStringList titles;
+        for (int column : layout.columns)
+            titles << table.column(column).Caption;
+        layout.labelWidth = WidthsForTitles(needs, titles, LineWidthMeasure(MakeFont(layout.fontPoints, true)), room);
     } else {
-        // At the least size: the columns that lack least first, as far as the others' room goes.
-        QList<int> narrow;
-        for (int i = 0; i < count; ++i) {
-            if (widths.at(i) > words.at(i))
-                widths[i] = words.at(i);
-            else
-                narrow.append(i);
-        }
-        std::stable_sort(narrow.begin(), narrow.end(), [&](int a, int b) {
-            return words.at(a) - layout.labelWidth.at(a) < words.at(b) - layout.labelWidth.at(b);
-        });
-        int left = int(allOver);
-        for (int i : narrow) {
-            const int given = qMin(left, words.at(i) - widths.at(i));
-            widths[i] += given;
-            left -= given;
-        }
+        layout.labelWidth = at(level);
+        if (level >= 0)
+            RaiseLackingLeast(layout.labelWidth, at(level + 1), room);
     }
-    layout.labelWidth = widths;
     int x = 0;
     for (int i = 0; i < count; ++i) {
         layout.ruleX[i] = i == 0 ? 0 : x - 2;
         layout.labelLeft[i] = x + 2;
-        x += widths.at(i) + 4;
+        x += layout.labelWidth.at(i) + 4;
     }
     layout.closingRuleX = x - 2;
     return layout;
 }
 
-report::Document BuildListReport(const ListTable &table, const ListPrintHeading &heading, const QList<int> &gridWidths,
-                                 const ListPrintPage &listPage)
+namespace {
+
+// The columns fitted for a page; an upright page chosen for the list turns to landscape where it
+// cannot hold the columns.
+ListPrintLayout ListLayoutFor(const ListTable &table, const QList<int> &gridWidths, const ListPrintPage &page)
 {
-    const ListPrintLayout layout = FitListColumnsToWords(table, LayOutListColumns(table, gridWidths, listPage));
+    ListPrintLayout layout = FitListColumnsToWords(table, LayOutListColumns(table, gridWidths, page));
+    if (!layout.fits && !page.orientation && !layout.landscape) {
+        ListPrintLayout turned =
+            FitListColumnsToWords(table, LayOutListColumns(table, gridWidths, {page.paperMm, Orientation::Landscape}));
+        if (turned.fits)
+            return turned;
+    }
+    return layout;
+}
+
+// The print of the list with its columns laid out for the page.
+report::Document ListReportIn(const ListTable &table, const ListPrintHeading &heading, const QList<int> &gridWidths,
+                              const ListPrintPage &listPage, const ListPrintLayout &layout)
+{
     const double points = layout.fontPoints;
     Document doc;
     doc.title = heading.title;
@@ -394,6 +610,8 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
     const double contentHeight = PagePixels(page.height() - margins.top - margins.bottom);
     const double footerTop = contentHeight - kFooterBandHeight;
     const double bw = layout.bandWidth;
+    // The table's right edge: the rule after the last column, which closes the title band too.
+    const double right = layout.columns.isEmpty() ? bw : layout.closingRuleX;
     const TitleBand title = LayOutTitleBand(heading, bw);
     // The date and the page number: a line of the small font, descenders included.
     const double smallLine = qMax(double(kEstateLineHeight), PagePixels(LineHeightMm(MakeFont(kSmallPt))));
@@ -433,7 +651,7 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
         const double dateLeft = bw - kDateRightGap - kDateWidth;
         p.text(dateLeft, kTitleTop, kDateWidth, smallLine, heading.dateText, MakeFont(kSmallPt));
         p.text(dateLeft, kTitleTop + 16, kDateWidth, smallLine, QStringLiteral("Lap: %1").arg(number), MakeFont(kSmallPt));
-        p.line(0, titleBand - 1, bw, titleBand - 1);
+        p.line(0, titleBand - 1, right, titleBand - 1);
         // Column titles.
         const double top = titleBand;
         for (int i = 0; i < layout.columns.size(); ++i) {
@@ -480,7 +698,7 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
         PagePainter &p = *painter;
         const Rgb color = RowFormat::Has(prop, RowFormat::Red) ? Red : Black;
         if (RowFormat::Has(prop, RowFormat::Heading))
-            p.fill(0, y, bw, rowH, Silver);
+            p.fill(0, y, right, rowH, Silver);
         for (int i = 0; i < layout.columns.size(); ++i) {
             const TsGridColProp &col = table.column(layout.columns.at(i));
             if (!cells.at(i).isEmpty())
@@ -490,21 +708,33 @@ report::Document BuildListReport(const ListTable &table, const ListPrintHeading 
                 p.line(layout.ruleX.at(i), y, layout.ruleX.at(i), y + rowH);
         }
         p.line(0, y, 0, y + rowH);
-        p.line(bw, y, bw, y + rowH);
+        p.line(right, y, right, y + rowH);
         if (RowFormat::Has(prop, RowFormat::TopLine))
-            p.line(0, y, bw, y);
+            p.line(0, y, right, y);
         if (RowFormat::Has(prop, RowFormat::BottLine))
-            p.line(0, y + rowH, bw, y + rowH);
+            p.line(0, y + rowH, right, y + rowH);
         if (RowFormat::Has(prop, RowFormat::DetLine))
-            p.line(0, y + rowH - 1, bw, y + rowH - 1);
+            p.line(0, y + rowH - 1, right, y + rowH - 1);
         y += rowH;
         ++rowsOnPage;
     }
     doc.layOutFor = [table, heading, gridWidths](const QSizeF &paperMm, Orientation orientation) -> std::optional<Document> {
-        Document again = BuildListReport(table, heading, gridWidths, {paperMm, orientation});
+        const ListPrintPage page{paperMm, orientation};
+        const ListPrintLayout fitted = ListLayoutFor(table, gridWidths, page);
+        if (!fitted.fits)
+            return std::nullopt;
+        Document again = ListReportIn(table, heading, gridWidths, page, fitted);
         if (!again.fitsItsPage())
             return std::nullopt;
         return again;
     };
     return doc;
+}
+
+} // namespace
+
+report::Document BuildListReport(const ListTable &table, const ListPrintHeading &heading, const QList<int> &gridWidths,
+                                 const ListPrintPage &listPage)
+{
+    return ListReportIn(table, heading, gridWidths, listPage, ListLayoutFor(table, gridWidths, listPage));
 }

@@ -37,8 +37,11 @@ struct ListPrintLayout {
     QList<int> labelLeft;    // each printed column's label, from the band's left edge
     QList<int> labelWidth;
     QList<int> ruleX;        // each printed column's vertical rule
-    int closingRuleX = 0;    // the rule after the last column
+    int closingRuleX = 0;    // the rule after the last column: the table's right edge
     double fontPoints = kListFontPt; // the titles' and rows' size
+    // Whether every column holds its widest character, digit group and short word, all of them
+    // inside the band.
+    bool fits = true;
 };
 
 // The page a list is printed on: the sheet held upright, and which way it is turned; without an
@@ -55,22 +58,30 @@ struct ListPrintPage {
 ListPrintLayout LayOutListColumns(const ListTable &table, const QList<int> &gridWidths = {},
                                   const ListPrintPage &page = {});
 
-// The layout fitted to the words of the list as a wrapped text keeps them whole (report::TextWords):
-// the parts of its texts between blanks, a number with its thousands separators and unit as one, its
-// column titles' words included. Where every word stands whole on one line in its column the
-// layout is kept. Otherwise the columns narrower than their widest word take what they lack from the
-// columns wider than theirs, each giving in proportion to what it has over; where that is not
-// enough, the font goes down, in tenths of a point but not below kListMinFontPt, until it is. At
-// that least size the columns that lack least are served first, and a word that its column cannot
-// be given room for breaks inside it.
+// The layout's columns given the band's room by what their texts need in their fonts, in this
+// order: every character whole (a column is never narrower than its widest character); every digit
+// group and short word whole (the parts of a word a line keeps whole longest, report::WordParts,
+// that hold a digit or are no longer than a unit); every word of the cells whole as a wrapped text
+// keeps it (report::TextWords: a number with its thousands separators and unit as one); every word
+// of the column titles whole; every cell on one line. The columns reach the highest
+// of these steps that all of them reach in the band, and the room over goes to the next step: to the
+// columns that lack least first; where the cells' words are whole but not the titles', first so that
+// the titles take as few lines as they can; where every word is whole, in proportion to the columns'
+// widest cells on one line. Where every cell stands on one line, the room over is shared in
+// proportion to the widths the columns were scaled to. Where the words do not all fit, the font goes
+// down, in tenths of a point but not below kListMinFontPt, until they do. The columns fill the band:
+// the rule after the last one is at its right edge, or past it where not every column holds its
+// digit groups and short words (fits is false then).
 ListPrintLayout FitListColumnsToWords(const ListTable &table, ListPrintLayout layout);
 
 // The print of a list with its rows in their current order: title band, column titles
 // and footer on every page, the row formats of RowFormat, the zero rule of ShowsNumber,
 // and "NewPage" blocks kept on one page when the page can hold them. The columns are those of
 // LayOutListColumns fitted by FitListColumnsToWords; titles and cells wrap in them and their band
-// or row grows. The document lays itself out again, from the same rows, for another sheet and
-// orientation where the list fits that page.
+// or row grows. A page whose orientation is not given turns to landscape where the upright one
+// cannot hold every column's digit groups. The document lays itself out again, from the same rows,
+// for another sheet and orientation where the list fits that page, its columns' digit groups and
+// short words whole.
 report::Document BuildListReport(const ListTable &table, const ListPrintHeading &heading,
                                  const QList<int> &gridWidths = {}, const ListPrintPage &page = {});
 

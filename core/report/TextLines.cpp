@@ -179,7 +179,7 @@ private:
         }
         // Too wide on a line of its own: a number with its unit breaks at its blanks first.
         if (mayHoldBlanks) {
-            const QList<TextSpan> parts = Runs(m_text, word.from, word.to);
+            const QList<TextSpan> parts = WordParts(m_text, word);
             if (parts.size() > 1) {
                 for (const TextSpan &part : parts)
                     place(part, false);
@@ -192,11 +192,9 @@ private:
     // As many characters on each line as fit, one at least; the last piece starts a line.
     void breakInside(const TextSpan &word)
     {
-        const QString text = m_text.sliced(word.from, word.to - word.from).toString();
         QList<qsizetype> ends; // where a character (with its combining marks) ends
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-        for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
-            ends.append(word.from + at);
+        for (const TextSpan &character : TextCharacters(m_text.sliced(word.from, word.to - word.from)))
+            ends.append(word.from + character.to);
         qsizetype from = word.from;
         qsizetype first = 0; // index in ends of the first end after `from`
         while (first < ends.size()) {
@@ -237,6 +235,23 @@ bool IsBreakingBlank(QChar c)
 QList<TextSpan> TextWords(QStringView paragraph)
 {
     return WordReader(paragraph).words();
+}
+
+QList<TextSpan> WordParts(QStringView paragraph, const TextSpan &word)
+{
+    return Runs(paragraph, word.from, word.to);
+}
+
+QList<TextSpan> TextCharacters(QStringView text)
+{
+    QList<TextSpan> characters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.toString());
+    qsizetype from = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        characters.append({from, at});
+        from = at;
+    }
+    return characters;
 }
 
 QList<TextSpan> BreakParagraph(QStringView paragraph, const LineFits &fits)

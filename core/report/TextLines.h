@@ -28,6 +28,14 @@ struct TextSpan {
 // that does not start with a digit, a word starting with "/" ("/10000"), or "/" and a number.
 QList<TextSpan> TextWords(QStringView paragraph);
 
+// The parts of a word (one of TextWords) that a line too narrow for it keeps whole before it breaks
+// between characters: a number with its unit parts at its blanks ("3 456,78 m3": "3", "456,78",
+// "m3"); any other word is one part.
+QList<TextSpan> WordParts(QStringView paragraph, const TextSpan &word);
+
+// The characters of a text as a line breaks between them: a letter with its combining marks is one.
+QList<TextSpan> TextCharacters(QStringView text);
+
 // Whether a line (a part of a paragraph, without blanks at its end) stands on one line of the column.
 using LineFits = std::function<bool(QStringView line)>;
 

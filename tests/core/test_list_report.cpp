@@ -1,4 +1,5 @@
 #include "core/report/ListReport.h"
+#include "core/report/TextMeasure.h"
 #include "tests/support/QtPrinters.h"
 
 #include "tests/support/ListColumns.h"
@@ -172,9 +173,11 @@ TEST(ListReport, HeadingRowsAndRowFormats)
     EXPECT_EQ(FindText(page, "1 235")->color, Red);
     EXPECT_EQ(FindText(page, "Első")->color, Black);
 
-    const ListPrintLayout layout = LayOutListColumns(table);
+    // The table's right edge is the rule after the last column, at the band's.
+    const ListPrintLayout layout = FitListColumnsToWords(table, LayOutListColumns(table));
+    EXPECT_EQ(layout.closingRuleX, int(layout.bandWidth));
     const double left = kLeftMm;
-    const double right = kLeftMm + PixelsToMm(layout.bandWidth);
+    const double right = kLeftMm + PixelsToMm(layout.closingRuleX);
     const double px18 = PixelsToMm(18);
     const double sumTop = RowTop(page, "Összesen");
     EXPECT_TRUE(HasLine(page, {left, sumTop}, {right, sumTop}));               // TopLine
@@ -193,6 +196,9 @@ TEST(ListReport, HeadingRowsAndRowFormats)
     EXPECT_FALSE(HasLine(page, {noteRule, firstTop}, {noteRule, firstTop + px18}));
     const double headerTop = firstTop - PixelsToMm(60);
     EXPECT_TRUE(HasLine(page, {noteRule, headerTop}, {noteRule, firstTop}));
+    // The rule after the last column title and the line under the title band end there too.
+    EXPECT_TRUE(HasLine(page, {right, headerTop}, {right, firstTop}));
+    EXPECT_TRUE(HasLine(page, {left, headerTop - PixelsToMm(1)}, {right, headerTop - PixelsToMm(1)}));
 
     // The heading row's silver background.
     const double headingTop = RowTop(page, "Fej");
@@ -259,4 +265,91 @@ TEST(ListReport, EmptyListPrintsOnePage)
     EXPECT_TRUE(FindText(doc.pages.first(), "Napló"));
     EXPECT_TRUE(FindText(doc.pages.first(), "OSSZEG"));
     EXPECT_TRUE(FindText(doc.pages.first(), "Lap: 1"));
+}
+
+// Where the page holds the cells' words but not every title's, the titles share the room to take as
+// few lines as they can, none broken into a letter a line: the band of titles stays low.
+TEST(ListReport, TitlesTooWideTakeFewLinesEach)
+{
+    const QStringList titles = {"Szemétszállítás", "Lépcsőházvilágítás", "Kéményseprés", "Kertgondozás",
+                                "Vízfogyasztás", "Hozzájárulás", "Biztosítás"};
+    QList<TsGridColProp> columns;
+    for (const QString &title : titles) {
+        TsGridColProp col = Col(title, "N", 10);
+        col.Caption = title;
+        columns << col;
+    }
+    ListTable table;
+    table.SetupBrowse(columns);
+    for (int r = 0; r < 3; ++r) {
+        const int row = table.Append();
+        for (int c = 0; c < columns.size(); ++c)
+            table.SetValue(row, c, "1250");
+    }
+    const Document doc = BuildListReport(table, Heading(), {}, {QSizeF(105, 148), Orientation::Portrait});
+    ASSERT_EQ(doc.pages.size(), 1);
+    int drawn = 0, whole = 0;
+    for (const Item &item : doc.pages.first().items) {
+        const Text *text = std::get_if<Text>(&item);
+        if (!text || !titles.contains(text->text))
+            continue;
+        ++drawn;
+        const QStringList lines = LinesAsDrawn(text->text, text->font, text->rect.width()).split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), 2) << lines.join(QLatin1Char('/')).toStdString();
+        whole += lines.size() == 1;
+    }
+    EXPECT_EQ(drawn, titles.size());
+    EXPECT_LT(whole, titles.size()); // the page cannot hold them all whole
+    for (const Item &item : doc.pages.first().items)
+        if (const Text *text = std::get_if<Text>(&item); text && text->text == QStringLiteral("1 250"))
+            EXPECT_EQ(LinesAsDrawn(text->text, text->font, text->rect.width()), text->text);
+}
+#include <QElapsedTimer>
+TEST(ListReportTiming, Big)
+{
+    QList<TsGridColProp> cols;
+    for (int c = 0; c < 15; ++c) cols << Col(QStringLiteral("c%1").arg(c), c % 2 ? "N" : "C", 10 + c, 2);
+    ListTable table;
+    table.SetupBrowse(cols);
+    for (int r = 0; r < 5000; ++r) {
+        const int row = table.Append();
+        for (int c = 0; c < 15; ++c)
+            table.SetValue(row, c, c % 2 ? QStringLiteral("%1.25").arg(r * 37 + c) : QStringLiteral("Kovács Anna %1 Hosszúhegyi út").arg(r));
+    }
+    for (int k = 0; k < 5; ++k) {
+    QElapsedTimer t; t.start();
+    const auto l = FitListColumnsToWords(table, LayOutListColumns(table));
+    printf("fit %lld ms\n", t.elapsed());
+    }
+}
+
+// A list whose grid widths fit the upright page but whose digit groups do not, even at the least
+// size, turns to landscape, where they do; it is not laid out again for the upright page.
+TEST(ListReport, AListTheUprightPageCannotHoldTurns)
+{
+    QList<TsGridColProp> columns;
+    const QList<int> gridWidths(40, 12);
+    for (int c = 0; c < gridWidths.size(); ++c)
+        columns << Col(QStringLiteral("n%1").arg(c), "N", 14);
+    ListTable table;
+    table.SetupBrowse(columns);
+    const int row = table.Append();
+    for (int c = 0; c < columns.size(); ++c)
+        table.SetValue(row, c, "1234567");
+    EXPECT_FALSE(LayOutListColumns(table, gridWidths).landscape);
+    EXPECT_FALSE(FitListColumnsToWords(table, LayOutListColumns(table, gridWidths)).fits);
+    const Document doc = BuildListReport(table, Heading(), gridWidths);
+    EXPECT_EQ(doc.orientation, Orientation::Landscape);
+    EXPECT_TRUE(doc.fitsItsPage());
+    ASSERT_TRUE(doc.layOutFor);
+    EXPECT_FALSE(doc.layOutFor(QSizeF(210, 297), Orientation::Portrait));
+    // Each number whole or parted at its thousands separators only.
+    int numbers = 0;
+    for (const Item &item : doc.pages.first().items)
+        if (const Text *text = std::get_if<Text>(&item); text && text->text == QStringLiteral("1 234 567")) {
+            ++numbers;
+            EXPECT_EQ(LinesAsDrawn(text->text, text->font, text->rect.width()).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                      text->text);
+        }
+    EXPECT_EQ(numbers, columns.size());
 }

@@ -394,12 +394,12 @@ TEST(ReportPrinter, APdfFileIsItsOwnersOnly)
 // Columns scaled to the page narrower than their words: the list of units with their addresses as
 // "Albetétek" prints it with every column box ticked ("1112" in "Irsz", "Budapest", "Alapterület";
 // a quantity with its unit, "3 456,78 m3", counts as one word), and a list of many number columns
-// under long titles. The narrow columns take room from the wide
-// ones, first from the room their cells leave free on one line; where that is not enough the list's
-// font goes down, but not below its least size. Every word stands whole on one line inside its
-// column; only a word its column cannot be given room for even at the least size breaks, inside its
-// column, and so does a number, not cut off at its column's edge. Columns wide enough keep their
-// widths and size.
+// under long titles. The narrow columns take room from the wide ones, whose cells then wrap; where
+// the words do not fit the list's font goes down, but not below its least size. Every word stands
+// whole on one line inside its column; only a word its column cannot be given room for even at the
+// least size breaks, inside its column, and a number too wide at its thousands separators, not cut
+// off at its column's edge. Where every cell stands on one line the columns keep their proportions
+// and size; they always fill the band.
 TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
 {
     struct Column {
@@ -459,7 +459,7 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
         const char *name;
         QList<Column> columns;
         report::Orientation orientation;
-        bool keepsLayout, smaller, least;
+        bool proportional, smaller, least;
         bool cellsOnOneLine; // the room taken was free
         int narrowColumn;    // a column narrower than its value even at the least size as scaled, or -1
         bool figuresBreak;   // the numbers cannot all be given room
@@ -472,8 +472,9 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
         {"many figures under long titles", figures, report::Orientation::Portrait, false, true, false, false, -1, false},
         {"a title word longer than the room", withEndless, report::Orientation::Landscape, false, true, true, false, 1,
          false},
-        // Every column lacks room and none has any over: the widths stay.
-        {"more figures than the room", tooMany, report::Orientation::Landscape, true, true, true, false, -1, true},
+        // Every column lacks room and none has any over: the first ones get room for their numbers,
+        // the others break them.
+        {"more figures than the room", tooMany, report::Orientation::Landscape, false, true, true, false, -1, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -517,15 +518,20 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
         const report::Document doc = BuildListReport(table, heading);
         EXPECT_EQ(doc.orientation, c.orientation);
 
-        // The layout: kept where every word fits; the columns side by side in the band.
+        // The layout: in proportion where every cell fits on one line; the columns side by side,
+        // filling the band.
         const ListPrintLayout scaled = LayOutListColumns(table);
         const ListPrintLayout fitted = FitListColumnsToWords(table, scaled);
-        EXPECT_EQ(fitted.labelWidth == scaled.labelWidth, c.keepsLayout);
+        bool proportional = true;
+        for (int i = 0; i < fitted.columns.size(); ++i)
+            proportional = proportional && std::abs(fitted.labelWidth[i] - scaled.labelWidth[i]) <= 2;
+        EXPECT_EQ(proportional, c.proportional);
         for (int i = 0; i < fitted.columns.size(); ++i) {
             EXPECT_EQ(fitted.labelLeft[i], (i ? fitted.labelLeft[i - 1] + fitted.labelWidth[i - 1] : 0) + 2 + 2 * (i > 0));
             EXPECT_EQ(fitted.ruleX[i], i ? fitted.labelLeft[i] - 4 : 0);
         }
-        EXPECT_LE(fitted.closingRuleX, scaled.closingRuleX);
+        EXPECT_EQ(fitted.closingRuleX, int(fitted.bandWidth));
+        EXPECT_TRUE(fitted.fits);
         if (c.narrowColumn >= 0) {
             const report::LineWidthMeasure least(report::Font{QStringLiteral("Arial"), kListMinFontPt});
             EXPECT_LT(report::PixelsToMm(scaled.labelWidth[c.narrowColumn]),
@@ -575,6 +581,7 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
                         << "page " << p + 1 << ": " << lines.join(QStringLiteral(" / ")).toStdString();
                 }
             }
+        int wholeFigures = 0, brokenFigures = 0;
         for (int p = 0; p < doc.pages.size(); ++p)
             for (const report::Item &item : doc.pages[p].items) {
                 const auto *text = std::get_if<report::Text>(&item);
@@ -592,11 +599,15 @@ TEST(ReportPrinter, ListWordsPrintWholeInNarrowScaledColumns)
                 if (text->text == endless) {
                     EXPECT_GT(pieces, 1);
                 } else {
-                    // A number parts at its thousands separators, a group of three digits stays whole.
+                    // A number whole, or parted at its thousands separators, a group of three digits whole.
                     const QStringList lines = PrintedLines(words, p, text->rect);
-                    EXPECT_GT(lines.size(), 1) << text->text.toStdString();
+                    ++(lines.size() > 1 ? brokenFigures : wholeFigures);
                     EXPECT_EQ(lines.join(QLatin1Char(' ')), text->text) << "page " << p + 1;
                 }
             }
+        if (c.figuresBreak) {
+            EXPECT_GT(wholeFigures, 0);
+            EXPECT_GT(brokenFigures, 0);
+        }
     }
 }

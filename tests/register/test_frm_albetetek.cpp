@@ -14,12 +14,17 @@
 #include "register/ui/frmAlbetetek.h"
 #include "tests/register/RegisterFixture.h"
 #include "tests/support/NoBalanceDocuments.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WhenModal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -470,4 +475,164 @@ TEST(EditDialogs, ARefusedTextKeepsTheDialogOpenAndADashIsSavedPlain)
         window->close();
         DeleteClosedWindows();
     }
+}
+
+namespace {
+
+// The lines a wrapped text of a print is drawn in, as the renderer breaks it in its box.
+QStringList DrawnLines(const report::Text &text)
+{
+    return report::LinesAsDrawn(text.text, text.font, text.rect.width()).split(QLatin1Char('\n'));
+}
+
+// Every wrapped text of a print drawn inside its box: no line wider than the box, so no character
+// cut by a column's line; and every part of a word that holds a digit (a digit group, a house
+// number) whole on one line.
+void ExpectNothingCut(const report::Document &doc)
+{
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        for (const report::Item &item : doc.pages[p].items) {
+            const auto *text = std::get_if<report::Text>(&item);
+            if (!text || !text->wordWrap)
+                continue;
+            const QStringList lines = DrawnLines(*text);
+            for (const QString &line : lines)
+                EXPECT_LE(report::TextWidthMm(line, text->font), text->rect.width())
+                    << "page " << p + 1 << ": " << line.toStdString() << " of " << text->text.toStdString();
+            for (const QString &paragraph : text->text.split(QLatin1Char('\n')))
+                for (const report::TextSpan &word : report::TextWords(paragraph))
+                    for (const report::TextSpan &part : report::WordParts(paragraph, word)) {
+                        const QString piece = paragraph.mid(part.from, part.to - part.from);
+                        if (std::none_of(piece.begin(), piece.end(), [](QChar c) { return c.isDigit(); }))
+                            continue;
+                        const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
+                            return line.split(QLatin1Char(' ')).contains(piece);
+                        });
+                        EXPECT_TRUE(whole) << "page " << p + 1 << ": " << piece.toStdString() << " of "
+                                           << lines.join(QStringLiteral(" / ")).toStdString();
+                    }
+        }
+    }
+}
+
+// The right ends of a page's lines: of the line under the title band (the first one across the
+// page), of the column rules in the band of column titles, and of the rows' frame.
+struct RightEdges {
+    double titleLine = -1, titleRules = -1, rows = -1;
+};
+
+RightEdges RightEdgesOf(const report::Page &page)
+{
+    RightEdges edges;
+    double titleY = -1;
+    for (const report::Item &item : page.items) {
+        const auto *line = std::get_if<report::Line>(&item);
+        if (!line)
+            continue;
+        if (line->from.y() == line->to.y() && titleY < 0) {
+            titleY = line->from.y();
+            edges.titleLine = line->to.x();
+        } else if (line->from.x() == line->to.x() && titleY >= 0) {
+            const bool titles = line->from.y() < titleY + report::PixelsToMm(2);
+            double &edge = titles ? edges.titleRules : edges.rows;
+            edge = qMax(edge, line->from.x());
+        }
+    }
+    return edges;
+}
+
+} // namespace
+
+// The units with every column box ticked, printed as the window lists them, on the list's own page
+// and laid out again for upright A4 and A5: every text is drawn inside its cell, none of its characters
+// cut by a column's line, every number's digit groups whole; upright A4 holds the postcode, the city
+// and the floor area whole on one line, as the printed PDF shows them; a column with nothing in its
+// rows gives up the width of its title on one line. The line under the title band, the rule after
+// the last column title and the rows' frame end at the table's right edge. Upright A6 cannot hold
+// every column's digit groups: the list keeps its own page.
+TEST(frmAlbetetek, TheListWithEveryColumnPrintsWholeOnNarrowPages)
+{
+    UnitsWindow units;
+    TfrmAlbetetek *window = units.window;
+    ASSERT_NE(window, nullptr);
+    const OpenCondominium &c = units.c;
+    c.estate.exec("INSERT INTO partner (partner_id, partner_nev, partner_jogcim_id) VALUES "
+                  "(10, 'Dr. Kovácsné Szabó Erzsébet', 4), (11, 'Nagy Béla', 4)");
+    c.estate.exec("INSERT INTO kktg_tetelek (kktg_tetelek_id, kktg_tetelek_nev) VALUES (3, 'Szemétszállítás'), "
+                  "(4, 'Lépcsőházvilágítás'), (5, 'Kéményseprés'), (6, 'Kertgondozás')");
+    for (int i = 1; i <= 30; ++i) {
+        UnitData unit;
+        unit.name = QStringLiteral("Lakás %1").arg(i);
+        unit.zip = QStringLiteral("1118");
+        unit.city = QStringLiteral("Budapest");
+        unit.address = QStringLiteral("Hosszúhegyi út %1/B.").arg(100 + i);
+        QList<UnitRatioValue> ratios = units::LoadUnitRatios(c.estate.db(), -1);
+        for (UnitRatioValue &ratio : ratios) {
+            const char *values[] = {"", "1", "250", "3456.78", "182.25", "60.75"};
+            ratio.value = *Decimal::parse(QString::fromLatin1(values[ratio.ratioId]));
+        }
+        const qint64 id = units::SaveUnit(c.estate.db(), unit, ratios);
+        c.estate.exec("INSERT INTO partner_albetet (partner_albetet_partner_id, partner_albetet_albetet_id, "
+                      "partner_albetet_tulajhanyad) VALUES (?, ?, 100)",
+                      {i % 2 ? 10 : 11, id});
+    }
+    window->RefreshData();
+    for (QCheckBox *box : {window->cbxCim, window->cbxTulajdonos, window->cbxMeghatalmazott, window->cbxFizmod,
+                           window->cbxTulajdonsagok, window->cbxKktgTetelek, window->cbxKktg})
+        box->setChecked(true);
+    window->btnAlbetetListClick();
+    const report::Document own = window->lastList()->Utils->BuildPrint();
+    ASSERT_EQ(own.orientation, report::Orientation::Landscape);
+    ASSERT_TRUE(own.layOutFor);
+    const QStringList whole = {"1118", "Budapest", "3 456,78 m2"};
+    const struct {
+        const char *name;
+        QSizeF paperMm;
+        std::optional<report::Orientation> orientation; // none: the list's own page
+        bool laidOut, wholeOnOneLine;
+    } pages[] = {
+        {"own page", {210, 297}, std::nullopt, true, true},
+        {"upright A4", {210, 297}, report::Orientation::Portrait, true, true},
+        {"upright A5", {148, 210}, report::Orientation::Portrait, true, false},
+        // Too narrow for the digit groups and short words of every column at the least size: the
+        // list keeps its own page.
+        {"upright A6", {105, 148}, report::Orientation::Portrait, false, false},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.name);
+        const std::optional<report::Document> doc =
+            page.orientation ? own.layOutFor(page.paperMm, *page.orientation) : std::optional(own);
+        ASSERT_EQ(bool(doc), page.laidOut);
+        if (!doc)
+            continue;
+        EXPECT_TRUE(doc->fitsItsPage());
+        ExpectNothingCut(*doc);
+        // A column without a text in its rows does not keep its title on one line.
+        bool titled = false;
+        for (const report::Item &item : doc->pages.first().items)
+            if (const auto *text = std::get_if<report::Text>(&item); text && text->text == QStringLiteral("Felújítási alap")) {
+                titled = true;
+                EXPECT_LT(text->rect.width(), report::TextWidthMm(text->text, text->font));
+            }
+        EXPECT_TRUE(titled);
+        const RightEdges edges = RightEdgesOf(doc->pages.first());
+        EXPECT_GT(edges.rows, 0);
+        EXPECT_DOUBLE_EQ(edges.titleLine, edges.rows);
+        EXPECT_DOUBLE_EQ(edges.titleRules, edges.rows);
+        if (!page.wholeOnOneLine)
+            continue;
+        const QList<PdfWord> words = PdfWords(*doc);
+        int found = 0;
+        for (int p = 0; p < doc->pages.size(); ++p)
+            for (const report::Item &item : doc->pages[p].items) {
+                const auto *text = std::get_if<report::Text>(&item);
+                if (!text || !whole.contains(text->text))
+                    continue;
+                ++found;
+                EXPECT_EQ(DrawnLines(*text), QStringList{text->text});
+                EXPECT_EQ(PrintedLines(words, p, text->rect), QStringList{text->text}) << "page " << p + 1;
+            }
+        EXPECT_EQ(found, 3 * 30);
+    }
+    window->lastList()->close();
 }
