@@ -39,14 +39,26 @@ qint64 GetFileSize64(const QString &path)
     return matches.isEmpty() ? -1 : EntrySize(matches.first());
 }
 
+QString UnreadableFileText(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("Ez egy mappa, nem file: %1").arg(path);
+    if (!info.exists())
+        return QStringLiteral("A file nem található: %1").arg(path);
+    if (!info.isReadable())
+        return QStringLiteral("Nincs jogosultsága a file olvasásához: %1").arg(path);
+    return QStringLiteral("Nem sikerült a file olvasása: %1").arg(path);
+}
+
 QString LoadTextFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        throw FileError(UnreadableFileText(path));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        throw FileError(UnreadableFileText(path));
     return TextOfFileBytes(bytes);
 }
 
