@@ -558,6 +558,8 @@ public:
     }
 
     bool finished() const { return m_phase == Phase::Trailer; }
+    // The database section being read, "" outside the sections.
+    QString section() const { return m_phase == Phase::Sections ? m_section : QString(); }
     // What was read: the sections (closed where the next part begins), the trailer, the list.
     void take(DumpReading &reading, int statements)
     {
@@ -892,13 +894,17 @@ DumpReading ReadDump(const QString &text, DumpTextKind kind)
     DumpReading reading;
     if (const std::optional<int> line = ReadDumpStatements(text, reading.statements)) {
         reading.fault = FaultText(text, Fault{*line});
+        reading.faultLine = LineText(text, *line);
         return reading;
     }
     reading.version = DumpVersion(reading.statements);
     Judge judge(kind);
     for (int k = 0; k < reading.statements.size() && reading.fault.isEmpty(); ++k)
-        if (const std::optional<Fault> fault = judge.statement(reading.statements[k], k))
+        if (const std::optional<Fault> fault = judge.statement(reading.statements[k], k)) {
             reading.fault = FaultText(text, *fault);
+            reading.faultLine = LineText(text, fault->line);
+            reading.faultSection = judge.section();
+        }
     if (reading.fault.isEmpty() && !judge.finished())
         reading.fault = QStringLiteral("A mentés vége hiányzik!");
     if (reading.fault.isEmpty() && !judge.commonLast())
