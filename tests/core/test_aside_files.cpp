@@ -130,13 +130,8 @@ TEST(AsideFiles, ReplacesTheTargetOrLeavesNothing)
 
     // A folder the user may not write into.
     QTemporaryDir open;
-    ASSERT_TRUE(QFile::setPermissions(open.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                       | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                       | QFileDevice::ExeOther));
-    const QString readOnly = open.filePath(QStringLiteral("csak_olvashato"));
-    ASSERT_TRUE(QDir().mkpath(readOnly));
-    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString readOnly = MakeReadOnlyFolder(open.path(), QStringLiteral("csak_olvashato"));
+    ASSERT_FALSE(readOnly.isEmpty());
     {
         FilesAsAnotherUser other;
         AsideFile aside(readOnly + QStringLiteral("/x.Omnar"), kPrefix, QString());

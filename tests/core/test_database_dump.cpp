@@ -1175,6 +1175,63 @@ bool ProcessEnded(qint64 pid)
     return close < 0 || text.mid(close + 2, 1) == "Z";
 }
 
+// The tests' helper program (dump_restore_helper) run with arguments, a stand-in for the server's
+// tool `tool` first on its PATH: the stand-in tells its process id and first argument, and waits
+// in place of doing its work until it is killed.
+class HelperWithWaitingTool {
+public:
+    HelperWithWaitingTool(const QString &tool, const QStringList &arguments)
+        : m_toolRun(m_tools.filePath(QStringLiteral("tool.run")))
+    {
+        const QString path = m_tools.filePath(tool);
+        WriteFile(path, "#!/bin/sh\necho $$ \"$1\" > \"$OMNAR_TEST_TOOL_RUN.tmp\"\nmv \"$OMNAR_TEST_TOOL_RUN.tmp\" \"$OMNAR_TEST_TOOL_RUN\"\n"
+                        "exec sleep 600\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), m_tools.path() + ':' + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("OMNAR_TEST_TOOL_RUN"), m_toolRun);
+        m_program.setProcessEnvironment(env);
+        m_program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"), arguments);
+    }
+    ~HelperWithWaitingTool() { kill(); }
+
+    // Waits until the stand-in runs; its process id and first argument, or nothing (with the
+    // helper's messages in the failure) when the helper ended first.
+    QList<QByteArray> toolRun()
+    {
+        EXPECT_TRUE(m_program.waitForStarted());
+        EXPECT_TRUE(WaitUntil([&] { return QFile::exists(m_toolRun) || m_program.state() == QProcess::NotRunning; }, 120000));
+        if (!QFile::exists(m_toolRun)) {
+            ADD_FAILURE() << m_program.readAllStandardError().toStdString();
+            return {};
+        }
+        const QList<QByteArray> run = ReadFile(m_toolRun).trimmed().split(' ');
+        m_tool = run.value(0).toLongLong();
+        return run;
+    }
+
+    // Kills the helper as a user's kill would; the stand-in must end with it.
+    void kill()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(m_program.processId()), SIGKILL);
+            m_program.waitForFinished();
+        }
+        if (m_tool <= 0)
+            return;
+        EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(m_tool); }, 30000)) << "the tool runs on";
+        if (!ProcessEnded(m_tool))
+            ::kill(static_cast<pid_t>(m_tool), SIGKILL);
+        m_tool = 0;
+    }
+
+private:
+    QTemporaryDir m_tools;
+    QString m_toolRun;
+    QProcess m_program;
+    qint64 m_tool = 0;
+};
+
 } // namespace
 
 // The program killed while a replacing import loads: the load tool ends with it, and the next
@@ -1195,24 +1252,8 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
                                        "Betölti az importálás előtt készült biztonsági mentést (AUTOSAVE_BEFORE_IMPORT.Omnar)?");
 
     // A load tool that tells its process id and its first argument, and waits in place of loading.
-    QTemporaryDir tools;
-    const QString toolPid = tools.filePath(QStringLiteral("tool.pid"));
-    const QString tool = tools.filePath(QStringLiteral("mariadb"));
-    ASSERT_TRUE(WriteFile(tool, "#!/bin/sh\necho $$ \"$1\" > \"$OMNAR_TEST_TOOL_PID.tmp\"\nmv \"$OMNAR_TEST_TOOL_PID.tmp\" \"$OMNAR_TEST_TOOL_PID\"\n"
-                                "exec sleep 600\n"));
-    ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), tools.path() + ':' + env.value(QStringLiteral("PATH")));
-    env.insert(QStringLiteral("OMNAR_TEST_TOOL_PID"), toolPid);
-    program.setProcessEnvironment(env);
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"),
-                  {f.work.path(), f.dm->params.commonDbName, file});
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(toolPid) || program.state() == QProcess::NotRunning; }, 120000));
-    ASSERT_TRUE(QFile::exists(toolPid)) << program.readAllStandardError().toStdString();
-    const QList<QByteArray> toolRun = ReadFile(toolPid).trimmed().split(' '); // its process id and first argument
+    HelperWithWaitingTool program(QStringLiteral("mariadb"), {f.work.path(), f.dm->params.commonDbName, file});
+    const QList<QByteArray> toolRun = program.toolRun(); // its process id and first argument
     const qint64 loader = toolRun.value(0).toLongLong();
     ASSERT_GT(loader, 0);
 
@@ -1226,11 +1267,7 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     // The databases are dropped by now, and the import is marked.
     EXPECT_TRUE(QFile::exists(mark));
     EXPECT_FALSE(f.exists(db1));
-    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
-    program.waitForFinished();
-    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(loader); }, 30000)) << "the load tool runs on";
-    if (!ProcessEnded(loader))
-        ::kill(static_cast<pid_t>(loader), SIGKILL);
+    program.kill();
     const auto loadAccounts = [&] {
         return db::Scalar(f.scratch.server(), QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ?"),
                           {LoadAccount::AccountName(f.dm->params.commonDbName)})
@@ -1327,14 +1364,9 @@ TEST(DatabaseDump, TargetsAreToldInHungarian)
     DumpInstallation f;
     MessageRecorder boxes;
     const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
-    QTemporaryDir open; // others may enter it, so that a user without rights reaches the folder inside
-    ASSERT_TRUE(QFile::setPermissions(open.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                       | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                       | QFileDevice::ExeOther));
-    const QString readOnly = open.filePath(QStringLiteral("csak_olvashato"));
-    ASSERT_TRUE(QDir().mkpath(readOnly));
-    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QTemporaryDir open;
+    const QString readOnly = MakeReadOnlyFolder(open.path(), QStringLiteral("csak_olvashato"));
+    ASSERT_FALSE(readOnly.isEmpty());
     const QString folder = f.file(QStringLiteral("mappa.Omnar"));
     ASSERT_TRUE(QDir().mkpath(folder));
 
@@ -1390,24 +1422,10 @@ TEST(DatabaseDump, NoTemporaryIsLeftBehind)
     EXPECT_EQ(ExportTemporaries(chosen.path()), QStringList());
     EXPECT_EQ(FileMode(target), 0600);
 
-    // An export in a program of its own, whose dump tool tells its process id and waits.
-    QTemporaryDir tools;
-    const QString toolPid = tools.filePath(QStringLiteral("tool.pid"));
-    const QString tool = tools.filePath(QStringLiteral("mariadb-dump"));
-    ASSERT_TRUE(WriteFile(tool, "#!/bin/sh\necho $$ > \"$OMNAR_TEST_TOOL_PID.tmp\"\nmv \"$OMNAR_TEST_TOOL_PID.tmp\" \"$OMNAR_TEST_TOOL_PID\"\n"
-                                "exec sleep 600\n"));
-    ASSERT_TRUE(QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), tools.path() + ':' + env.value(QStringLiteral("PATH")));
-    env.insert(QStringLiteral("OMNAR_TEST_TOOL_PID"), toolPid);
-    program.setProcessEnvironment(env);
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"),
-                  {QStringLiteral("export"), f.work.path(), f.dm->params.commonDbName, chosen.filePath(QStringLiteral("masik.Omnar"))});
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(toolPid) || program.state() == QProcess::NotRunning; }, 120000));
-    ASSERT_TRUE(QFile::exists(toolPid)) << program.readAllStandardError().toStdString();
-    const qint64 dumper = ReadFile(toolPid).trimmed().toLongLong();
+    // An export in a program of its own, whose dump tool waits.
+    HelperWithWaitingTool program(QStringLiteral("mariadb-dump"), {QStringLiteral("export"), f.work.path(), f.dm->params.commonDbName,
+                                                                   chosen.filePath(QStringLiteral("masik.Omnar"))});
+    ASSERT_FALSE(program.toolRun().isEmpty());
     const QStringList running = ExportTemporaries(chosen.path());
     ASSERT_EQ(running.size(), 1);
     EXPECT_EQ(FileMode(chosen.filePath(running[0])), 0600);
@@ -1420,11 +1438,7 @@ TEST(DatabaseDump, NoTemporaryIsLeftBehind)
     EXPECT_EQ(ExportTemporaries(chosen.path()), running);
 
     // Killed: its file stays, and the next start removes it.
-    ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
-    program.waitForFinished();
-    EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(dumper); }, 30000)) << "the dump tool runs on";
-    if (!ProcessEnded(dumper))
-        ::kill(static_cast<pid_t>(dumper), SIGKILL);
+    program.kill();
     EXPECT_EQ(ExportTemporaries(chosen.path()), running);
     EXPECT_TRUE(ReadFile(f.file(QLatin1String(kExportFolders))).contains(QFile::encodeName(QFileInfo(chosen.path()).canonicalFilePath())));
     EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::None);

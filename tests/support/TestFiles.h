@@ -83,3 +83,14 @@ public:
     FilesAsAnotherUser(const FilesAsAnotherUser &) = delete;
     FilesAsAnotherUser &operator=(const FilesAsAnotherUser &) = delete;
 };
+
+// Makes `name` in parent a folder no one may write into, and parent one that others may enter,
+// so that a user without rights of their own (FilesAsAnotherUser) reaches it. Its path, or ""
+// when it cannot be made.
+inline QString MakeReadOnlyFolder(const QString &parent, const QString &name)
+{
+    const QString folder = QDir(parent).filePath(name);
+    const bool made = QDir().mkpath(folder) && ::chmod(QFile::encodeName(parent).constData(), 0755) == 0
+        && ::chmod(QFile::encodeName(folder).constData(), 0555) == 0;
+    return made ? folder : QString();
+}
