@@ -120,8 +120,10 @@ AsideFile::AsideFile(const QString &target, const QString &prefix, const QString
                 m_error = QStringLiteral("Nem hozható létre file a(z) %1 mappában: %2").arg(folder, FileErrnoText(error));
             return;
         }
-        // Another program's sweep may have taken the file between its making and its lock.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(name, fd)) {
+        // Another program's sweep may have taken the file between its making and its lock (it
+        // removes it). A file system without such locks keeps the file from every sweep as well.
+        const bool swept = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (!swept && NamesOpenFile(name, fd)) {
             m_fd = fd;
             m_path = QFile::decodeName(name);
         } else {

@@ -13,7 +13,8 @@
 // another running program or by another open file of this one. The folders that aside files
 // are made in are recorded in a register file (one folder a line), so that a start of the
 // program finds what a killed one left wherever it wrote; a register cut short by a kill only
-// loses the folders, which the next aside file made there sweeps anyway.
+// loses the folders, which the next aside file made there sweeps anyway. On a file system without
+// such locks no sweep removes a file: what a killed program left there stays.
 
 class AsideFile {
 public:
