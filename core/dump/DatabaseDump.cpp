@@ -4,14 +4,16 @@
 #include "core/db/EstateList.h"
 #include "core/db/RowReader.h"
 #include "core/dump/DatabaseImport.h"
+#include "core/dump/UnsavableObjects.h"
+#include "core/platform/AsideFiles.h"
 #include "core/platform/FileUtils.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 namespace {
@@ -22,26 +24,41 @@ void Dot(const ProgressDot &dot)
         dot();
 }
 
-// Keeps what the import tells and answers no to what it asks.
-class Refusals final : public Conversation {
+// Keeps nothing the import tells, and answers no to what it asks: the refusal is worded for the export.
+class Silence final : public Conversation {
 public:
-    void tell(const Notice &notice) override { m_texts << notice.text; }
+    void tell(const Notice &) override {}
     bool ask(const QString &) override { return false; }
-    QString text() const { return m_texts.join(QStringLiteral("\r\n")); }
-
-private:
-    QStringList m_texts;
 };
 
-// What the import tells of a file of target's name holding text when it refuses it, or "". The
-// text is what the import reads back from the file written of it (LoadTextFile): it came from a
-// UTF-8 reading, and each of its lines ends with CR LF.
-QString ImportRefusal(const QString &target, const QString &text)
+// What the export tells when the import would refuse its text, or "": no "faulty file" of a target
+// never written, no line number of a file that does not exist, but what could not be saved (in
+// which database), and that an older file of the name is as it was. The dump is what the import
+// reads back from the file written of it (LoadTextFile): it came from a UTF-8 reading, and each
+// of its lines ends with CR LF.
+QString ReadBackRefusal(const QString &target, const QString &dump, const QString &commonDbName)
 {
-    Refusals refusals;
-    if (CheckDumpText(target, text, true, refusals))
+    Silence silence;
+    DumpRefusal refused;
+    if (CheckDumpText(target, dump, true, silence, &refused))
         return {};
-    return refusals.text();
+    QString text = QStringLiteral("A mentés nem tölthető vissza, ezért nem készült el! ");
+    if (refused.line.isEmpty())
+        text += refused.reason;
+    else if (refused.section.isEmpty())
+        text += QStringLiteral("A mentendő adatok között van, amit a program nem tud visszatölteni: ") + refused.line;
+    else
+        text += QStringLiteral("A(z) %1 adatbázis adatai között van, amit a program nem tud visszatölteni: ")
+                    .arg(refused.section == QLatin1String(kCommonSectionName) ? commonDbName : refused.section)
+            + refused.line;
+    text += QFileInfo::exists(target) ? QStringLiteral("\r\nA korábbi %1 file változatlan maradt.").arg(target)
+                                      : QStringLiteral("\r\nA(z) %1 file nem jött létre.").arg(target);
+    return text;
+}
+
+QString ExportFoldersFile(const QString &workDir)
+{
+    return workDir.isEmpty() ? QString() : QDir(workDir).filePath(QLatin1String(kExportFolders));
 }
 
 // Writes the text as UTF-8 a piece at a time, so that a large text is not held twice.
@@ -71,27 +88,35 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
     for (const QString &name : names)
         if (!db::IsSafeName(name))
             return QStringLiteral("Érvénytelen adatbázisnév: %1").arg(name);
-    Dot(dot);
-
     const QString target = QFileInfo(Unquoted(fileName)).absoluteFilePath();
-    QTemporaryFile raw(QFileInfo(target).absolutePath() + QStringLiteral("/.omnar-dump-XXXXXX"));
-    if (!raw.open())
-        return QStringLiteral("%1: %2").arg(target, raw.errorString());
-    raw.close();
-
-    const QStringList arguments = QStringList{QStringLiteral("--comments=FALSE"), QStringLiteral("--default-character-set=utf8mb4"),
-                                              QStringLiteral("--add-drop-database=TRUE"), QStringLiteral("--hex-blob"),
-                                              QStringLiteral("--result-file=") + raw.fileName(), QStringLiteral("--databases")}
-        + names;
-    const ToolRun run = RunTool(tool, arguments, source.server, {}, dot);
-    if (!run.ok)
-        return run.error;
+    if (const QString refusal = ExportTargetRefusal(target); !refusal.isEmpty())
+        return refusal;
+    try {
+        if (const QString refusal = UnsavableObjectsRefusal(source.common, names); !refusal.isEmpty())
+            return refusal;
+    } catch (const db::DbError &e) {
+        return e.message();
+    }
     Dot(dot);
 
+    const QString folders = ExportFoldersFile(source.workDir);
     // The text is changed in place and read back as it stands, never copied whole.
     QString text;
     try {
-        text = PutCommonPlaceholder(LoadTextFile(raw.fileName()), source.commonDbName);
+        {
+            const AsideFile raw(target, QLatin1String(kExportTempPrefix), folders);
+            if (!raw.isOpen())
+                return raw.error();
+            const QStringList arguments = QStringList{QStringLiteral("--comments=FALSE"), QStringLiteral("--default-character-set=utf8mb4"),
+                                                      QStringLiteral("--add-drop-database=TRUE"), QStringLiteral("--hex-blob"),
+                                                      QStringLiteral("--result-file=") + raw.path(), QStringLiteral("--databases")}
+                + names;
+            const ToolRun run = RunTool(tool, arguments, source.server, {}, dot);
+            if (!run.ok)
+                return run.error;
+            Dot(dot);
+            text = PutCommonPlaceholder(LoadTextFile(raw.path()), source.commonDbName);
+        }
         // A text the rows cannot be cut from is one the import refuses: the check below tells why.
         if (keepRows) {
             try {
@@ -103,9 +128,9 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
 
         // A file the import would refuse is no dump: it is read back as the import reads the file,
         // and the older file of the name stays.
-        const QString refusal = ImportRefusal(target, text);
+        const QString refusal = ReadBackRefusal(target, text, source.commonDbName);
         if (!refusal.isEmpty())
-            return QStringLiteral("A mentés nem tölthető vissza, ezért nem készült el! ") + refusal;
+            return refusal;
     } catch (const FileError &e) {
         return e.message();
     } catch (const std::bad_alloc &) {
@@ -114,10 +139,14 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
     Dot(dot);
 
     // The books of the owner: readable by the owner only, also over an older file of the name.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || !WriteUtf8(out, text) || !out.commit())
-        return QStringLiteral("%1: %2").arg(target, out.errorString());
+    AsideFile out(target, QLatin1String(kExportTempPrefix), folders);
+    if (!out.isOpen())
+        return out.error();
+    errno = 0;
+    if (!WriteUtf8(out.file(), text))
+        return QStringLiteral("Nem sikerült a(z) %1 file írása: %2").arg(target, FileErrnoText(errno != 0 ? errno : EIO));
+    if (const QString error = out.replaceTarget(); !error.isEmpty())
+        return error;
     Dot(dot);
     return {};
 }
@@ -140,7 +169,22 @@ QString Unquoted(const QString &fileName)
 
 DumpSource InstallationDumpSource(const TdmPartner &dm)
 {
-    return {dm.connection(TdmPartner::dbCommon), dm.settingsOf(TdmPartner::dbCommon), dm.params.commonDbName};
+    return {dm.connection(TdmPartner::dbCommon), dm.settingsOf(TdmPartner::dbCommon), dm.params.commonDbName, dm.WorkDir};
+}
+
+void RemoveExportLeftovers(const QString &workDir)
+{
+    SweepRecordedAsideFiles(ExportFoldersFile(workDir), QLatin1String(kExportTempPrefix));
+}
+
+QString ExportTargetRefusal(const QString &fileName)
+{
+    const QFileInfo target(QFileInfo(Unquoted(fileName)).absoluteFilePath());
+    if (target.isDir())
+        return QStringLiteral("A(z) %1 egy mappa, nem file: adjon meg egy file nevet a mentésnek!").arg(target.filePath());
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return QStringLiteral("A mentés helye, a(z) %1 mappa nem létezik!").arg(target.absolutePath());
+    return {};
 }
 
 QString ExportToFile(const DumpSource &source, const QString &fileName, const ProgressDot &dot)

@@ -251,18 +251,24 @@ std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite
     return std::nullopt;
 }
 
-std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &content, bool overwrite, Conversation &talk)
+std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &content, bool overwrite, Conversation &talk,
+                                         DumpRefusal *refused)
 {
+    const auto refuse = [&](const QString &text, const QString &reason, const QString &line = {},
+                            const QString &section = {}) -> std::optional<CheckedDump> {
+        talk.tell(ErrorNotice(text));
+        if (refused)
+            *refused = {reason, line, section};
+        return std::nullopt;
+    };
     CheckedDump dump;
     dump.content = content;
-    if (!dump.content.contains(QLatin1String(kCommonPlaceholder))) {
-        talk.tell(ErrorNotice(QStringLiteral("Ez nem Omnar adatbázis: ") + file));
-        return std::nullopt;
-    }
-    if (dump.content.contains(QLatin1String(kOldEstatePlaceholder))) {
-        talk.tell(ErrorNotice(QStringLiteral("Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: ") + file));
-        return std::nullopt;
-    }
+    if (!dump.content.contains(QLatin1String(kCommonPlaceholder)))
+        return refuse(QStringLiteral("Ez nem Omnar adatbázis: ") + file, QStringLiteral("Nem található a közös adatbázis a dumpban!"));
+    if (dump.content.contains(QLatin1String(kOldEstatePlaceholder)))
+        return refuse(QStringLiteral("Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: ") + file,
+                      QStringLiteral("A dump egy 1.1.3.5 verzió előtti Omnar adatbázis jelét tartalmazza: ")
+                          + QLatin1String(kOldEstatePlaceholder));
     try {
         // Only what a dump of our databases holds is loaded; its version is told first, also when a
         // newer program's dump holds what this one does not know.
@@ -274,18 +280,18 @@ std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &con
         if (version.size() <= 6 || version.size() > 12)
             throw DumpFormatError(QStringLiteral("Hibás adatbázis verzió: %1").arg(version));
         if (VersionLess(ProgramVersion(), version)) {
-            talk.tell(ErrorNotice(QStringLiteral("Az adatbázis újabb (") + version
-                                  + QStringLiteral(") mint a Omnar jelenlegi verziója (") + ProgramVersion()
-                                  + QStringLiteral("). Frissítse a Omnar-et!")));
-            return std::nullopt;
+            const QString newer = QStringLiteral("Az adatbázis újabb (") + version + QStringLiteral(") mint a Omnar jelenlegi verziója (")
+                + ProgramVersion() + QStringLiteral("). Frissítse a Omnar-et!");
+            return refuse(newer, newer);
         }
         if (!dump.reading.fault.isEmpty())
             throw DumpFormatError(dump.reading.fault);
         if (!overwrite)
             dump.estates = DumpEstates(dump.reading);
     } catch (const DumpFormatError &e) {
-        talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message()));
-        return std::nullopt;
+        const bool line = e.message() == dump.reading.fault;
+        return refuse(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: ") + e.message(), e.message(),
+                      line ? dump.reading.faultLine : QString(), line ? dump.reading.faultSection : QString());
     }
     return dump;
 }

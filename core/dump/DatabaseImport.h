@@ -44,11 +44,19 @@ struct CheckedDump {
     QList<DumpEstate> estates;  // read only when adding
 };
 
+// What the check refused in a dump text, apart from the file the import's message names.
+struct DumpRefusal {
+    QString reason;  // why, naming no file
+    QString line;    // the text of the line refused (shortened), "" when the refusal is of no one line
+    QString section; // the database section that line is in, "" for none (or not known)
+};
+
 // Reads and checks the file; tells talk the first fault and returns nothing.
 std::optional<CheckedDump> CheckDataBase(const QString &fileName, bool overwrite, Conversation &talk);
 // Checks a dump file's text (as LoadTextFile reads it) as CheckDataBase checks the file's; the
-// messages name file.
-std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &content, bool overwrite, Conversation &talk);
+// messages name file. refused, when given, gets what a refusal told apart from the file.
+std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &content, bool overwrite, Conversation &talk,
+                                         DumpRefusal *refused = nullptr);
 
 // Marks the condominiums whose identifier the installation's list (in common) already holds.
 void MarkExistingEstates(const QSqlDatabase &common, QList<DumpEstate> &estates);

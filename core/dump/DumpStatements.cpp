@@ -590,6 +590,8 @@ public:
     }
 
     bool finished() const { return m_phase == Phase::Trailer; }
+    // The database section being read, "" outside the sections.
+    QString section() const { return m_phase == Phase::Sections ? m_section : QString(); }
     // The token of the statement last read that names a database (DROP DATABASE, CREATE DATABASE,
     // USE), or -1.
     int databaseNameToken() const { return m_nameToken; }
@@ -928,6 +930,8 @@ struct DumpReader::State {
     DumpStatement statement;
     int index = 0; // the statements that passed
     QString fault;
+    QString faultLine;
+    QString faultSection;
     bool judged = false; // the judge refused a statement
     bool done = false;
     std::optional<QString> version;
@@ -946,14 +950,18 @@ const DumpStatement *DumpReader::next()
         return nullptr;
     if (!d->lexer.next(d->statement)) {
         d->done = true;
-        if (const std::optional<int> line = d->lexer.fault())
+        if (const std::optional<int> line = d->lexer.fault()) {
             d->fault = FaultText(d->text, Fault{*line});
+            d->faultLine = LineText(d->text, *line);
+        }
         return nullptr;
     }
     if (!d->version)
         d->version = DumpVersion(d->statement);
     if (const std::optional<Fault> fault = d->judge.statement(d->statement, d->index)) {
         d->fault = FaultText(d->text, *fault);
+        d->faultLine = LineText(d->text, fault->line);
+        d->faultSection = d->judge.section();
         d->judged = d->done = true;
         return nullptr;
     }
@@ -985,6 +993,8 @@ DumpReading DumpReader::reading()
     }
     DumpReading reading;
     reading.fault = d->fault;
+    reading.faultLine = d->faultLine;
+    reading.faultSection = d->faultSection;
     // A newer program's file is told by its version, also when it holds what this one does not know.
     DumpStatement rest;
     while (d->judged && !d->version && d->lexer.next(rest))

@@ -55,6 +55,8 @@ struct DumpSection {
 // What is kept of a reading: no statement, only where the parts of the text begin and end.
 struct DumpReading {
     QString fault; // "" when the text holds only what a dump of ours holds; otherwise the reason, naming the line
+    QString faultLine; // the text of the line the fault names (shortened), "" for a fault of no one line
+    QString faultSection; // the database section the statement at fault is in, "" for none (or not known)
     QList<DumpSection> sections;     // in file order
     int trailer = 0;                 // the trailer's first statement
     int statements = 0;              // the statements read

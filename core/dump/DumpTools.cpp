@@ -1,5 +1,6 @@
 #include "core/dump/DumpTools.h"
 
+#include "core/platform/AsideFiles.h"
 #include "core/platform/Clock.h"
 
 #include <QProcess>
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -67,7 +67,7 @@ ToolRun RunTool(const QString &program, const QStringList &arguments, const db::
     const int options = ::memfd_create("omnar-client", MFD_CLOEXEC);
     const QByteArray text = ClientOptionText(settings).toUtf8();
     if (options < 0 || ::fchmod(options, 0600) != 0 || ::write(options, text.constData(), text.size()) != text.size()) {
-        run.error = QStringLiteral("Hibakód: ") + QString::fromLocal8Bit(std::strerror(errno));
+        run.error = QStringLiteral("Hibakód: a kapcsolat adatai nem adhatók át: ") + FileErrnoText(errno);
         if (options >= 0)
             ::close(options);
         return run;
@@ -93,7 +93,7 @@ ToolRun RunTool(const QString &program, const QStringList &arguments, const db::
         process.setStandardInputFile(inputFile);
     process.start();
     if (!process.waitForStarted(30000)) {
-        run.error = QStringLiteral("Hibakód: ") + process.errorString();
+        run.error = QStringLiteral("Hibakód: a(z) %1 nem indítható el!").arg(program);
         return run;
     }
     int sinceDot = 0;

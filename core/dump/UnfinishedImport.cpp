@@ -46,6 +46,8 @@ UnfinishedImportStep FindUnfinishedImport(TdmPartner &dm)
 {
     // Option files with a password that earlier versions killed during a dump left behind.
     DeleteFilesByPrefix(QDir::tempPath(), QStringLiteral("omnar-client-"), QStringLiteral("cnf"));
+    // The temporary files of exports a killed program left, wherever they were written.
+    RemoveExportLeftovers(dm.WorkDir);
     if (!ImportUnfinished(dm.WorkDir))
         return {UnfinishedImportOutcome::None, {}, {}};
     // What the killed import left: its account, and the load file of an earlier version.

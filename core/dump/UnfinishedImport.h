@@ -31,9 +31,9 @@ enum class UnfinishedImportOutcome {
 };
 
 // Run at start, on the server-level connections, before the common database is prepared, in
-// steps: FindUnfinishedImport clears what a killed import left and tells whether the backup
-// can be offered; when the window asks its question, the answer goes to
-// RestoreUnfinishedImport (yes) or DeclineUnfinishedImport (no).
+// steps: FindUnfinishedImport clears what a killed import or export left (RemoveExportLeftovers)
+// and tells whether the backup can be offered; when the window asks its question, the answer
+// goes to RestoreUnfinishedImport (yes) or DeclineUnfinishedImport (no).
 struct UnfinishedImportStep {
     UnfinishedImportOutcome outcome = UnfinishedImportOutcome::None; // set when nothing is to be asked
     Notices notices;  // shown before anything is asked

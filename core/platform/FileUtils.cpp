@@ -88,11 +88,23 @@ private:
 
 } // namespace
 
+QString UnreadableFileText(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("Ez egy mappa, nem file: %1").arg(path);
+    if (!info.exists())
+        return QStringLiteral("A file nem található: %1").arg(path);
+    if (!info.isReadable())
+        return QStringLiteral("Nincs jogosultsága a file olvasásához: %1").arg(path);
+    return QStringLiteral("Nem sikerült a file olvasása: %1").arg(path);
+}
+
 QString LoadTextFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        throw FileError(UnreadableFileText(path));
     // Read and decoded a piece at a time, so that the file's bytes are never held whole beside
     // its text. A piece is cut before a byte that begins a character: decoded so, the pieces
     // give what the whole would give, but for a byte order mark, which only the first drops.
@@ -115,7 +127,7 @@ QString LoadTextFile(const QString &path)
     for (;;) {
         const QByteArray piece = file.read(kPiece);
         if (file.error() != QFileDevice::NoError)
-            throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+            throw FileError(UnreadableFileText(path));
         if (piece.isEmpty())
             break;
         pending += piece;

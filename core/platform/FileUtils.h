@@ -17,9 +17,13 @@ public:
 // in name order counts. A folder counts 0 bytes. -1 when nothing matches.
 qint64 GetFileSize64(const QString &path);
 
+// Why the file at path cannot be read, in Hungarian, naming it: missing, a folder, not the
+// user's to read, or a failed read.
+QString UnreadableFileText(const QString &path);
+
 // The whole UTF-8 text file with CR LF after every line (lines end at LF, CR LF or
-// a lone CR; a last line without an end gets one too). Throws FileError when the file
-// cannot be opened or read.
+// a lone CR; a last line without an end gets one too). Throws FileError
+// (UnreadableFileText) when the file cannot be opened or read.
 QString LoadTextFile(const QString &path);
 // The text LoadTextFile reads from a file holding these bytes.
 QString TextOfFileBytes(const QByteArray &bytes);

@@ -1,9 +1,11 @@
 // Runs a replacing import of a dump file in a working folder, answering "Igen" to every
-// question, as the program does when the user imports. A test kills it during the load: when
+// question, as the program does when the user imports; or, given "export" first, an export of
+// the installation into a file. A test kills it during the load or the dump: when
 // OMNAR_TEST_STOP_AT is set, it stops for good before it sends a statement beginning so, and
 // tells it by making the file OMNAR_TEST_STOPPED.
 //
 //   dump_restore_helper <working folder> <common database> <dump file>
+//   dump_restore_helper export <working folder> <common database> <target file>
 //
 // With --tool it runs a program as the server's tools are run, for a test that kills it meanwhile.
 //
@@ -15,6 +17,7 @@
 //   dump_restore_helper --check <dump file> <megabytes>
 
 #include "core/db/DataModule.h"
+#include "core/dump/DatabaseDump.h"
 #include "core/dump/DatabaseImport.h"
 #include "core/platform/MessageBoxes.h"
 
@@ -56,7 +59,7 @@ qint64 AddressSpace()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--tool")) {
         db::ConnectionSettings settings;
         settings.host = QStringLiteral("db.example.org");
@@ -71,6 +74,9 @@ int main(int argc, char **argv)
             return 3;
         return CheckDataBase(args[2], true, printed) ? 1 : 0;
     }
+    const bool exporting = args.size() == 5 && args[1] == QLatin1String("export");
+    if (exporting)
+        args.removeAt(1);
     if (args.size() != 4)
         return 2;
     const QString stopAt = qEnvironmentVariable("OMNAR_TEST_STOP_AT");
@@ -87,6 +93,8 @@ int main(int argc, char **argv)
     SetMessagePresenter(&answers);
     TdmPartner dm(args[1], {QStringLiteral("-noupdate"), args[2]});
     dm.ConnectToCommonDatabaseOrExit();
+    if (exporting)
+        return ExportToFile(InstallationDumpSource(dm), args[3]).isEmpty() ? 0 : 1;
     const ImportOutcome outcome = ImportDatabase(dm, args[3], ImportOptions{true, QString()}, {}, BoxConversation());
     return outcome == ImportOutcome::Imported ? 0 : 1;
 }

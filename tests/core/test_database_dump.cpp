@@ -3,6 +3,7 @@
 #include "core/dump/DatabaseImport.h"
 #include "core/dump/LoadAccount.h"
 #include "core/dump/UnfinishedImport.h"
+#include "core/dump/UnsavableObjects.h"
 #include "bench/PeakMemory.h"
 #include "core/platform/FileUtils.h"
 #include "core/ui/DumpBoxes.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -451,7 +453,7 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
         bool overwrite;
         QString message;    // %1: the file
     } cases[] = {
-        {"missing", {}, true, "Nem sikerült betölteni adatbázist: %1 Hiba: "},
+        {"missing", {}, true, "Nem sikerült betölteni adatbázist: %1 Hiba: A file nem található: %1"},
         {"foreign", "CREATE DATABASE x;", true, "Ez nem Omnar adatbázis: %1"},
         {"old", old.text().toUtf8(), true, "Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: %1"},
         {"short version", shortVersion.text().toUtf8(), true, "Hibás adatbázis: %1 Hiba: Hibás adatbázis verzió: 1.3.9"},
@@ -1025,9 +1027,20 @@ TEST(DatabaseDump, OfficeTablesOfAnyNameComeBack)
     EXPECT_EQ(f.dm->ListDatabaseNames(), QStringList({db1, common}));
 }
 
-// No export stands for a file the import would refuse: the dump tool writes what the import does
-// not load (an office's trigger, a table name with a line break), and the export, the partial one
-// and the backup before an import say so, naming it, and leave the older file as it was.
+const QString kUnsavable = QStringLiteral("A mentés nem készült el! A program mentései csak táblákat és azok sorait tartalmazzák, "
+                                          "ezért nem menthetők:\r\n%1\r\nMentés csak akkor készíthető, ha ezeket eltávolítja "
+                                          "az adatbázisból az, aki létrehozta őket.");
+
+// The export's temporary files in a folder.
+QStringList ExportTemporaries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".omnar-dump-"));
+}
+
+// No export stands for a file the import would refuse. What a dump cannot hold is named before
+// the dump tool runs; what the read-back of the dump refuses is quoted with its database, never
+// told as a faulty file or a line of a file that was never written. The export, the partial one
+// and the backup before an import say so, and leave the older file as it was.
 TEST(DatabaseDump, AFileTheImportWouldRefuseIsNoExport)
 {
     DumpInstallation f;
@@ -1038,45 +1051,116 @@ TEST(DatabaseDump, AFileTheImportWouldRefuseIsNoExport)
     const QString good = f.file(QStringLiteral("jo.Omnar"));
     ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), good), QString());
     const QString file = f.file(QStringLiteral("regi.Omnar"));
+    const QString fresh = f.file(QStringLiteral("uj.Omnar"));
     const QString backup = f.file(QLatin1String(kBackupBeforeImport));
     const struct {
         const char *what;
         QString made, dropped; // what the office made, and how it goes
-        QString statement;     // the line the import would refuse
+        QString named;         // the object named before the dump, or
+        QString refused;       // what the read-back refuses, the line quoted
     } cases[] = {
         {"a trigger", "CREATE TRIGGER `naplo` AFTER INSERT ON `regi-adat` FOR EACH ROW SET @a = 1", "DROP TRIGGER `naplo`",
-         "/*!50003 SET @saved_cs_results     = @@character_set_results */ ;"},
-        {"a table name with a line break", "CREATE TABLE `sor\ntörés` (a int)", "DROP TABLE `sor\ntörés`",
-         "DROP TABLE IF EXISTS `sor"},
+         "- a(z) " + db1 + " adatbázis regi-adat táblájának naplo triggere (TRIGGER)", {}},
+        {"a view", "CREATE VIEW `nezet` AS SELECT 1 AS x", "DROP VIEW `nezet`", "- a(z) " + db1 + " adatbázis nezet nézete (VIEW)", {}},
+        {"a table name with a line break", "CREATE TABLE `sor\ntörés` (a int)", "DROP TABLE `sor\ntörés`", {},
+         "A mentendő adatok között van, amit a program nem tud visszatölteni: DROP TABLE IF EXISTS `sor"},
+        {"an invisible column", "CREATE TABLE `rejtett` (a int INVISIBLE, b int)", "DROP TABLE `rejtett`", {},
+         "A(z) " + db1 + " adatbázis adatai között van, amit a program nem tud visszatölteni: `a` int(11) INVISIBLE DEFAULT NULL,"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         f.exec(db1, c.made);
         const auto before = f.checksums(db1);
-        const QString refused = QStringLiteral("A mentés nem tölthető vissza, ezért nem készült el! Hibás adatbázis: %1 Hiba: A(z) ");
-        const QString line = QStringLiteral(" sor nem része egy Omnar adatbázis mentésnek: ") + c.statement;
+        const auto told = [&](const QString &target) {
+            if (!c.named.isEmpty())
+                return kUnsavable.arg(c.named);
+            return "A mentés nem tölthető vissza, ezért nem készült el! " + c.refused
+                + (QFile::exists(target) ? "\r\nA korábbi " + target + " file változatlan maradt."
+                                         : "\r\nA(z) " + target + " file nem jött létre.");
+        };
         ASSERT_TRUE(WriteFile(file, "old"));
         for (const bool whole : {true, false}) {
             const QString error = whole ? ExportToFile(InstallationDumpSource(*f.dm), file)
                                         : PartialExportToFile(InstallationDumpSource(*f.dm), file, {db1});
-            EXPECT_TRUE(error.startsWith(refused.arg(file)) && error.endsWith(line)) << error.toStdString();
+            EXPECT_EQ(error, told(file));
             EXPECT_EQ(ReadFile(file), QByteArray("old"));
         }
-        EXPECT_EQ(QDir(f.work.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("omnar-dump")), QStringList());
+        EXPECT_EQ(ExportToFile(InstallationDumpSource(*f.dm), fresh), told(fresh));
+        EXPECT_FALSE(QFile::exists(fresh));
+        EXPECT_EQ(ExportTemporaries(f.work.path()), QStringList());
 
         // Without a backup that loads back, an import does not start.
         boxes.clear();
         boxes.answer(DlgButton::Yes);
         EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
         ASSERT_EQ(boxes.texts().size(), 2);
-        EXPECT_TRUE(boxes.texts()[1].startsWith("Hiba lépett fel a biztonsági mentés során! " + refused.arg(backup)))
-            << boxes.texts()[1].toStdString();
-        EXPECT_TRUE(boxes.texts()[1].endsWith(line)) << boxes.texts()[1].toStdString();
+        EXPECT_EQ(boxes.texts()[1], "Hiba lépett fel a biztonsági mentés során! " + told(backup));
         EXPECT_FALSE(QFile::exists(backup));
         EXPECT_EQ(f.checksums(db1), before);
         f.exec(db1, c.dropped);
     }
     EXPECT_EQ(ExportToFile(InstallationDumpSource(*f.dm), file), QString());
+}
+
+// Everything a dump cannot hold is named, each with its database and table, found by one
+// catalogue query a kind for all databases at once.
+TEST(DatabaseDump, WhatADumpCannotHoldIsNamedOneKindAtATime)
+{
+    DumpInstallation f;
+    const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
+    const QString db2 = f.dbOf(f.addEstate(QStringLiteral("Kis utca 2.")));
+    const QString common = f.dm->params.commonDbName;
+    for (const char *sql : {
+             "CREATE TABLE `t` (a int)",
+             "CREATE TRIGGER `tr` AFTER INSERT ON `t` FOR EACH ROW SET @a = 1",
+             "CREATE VIEW `v` AS SELECT 1 AS x",
+             "CREATE SEQUENCE `s`",
+             "CREATE TABLE `sv` (a int) WITH SYSTEM VERSIONING",
+             "CREATE PROCEDURE `p`() SET @a = 1",
+             "CREATE FUNCTION `fn`() RETURNS int RETURN 1",
+             "CREATE EVENT `e` ON SCHEDULE EVERY 1 DAY DO SET @a = 1",
+             "CREATE TABLE `c` (a int CHECK (a > 0), b int, CONSTRAINT `pozitiv` CHECK (b > 0))",
+             "CREATE TABLE `g` (a int, b int AS (a + 1))",
+             "CREATE TABLE `pt` (a int) PARTITION BY HASH(a) PARTITIONS 2",
+         })
+        f.exec(db2, QString::fromLatin1(sql));
+    f.exec(common, QStringLiteral("CREATE VIEW `iroda_nezet` AS SELECT 1 AS x"));
+    f.exec(db1, QStringLiteral("CREATE TABLE `rendben` (a int)")); // an office's plain table is saved
+
+    QStringList statements;
+    db::SetStatementListener([&](const QSqlDatabase &, const QString &sql, const QVariantList &) { statements << sql; });
+    const QString refusal = UnsavableObjectsRefusal(f.dm->connection(TdmPartner::dbCommon), {db1, db2});
+    db::SetStatementListener({});
+    EXPECT_EQ(statements.size(), 7);
+    const QString in = "a(z) " + db2 + " adatbázis ";
+    EXPECT_EQ(refusal, kUnsavable.arg(QStringList{
+                                          "- " + in + "t táblájának tr triggere (TRIGGER)",
+                                          "- " + in + "s sorozata (SEQUENCE)",
+                                          "- " + in + "sv táblájának verziókövetése (SYSTEM VERSIONING)",
+                                          "- " + in + "v nézete (VIEW)",
+                                          "- " + in + "fn tárolt függvénye (FUNCTION)",
+                                          "- " + in + "p tárolt eljárása (PROCEDURE)",
+                                          "- " + in + "e ütemezett eseménye (EVENT)",
+                                          "- " + in + "c táblájának a feltétele (CHECK)",
+                                          "- " + in + "c táblájának pozitiv feltétele (CHECK)",
+                                          "- " + in + "g táblájának b számított oszlopa (GENERATED)",
+                                          "- " + in + "pt táblájának partíciói (PARTITION)",
+                                      }.join("\r\n")));
+    EXPECT_EQ(UnsavableObjectsRefusal(f.dm->connection(TdmPartner::dbCommon), {db1}), QString());
+    // The common database is looked at as well: so a partial export of the other condominium is refused.
+    const QString inCommon = kUnsavable.arg("- a(z) " + common + " adatbázis iroda_nezet nézete (VIEW)");
+    EXPECT_EQ(UnsavableObjectsRefusal(f.dm->connection(TdmPartner::dbCommon), {db1, common}), inCommon);
+    EXPECT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), f.file(QStringLiteral("x.Omnar")), {db1}), inCommon);
+    f.exec(common, QStringLiteral("DROP VIEW `iroda_nezet`"));
+    EXPECT_EQ(ExportToFile(InstallationDumpSource(*f.dm), f.file(QStringLiteral("x.Omnar"))), refusal);
+    EXPECT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), f.file(QStringLiteral("x.Omnar")), {db1}), QString());
+
+    // Many are counted past the first fifteen.
+    for (int k = 1; k <= 5; ++k)
+        f.exec(db2, QStringLiteral("CREATE VIEW `n%1` AS SELECT 1 AS x").arg(k));
+    const QStringList lines = UnsavableObjectsRefusal(f.dm->connection(TdmPartner::dbCommon), {db2}).split("\r\n");
+    ASSERT_EQ(lines.size(), 1 + 15 + 1 + 1);
+    EXPECT_EQ(lines[16], QStringLiteral("- és még 1 további"));
 }
 
 // "Adatbázis törlése": "Nem" changes nothing; "Igen" saves everything, then drops it.
@@ -1227,6 +1311,67 @@ TEST(LoadAccount, HasRightsOnItsDatabasesOnly)
 }
 
 
+namespace {
+
+// The tests' helper program (dump_restore_helper) run with arguments, a stand-in for the server's
+// tool `tool` first on its PATH: the stand-in tells its process id and first argument, and waits
+// in place of doing its work until it is killed.
+class HelperWithWaitingTool {
+public:
+    HelperWithWaitingTool(const QString &tool, const QStringList &arguments)
+        : m_toolRun(m_tools.filePath(QStringLiteral("tool.run")))
+    {
+        const QString path = m_tools.filePath(tool);
+        WriteFile(path, "#!/bin/sh\necho $$ \"$1\" > \"$OMNAR_TEST_TOOL_RUN.tmp\"\nmv \"$OMNAR_TEST_TOOL_RUN.tmp\" \"$OMNAR_TEST_TOOL_RUN\"\n"
+                        "exec sleep 600\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), m_tools.path() + ':' + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("OMNAR_TEST_TOOL_RUN"), m_toolRun);
+        m_program.setProcessEnvironment(env);
+        m_program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/dump_restore_helper"), arguments);
+    }
+    ~HelperWithWaitingTool() { kill(); }
+
+    // Waits until the stand-in runs; its process id and first argument, or nothing (with the
+    // helper's messages in the failure) when the helper ended first.
+    QList<QByteArray> toolRun()
+    {
+        EXPECT_TRUE(m_program.waitForStarted());
+        EXPECT_TRUE(WaitUntil([&] { return QFile::exists(m_toolRun) || m_program.state() == QProcess::NotRunning; }, 120000));
+        if (!QFile::exists(m_toolRun)) {
+            ADD_FAILURE() << m_program.readAllStandardError().toStdString();
+            return {};
+        }
+        const QList<QByteArray> run = ReadFile(m_toolRun).trimmed().split(' ');
+        m_tool = run.value(0).toLongLong();
+        return run;
+    }
+
+    // Kills the helper as a user's kill would; the stand-in must end with it.
+    void kill()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(m_program.processId()), SIGKILL);
+            m_program.waitForFinished();
+        }
+        if (m_tool <= 0)
+            return;
+        EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(m_tool); }, 30000)) << "the tool runs on";
+        if (!ProcessEnded(m_tool))
+            ::kill(static_cast<pid_t>(m_tool), SIGKILL);
+        m_tool = 0;
+    }
+
+private:
+    QTemporaryDir m_tools;
+    QString m_toolRun;
+    QProcess m_program;
+    qint64 m_tool = 0;
+};
+
+} // namespace
+
 // The program killed while a replacing import loads: the next start finds the import unfinished,
 // offers the backup and brings the books back.
 TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
@@ -1353,4 +1498,106 @@ TEST(DatabaseDump, KilledImportIsOfferedItsBackupAtTheNextStart)
     EXPECT_FALSE(QFile::exists(mark));
     EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::None);
     EXPECT_EQ(boxes.texts().size(), 1);
+}
+
+// The export's target is checked before the dump, and every fault is told in Hungarian, naming
+// the path; so is an import of a file that is not there or of a folder.
+TEST(DatabaseDump, TargetsAreToldInHungarian)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const QString db1 = f.dbOf(f.addEstate(QStringLiteral("Fő utca 1.")));
+    QTemporaryDir open;
+    const QString readOnly = MakeReadOnlyFolder(open.path(), QStringLiteral("csak_olvashato"));
+    ASSERT_FALSE(readOnly.isEmpty());
+    const QString folder = f.file(QStringLiteral("mappa.Omnar"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const struct {
+        const char *what;
+        QString target;
+        QString told;
+        bool withoutRights = false;
+    } cases[] = {
+        {"a missing folder", f.file(QStringLiteral("nincs/x.Omnar")),
+         "A mentés helye, a(z) " + f.file(QStringLiteral("nincs")) + " mappa nem létezik!"},
+        {"a file as the folder", f.file(QStringLiteral("jo.Omnar/x.Omnar")),
+         "A mentés helye, a(z) " + f.file(QStringLiteral("jo.Omnar")) + " mappa nem létezik!"},
+        {"a folder", f.work.path(), "A(z) " + f.work.path() + " egy mappa, nem file: adjon meg egy file nevet a mentésnek!"},
+        {"a folder of a dump's name", folder, "A(z) " + folder + " egy mappa, nem file: adjon meg egy file nevet a mentésnek!"},
+        {"a folder without write rights", readOnly + QStringLiteral("/x.Omnar"),
+         "Nincs írási jogosultsága a(z) " + readOnly + " mappához!", true},
+    };
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), f.file(QStringLiteral("jo.Omnar"))), QString());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<FilesAsAnotherUser> without;
+        if (c.withoutRights)
+            without.emplace();
+        EXPECT_EQ(ExportTargetRefusal(c.target), c.withoutRights ? QString() : c.told);
+        EXPECT_EQ(ExportToFile(InstallationDumpSource(*f.dm), c.target), c.told);
+        EXPECT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), c.target, {db1}), c.told);
+    }
+    EXPECT_EQ(QDir(readOnly).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(ExportTemporaries(f.work.path()), QStringList());
+
+    EXPECT_EQ(ImportDatabase(*f.dm, folder, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
+    EXPECT_EQ(boxes.texts(), QStringList({"Nem sikerült betölteni adatbázist: " + folder + " Hiba: Ez egy mappa, nem file: " + folder}));
+}
+
+// An export's temporary files never outlive it: a failed export removes its own, and what a
+// killed one left goes with the next export into that folder or with the next start, which
+// finds the folder in the working folder's record; a running export's file stays, whoever looks.
+TEST(DatabaseDump, NoTemporaryIsLeftBehind)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    f.addEstate(QStringLiteral("Fő utca 1."));
+    QTemporaryDir chosen; // a folder of the user's choice
+    const QString target = chosen.filePath(QStringLiteral("mentes.Omnar"));
+
+    // One as a killed export leaves it: private, unlocked.
+    const QString left = chosen.filePath(QStringLiteral(".omnar-dump-Ab12Cd"));
+    ASSERT_TRUE(WriteFile(left, "/*!40000 DROP DATABASE IF EXISTS `x`*/;\n"));
+    ASSERT_TRUE(QFile::setPermissions(left, kOwnerReadWrite));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), target), QString());
+    EXPECT_EQ(ExportTemporaries(chosen.path()), QStringList());
+    EXPECT_EQ(FileMode(target), 0600);
+
+    // An export in a program of its own, whose dump tool waits.
+    HelperWithWaitingTool program(QStringLiteral("mariadb-dump"), {QStringLiteral("export"), f.work.path(), f.dm->params.commonDbName,
+                                                                   chosen.filePath(QStringLiteral("masik.Omnar"))});
+    ASSERT_FALSE(program.toolRun().isEmpty());
+    const QStringList running = ExportTemporaries(chosen.path());
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_EQ(FileMode(chosen.filePath(running[0])), 0600);
+
+    // While it runs, neither another export into the folder nor a start takes its file.
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), target), QString());
+    auto next = f.work.dataModule();
+    next->ConnectToCommonRootOrExit();
+    EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::None);
+    EXPECT_EQ(ExportTemporaries(chosen.path()), running);
+
+    // Killed: its file stays, and the next start removes it.
+    program.kill();
+    EXPECT_EQ(ExportTemporaries(chosen.path()), running);
+    EXPECT_TRUE(ReadFile(f.file(QLatin1String(kExportFolders))).contains(QFile::encodeName(QFileInfo(chosen.path()).canonicalFilePath())));
+    EXPECT_EQ(CheckUnfinishedImport(*next), UnfinishedImportOutcome::None);
+    EXPECT_EQ(ExportTemporaries(chosen.path()), QStringList());
+    EXPECT_FALSE(ReadFile(f.file(QLatin1String(kExportFolders))).contains(QFile::encodeName(QFileInfo(chosen.path()).canonicalFilePath())));
+    EXPECT_EQ(boxes.texts(), QStringList());
+
+    // An export that cannot put its file in the target's place (a folder took the name meanwhile)
+    // removes its files; so does one whose dump tool fails (FailedExportLeavesTheOldFile) or whose
+    // read-back refuses (AFileTheImportWouldRefuseIsNoExport).
+    const QString taken = chosen.filePath(QStringLiteral("elvett.Omnar"));
+    const auto takeTheName = [&] {
+        if (!ExportTemporaries(chosen.path()).isEmpty())
+            QDir().mkpath(taken + QStringLiteral("/benne"));
+    };
+    EXPECT_EQ(ExportToFile(InstallationDumpSource(*f.dm), taken, takeTheName),
+              QStringLiteral("Nem sikerült a(z) %1 file írása: ez egy mappa").arg(taken));
+    EXPECT_EQ(ExportTemporaries(chosen.path()), QStringList());
 }

@@ -57,13 +57,19 @@ TEST(FileUtils, LoadTextFileEndsEveryLineWithCrLf)
         EXPECT_EQ(LoadTextFile(path), expected) << bytes.toStdString();
     }
 
-    try {
-        LoadTextFile(dir.filePath("missing.sql"));
-        FAIL() << "no error for a missing file";
-    } catch (const FileError &error) {
-        EXPECT_TRUE(error.message().contains("missing.sql"));
+    // Why a file cannot be read is told in Hungarian, naming it.
+    const std::pair<QString, QString> unreadable[] = {
+        {dir.filePath("missing.sql"), "A file nem található: " + dir.filePath("missing.sql")},
+        {dir.path(), "Ez egy mappa, nem file: " + dir.path()},
+    };
+    for (const auto &[path, message] : unreadable) {
+        try {
+            LoadTextFile(path);
+            ADD_FAILURE() << "no error for " << path.toStdString();
+        } catch (const FileError &error) {
+            EXPECT_EQ(error.message(), message);
+        }
     }
-    EXPECT_THROW(LoadTextFile(dir.path()), std::runtime_error); // a folder cannot be read as a file
 }
 
 // A large file is read a piece at a time and gives what its bytes read whole give: line ends

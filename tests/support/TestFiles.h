@@ -7,7 +7,9 @@
 #include <QString>
 #include <QThread>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Writes a file of a test in one go.
 inline bool WriteFile(const QString &path, const QByteArray &bytes)
@@ -56,4 +58,39 @@ inline int FileMode(const QString &path)
 inline QByteArray StandInProgram(const QByteArray &tail = {})
 {
     return ReadFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stand_in_program"))) + tail;
+}
+
+// While it lives, this thread's file accesses are judged as those of a user and group without
+// rights of their own ("nobody") when the tests run as root, whom no permission bit stops; so a folder
+// without write permission refuses them too. The user's other rights (its database
+// connections, its processes) are untouched.
+class FilesAsAnotherUser {
+public:
+    FilesAsAnotherUser()
+    {
+        if (::geteuid() == 0) {
+            ::setfsgid(65534);
+            ::setfsuid(65534);
+        }
+    }
+    ~FilesAsAnotherUser()
+    {
+        if (::geteuid() == 0) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    FilesAsAnotherUser(const FilesAsAnotherUser &) = delete;
+    FilesAsAnotherUser &operator=(const FilesAsAnotherUser &) = delete;
+};
+
+// Makes `name` in parent a folder no one may write into, and parent one that others may enter,
+// so that a user without rights of their own (FilesAsAnotherUser) reaches it. Its path, or ""
+// when it cannot be made.
+inline QString MakeReadOnlyFolder(const QString &parent, const QString &name)
+{
+    const QString folder = QDir(parent).filePath(name);
+    const bool made = QDir().mkpath(folder) && ::chmod(QFile::encodeName(parent).constData(), 0755) == 0
+        && ::chmod(QFile::encodeName(folder).constData(), 0555) == 0;
+    return made ? folder : QString();
 }
