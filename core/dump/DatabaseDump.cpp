@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
@@ -39,14 +40,31 @@ QString ImportRefusal(const QString &target, const QByteArray &bytes)
     return refusals.text();
 }
 
-// Runs the dump tool on names and writes the prepared text to fileName; keepRows, when
-// given, cuts the list of condominiums down to those databases.
-QString DumpDatabases(const DumpSource &source, const QString &fileName, const QStringList &names,
-                      const QStringList *keepRows, const ProgressDot &dot)
+// The condominiums' databases each once, as the server compares their names (the first
+// spelling), without the common database's.
+QStringList EachOnce(const QStringList &estateDbs, const QString &commonDbName)
+{
+    QStringList names;
+    QSet<QString> taken{commonDbName.toLower()};
+    for (const QString &name : estateDbs)
+        if (!taken.contains(name.toLower())) {
+            taken.insert(name.toLower());
+            names << name;
+        }
+    return names;
+}
+
+// Runs the dump tool on the databases estateDbs and the common database and writes the prepared
+// text to fileName, with the list of condominiums cut down to those databases, each once: a
+// list that names one twice keeps its backup loadable.
+QString DumpDatabases(const DumpSource &source, const QString &fileName, const QStringList &estateDbs,
+                      const ProgressDot &dot)
 {
     const QString tool = FindTool(QString::fromLatin1(kDumpTool));
     if (tool.isEmpty())
         return QStringLiteral("A %1 file nem elérhető!").arg(QString::fromLatin1(kDumpTool));
+    const QStringList estates = EachOnce(estateDbs, source.commonDbName);
+    const QStringList names = estates + QStringList{source.commonDbName};
     for (const QString &name : names)
         if (!db::IsSafeName(name))
             return QStringLiteral("Érvénytelen adatbázisnév: %1").arg(name);
@@ -74,11 +92,9 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
         return e.message();
     }
     // A text the rows cannot be cut from is one the import refuses: the check below tells why.
-    if (keepRows) {
-        try {
-            text = KeepHazakRows(text, *keepRows);
-        } catch (const DumpFormatError &) {
-        }
+    try {
+        text = KeepHazakRows(text, estates);
+    } catch (const DumpFormatError &) {
     }
     Dot(dot);
 
@@ -126,11 +142,12 @@ QString ExportToFile(const DumpSource &source, const QString &fileName, const Pr
         return QStringLiteral("Nincs megadva file név!");
     QStringList names;
     try {
-        names = ListDatabaseNames(source.common, source.commonDbName);
+        for (const EstateListEntry &estate : ListEstates(source.common))
+            names << estate.database;
     } catch (const db::DbError &e) {
         return e.message();
     }
-    return DumpDatabases(source, fileName, names, nullptr, dot);
+    return DumpDatabases(source, fileName, names, dot);
 }
 
 QString PartialExportToFile(const DumpSource &source, const QString &fileName, const QStringList &dbNames,
@@ -140,7 +157,7 @@ QString PartialExportToFile(const DumpSource &source, const QString &fileName, c
         return QStringLiteral("Nincs megadva file név!");
     if (dbNames.isEmpty())
         return QStringLiteral("Nincs kiválasztva exportálandó ház!");
-    return DumpDatabases(source, fileName, dbNames + QStringList{source.commonDbName}, &dbNames, dot);
+    return DumpDatabases(source, fileName, dbNames, dot);
 }
 
 QList<DumpEstate> InstallationEstates(const QSqlDatabase &common)

@@ -29,6 +29,8 @@ enum class DumpTextKind {
     File,    // a dump file as the export writes it: sections open with "/*!40000 DROP DATABASE ...*/"
     Adding,  // the text made to add chosen condominiums: sections open with a plain DROP DATABASE,
              // and the list of condominiums is updated at the end (USE, LOCK, REPLACE INTO hazak)
+    Tool,    // the dump tool's text before the export cuts its list of condominiums: read as a File,
+             // but its list may name a database that it does not hold, or one twice
 };
 
 // A row that the common database's list of condominiums (`hazak`) gets from a dump file.
@@ -53,13 +55,27 @@ struct DumpReading {
     QList<DumpStatement> statements; // as written (their tokens are let go once read)
     QList<DumpSection> sections;     // in file order
     int trailer = 0;                 // the trailer's first statement
-    std::optional<QString> version;  // the value after 'Omnar_database_version' in the rows of common_param
+    // The value after 'Omnar_database_version' in the first such row put into the common database's own
+    // common_param (inside its section), also when a later statement is a fault.
+    std::optional<QString> version;
+    // The names of the sections as the text opens them ("/*!40000 DROP DATABASE IF EXISTS `name`*/;"), also
+    // past a fault in what they hold; nothing when the text cannot be cut into statements to its end.
+    std::optional<QStringList> opened;
     QList<DumpListRow> list;         // (File) every row of the common database's list, in file order
 
     QStringList sectionNames() const;
     QStringList listedDatabases() const; // the database names the list's rows give (not NULL)
 };
 
-// Reads a dump text; a fault leaves the rest of the reading incomplete. The version is looked
-// for in every statement read, whatever the fault.
+// Reads a dump text; a fault leaves the rest of the reading incomplete. The version and the
+// sections opened are looked for in every statement read, whatever the fault.
+//
+// The list of condominiums of a File is read by its columns' names as the server compares them:
+// a column of this table must be ASCII, named once, and is matched in any letter case. Each row
+// names a database the file loads (a section of its own, not the common database's), and no
+// database twice (in any letters); a row may name none (NULL).
 DumpReading ReadDump(const QString &text, DumpTextKind kind = DumpTextKind::File);
+
+// The database a statement names when it is one of the statements that name a database alone:
+// DROP DATABASE, CREATE DATABASE (with its character set options) or USE; nothing for any other.
+std::optional<QString> DatabaseNamedBy(const DumpStatement &statement);

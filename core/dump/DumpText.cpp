@@ -1,5 +1,6 @@
 #include "core/dump/DumpText.h"
 
+#include <QMap>
 #include <QSet>
 
 DumpFormatError::DumpFormatError(const QString &message)
@@ -37,8 +38,24 @@ QStringList RowStatements(const QString &head, const QList<const DumpEstate *> &
 
 QString PutCommonPlaceholder(const QString &dump, const QString &commonDbName)
 {
-    QString result = dump;
-    result.replace(QLatin1Char('`') + commonDbName + QLatin1Char('`'), QLatin1String(kCommonPlaceholder), Qt::CaseInsensitive);
+    // A text that cannot be read to its end keeps the rest as it is: reading it back tells why.
+    QList<DumpStatement> statements;
+    ReadDumpStatements(dump, statements);
+    QString result;
+    result.reserve(dump.size());
+    qsizetype copied = 0;
+    for (const DumpStatement &s : std::as_const(statements)) {
+        const std::optional<QString> name = DatabaseNamedBy(s);
+        if (!name || name->compare(commonDbName, Qt::CaseInsensitive) != 0)
+            continue;
+        // The statement's one back-quoted name: nothing else in it is quoted.
+        const QString quoted = QLatin1Char('`') + *name + QLatin1Char('`');
+        const qsizetype at = s.from + s.text.indexOf(quoted);
+        result += QStringView(dump).mid(copied, at - copied);
+        result += QLatin1String(kCommonPlaceholder);
+        copied = at + quoted.size();
+    }
+    result += QStringView(dump).mid(copied);
     return result;
 }
 
@@ -70,17 +87,29 @@ QList<DumpEstate> DumpEstates(const DumpReading &reading)
 
 QString KeepHazakRows(const QString &dump, const QStringList &dbNames)
 {
-    const DumpReading reading = ReadDump(dump);
+    const DumpReading reading = ReadDump(dump, DumpTextKind::Tool);
     if (!reading.fault.isEmpty())
         throw DumpFormatError(reading.fault);
     const QSet<QString> keep(dbNames.begin(), dbNames.end());
+    QMap<QString, qsizetype> chosen; // a database (lower case) -> the row kept for it
+    const auto rank = [](const DumpListRow &row) { return std::pair{row.deleted.has_value(), row.id}; };
+    for (qsizetype k = 0; k < reading.list.size(); ++k) {
+        const DumpListRow &row = reading.list[k];
+        if (!row.dbName || !keep.contains(*row.dbName))
+            continue;
+        const auto first = chosen.constFind(row.dbName->toLower());
+        if (first == chosen.constEnd() || rank(row) < rank(reading.list[*first]))
+            chosen.insert(row.dbName->toLower(), k);
+    }
+    const QList<qsizetype> rows = chosen.values();
+    const QSet<qsizetype> taken(rows.begin(), rows.end());
     QString result;
     qsizetype copied = 0;
     for (qsizetype k = 0; k < reading.list.size();) {
         const int statement = reading.list[k].statement;
         QStringList kept;
         for (; k < reading.list.size() && reading.list[k].statement == statement; ++k)
-            if (reading.list[k].dbName && keep.contains(*reading.list[k].dbName))
+            if (taken.contains(k))
                 kept << reading.list[k].values;
         const DumpStatement &s = reading.statements[statement];
         result += QStringView(dump).mid(copied, s.from - copied);

@@ -18,8 +18,8 @@
 inline constexpr const char *kCommonPlaceholder = "`____common____`";
 // The placeholder's name without back-quotes, as a section name.
 inline constexpr const char *kCommonSectionName = "____common____";
-// Files written before version 1.1.3.5 hold this; they cannot be loaded.
-inline constexpr const char *kOldEstatePlaceholder = "`____estate____01`";
+// Files written before version 1.1.3.5 have a section of this name; they cannot be loaded.
+inline constexpr const char *kOldEstateSectionName = "____estate____01";
 
 // A part of the dump that is missing or cannot be read; what() holds the reason (UTF-8).
 class DumpFormatError : public std::runtime_error {
@@ -42,7 +42,9 @@ struct DumpEstate {
     QString values;
 };
 
-// Every `commonDbName` (back-quoted, any letter case) becomes the placeholder.
+// The dump tool's text with the placeholder for the common database's name where a statement names
+// that database (in any letter case): its section's DROP DATABASE, CREATE DATABASE and USE, as the
+// statements are read. The name stays as it is anywhere else (inside a text, a table's name).
 QString PutCommonPlaceholder(const QString &dump, const QString &commonDbName);
 // Every placeholder becomes `commonDbName`.
 QString PutCommonName(const QString &dump, const QString &commonDbName);
@@ -51,9 +53,10 @@ QString PutCommonName(const QString &dump, const QString &commonDbName);
 // chosen, with their values as the server stores them.
 QList<DumpEstate> DumpEstates(const DumpReading &reading);
 
-// The dump with the rows of its list of condominiums cut down to those of the databases in
-// dbNames (letter for letter); the rest as it was. Throws DumpFormatError for a text that
-// is not a dump of ours.
+// The dump tool's text (placeholder inside) with the rows of its list of condominiums cut down to
+// those of the databases in dbNames (letter for letter), each database once: of the rows that
+// name one (as the server compares names), a live one before one marked deleted, then the lowest
+// identifier. The rest as it was. Throws DumpFormatError for a text that is not a dump of ours.
 QString KeepHazakRows(const QString &dump, const QStringList &dbNames);
 
 // The part of a dump file that adds its chosen condominiums to an installation: the head,
