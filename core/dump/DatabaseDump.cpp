@@ -54,10 +54,11 @@ QStringList EachOnce(const QStringList &estateDbs, const QString &commonDbName)
     return names;
 }
 
-// Runs the dump tool on the databases estateDbs and the common database and writes the prepared
-// text to fileName, with the list of condominiums cut down to those databases, each once: a
-// list that names one twice keeps its backup loadable.
-QString DumpDatabases(const DumpSource &source, const QString &fileName, const QStringList &estateDbs,
+// Runs the dump tool on the databases estateDbs, each once, and the common database and writes
+// the prepared text to fileName. The list of condominiums is cut down to those databases, a row
+// each, when it may hold other rows: a partial export's, and one that names a database twice or
+// names the common database (its backup stays loadable).
+QString DumpDatabases(const DumpSource &source, const QString &fileName, const QStringList &estateDbs, bool partial,
                       const ProgressDot &dot)
 {
     const QString tool = FindTool(QString::fromLatin1(kDumpTool));
@@ -92,9 +93,11 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
         return e.message();
     }
     // A text the rows cannot be cut from is one the import refuses: the check below tells why.
-    try {
-        text = KeepHazakRows(text, estates);
-    } catch (const DumpFormatError &) {
+    if (partial || estates.size() != estateDbs.size()) {
+        try {
+            text = KeepHazakRows(text, estates);
+        } catch (const DumpFormatError &) {
+        }
     }
     Dot(dot);
 
@@ -147,7 +150,7 @@ QString ExportToFile(const DumpSource &source, const QString &fileName, const Pr
     } catch (const db::DbError &e) {
         return e.message();
     }
-    return DumpDatabases(source, fileName, names, dot);
+    return DumpDatabases(source, fileName, names, false, dot);
 }
 
 QString PartialExportToFile(const DumpSource &source, const QString &fileName, const QStringList &dbNames,
@@ -157,7 +160,7 @@ QString PartialExportToFile(const DumpSource &source, const QString &fileName, c
         return QStringLiteral("Nincs megadva file név!");
     if (dbNames.isEmpty())
         return QStringLiteral("Nincs kiválasztva exportálandó ház!");
-    return DumpDatabases(source, fileName, dbNames, dot);
+    return DumpDatabases(source, fileName, dbNames, true, dot);
 }
 
 QList<DumpEstate> InstallationEstates(const QSqlDatabase &common)
