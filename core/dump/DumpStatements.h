@@ -61,7 +61,7 @@ struct DumpReading {
     // The names of the sections as the text opens them ("/*!40000 DROP DATABASE IF EXISTS `name`*/;"), also
     // past a fault in what they hold; nothing when the text cannot be cut into statements to its end.
     std::optional<QStringList> opened;
-    QList<DumpListRow> list;         // (File) every row of the common database's list, in file order
+    QList<DumpListRow> list;         // (File, Tool) every row of the common database's list, in file order
 
     QStringList sectionNames() const;
     QStringList listedDatabases() const; // the database names the list's rows give (not NULL)
