@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -77,14 +78,32 @@ bool WriteUtf8(QIODevice &out, QStringView text)
     return true;
 }
 
-// Runs the dump tool on names and writes the prepared text to fileName; keepRows, when
-// given, cuts the list of condominiums down to those databases.
-QString DumpDatabases(const DumpSource &source, const QString &fileName, const QStringList &names,
-                      const QStringList *keepRows, const ProgressDot &dot)
+// The condominiums' databases each once, as the server compares their names (the first
+// spelling), without the common database's.
+QStringList EachOnce(const QStringList &estateDbs, const QString &commonDbName)
+{
+    QStringList names;
+    QSet<QString> taken{commonDbName.toLower()};
+    for (const QString &name : estateDbs)
+        if (!taken.contains(name.toLower())) {
+            taken.insert(name.toLower());
+            names << name;
+        }
+    return names;
+}
+
+// Runs the dump tool on the databases estateDbs, each once, and the common database and writes
+// the prepared text to fileName. The list of condominiums is cut down to those databases, a row
+// each, when it may hold other rows: a partial export's, and one that names a database twice or
+// names the common database (its backup stays loadable).
+QString DumpDatabases(const DumpSource &source, const QString &fileName, const QStringList &estateDbs, bool partial,
+                      const ProgressDot &dot)
 {
     const QString tool = FindTool(QString::fromLatin1(kDumpTool));
     if (tool.isEmpty())
         return QStringLiteral("A %1 file nem elérhető!").arg(QString::fromLatin1(kDumpTool));
+    const QStringList estates = EachOnce(estateDbs, source.commonDbName);
+    const QStringList names = estates + QStringList{source.commonDbName};
     for (const QString &name : names)
         if (!db::IsSafeName(name))
             return QStringLiteral("Érvénytelen adatbázisnév: %1").arg(name);
@@ -118,9 +137,9 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
             text = PutCommonPlaceholder(LoadTextFile(raw.path()), source.commonDbName);
         }
         // A text the rows cannot be cut from is one the import refuses: the check below tells why.
-        if (keepRows) {
+        if (partial || estates.size() != estateDbs.size()) {
             try {
-                KeepHazakRows(text, *keepRows);
+                KeepHazakRows(text, estates);
             } catch (const DumpFormatError &) {
             }
         }
@@ -193,11 +212,12 @@ QString ExportToFile(const DumpSource &source, const QString &fileName, const Pr
         return QStringLiteral("Nincs megadva file név!");
     QStringList names;
     try {
-        names = ListDatabaseNames(source.common, source.commonDbName);
+        for (const EstateListEntry &estate : ListEstates(source.common))
+            names << estate.database;
     } catch (const db::DbError &e) {
         return e.message();
     }
-    return DumpDatabases(source, fileName, names, nullptr, dot);
+    return DumpDatabases(source, fileName, names, false, dot);
 }
 
 QString PartialExportToFile(const DumpSource &source, const QString &fileName, const QStringList &dbNames,
@@ -207,7 +227,7 @@ QString PartialExportToFile(const DumpSource &source, const QString &fileName, c
         return QStringLiteral("Nincs megadva file név!");
     if (dbNames.isEmpty())
         return QStringLiteral("Nincs kiválasztva exportálandó ház!");
-    return DumpDatabases(source, fileName, dbNames + QStringList{source.commonDbName}, &dbNames, dot);
+    return DumpDatabases(source, fileName, dbNames, true, dot);
 }
 
 QList<DumpEstate> InstallationEstates(const QSqlDatabase &common)

@@ -51,8 +51,9 @@ struct DumpSource {
 // The installation of the data module, on its common connection as it stands now.
 DumpSource InstallationDumpSource(const TdmPartner &dm);
 
-// Every condominium database and then the common database into fileName. Returns "" on
-// success, otherwise the error text. dot is called as the work goes on.
+// Every condominium database and then the common database into fileName, each database once (as
+// the server compares names), and the list of condominiums with a row for each (KeepHazakRows).
+// Returns "" on success, otherwise the error text. dot is called as the work goes on.
 QString ExportToFile(const DumpSource &source, const QString &fileName, const ProgressDot &dot = {});
 
 // The databases dbNames and the common database, whose list of condominiums keeps only

@@ -263,16 +263,21 @@ std::optional<CheckedDump> CheckDumpText(const QString &file, const QString &con
     };
     CheckedDump dump;
     dump.content = content;
-    if (!dump.content.contains(QLatin1String(kCommonPlaceholder)))
-        return refuse(QStringLiteral("Ez nem Omnar adatbázis: ") + file, QStringLiteral("Nem található a közös adatbázis a dumpban!"));
-    if (dump.content.contains(QLatin1String(kOldEstatePlaceholder)))
-        return refuse(QStringLiteral("Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: ") + file,
-                      QStringLiteral("A dump egy 1.1.3.5 verzió előtti Omnar adatbázis jelét tartalmazza: ")
-                          + QLatin1String(kOldEstatePlaceholder));
+    dump.reading = ReadDump(dump.content);
+    // A file of ours opens a section for the common database; one of a version before 1.1.3.5 opens
+    // one under the placeholder of its time. Only the sections' names count (the names a text holds
+    // do not); a text that cannot be read to its end is told its fault.
+    if (const std::optional<QStringList> &opened = dump.reading.opened) {
+        if (!opened->contains(QLatin1String(kCommonSectionName)))
+            return refuse(QStringLiteral("Ez nem Omnar adatbázis: ") + file, QStringLiteral("Nem található a közös adatbázis a dumpban!"));
+        if (opened->contains(QLatin1String(kOldEstateSectionName), Qt::CaseInsensitive))
+            return refuse(QStringLiteral("Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: ") + file,
+                          QStringLiteral("A dump egy 1.1.3.5 verzió előtti Omnar adatbázis szakaszát tartalmazza: ")
+                              + QLatin1String(kOldEstateSectionName));
+    }
     try {
         // Only what a dump of our databases holds is loaded; its version is told first, also when a
         // newer program's dump holds what this one does not know.
-        dump.reading = ReadDump(dump.content);
         if (!dump.reading.version)
             throw DumpFormatError(dump.reading.fault.isEmpty() ? QStringLiteral("Nem található az adatbázis verziója!")
                                                                : dump.reading.fault);
@@ -452,20 +457,14 @@ ImportOutcome ImportDatabase(TdmPartner &dm, const QString &fileName, const Impo
                 throw DumpFormatError(madeFault);
         }
         // Replacing also puts the dump's list of condominiums in place, whose databases later
-        // deletions drop: it may name no database of another installation or of the server.
-        const QStringList named = options.overwrite ? loaded + dump->reading.listedDatabases() : loaded;
-        const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, named);
+        // deletions drop: its rows name only databases the file makes (ReadDump), and those may be
+        // no database of another installation or of the server.
+        const QStringList foreign = ForeignDatabases(dm.connection(TdmPartner::dbCommon), dm.params, loaded);
         if (!foreign.isEmpty()) {
             talk.tell(ErrorNotice(QStringLiteral("Hibás adatbázis: ") + file + QStringLiteral(" Hiba: A(z) ") + foreign.first()
                                   + QStringLiteral(" adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!")));
             return ImportOutcome::NotStarted;
         }
-        // Nor may it name a database that the file does not make: a later deletion would drop
-        // whatever has that name by then.
-        if (options.overwrite)
-            for (const QString &name : dump->reading.listedDatabases())
-                if (name == QLatin1String(kCommonSectionName) || !loaded.contains(name))
-                    throw DumpFormatError(NotTheDumpsOwn(name));
         if (options.overwrite
             && !talk.ask(QStringLiteral("Ha új adatbázist importál, a mostani adatbázis el fog veszni. Folytatja?")))
             return ImportOutcome::NotStarted;

@@ -21,6 +21,8 @@ using Statement = DumpStatement;
 struct Fault {
     int line = 0;
     bool afterTrailer = false;
+    QString listed = QString(); // a database a row of the list of condominiums names that the file does not load, or names again
+    bool again = false; // listed is named again
 };
 
 QString Normalized(const QList<Token> &tokens)
@@ -381,6 +383,7 @@ struct Column {
     QString name;
     QString type; // upper case
     qint64 length = -1;
+    int line = 0;
 };
 
 bool ColumnDefinition(Cursor &c, Column *column)
@@ -392,11 +395,12 @@ bool ColumnDefinition(Cursor &c, Column *column)
                                               "DATETIME", "TIMESTAMP", "TIME", "YEAR"});
     static const QSet<QString> flags = Upper({"NOT", "NULL", "UNSIGNED", "SIGNED", "ZEROFILL", "AUTO_INCREMENT", "BINARY",
                                               "PRIMARY", "UNIQUE", "KEY", "PRECISION"});
+    const int line = c.line();
     const std::optional<QString> name = c.name();
     const Token *type = c.peek();
     if (!name || !c.wordIn(types))
         return false;
-    *column = Column{*name, type->text.toString().toUpper()};
+    *column = Column{*name, type->text.toString().toUpper(), -1, line};
     if (c.punct('(')) {
         do {
             const Token *argument = c.peek();
@@ -566,6 +570,42 @@ bool InsertRows(Cursor &c, Rows *rows)
     return c.atEnd();
 }
 
+// A column of the program's own tables is named in ASCII, and the server matches it in any letter
+// case; a name in other characters is none of ours (the server and a Unicode case folding would
+// not agree on which column it is).
+bool IsAscii(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.unicode() > 127)
+            return false;
+    return true;
+}
+
+bool SameColumn(const QString &name, const char *ours)
+{
+    return IsAscii(name) && name.compare(QLatin1String(ours), Qt::CaseInsensitive) == 0;
+}
+
+// The first column of a statement on the program's own table that is not in ASCII or is named
+// again (in any letters), or -1.
+qsizetype StrangeColumn(const QStringList &columns)
+{
+    QSet<QString> named;
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        if (!IsAscii(columns[k]) || named.contains(columns[k].toLower()))
+            return k;
+        named.insert(columns[k].toLower());
+    }
+    return -1;
+}
+
+// The statement that opens a section of the database name.
+QString SectionOpening(const QString &name, DumpTextKind kind)
+{
+    return kind == DumpTextKind::Adding ? QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(name)
+                                        : QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `%1`*/;").arg(name);
+}
+
 // Walks the statements in order: the head, the database sections, (when adding) the update of
 // the list of condominiums, the trailer.
 class Judge {
@@ -584,9 +624,15 @@ public:
         // A server that passes the statement over loses nothing but a setting.
         if (s.mayBePassedOver && !c.isWord("SET"))
             return Fault{s.line, m_phase == Phase::Trailer};
+        m_listFault.reset();
         if (accept(s, c) && c.atEnd())
             return std::nullopt;
-        return Fault{m_blame.value_or(c.line()), m_phase == Phase::Trailer};
+        Fault fault{m_blame.value_or(c.line()), m_phase == Phase::Trailer};
+        if (m_listFault) {
+            fault.listed = m_listFault->first;
+            fault.again = m_listFault->second;
+        }
+        return fault;
     }
 
     bool finished() const { return m_phase == Phase::Trailer; }
@@ -670,8 +716,11 @@ private:
         if (c.words({"DROP", "TABLE"})) {
             c.words({"IF", "EXISTS"});
             const std::optional<QString> table = c.name();
-            if (listOfCommon(table))
+            if (listOfCommon(table)) {
                 m_hazak.reset();
+                m_list.clear(); // its rows go with it
+                m_listed.clear();
+            }
             return table.has_value();
         }
         if (c.words({"CREATE", "TABLE"})) {
@@ -682,6 +731,13 @@ private:
             if (listOfCommon(table)) {
                 if (m_hazak) // made already: the server would keep the first
                     return false;
+                QStringList names;
+                for (const Column &column : columns)
+                    names << column.name;
+                if (const qsizetype strange = StrangeColumn(names); strange >= 0) {
+                    m_blame = columns[strange].line;
+                    return false;
+                }
                 m_hazak = columns;
             }
             return true;
@@ -711,12 +767,15 @@ private:
     // that a later deletion of a condominium drops.
     bool listOfCommon(const std::optional<QString> &table) const
     {
-        return m_kind == DumpTextKind::File && same(table, QStringLiteral("hazak"))
+        return m_kind != DumpTextKind::Adding && same(table, QStringLiteral("hazak"))
             && m_section == QLatin1String(kCommonSectionName);
     }
 
     // Takes the rows put into the list, each value as the server will store it: the identifier a
     // plain number, the database name a plain name in quotes, not longer than its column, or NULL.
+    // The columns are the table's own (ASCII, each once; the server refuses a column named twice, and
+    // such rows are a fault, not read by the first name). In a File each row names a database the
+    // file loads, and none twice.
     bool readList(const Statement &s, const Rows &rows)
     {
         if (!m_hazak)
@@ -725,22 +784,17 @@ private:
         if (columns.isEmpty())
             for (const Column &column : *m_hazak)
                 columns << column.name;
-        // The server refuses a column named twice (in any letters): such rows are a fault, not read by the first name.
-        QSet<QString> named;
-        for (const QString &column : columns) {
-            if (named.contains(column.toLower()))
-                return false;
-            named.insert(column.toLower());
-        }
+        if (StrangeColumn(columns) >= 0)
+            return false;
         const auto place = [&columns](const char *name) {
             for (qsizetype k = 0; k < columns.size(); ++k)
-                if (columns[k].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                if (SameColumn(columns[k], name))
                     return static_cast<int>(k);
             return -1;
         };
         const Column *dbColumn = nullptr;
         for (const Column &column : *m_hazak)
-            if (column.name.compare(QLatin1String("haz_section_nev"), Qt::CaseInsensitive) == 0)
+            if (SameColumn(column.name, "haz_section_nev"))
                 dbColumn = &column;
         const int id = place("haz_id");
         const int dbName = place("haz_section_nev");
@@ -770,6 +824,10 @@ private:
             DumpListRow listed;
             listed.id = idValue.token->text.toLongLong();
             listed.dbName = text(row, dbName);
+            if (listed.dbName && m_kind == DumpTextKind::File && !listedOnce(*listed.dbName)) {
+                m_blame = s.tokens[rows.spans[k].first].line;
+                return false;
+            }
             listed.name = text(row, place("haz_nev"));
             listed.deleted = text(row, place("haz_torolve"));
             listed.units = text(row, place("haz_ossz_albetet"));
@@ -785,6 +843,22 @@ private:
         return true;
     }
 
+    // A database a row of the list names: a condominium's section of this file (letter for letter, as
+    // the section names it), not named by another row (as the server compares database names).
+    bool listedOnce(const QString &dbName)
+    {
+        bool loaded = false;
+        for (const DumpSection &section : std::as_const(m_sections))
+            loaded = loaded || (section.name == dbName && section.name != QLatin1String(kCommonSectionName));
+        const bool again = m_listed.contains(dbName.toLower());
+        if (!loaded || again) {
+            m_listFault = std::pair{dbName, loaded && again};
+            return false;
+        }
+        m_listed.insert(dbName.toLower());
+        return true;
+    }
+
     // Opens a section: exactly as the export writes it, or as the text for adding writes it.
     bool dropDatabase(const Statement &s, Cursor &c)
     {
@@ -795,10 +869,7 @@ private:
         const std::optional<QString> name = c.databaseName();
         if (!name || m_seen.contains(name->toLower()))
             return false;
-        const QString expected = m_kind == DumpTextKind::File
-            ? QStringLiteral("/*!40000 DROP DATABASE IF EXISTS `%1`*/;").arg(*name)
-            : QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(*name);
-        if (s.text != expected)
+        if (s.text != SectionOpening(*name, m_kind))
             return false;
         // The common database's placeholder stands exactly as written (the load puts the name in its
         // place); when adding, the common database has no section.
@@ -863,6 +934,7 @@ private:
     QSet<QString> m_seen;
     std::optional<QList<Column>> m_hazak; // the columns of the common database's list, once made
     QList<DumpListRow> m_list;
+    QSet<QString> m_listed; // the databases its rows name, lower case
     QList<DumpSection> m_sections;
     std::optional<int> m_sectionsEnd; // where the list's update or the trailer begins
     std::optional<int> m_trailer;
@@ -870,6 +942,7 @@ private:
     int m_nameToken = -1;
     int m_sectionLine = 0;
     std::optional<int> m_blame; // the line to name instead of the statement's: an unfinished section's
+    std::optional<std::pair<QString, bool>> m_listFault; // a database the list may not name, and whether named again
 };
 
 QString LineText(const QString &text, int line)
@@ -891,28 +964,65 @@ QString LineText(const QString &text, int line)
 QString FaultText(const QString &text, const Fault &fault)
 {
     const QString line = LineText(text, fault.line);
+    if (!fault.listed.isEmpty() && fault.again)
+        return QStringLiteral("A(z) %1. sor a(z) %2 adatbázist másodszor adja meg a házak listájában: %3")
+            .arg(QString::number(fault.line), fault.listed, line);
+    if (!fault.listed.isEmpty())
+        return QStringLiteral("A(z) %1. sor a(z) %2 adatbázist adja meg a házak listájában, de az nem a mentés egyik ház "
+                              "adatbázisa: %3")
+            .arg(QString::number(fault.line), fault.listed, line);
     if (fault.afterTrailer)
         return QStringLiteral("A(z) %1. sor a mentés lezárása után áll: %2").arg(fault.line).arg(line);
     return QStringLiteral("A(z) %1. sor nem része egy Omnar adatbázis mentésnek: %2").arg(fault.line).arg(line);
 }
 
-// The value after 'Omnar_database_version' in the rows of common_param that the statement puts in,
-// if it holds it (the reader takes the first statement that does).
-std::optional<QString> DumpVersion(const Statement &s)
+// The name of the section a statement opens as a dump file opens one.
+std::optional<QString> OpenedSection(const Statement &s)
 {
-    const QList<Token> &t = s.tokens;
-    if (t.size() < 3 || t[2].kind != Kind::Name || t[2].text.compare(QLatin1String("common_param"), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    Cursor c(s);
-    Rows rows;
-    if (!(c.word("INSERT") || c.word("REPLACE")) || !InsertRows(c, &rows))
-        return std::nullopt;
-    for (const QList<Value> &row : rows.values)
-        for (qsizetype v = 0; v + 1 < row.size(); ++v)
-            if (StoredText(row[v]) == QStringLiteral("Omnar_database_version"))
-                return StoredText(row[v + 1]).value_or(QString());
+    const std::optional<QString> name = DatabaseNamedBy(s);
+    if (name && s.text == SectionOpening(*name, DumpTextKind::File))
+        return name;
     return std::nullopt;
 }
+
+// Follows the sections as the text opens them, statement by statement and past any fault in what
+// they hold: their names, and the version in the rows put into the common database's own
+// common_param (the first row that holds 'Omnar_database_version'), which tells a newer program's
+// file. A table of that name in a condominium's database is an office's own.
+class SectionMarks {
+public:
+    void read(const Statement &s)
+    {
+        if (const std::optional<QString> name = OpenedSection(s)) {
+            opened << *name;
+            m_inCommon = *name == QLatin1String(kCommonSectionName);
+            return;
+        }
+        const QList<Token> &t = s.tokens;
+        if (!m_inCommon || version || t.isEmpty())
+            return;
+        Cursor c(s);
+        if (c.isWord("SET") && TrailerSets().contains(Normalized(t))) {
+            m_inCommon = false; // the trailer closes the last section
+            return;
+        }
+        if (t.size() < 3 || t[2].kind != Kind::Name || t[2].text.compare(QLatin1String("common_param"), Qt::CaseInsensitive) != 0)
+            return;
+        Rows rows;
+        if (!(c.word("INSERT") || c.word("REPLACE")) || !InsertRows(c, &rows))
+            return;
+        for (const QList<Value> &row : rows.values)
+            for (qsizetype v = 0; v + 1 < row.size() && !version; ++v)
+                if (StoredText(row[v]) == QStringLiteral("Omnar_database_version"))
+                    version = StoredText(row[v + 1]).value_or(QString());
+    }
+
+    QStringList opened;
+    std::optional<QString> version;
+
+private:
+    bool m_inCommon = false;
+};
 
 } // namespace
 
@@ -934,7 +1044,7 @@ struct DumpReader::State {
     QString faultSection;
     bool judged = false; // the judge refused a statement
     bool done = false;
-    std::optional<QString> version;
+    SectionMarks marks;
 };
 
 DumpReader::DumpReader(const QString &text, DumpTextKind kind)
@@ -956,8 +1066,7 @@ const DumpStatement *DumpReader::next()
         }
         return nullptr;
     }
-    if (!d->version)
-        d->version = DumpVersion(d->statement);
+    d->marks.read(d->statement);
     if (const std::optional<Fault> fault = d->judge.statement(d->statement, d->index)) {
         d->fault = FaultText(d->text, *fault);
         d->faultLine = LineText(d->text, fault->line);
@@ -995,18 +1104,42 @@ DumpReading DumpReader::reading()
     reading.fault = d->fault;
     reading.faultLine = d->faultLine;
     reading.faultSection = d->faultSection;
-    // A newer program's file is told by its version, also when it holds what this one does not know.
+    // A newer program's file is told by its version, also when it holds what this one does not know;
+    // the sections it opens are followed to its end.
     DumpStatement rest;
-    while (d->judged && !d->version && d->lexer.next(rest))
-        d->version = DumpVersion(rest);
+    while (d->judged && d->lexer.next(rest))
+        d->marks.read(rest);
     if (reading.fault.isEmpty() && !d->judge.finished())
         reading.fault = QStringLiteral("A mentés vége hiányzik!");
     if (reading.fault.isEmpty() && !d->judge.commonLast())
         reading.fault = QStringLiteral("Nem található a közös adatbázis a dumpban!");
     d->judge.take(reading, d->index);
     reading.statements = d->index;
-    reading.version = d->version;
+    reading.version = d->marks.version;
+    if (!d->lexer.fault())
+        reading.opened = d->marks.opened;
     return reading;
+}
+
+std::optional<QString> DatabaseNamedBy(const DumpStatement &statement)
+{
+    Cursor c(statement);
+    std::optional<QString> name;
+    if (c.words({"DROP", "DATABASE"})) {
+        c.words({"IF", "EXISTS"});
+        name = c.databaseName();
+    } else if (c.words({"CREATE", "DATABASE"})) {
+        c.words({"IF", "NOT", "EXISTS"});
+        name = c.databaseName();
+        while (name && !c.atEnd())
+            if (!c.word("DEFAULT") && !CharsetOption(c))
+                return std::nullopt;
+    } else if (c.word("USE")) {
+        name = c.databaseName();
+    }
+    if (!name || !c.atEnd())
+        return std::nullopt;
+    return name;
 }
 
 QStringList DumpReading::sectionNames() const

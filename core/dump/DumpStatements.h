@@ -31,6 +31,8 @@ enum class DumpTextKind {
     File,    // a dump file as the export writes it: sections open with "/*!40000 DROP DATABASE ...*/"
     Adding,  // the text made to add chosen condominiums: sections open with a plain DROP DATABASE,
              // and the list of condominiums is updated at the end (USE, LOCK, REPLACE INTO hazak)
+    Tool,    // the dump tool's text before the export cuts its list of condominiums: read as a File,
+             // but its list may name a database that it does not hold, or one twice
 };
 
 // A row that the common database's list of condominiums (`hazak`) gets from a dump file.
@@ -60,8 +62,13 @@ struct DumpReading {
     QList<DumpSection> sections;     // in file order
     int trailer = 0;                 // the trailer's first statement
     int statements = 0;              // the statements read
-    std::optional<QString> version;  // the value after 'Omnar_database_version' in the rows of common_param
-    QList<DumpListRow> list;         // (File) every row of the common database's list, in file order
+    // The value after 'Omnar_database_version' in the first such row put into the common database's own
+    // common_param (inside its section), also when a later statement is a fault.
+    std::optional<QString> version;
+    // The names of the sections as the text opens them ("/*!40000 DROP DATABASE IF EXISTS `name`*/;"), also
+    // past a fault in what they hold; nothing when the text cannot be cut into statements to its end.
+    std::optional<QStringList> opened;
+    QList<DumpListRow> list;         // (File, Tool) every row of the common database's list, in file order
 
     QStringList sectionNames() const;
     QStringList listedDatabases() const; // the database names the list's rows give (not NULL)
@@ -84,7 +91,8 @@ public:
     // CREATE DATABASE, USE), the common database's placeholder becomes commonDbName.
     QString written(const QString &commonDbName) const;
     // Reads on to the end; what was read, with the first fault. A fault leaves the rest of the
-    // reading incomplete; the version is looked for in every statement, whatever the judge's fault.
+    // reading incomplete; the version and the sections opened are looked for in every statement,
+    // whatever the judge's fault.
     DumpReading reading();
 
 private:
@@ -93,4 +101,13 @@ private:
 };
 
 // A whole text read by a DumpReader.
+//
+// The list of condominiums of a File is read by its columns' names as the server compares them:
+// a column of this table must be ASCII, named once, and is matched in any letter case. Each row
+// names a database the file loads (a section of its own, not the common database's), and no
+// database twice (in any letters); a row may name none (NULL).
 DumpReading ReadDump(const QString &text, DumpTextKind kind = DumpTextKind::File);
+
+// The database a statement names when it is one of the statements that name a database alone:
+// DROP DATABASE, CREATE DATABASE (with its character set options) or USE; nothing for any other.
+std::optional<QString> DatabaseNamedBy(const DumpStatement &statement);

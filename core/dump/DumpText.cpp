@@ -1,5 +1,6 @@
 #include "core/dump/DumpText.h"
 
+#include <QMap>
 #include <QSet>
 
 DumpFormatError::DumpFormatError(const QString &message)
@@ -30,7 +31,27 @@ QStringList RowStatements(const QString &head, const QList<const DumpEstate *> &
 
 QString PutCommonPlaceholder(QString dump, const QString &commonDbName)
 {
-    dump.replace(QLatin1Char('`') + commonDbName + QLatin1Char('`'), QLatin1String(kCommonPlaceholder), Qt::CaseInsensitive);
+    // Where the statements name the common database, as the lexer reads them; a text that cannot be
+    // read to its end keeps the rest as it is (reading it back tells why).
+    QList<std::pair<qsizetype, qsizetype>> places; // a back-quoted name's first character and length
+    {
+        DumpLexer lexer(dump);
+        DumpStatement s;
+        while (lexer.next(s)) {
+            const std::optional<QString> name = DatabaseNamedBy(s);
+            if (!name || name->compare(commonDbName, Qt::CaseInsensitive) != 0)
+                continue;
+            // The statement's one back-quoted name.
+            for (const DumpToken &token : std::as_const(s.tokens))
+                if (token.kind == DumpTokenKind::Name) {
+                    places.append({token.text.data() - dump.constData() - 1, token.text.size() + 2});
+                    break;
+                }
+        }
+    }
+    // From the last to the first, so that the places before stay; the text is changed in place.
+    for (qsizetype k = places.size(); k > 0; --k)
+        dump.replace(places[k - 1].first, places[k - 1].second, QLatin1String(kCommonPlaceholder));
     return dump;
 }
 
@@ -55,16 +76,28 @@ QList<DumpEstate> DumpEstates(const DumpReading &reading)
 
 void KeepHazakRows(QString &dump, const QStringList &dbNames)
 {
-    const DumpReading reading = ReadDump(dump);
+    const DumpReading reading = ReadDump(dump, DumpTextKind::Tool);
     if (!reading.fault.isEmpty())
         throw DumpFormatError(reading.fault);
     const QSet<QString> keep(dbNames.begin(), dbNames.end());
+    QMap<QString, qsizetype> chosen; // a database (lower case) -> the row kept for it
+    const auto rank = [](const DumpListRow &row) { return std::pair{row.deleted.has_value(), row.id}; };
+    for (qsizetype k = 0; k < reading.list.size(); ++k) {
+        const DumpListRow &row = reading.list[k];
+        if (!row.dbName || !keep.contains(*row.dbName))
+            continue;
+        const auto first = chosen.constFind(row.dbName->toLower());
+        if (first == chosen.constEnd() || rank(row) < rank(reading.list[*first]))
+            chosen.insert(row.dbName->toLower(), k);
+    }
+    const QList<qsizetype> chosenRows = chosen.values();
+    const QSet<qsizetype> taken(chosenRows.begin(), chosenRows.end());
     // From the last statement of the list to the first, so that the places of the others stay.
     for (qsizetype k = reading.list.size(); k > 0;) {
         const DumpListRow &last = reading.list[k - 1];
         QStringList kept;
         for (; k > 0 && reading.list[k - 1].statement == last.statement; --k)
-            if (reading.list[k - 1].dbName && keep.contains(*reading.list[k - 1].dbName))
+            if (taken.contains(k - 1))
                 kept.prepend(reading.list[k - 1].values);
         const QString rows = kept.isEmpty() ? QString() : last.head + kCrLf + kept.join(QLatin1Char(',') + kCrLf) + QLatin1Char(';');
         dump.replace(last.from, last.to - last.from, rows);

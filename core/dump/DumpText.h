@@ -20,8 +20,8 @@
 inline constexpr const char *kCommonPlaceholder = "`____common____`";
 // The placeholder's name without back-quotes, as a section name.
 inline constexpr const char *kCommonSectionName = "____common____";
-// Files written before version 1.1.3.5 hold this; they cannot be loaded.
-inline constexpr const char *kOldEstatePlaceholder = "`____estate____01`";
+// Files written before version 1.1.3.5 have a section of this name; they cannot be loaded.
+inline constexpr const char *kOldEstateSectionName = "____estate____01";
 
 // A part of the dump that is missing or cannot be read; what() holds the reason (UTF-8).
 class DumpFormatError : public std::runtime_error {
@@ -44,17 +44,21 @@ struct DumpEstate {
     QString values;
 };
 
-// Every `commonDbName` (back-quoted, any letter case) becomes the placeholder. Pass the text in
-// with std::move to have it changed in place.
+// The dump tool's text with the placeholder for the common database's name where a statement names
+// that database (in any letter case): its section's DROP DATABASE, CREATE DATABASE and USE, as the
+// statements are read. The name stays as it is anywhere else (inside a text, a table's name). Pass
+// the text in with std::move to have it changed in place.
 QString PutCommonPlaceholder(QString dump, const QString &commonDbName);
 
 // The condominiums of a dump file's list that are not marked deleted, in file order, each
 // chosen, with their values as the server stores them.
 QList<DumpEstate> DumpEstates(const DumpReading &reading);
 
-// Cuts the rows of the dump's list of condominiums down to those of the databases in dbNames
-// (letter for letter), in place; the rest stays as it was. Throws DumpFormatError for a text
-// that is not a dump of ours, and leaves it as it was.
+// Cuts the rows of the dump tool's list of condominiums (placeholder inside) down to those of the
+// databases in dbNames (letter for letter), in place, each database once: of the rows that name one
+// (as the server compares names), a live one before one marked deleted, then the lowest identifier.
+// The rest stays as it was. Throws DumpFormatError for a text that is not a dump of ours, and leaves
+// it as it was.
 void KeepHazakRows(QString &dump, const QStringList &dbNames);
 
 // The part of a dump file (dump, and its reading) that adds its chosen condominiums to an

@@ -446,6 +446,19 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     shortVersion.version = QStringLiteral("1.3.9");
     MiniDump commonListed; // its list names the common database's placeholder as a condominium
     commonListed.hazakRows = {QStringLiteral("(1,'Ház','____common____',NULL,1,NULL)")};
+    MiniDump newerFault; // a newer program's file holds what this one does not know before its common database
+    newerFault.version = QStringLiteral("9.9.9.9");
+    const QString newerText = newerFault.text().replace(QStringLiteral("USE `src_haz_1`;\r\n"),
+                                                         QStringLiteral("USE `src_haz_1`;\r\nCREATE TABLE `uj` (`a` int) ENGINE=UJ;\r\n"));
+    // The list's rows that name a database the file does not load, or one again, are told by their line.
+    const auto listFault = [](const MiniDump &dump, int row, const QString &db, bool again) {
+        const QString text = dump.text();
+        const int line = static_cast<int>(text.left(text.indexOf(dump.hazakRows[row])).count('\n')) + 1;
+        const QString shown = dump.hazakRows[row] + (row + 1 < dump.hazakRows.size() ? "," : ";");
+        return QStringLiteral("Hibás adatbázis: %1 Hiba: A(z) ") + QString::number(line) + ". sor a(z) " + db
+            + (again ? " adatbázist másodszor adja meg a házak listájában: " : " adatbázist adja meg a házak listájában, de az nem a mentés egyik ház adatbázisa: ")
+            + shown;
+    };
 
     const struct {
         const char *name;
@@ -455,31 +468,35 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     } cases[] = {
         {"missing", {}, true, "Nem sikerült betölteni adatbázist: %1 Hiba: A file nem található: %1"},
         {"foreign", "CREATE DATABASE x;", true, "Ez nem Omnar adatbázis: %1"},
+        {"foreign, naming the placeholder in a text", "INSERT INTO `x` VALUES ('/*!40000 DROP DATABASE IF EXISTS `____common____`*/;');",
+         true, "Ez nem Omnar adatbázis: %1"},
+        {"unreadable", "# megjegyzés\r\n" + MiniDump().text().toUtf8(), true,
+         "Hibás adatbázis: %1 Hiba: A(z) 1. sor nem része egy Omnar adatbázis mentésnek: # megjegyzés"},
         {"old", old.text().toUtf8(), true, "Ez egy nem támogatott, 1.1.3.5 verzió előtti Omnar adatbázis: %1"},
         {"short version", shortVersion.text().toUtf8(), true, "Hibás adatbázis: %1 Hiba: Hibás adatbázis verzió: 1.3.9"},
         {"newer", newer.text().toUtf8(), true,
+         "Az adatbázis újabb (9.9.9.9) mint a Omnar jelenlegi verziója (" + ProgramVersion() + "). Frissítse a Omnar-et!"},
+        {"newer, with what this program does not know", newerText.toUtf8(), true,
          "Az adatbázis újabb (9.9.9.9) mint a Omnar jelenlegi verziója (" + ProgramVersion() + "). Frissítse a Omnar-et!"},
         {"system database", system.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"configuration database", config.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) " + f.work.configDbName()
              + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
-        {"system database in the list", listsSystem.text().toUtf8(), true,
-         "Hibás adatbázis: %1 Hiba: A(z) mysql adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
-        {"a database in the list that the file does not make", listsLater.text().toUtf8(), true, clash("src_haz_kesobb")},
-        {"a section in the list in other letters", otherLetters.text().toUtf8(), true, clash("SRC_HAZ_1")},
+        {"system database in the list", listsSystem.text().toUtf8(), true, listFault(listsSystem, 1, "mysql", false)},
+        {"a database in the list that the file does not make", listsLater.text().toUtf8(), true,
+         listFault(listsLater, 2, "src_haz_kesobb", false)},
+        {"a section in the list in other letters", otherLetters.text().toUtf8(), true, listFault(otherLetters, 0, "SRC_HAZ_1", false)},
         {"a database of the installation in other letters", caseTwin.text().toUtf8(), true,
          "Hibás adatbázis: %1 Hiba: A(z) " + f.dbOf(id).toUpper() + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!"},
         {"unsafe name", unsafeRow.text().toUtf8(), false,
          "Hibás adatbázis: %1 Hiba: A(z) 47. sor nem része egy Omnar adatbázis mentésnek: INSERT INTO `hazak` VALUES"},
         {"a condominium of the installation under another identifier", otherId.text().toUtf8(), false,
          clash(f.dbOf(id))},
-        {"a condominium without its section", noSection.text().toUtf8(), false,
-         clash("src_haz_9")},
-        {"two condominiums of one database", twice.text().toUtf8(), false,
-         clash("src_haz_1")},
+        {"a condominium without its section", noSection.text().toUtf8(), false, listFault(noSection, 0, "src_haz_9", false)},
+        {"two condominiums of one database", twice.text().toUtf8(), false, listFault(twice, 1, "src_haz_1", true)},
         {"the common database as a condominium", commonListed.text().toUtf8(), false,
-         clash("____common____")},
+         listFault(commonListed, 0, "____common____", false)},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -506,6 +523,43 @@ TEST(DatabaseDump, RefusedFilesChangeNothing)
     EXPECT_EQ(ImportDatabase(*f.dm, good, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
     EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion}));
     EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("AUTOSAVE_BEFORE_IMPORT.Omnar"))));
+}
+
+// The server tells apart column names that a Unicode case folding takes for one ("ſ" and "s"),
+// so the list's rows are read by columns in ASCII only: a file whose list gives a loaded database
+// in such a column and another installation's in the server's is refused, and nothing changes.
+TEST(DatabaseDump, AListColumnOutsideAsciiIsRefused)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const QString longS = QStringLiteral("haz_") + QChar(0x17F) + QStringLiteral("ection_nev");
+    const QString probe = f.scratch.name(QStringLiteral("oszlopok"));
+    db::Exec(f.scratch.server(), QStringLiteral("CREATE DATABASE %1").arg(db::QuoteName(probe)));
+    f.exec(probe, "CREATE TABLE t (haz_section_nev varchar(20), `" + longS + "` varchar(20))");
+    f.exec(probe, "INSERT INTO t (`" + longS + "`, haz_section_nev) VALUES ('a', 'b')");
+    EXPECT_EQ(db::Scalar(f.scratch.server(), QStringLiteral("SELECT haz_section_nev FROM %1.t").arg(probe)).toString(), "b");
+
+    auto other = f.open(QStringLiteral("other"));
+    const QString otherDb = f.dbOf(f.addEstate(QStringLiteral("Idegen ház"), other.get()), other.get());
+    const auto commonBefore = f.checksums(f.dm->params.commonDbName);
+    const QString column = "  `" + longS + "` varchar(80),";
+    const QString text = MiniDump()
+                             .text()
+                             .replace(QStringLiteral("  `haz_section_nev` varchar(80),\r\n"),
+                                      "  `haz_section_nev` varchar(80),\r\n" + column + "\r\n")
+                             .replace(QStringLiteral("UNLOCK TABLES;\r\n/*!40103"),
+                                      "INSERT INTO `hazak` (`haz_id`, `" + longS + "`, `haz_section_nev`) VALUES (3,'src_haz_2','" + otherDb
+                                          + "');\r\nUNLOCK TABLES;\r\n/*!40103");
+    const QString file = f.file(QStringLiteral("oszlop.Omnar"));
+    ASSERT_TRUE(WriteFile(file, text.toUtf8()));
+    const int line = static_cast<int>(text.left(text.indexOf(column)).count('\n')) + 1;
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(ImportDatabase(*f.dm, file, Replacing(), {}, BoxConversation()), ImportOutcome::NotStarted);
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("Hibás adatbázis: %1 Hiba: A(z) %2. sor nem része egy Omnar adatbázis mentésnek: %3")
+                                              .arg(file, QString::number(line), column.trimmed())}));
+    EXPECT_FALSE(QFile::exists(f.file(QLatin1String(kBackupBeforeImport))));
+    EXPECT_EQ(f.checksums(f.dm->params.commonDbName), commonBefore);
+    EXPECT_TRUE(f.exists(otherDb));
 }
 
 namespace {
@@ -550,6 +604,10 @@ TEST(DatabaseDump, AddingStoresExactlyTheChosenRows)
     const auto elsewhere = [&](const QString &db) {
         return refused("A(z) " + db + " adatbázis ebben a telepítésben egy másik házhoz tartozik, vagy nincs a dumpban!");
     };
+    // {line}, {row}: the line of the case's first row and its text.
+    const auto notInTheFile = [&](const QString &db) {
+        return refused("A(z) {line}. sor a(z) " + db + " adatbázist adja meg a házak listájában, de az nem a mentés egyik ház adatbázisa: {row}");
+    };
     const auto foreign = [&](const QString &db) {
         return refused("A(z) " + db + " adatbázis már létezik a szerveren, de nem ehhez a telepítéshez tartozik!");
     };
@@ -560,11 +618,11 @@ TEST(DatabaseDump, AddingStoresExactlyTheChosenRows)
     // sections of the files that load.
     auto source = f.open(QStringLiteral("source"));
     QStringList sourceDbs;
-    for (const QString &name : {QStringLiteral("Egy"), QStringLiteral("Kettő"), QStringLiteral("Három")})
+    for (const QString &name : {QStringLiteral("Egy"), QStringLiteral("Kettő"), QStringLiteral("Három"), QStringLiteral("Négy")})
         sourceDbs << f.dbOf(f.addEstate(name, source.get()), source.get());
     const QString oneFile = f.file(QStringLiteral("forras1.Omnar"));
     const QString twoFile = f.file(QStringLiteral("forras2.Omnar"));
-    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*source), oneFile, {sourceDbs[0]}), QString());
+    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*source), oneFile, {sourceDbs[0], sourceDbs[3]}), QString());
     ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*source), twoFile, {sourceDbs[1], sourceDbs[2]}), QString());
     for (const DumpEstate &e : InstallationEstates(source->connection(TdmPartner::dbCommon)))
         DeleteEstate(*source, e.id);
@@ -588,13 +646,13 @@ TEST(DatabaseDump, AddingStoresExactlyTheChosenRows)
         QStringList added = {}; // the list's rows it adds
     } cases[] = {
         {"commas in a name before another condominium's database", {"{s1}"}, {"({id}," + binaryName + ",'" + dbA + "',NULL,1,NULL)"},
-         Choice::All, elsewhere(dbA)},
+         Choice::All, notInTheFile(dbA)},
         {"commas in a name before another installation's database", {"{s1}"}, {"({id}," + binaryName + ",'" + dbO + "',NULL,1,NULL)"},
-         Choice::All, elsewhere(dbO)},
+         Choice::All, notInTheFile(dbO)},
         {"commas in a name before the common database", {"{s1}"}, {"({id}," + binaryName + ",'" + common + "',NULL,1,NULL)"},
-         Choice::All, elsewhere(common)},
+         Choice::All, notInTheFile(common)},
         {"commas in a name before the server's own database", {"{s1}"}, {"({id}," + binaryName + ",'mysql',NULL,1,NULL)"},
-         Choice::All, elsewhere("mysql")},
+         Choice::All, notInTheFile("mysql")},
         {"another condominium's database with a section", {"{s1}", dbA}, {"({id}," + binaryName + ",'" + dbA + "',NULL,1,NULL)"},
          Choice::All, elsewhere(dbA)},
         {"another installation's database with a section", {"{s1}", dbO}, {"({id}," + binaryName + ",'" + dbO + "',NULL,1,NULL)"},
@@ -605,7 +663,7 @@ TEST(DatabaseDump, AddingStoresExactlyTheChosenRows)
          Choice::All, foreign("mysql")},
         {"a deleted row of an existing identifier", {oneFile},
          {"({id},'Új ház','{s1}',NULL,NULL,NULL,NULL,NULL,15,0,0,NULL,NULL,4,NULL,NULL,0,0)",
-          "({A},'Rejtett','{s1}',NULL,NULL,NULL,NULL,NULL,15,0,0,'2025-01-01 00:00:00',NULL,1,NULL,NULL,0,0)"},
+          "({A},'Rejtett','{s2}',NULL,NULL,NULL,NULL,NULL,15,0,0,'2025-01-01 00:00:00',NULL,1,NULL,NULL,0,0)"},
          Choice::All, "", {"{id}|{name}|{s1}|-|4"}},
         {"a live row that reads as deleted when cut at commas", {"{s1}"},
          {"({A},_binary'Rejtett,x,y,2025-01-01 00:00:00,1','{s1}',NULL,1,NULL)"}, Choice::All,
@@ -627,7 +685,7 @@ TEST(DatabaseDump, AddingStoresExactlyTheChosenRows)
         ++n;
         // The files that load have the sections of a split-off file; the others small ones of their own.
         const bool loads = c.message.isEmpty();
-        const QStringList own = loads ? (c.sections.first() == oneFile ? sourceDbs.mid(0, 1) : sourceDbs.mid(1))
+        const QStringList own = loads ? (c.sections.first() == oneFile ? QStringList{sourceDbs[0], sourceDbs[3]} : sourceDbs.mid(1, 2))
                                       : QStringList{f.scratch.name(QStringLiteral("src%1_haz").arg(n)),
                                                     f.scratch.name(QStringLiteral("src%1_haz2").arg(n))};
         const auto named = [&](QString text) {
@@ -647,7 +705,8 @@ TEST(DatabaseDump, AddingStoresExactlyTheChosenRows)
             dump.estateDbs << named(section);
         dump.hazakRows = rows;
         const QString file = f.file(QStringLiteral("hozzaad%1.Omnar").arg(n));
-        ASSERT_TRUE(WriteFile(file, (loads ? withRows(c.sections.first(), rows) : dump.text()).toUtf8()));
+        const QString text = loads ? withRows(c.sections.first(), rows) : dump.text();
+        ASSERT_TRUE(WriteFile(file, text.toUtf8()));
         const auto before = sums();
         const QStringList listBefore = ListRows(*f.dm);
         QFile::remove(backup);
@@ -679,7 +738,11 @@ TEST(DatabaseDump, AddingStoresExactlyTheChosenRows)
             EXPECT_EQ(f.exists(src), c.choice != Choice::Last);
         } else {
             EXPECT_EQ(outcome, ImportOutcome::NotStarted);
-            EXPECT_EQ(boxes.texts(), QStringList({named(c.message).replace("%1", file)}));
+            const QString firstRow = rows.first() + (rows.size() > 1 ? "," : ";");
+            EXPECT_EQ(boxes.texts(), QStringList({named(c.message)
+                                                      .replace("%1", file)
+                                                      .replace("{line}", QString::number(text.left(text.indexOf(rows.first())).count('\n') + 1))
+                                                      .replace("{row}", firstRow.left(80))}));
             EXPECT_FALSE(QFile::exists(backup));
             EXPECT_EQ(ListRows(*f.dm), listBefore);
             EXPECT_FALSE(f.exists(src) || f.exists(src2));
@@ -1161,6 +1224,103 @@ TEST(DatabaseDump, WhatADumpCannotHoldIsNamedOneKindAtATime)
     const QStringList lines = UnsavableObjectsRefusal(f.dm->connection(TdmPartner::dbCommon), {db2}).split("\r\n");
     ASSERT_EQ(lines.size(), 1 + 15 + 1 + 1);
     EXPECT_EQ(lines[16], QStringLiteral("- és még 1 további"));
+}
+
+// No installation's own data keeps its backup from loading back: names the users typed that hold
+// the common database's name (in capitals), its placeholder, the older files' placeholder or
+// another database's name, an office's table of the name of the common database's version table,
+// and a list that gives one database twice (written straight into it). Every export succeeds, its
+// list names each database once (a live row before a deleted one, then the lowest identifier),
+// and it loads back with the texts as typed.
+TEST(DatabaseDump, EveryInstallationCanBeSavedAndLoadedBack)
+{
+    DumpInstallation f;
+    MessageRecorder boxes;
+    const qint64 id1 = f.addEstate(QStringLiteral("Fő utca 1."));
+    const qint64 id2 = f.addEstate(QStringLiteral("Kis utca 2."));
+    const QString db1 = f.dbOf(id1);
+    const QString db2 = f.dbOf(id2);
+    const QString common = f.dm->params.commonDbName;
+    const QSqlDatabase list = f.dm->connection(TdmPartner::dbCommon);
+    const QString placeholderName = QStringLiteral("`____common____` Kft.");
+    const QStringList typed = {QStringLiteral("Kovács `____estate____01` Bt."), "`" + common.toUpper() + "` Zrt.",
+                               "USE `" + common + "`;", "`" + db2 + "`", "DROP DATABASE IF EXISTS `" + db2.toUpper() + "`;",
+                               placeholderName};
+    for (const QString &name : typed) {
+        ASSERT_LE(name.size(), 64);
+        db::Exec(f.scratch.server(), QStringLiteral("INSERT INTO %1.partner (partner_nev, partner_kod) VALUES (?, 'kezzel')").arg(db1), {name});
+    }
+    const QString estateName = "`" + common.toUpper() + "` ház";
+    db::Exec(list, QStringLiteral("UPDATE hazak SET haz_nev = ? WHERE haz_id = ?"), {estateName, id2});
+    f.exec(db1, QStringLiteral("CREATE TABLE common_param (id int, nev varchar(40), ertek varchar(20))"));
+    f.exec(db1, QStringLiteral("INSERT INTO common_param VALUES (1, 'Omnar_database_version', '9.9.9.9')"));
+    // A deleted row of a lower identifier, and a live one of a higher, give the databases again.
+    db::Exec(list, QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev, haz_torolve) VALUES (?, 'Régi', ?, '2025-01-01')"),
+             {id1 - 1, db1});
+    db::Exec(list, QStringLiteral("INSERT INTO hazak (haz_id, haz_nev, haz_section_nev) VALUES (?, 'Másolat', ?)"), {id2 + 1, db2});
+
+    const auto typedBack = [&] {
+        QStringList names;
+        QSqlQuery rows = db::Exec(f.scratch.server(),
+                                  QStringLiteral("SELECT partner_nev FROM %1.partner WHERE partner_kod = 'kezzel' ORDER BY partner_id").arg(db1));
+        while (rows.next())
+            names << rows.value(0).toString();
+        return names;
+    };
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+
+    const QString whole = f.file(QStringLiteral("minden.Omnar"));
+    const QString part = f.file(QStringLiteral("resz.Omnar"));
+    ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), whole), QString());
+    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), part, {db2, db1, db2.toUpper()}), QString());
+    for (const QString &file : {whole, part}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString text = LoadTextFile(file);
+        const DumpReading reading = ReadDump(text);
+        EXPECT_EQ(reading.fault, QString());
+        EXPECT_EQ(reading.version, QString::fromLatin1(DbVersion));
+        EXPECT_EQ(sorted(reading.sectionNames()), sorted({db1, db2, "____common____"}));
+        QList<qint64> ids;
+        for (const DumpListRow &row : reading.list)
+            ids << row.id;
+        EXPECT_EQ(ids, QList<qint64>({id1, id2}));
+        for (const QString &name : typed + QStringList{estateName})
+            EXPECT_TRUE(text.contains("'" + name + "'")) << name.toStdString();
+    }
+
+    // The backup before an import: a condominium of another installation is added.
+    auto other = f.open(QStringLiteral("other"));
+    const qint64 foreignId = f.addEstate(QStringLiteral("Idegen ház"), other.get());
+    const QString foreignDb = f.dbOf(foreignId, other.get());
+    const QString foreignFile = f.file(QStringLiteral("idegen.Omnar"));
+    ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*other), foreignFile, {foreignDb}), QString());
+    DeleteEstate(*other, foreignId);
+    EXPECT_EQ(ImportDatabase(*f.dm, foreignFile, Adding(), [](QList<DumpEstate> &) { return true; }, BoxConversation()),
+              ImportOutcome::Imported);
+    EXPECT_EQ(boxes.texts(), QStringList({kImported}));
+    const DumpReading backup = ReadDump(LoadTextFile(f.file(QLatin1String(kBackupBeforeImport))));
+    EXPECT_EQ(backup.fault, QString());
+    EXPECT_EQ(sorted(backup.listedDatabases()), sorted({db1, db2}));
+
+    // The whole export loaded back over the installation (as a backup is after a failed import).
+    f.exec(db1, QStringLiteral("DELETE FROM partner WHERE partner_kod = 'kezzel'"));
+    QString refusal;
+    ASSERT_TRUE(RestoreBackup(*f.dm, whole, {foreignDb}, refusal)) << refusal.toStdString();
+    EXPECT_EQ(typedBack(), typed);
+    EXPECT_EQ(ListRows(*f.dm), QStringList({QStringLiteral("%1|Fő utca 1.|%2|-|-").arg(id1).arg(db1),
+                                            QStringLiteral("%1|%2|%3|-|-").arg(id2).arg(estateName, db2)}));
+    EXPECT_EQ(f.dm->ListDatabaseNames().size(), 3);
+    EXPECT_EQ(db::Scalar(f.scratch.server(), QStringLiteral("SELECT ertek FROM %1.common_param").arg(db1)).toString(), "9.9.9.9");
+    EXPECT_FALSE(f.exists(foreignDb));
+
+    // The backup before "Adatbázis törlése".
+    boxes.clear();
+    boxes.answer(DlgButton::Yes);
+    EXPECT_EQ(EraseAllDatabases(*f.dm), EraseOutcome::Erased);
+    EXPECT_EQ(ReadDump(LoadTextFile(f.file(QLatin1String(kBackupBeforeDelete)))).fault, QString());
 }
 
 // "Adatbázis törlése": "Nem" changes nothing; "Igen" saves everything, then drops it.

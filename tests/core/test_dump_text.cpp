@@ -58,16 +58,17 @@ QString OfficeTable(const QString &name)
 TEST(DumpText, ListRowsAreReadAsTheServerStoresThem)
 {
     MiniDump mini;
-    mini.estateDbs = {QStringLiteral("src_haz_1"), QStringLiteral("src_haz_2"), QStringLiteral("src_haz_3")};
+    mini.estateDbs = {QStringLiteral("src_haz_1"), QStringLiteral("src_haz_2"), QStringLiteral("src_haz_3"), QStringLiteral("src_haz_4")};
     mini.hazakRows = {QStringLiteral("(31536000123,_binary'Uj haz,src_haz_2,x,y,z','src_haz_1',NULL,12,'2026-01-15 10:00:00')"),
                       QStringLiteral("(7,'Törölt','src_haz_2','2025-01-01 00:00:00',3,NULL)"),
                       QStringLiteral("(8,'Kovács\\' (régi) ház, O''Brien\\\\',_latin2 'src_haz_3',NULL,-4,NULL)"),
-                      QStringLiteral("(9,0x4EE96D6574,'src_haz_2',NULL,NULL,NULL)")};
+                      QStringLiteral("(9,0x4EE96D6574,'src_haz_4',NULL,NULL,NULL)")};
     const DumpReading reading = ReadDump(mini.text());
     ASSERT_EQ(reading.fault, QString());
-    EXPECT_EQ(reading.sectionNames(), QStringList({"src_haz_1", "src_haz_2", "src_haz_3", "____common____"}));
+    EXPECT_EQ(reading.sectionNames(), QStringList({"src_haz_1", "src_haz_2", "src_haz_3", "src_haz_4", "____common____"}));
+    EXPECT_EQ(reading.opened, reading.sectionNames());
     EXPECT_EQ(reading.version, QString::fromLatin1(DbVersion));
-    EXPECT_EQ(reading.listedDatabases(), QStringList({"src_haz_1", "src_haz_2", "src_haz_3", "src_haz_2"}));
+    EXPECT_EQ(reading.listedDatabases(), QStringList({"src_haz_1", "src_haz_2", "src_haz_3", "src_haz_4"}));
 
     // Deleted rows are left out of the condominiums to choose from.
     const QList<DumpEstate> estates = DumpEstates(reading);
@@ -94,11 +95,37 @@ TEST(DumpText, ListRowsAreReadAsTheServerStoresThem)
     EXPECT_NE(ReadDump(bare.text()).fault, QString());
 }
 
-TEST(DumpText, PlaceholderStandsForTheCommonNameInAnyCase)
+// The placeholder stands for the common database's name, in any letters, where a statement names
+// that database; the name inside a text, or as a table's or another database's, stays as it is.
+TEST(DumpText, PlaceholderStandsForTheCommonDatabaseWhereAStatementNamesIt)
 {
-    const QString raw = QStringLiteral("USE `ThKozos`;\r\nSELECT * FROM `thkozos`.hazak; `thkozos_haz_1`");
-    const QString dump = PutCommonPlaceholder(raw, QStringLiteral("thkozos"));
-    EXPECT_EQ(dump, QStringLiteral("USE `____common____`;\r\nSELECT * FROM `____common____`.hazak; `thkozos_haz_1`"));
+    const QString section = QStringLiteral(
+        "/*!40000 DROP DATABASE IF EXISTS `%1`*/;\r\n\r\n"
+        "CREATE DATABASE /*!32312 IF NOT EXISTS*/ `%2` /*!40100 DEFAULT CHARACTER SET latin2 COLLATE latin2_general_ci */;\r\n\r\n"
+        "USE `%3`;\r\n");
+    const QString placeholder = QStringLiteral("____common____");
+    const QStringList kept = {
+        "INSERT INTO `partner` VALUES (1,'`THKOZOS` Kft.','USE `thkozos`;'),(2,'/*!40000 DROP DATABASE IF EXISTS `thkozos`*/;',NULL);\r\n",
+        "CREATE TABLE `thkozos` (`thkozos` int) COMMENT='`thkozos`';\r\nLOCK TABLES `thkozos` WRITE;\r\n",
+        "USE `thkozos_haz_1`;\r\nCREATE DATABASE `thkozos_haz_1`;\r\n",
+        "INSERT INTO `thkozos`.`hazak` VALUES (1);\r\n",
+    };
+    const struct {
+        const char *what;
+        QString raw;
+        QString prepared;
+    } cases[] = {
+        {"the section's own statements", section.arg("ThKozos", "thkozos", "THKOZOS"), section.arg(placeholder, placeholder, placeholder)},
+        {"a text, a table and a column of its name", kept[0] + kept[1], kept[0] + kept[1]},
+        {"another database's statements", kept[2], kept[2]},
+        {"a qualified name", kept[3], kept[3]},
+        {"a text that cannot be read to its end", "USE `thkozos`;\r\n# x\r\nUSE `thkozos`;\r\n",
+         "USE `____common____`;\r\n# x\r\nUSE `thkozos`;\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PutCommonPlaceholder(c.raw, QStringLiteral("thkozos")), c.prepared);
+    }
 }
 
 // What a load sends is written from the tokens the reader judged, a statement at a time: the
@@ -141,6 +168,70 @@ TEST(DumpText, TheLoadWritesEachStatementFromItsTokens)
         EXPECT_TRUE(sent.contains(statement)) << statement.toStdString();
     EXPECT_FALSE(sent.join('\n').contains(QStringLiteral("sandbox")));
     EXPECT_EQ(sent.size(), ReadDump(dump).statements);
+}
+
+// The version is the common database's own: the first row of common_param in its section that
+// holds it, read also when a later statement is a fault (a newer program's file tells so).
+TEST(DumpText, VersionIsTheCommonDatabasesOwn)
+{
+    const QString dump = MiniDump().text();
+    const QString common = QStringLiteral("INSERT INTO `common_param` VALUES\r\n(1,'Omnar_database_version','%1'),\r\n(2,'Omnar_version','%2');\r\n")
+                               .arg(QString::fromLatin1(DbVersion), ProgramVersion());
+    ASSERT_TRUE(dump.contains(common));
+    const QString office = QStringLiteral("INSERT INTO `common_param` VALUES (1,'Omnar_database_version','9.9.9.9');\r\n");
+    const QString inEstate = QStringLiteral("USE `src_haz_1`;\r\n");
+    const QString trailer = QStringLiteral("/*!40103 SET TIME_ZONE=@OLD_TIME_ZONE */;\r\n");
+    const QString own = QString::fromLatin1(DbVersion);
+    const struct {
+        const char *what;
+        QString text;
+        std::optional<QString> version;
+        bool fault;
+    } cases[] = {
+        {"an office's common_param in a condominium's database first", QString(dump).replace(inEstate, inEstate + office), own, false},
+        {"only an office's common_param", QString(dump).replace(inEstate, inEstate + office).remove(common), std::nullopt, false},
+        {"rows after the trailer", QString(dump).remove(common).replace(trailer, trailer + office), std::nullopt, true},
+        {"rows in other letters put in again", QString(dump).replace(common, "REPLACE INTO `COMMON_PARAM` VALUES (3,'x','y'),(1,'Omnar_database_version','9.9.9.9');\r\n"),
+         QStringLiteral("9.9.9.9"), false},
+        {"a newer statement before the common database",
+         QString(dump).replace(inEstate, inEstate + "CREATE TABLE `uj` (`a` int) ENGINE=UJ;\r\n"), own, true},
+        {"a newer statement after its rows", QString(dump).replace(common, common + "CREATE TABLE `uj` (`a` int) ENGINE=UJ;\r\n"), own, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DumpReading reading = ReadDump(c.text);
+        EXPECT_EQ(reading.version, c.version);
+        EXPECT_EQ(reading.fault.isEmpty(), !c.fault) << reading.fault.toStdString();
+        // The sections are told past a fault in what they hold.
+        EXPECT_EQ(reading.opened, QStringList({"src_haz_1", "src_haz_2", "____common____"}));
+    }
+    EXPECT_EQ(ReadDump(QStringLiteral("USE `x`;\r\n# x\r\n")).opened, std::nullopt);
+}
+
+// The export's list keeps one row for each database it holds: a live one before one marked
+// deleted, then the lowest identifier; a row of another database goes.
+TEST(DumpText, ExportListsEachDatabaseOnce)
+{
+    MiniDump mini;
+    mini.estateDbs = {QStringLiteral("src_haz_1"), QStringLiteral("src_haz_2"), QStringLiteral("src_haz_3")};
+    mini.hazakRows = {QStringLiteral("(1,'Régi','src_haz_1','2020-01-01 00:00:00',1,NULL)"), QStringLiteral("(2,'Egy','src_haz_1',NULL,1,NULL)"),
+                      QStringLiteral("(4,'Másolat','src_haz_2',NULL,1,NULL)"), QStringLiteral("(3,'Kettő','src_haz_2',NULL,1,NULL)"),
+                      QStringLiteral("(5,'Nagybetűs','SRC_HAZ_2',NULL,1,NULL)"), QStringLiteral("(6,'Közös','____common____',NULL,1,NULL)"),
+                      QStringLiteral("(7,'Idegen','mysql',NULL,1,NULL)"), QStringLiteral("(9,'Törölt','src_haz_3','2021-01-01 00:00:00',1,NULL)"),
+                      QStringLiteral("(8,'Törölt','src_haz_3','2022-01-01 00:00:00',1,NULL)"), QStringLiteral("(10,'Semmi',NULL,NULL,1,NULL)")};
+    const QString raw = mini.text();
+    EXPECT_NE(ReadDump(raw).fault, QString());
+    EXPECT_EQ(ReadDump(raw, DumpTextKind::Tool).fault, QString());
+
+    QString cutText = raw;
+    KeepHazakRows(cutText, mini.estateDbs);
+    const DumpReading cut = ReadDump(cutText);
+    ASSERT_EQ(cut.fault, QString());
+    QList<qint64> ids;
+    for (const DumpListRow &row : cut.list)
+        ids << row.id;
+    EXPECT_EQ(ids, QList<qint64>({2, 3, 8}));
+    EXPECT_EQ(cut.listedDatabases(), QStringList({"src_haz_1", "src_haz_2", "src_haz_3"}));
 }
 
 // A list row that the server would store otherwise than read, or not at all, is a fault.
@@ -251,6 +342,19 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
     const QString officeTables = OfficeTable("régi_adat") + OfficeTable("regi-adat") + OfficeTable("a``b c")
         + OfficeTable("sel;ect */ x /* -- #\\ '\"") + OfficeTable("Ωmega") + OfficeTable("  két szó");
     const QString inCommon = QStringLiteral("USE `____common____`;\r\n");
+    // The list of condominiums: its rows and columns.
+    const QString notListed = QStringLiteral("A(z) %1. sor a(z) %2 adatbázist adja meg a házak listájában, de az nem a mentés egyik ház adatbázisa: %3");
+    const QString listedAgain = QStringLiteral("A(z) %1. sor a(z) %2 adatbázist másodszor adja meg a házak listájában: %3");
+    const QString listRow = QStringLiteral("(1,'Ház 1','src_haz_1',NULL,24,NULL)");
+    const qsizetype listRowLine = dump.left(dump.indexOf(listRow)).count('\n') + 1;
+    const QString againRow = QStringLiteral("(2,'Régi','src_haz_1','2025-01-01 00:00:00',1,NULL)");
+    const QString lastColumn = QStringLiteral("  `haz_last_webexport` datetime DEFAULT NULL,\r\n");
+    const qsizetype addedColumnLine = dump.left(dump.indexOf(lastColumn)).count('\n') + 2;
+    const auto withColumn = [&](const QString &column) { return QString(dump).replace(lastColumn, lastColumn + "  " + column + "\r\n"); };
+    const QString longS = QStringLiteral("haz_") + QChar(0x17F) + QStringLiteral("ection_nev"); // a long s, which Unicode folds to "s"
+    const QString kelvinList = QStringLiteral("INSERT INTO `haza") + QChar(0x212A) + QStringLiteral("` (`haz_id`, `haz_section_nev`) VALUES (9,'mysql');\r\n");
+    const QString remade = QStringLiteral("DROP TABLE IF EXISTS `hazak`;\r\nCREATE TABLE `hazak` (`haz_id` bigint, `haz_section_nev` varchar(80));\r\n"
+                                          "INSERT INTO `hazak` VALUES (5,'src_haz_1');\r\n");
     const struct {
         const char *what;
         QString text;
@@ -387,8 +491,25 @@ TEST(DumpText, OnlyTheStatementsOfADumpPass)
         {"the common database's placeholder in other letters", QString(dump).replace("`____common____`", "`____COMMON____`"),
          notOurs.arg(sectionLine + 1).arg("/*!40000 DROP DATABASE IF EXISTS `____COMMON____`*/;")},
         // The list of condominiums names the databases that deleting a condominium drops.
-        {"the list's rows with their columns named", with(inList, "INSERT INTO `HAZAK` (`haz_section_nev`, `haz_id`) VALUES ('mysql',9);\r\n"),
-         "", QStringList{"mysql", "src_haz_1"}},
+        {"the list's rows with their columns named", with(inList, "INSERT INTO `HAZAK` (`haz_section_nev`, `haz_id`) VALUES (NULL,9);\r\n"),
+         "", QStringList{"src_haz_1"}},
+        {"a list row of a database the file does not load", with(inList, "INSERT INTO `HAZAK` (`haz_section_nev`, `haz_id`) VALUES ('mysql',9);\r\n"),
+         notListed.arg(listLine).arg("mysql", "INSERT INTO `HAZAK` (`haz_section_nev`, `haz_id`) VALUES ('mysql',9);")},
+        {"a list row of the common database", with(inList, "INSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (9,'____common____');\r\n"),
+         notListed.arg(listLine).arg("____common____", "INSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (9,'____common____');")},
+        {"a list row of a section in other letters", with(inList, "INSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (9,'SRC_HAZ_1');\r\n"),
+         notListed.arg(listLine).arg("SRC_HAZ_1", "INSERT INTO `hazak` (`haz_id`, `haz_section_nev`) VALUES (9,'SRC_HAZ_1');")},
+        {"a database the list names again", QString(dump).replace(listRow, listRow + ",\r\n" + againRow),
+         listedAgain.arg(listRowLine + 1).arg("src_haz_1", againRow + ";")},
+        {"the list under a name the server takes for it", with(inList, kelvinList),
+         notListed.arg(listLine).arg("mysql", kelvinList.trimmed())},
+        {"a list's column that the server tells apart from the database's", withColumn("`" + longS + "` varchar(80) DEFAULT NULL,"),
+         notOurs.arg(addedColumnLine).arg("`" + longS + "` varchar(80) DEFAULT NULL,")},
+        {"a list's rows into a column of other characters", with(inList, "INSERT INTO `hazak` (`haz_id`, `" + longS + "`) VALUES (9,'mysql');\r\n"),
+         notOurs.arg(listLine).arg("INSERT INTO `hazak` (`haz_id`, `" + longS + "`) VALUES (9,'mysql');")},
+        {"a list's column made twice, in other letters", withColumn("`HAZ_SECTION_NEV` varchar(80) DEFAULT NULL,"),
+         notOurs.arg(addedColumnLine).arg("`HAZ_SECTION_NEV` varchar(80) DEFAULT NULL,")},
+        {"the list dropped and made again", with(listRow + ";\r\nUNLOCK TABLES;\r\n", remade), "", QStringList{"src_haz_1"}},
         {"a list's column named twice, in other letters",
          with(inList, "INSERT INTO `hazak` (`haz_id`, `haz_section_nev`, `HAZ_SECTION_NEV`) VALUES (9,'src_haz_1','mysql');\r\n"),
          notOurs.arg(listLine).arg(QStringLiteral("INSERT INTO `hazak` (`haz_id`, `haz_section_nev`, `HAZ_SECTION_NEV`) VALUES (9,'src_haz_1','mysql');").left(80))},
