@@ -134,7 +134,9 @@ QString DumpDatabases(const DumpSource &source, const QString &fileName, const Q
             if (!run.ok)
                 return run.error;
             Dot(dot);
-            text = PutCommonPlaceholder(LoadTextFile(raw.path()), source.commonDbName);
+            // A server that folds the letter case of database names writes CREATE DATABASE and USE
+            // with the name as it keeps it: each section names its database as the list does.
+            text = PutCommonPlaceholder(LoadTextFile(raw.path()), source.commonDbName, estates);
         }
         // A text the rows cannot be cut from is one the import refuses: the check below tells why.
         if (partial || estates.size() != estateDbs.size()) {

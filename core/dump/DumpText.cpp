@@ -29,29 +29,42 @@ QStringList RowStatements(const QString &head, const QList<const DumpEstate *> &
 
 } // namespace
 
-QString PutCommonPlaceholder(QString dump, const QString &commonDbName)
+QString PutCommonPlaceholder(QString dump, const QString &commonDbName, const QStringList &estateDbs)
 {
-    // Where the statements name the common database, as the lexer reads them; a text that cannot be
-    // read to its end keeps the rest as it is (reading it back tells why).
-    QList<std::pair<qsizetype, qsizetype>> places; // a back-quoted name's first character and length
+    // Where the statements name the common database or a condominium's, as the lexer reads them; a
+    // text that cannot be read to its end keeps the rest as it is (reading it back tells why).
+    struct Place {
+        qsizetype from; // the back-quoted name's first character
+        qsizetype size;
+        QString written; // back-quotes included
+    };
+    QList<Place> places;
     {
         DumpLexer lexer(dump);
         DumpStatement s;
         while (lexer.next(s)) {
             const std::optional<QString> name = DatabaseNamedBy(s);
-            if (!name || name->compare(commonDbName, Qt::CaseInsensitive) != 0)
+            if (!name)
+                continue;
+            QString written;
+            if (name->compare(commonDbName, Qt::CaseInsensitive) == 0)
+                written = QLatin1String(kCommonPlaceholder);
+            for (const QString &estate : estateDbs)
+                if (written.isEmpty() && *name != estate && name->compare(estate, Qt::CaseInsensitive) == 0)
+                    written = QLatin1Char('`') + estate + QLatin1Char('`');
+            if (written.isEmpty())
                 continue;
             // The statement's one back-quoted name.
             for (const DumpToken &token : std::as_const(s.tokens))
                 if (token.kind == DumpTokenKind::Name) {
-                    places.append({token.text.data() - dump.constData() - 1, token.text.size() + 2});
+                    places.append({token.text.data() - dump.constData() - 1, token.text.size() + 2, written});
                     break;
                 }
         }
     }
     // From the last to the first, so that the places before stay; the text is changed in place.
     for (qsizetype k = places.size(); k > 0; --k)
-        dump.replace(places[k - 1].first, places[k - 1].second, QLatin1String(kCommonPlaceholder));
+        dump.replace(places[k - 1].from, places[k - 1].size, places[k - 1].written);
     return dump;
 }
 

@@ -46,9 +46,12 @@ struct DumpEstate {
 
 // The dump tool's text with the placeholder for the common database's name where a statement names
 // that database (in any letter case): its section's DROP DATABASE, CREATE DATABASE and USE, as the
-// statements are read. The name stays as it is anywhere else (inside a text, a table's name). Pass
+// statements are read; and where a statement names one of the condominiums' databases estateDbs in
+// other letters (a server that folds the case of database names writes the name as it keeps it),
+// the name as estateDbs spells it, so that each section names its database as the list of
+// condominiums does. The names stay as they are anywhere else (inside a text, a table's name). Pass
 // the text in with std::move to have it changed in place.
-QString PutCommonPlaceholder(QString dump, const QString &commonDbName);
+QString PutCommonPlaceholder(QString dump, const QString &commonDbName, const QStringList &estateDbs = {});
 
 // The condominiums of a dump file's list that are not marked deleted, in file order, each
 // chosen, with their values as the server stores them.

@@ -1323,6 +1323,76 @@ TEST(DatabaseDump, EveryInstallationCanBeSavedAndLoadedBack)
     EXPECT_EQ(ReadDump(LoadTextFile(f.file(QLatin1String(kBackupBeforeDelete)))).fault, QString());
 }
 
+// Database names with capitals, from the parameter file or the command line, name the databases
+// the server keeps in lower case: every export, the backups before an import and before
+// "Adatbázis törlése" included, is made and loads back, replacing or adding, and the list of
+// condominiums comes back as it was spelled.
+TEST(DatabaseDump, NamesWithCapitalsAreSavedAndLoadedBack)
+{
+    const struct {
+        const char *what;
+        const char *common;
+        const char *other; // the installation a condominium is added to
+        const char *prefix;
+    } cases[] = {
+        {"the common database's name", "ThKozos", "MasikKozos", "_haz_"},
+        {"a condominium's database", "kozos", "masik", "_Haz_"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DumpInstallation f(QString::fromLatin1(c.common));
+        MessageRecorder boxes;
+        f.dm->params.estateDbPrefix = QString::fromLatin1(c.prefix);
+        const qint64 id1 = f.addEstate(QStringLiteral("Fő utca 1."));
+        const qint64 id2 = f.addEstate(QStringLiteral("Kis utca 2."));
+        const QString db1 = f.dbOf(id1);
+        const QString db2 = f.dbOf(id2);
+        ASSERT_NE(db1, db1.toLower());
+        f.exec(db1, QStringLiteral("INSERT INTO partner (partner_nev, partner_kod) VALUES ('Kis Éva', 'y')"));
+        const auto estateBefore = f.checksums(db1.toLower());
+        const auto commonBefore = f.checksums(f.dm->params.commonDbName.toLower());
+
+        const QString whole = f.file(QStringLiteral("minden.Omnar"));
+        ASSERT_EQ(ExportToFile(InstallationDumpSource(*f.dm), whole), QString());
+        const DumpReading reading = ReadDump(LoadTextFile(whole));
+        EXPECT_EQ(reading.fault, QString());
+        EXPECT_EQ(reading.sectionNames(), QStringList({db1, db2, "____common____"}));
+        EXPECT_EQ(reading.listedDatabases(), QStringList({db1, db2}));
+
+        // Replacing: the dumped rows and the list as it was spelled, after the backup was taken.
+        f.exec(db1, QStringLiteral("DELETE FROM partner WHERE partner_kod = 'y'"));
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(ImportDatabase(*f.dm, whole, Replacing(), {}, BoxConversation()), ImportOutcome::Imported);
+        EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
+        EXPECT_EQ(f.checksums(db1.toLower()), estateBefore);
+        EXPECT_EQ(f.checksums(f.dm->params.commonDbName.toLower()), commonBefore);
+        EXPECT_EQ(ReadDump(LoadTextFile(f.file(QLatin1String(kBackupBeforeImport)))).sectionNames(),
+                  QStringList({db1, db2, "____common____"}));
+
+        // Adding a condominium to another installation, and adding it again over itself.
+        const QString part = f.file(QStringLiteral("resz.Omnar"));
+        ASSERT_EQ(PartialExportToFile(InstallationDumpSource(*f.dm), part, {db1}), QString());
+        DeleteEstate(*f.dm, id1);
+        auto other = f.open(QString::fromLatin1(c.other));
+        const auto chooseAll = [](QList<DumpEstate> &) { return true; };
+        for (int round = 0; round < 2; ++round) {
+            boxes.clear();
+            EXPECT_EQ(ImportDatabase(*other, part, Adding(), chooseAll, BoxConversation()), ImportOutcome::Imported);
+            EXPECT_EQ(boxes.texts(), QStringList({kImported}));
+            EXPECT_EQ(f.checksums(db1.toLower()), estateBefore);
+            EXPECT_EQ(other->ListDatabaseNames(), QStringList({db1, other->params.commonDbName}));
+        }
+
+        // "Adatbázis törlése" saves first.
+        boxes.clear();
+        boxes.answer(DlgButton::Yes);
+        EXPECT_EQ(EraseAllDatabases(*other), EraseOutcome::Erased);
+        EXPECT_EQ(ReadDump(LoadTextFile(f.file(QLatin1String(kBackupBeforeDelete)))).sectionNames(),
+                  QStringList({db1, "____common____"}));
+        EXPECT_FALSE(f.exists(db1));
+    }
+}
+
 // "Adatbázis törlése": "Nem" changes nothing; "Igen" saves everything, then drops it.
 TEST(DatabaseErase, AsksSavesAndDrops)
 {

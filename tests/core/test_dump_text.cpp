@@ -96,7 +96,8 @@ TEST(DumpText, ListRowsAreReadAsTheServerStoresThem)
 }
 
 // The placeholder stands for the common database's name, in any letters, where a statement names
-// that database; the name inside a text, or as a table's or another database's, stays as it is.
+// that database; a condominium's database is named as the list spells it; the names inside a text,
+// or as a table's or another database's, stay as they are.
 TEST(DumpText, PlaceholderStandsForTheCommonDatabaseWhereAStatementNamesIt)
 {
     const QString section = QStringLiteral(
@@ -109,6 +110,7 @@ TEST(DumpText, PlaceholderStandsForTheCommonDatabaseWhereAStatementNamesIt)
         "CREATE TABLE `thkozos` (`thkozos` int) COMMENT='`thkozos`';\r\nLOCK TABLES `thkozos` WRITE;\r\n",
         "USE `thkozos_haz_1`;\r\nCREATE DATABASE `thkozos_haz_1`;\r\n",
         "INSERT INTO `thkozos`.`hazak` VALUES (1);\r\n",
+        "INSERT INTO `partner` VALUES (1,'USE `kozos_haz_2`;');\r\nCREATE TABLE `kozos_haz_2` (`a` int);\r\n",
     };
     const struct {
         const char *what;
@@ -119,12 +121,15 @@ TEST(DumpText, PlaceholderStandsForTheCommonDatabaseWhereAStatementNamesIt)
         {"a text, a table and a column of its name", kept[0] + kept[1], kept[0] + kept[1]},
         {"another database's statements", kept[2], kept[2]},
         {"a qualified name", kept[3], kept[3]},
+        {"a condominium's section, as the list spells its database",
+         section.arg("Kozos_Haz_2", "kozos_haz_2", "KOZOS_HAZ_2") + kept[4],
+         section.arg("Kozos_Haz_2", "Kozos_Haz_2", "Kozos_Haz_2") + kept[4]},
         {"a text that cannot be read to its end", "USE `thkozos`;\r\n# x\r\nUSE `thkozos`;\r\n",
          "USE `____common____`;\r\n# x\r\nUSE `thkozos`;\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(PutCommonPlaceholder(c.raw, QStringLiteral("thkozos")), c.prepared);
+        EXPECT_EQ(PutCommonPlaceholder(c.raw, QStringLiteral("thkozos"), {QStringLiteral("Kozos_Haz_2")}), c.prepared);
     }
 }
 
