@@ -291,7 +291,7 @@ bool LocalDbServer::beginInstall(QString *error)
                                    QStringLiteral("--auth-root-authentication-method=normal"),
                                    QStringLiteral("--skip-test-db")});
     if (!m_installer->waitForStarted(30000)) {
-        *error = QStringLiteral("A mariadb-install-db nem indítható: %1").arg(m_installer->errorString());
+        *error = QStringLiteral("A mariadb-install-db nem indítható: %1").arg(installer);
         m_installer.reset();
         return false;
     }
