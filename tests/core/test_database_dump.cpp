@@ -172,7 +172,21 @@ TEST(DatabaseDump, ReplacingImportRestoresTheDumpedState)
     boxes.answer(DlgButton::Yes);
     ImportOptions traced = Replacing();
     traced.traceDir = f.file(QStringLiteral("dmp/"));
+    // The load's statements run on a connection of their own, in a session set up first: texts
+    // read with their backslashes, a zero kept, and a time limit on every statement.
+    QMap<QString, QStringList> byConnection;
+    db::SetStatementListener([&](const QSqlDatabase &on, const QString &sql, const QVariantList &) {
+        byConnection[on.connectionName()] << sql;
+    });
     EXPECT_EQ(ImportDatabase(*f.dm, file, traced, {}, BoxConversation()), ImportOutcome::Imported);
+    db::SetStatementListener({});
+    QStringList load;
+    for (auto it = byConnection.cbegin(); it != byConnection.cend(); ++it)
+        if (it.value().contains(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(db1)))
+            load = it.value();
+    ASSERT_GE(load.size(), 3);
+    EXPECT_EQ(load.mid(0, 2), QStringList({QStringLiteral("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'"),
+                                           QStringLiteral("SET SESSION max_statement_time=600")}));
     EXPECT_EQ(boxes.texts(), QStringList({kReplaceQuestion, kImported}));
     EXPECT_EQ(f.checksums(db1), estateBefore);
     EXPECT_EQ(f.checksums(f.dm->params.commonDbName), commonBefore);
