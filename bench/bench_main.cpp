@@ -24,6 +24,7 @@
 #include "core/estate/EstateChoice.h"
 #include "core/estate/EstateManagement.h"
 #include "core/platform/Clock.h"
+#include "core/platform/FileUtils.h"
 #include "core/platform/LocalServerPlace.h"
 #include "core/platform/MessageBoxes.h"
 #include "core/platform/ParameterFile.h"
@@ -820,7 +821,10 @@ private:
 };
 
 // The peak memory of a dump of the installation, its file's size the reference: the export,
-// which reads its text back as the import would, and the import's check of the file.
+// which reads its text back as the import would, and the import's check of the file. Their
+// times beside the work they start from: the dump tool's own run on the same databases, and
+// reading the file's text; and the time of loading the file over the installation beside the
+// server's client tool loading it.
 void PrintDumpMemory(const BenchContext &context)
 {
     const QString file = QDir(context.workDir).filePath(QStringLiteral("bench.Omnar"));
@@ -829,23 +833,78 @@ void PrintDumpMemory(const BenchContext &context)
         std::printf("%s: the kernel does not let the peak memory be measured\n\n", qPrintable(kDumpMemory));
         return;
     }
-    const QString error = ExportToFile(InstallationDumpSource(*context.dm), file);
+    const DumpSource source = InstallationDumpSource(*context.dm);
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = ExportToFile(source, file);
+    const double exportMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (!error.isEmpty())
         throw std::runtime_error("the export failed: " + error.toStdString());
     const qint64 exported = exporting.growth();
     const double size = static_cast<double>(QFileInfo(file).size());
     const bench::PeakMemory checking;
     Quiet told;
+    timer.restart();
     if (!CheckDataBase(file, true, told))
         throw std::runtime_error("the import refused the export: " + told.text().toStdString());
+    const double checkMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const qint64 checked = checking.growth();
+
+    // The references: the dump tool alone, as the export runs it, and the file's text read.
+    const QString raw = QDir(context.workDir).filePath(QStringLiteral("bench.raw"));
+    QStringList arguments{QStringLiteral("--comments=FALSE"), QStringLiteral("--default-character-set=utf8mb4"),
+                          QStringLiteral("--add-drop-database=TRUE"), QStringLiteral("--hex-blob"),
+                          QStringLiteral("--result-file=") + raw, QStringLiteral("--databases")};
+    arguments << ListDatabaseNames(source.common, source.commonDbName);
+    timer.restart();
+    if (!RunTool(FindTool(QString::fromLatin1(kDumpTool)), arguments, source.server).ok)
+        throw std::runtime_error("the dump tool failed");
+    const double toolMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    const QString text = LoadTextFile(file);
+    const double readMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    QFile::remove(raw);
     QFile::remove(file);
+
+    // The load of the file over the installation (the same books again, as the same account): its
+    // statements sent one by one, beside the server's client tool fed the same text, as loads ran
+    // before.
+    const QString named = QDir(context.workDir).filePath(QStringLiteral("bench.sql"));
+    {
+        QFile out(named);
+        if (!out.open(QIODevice::WriteOnly)
+            || out.write(QString(text).replace(QLatin1String(kCommonPlaceholder), db::QuoteName(source.commonDbName)).toUtf8()) < 0)
+            throw std::runtime_error("the reference's file cannot be written");
+    }
+    timer.restart();
+    const bool toolLoaded = RunTool(FindTool(QStringLiteral("mariadb")),
+                                    {QStringLiteral("--default-character-set=utf8mb4"),
+                                     QStringLiteral("--init-command=SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'")},
+                                    source.server, named)
+                                .ok;
+    const double toolLoadMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    QFile::remove(named);
+    if (!toolLoaded)
+        throw std::runtime_error("the client tool did not load the file");
+    timer.restart();
+    if (const QString failed = LoadCheckedText(source.server, text, DumpTextKind::File, source.commonDbName); !failed.isEmpty())
+        throw std::runtime_error("the load failed: " + failed.toStdString());
+    const double loadMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const qsizetype characters = text.size();
+
     constexpr double kMegabyte = 1024 * 1024;
     std::printf("%-38s %12s   %-30s %9s %6s\n", "memory", "peak MB", "reference", "MB", "ratio");
     for (const auto &[title, peak] : {std::pair{"dump-memory: the export's read-back", exported},
                                       std::pair{"dump-memory: the import's check", checked}})
         std::printf("%-38s %12.1f   %-30s %9.1f %6.2f\n", title, static_cast<double>(peak) / kMegabyte, "the file's size",
                     size / kMegabyte, Ratio(static_cast<double>(peak), size));
+    std::printf("%-38s %12s   %-30s %9s %6s\n", "time", "ms", "reference", "ms", "ratio");
+    std::printf("%-38s %12.1f   %-30s %9.1f %6.2f\n", "dump-memory: the export", exportMs, "the dump tool alone", toolMs,
+                Ratio(exportMs, toolMs));
+    std::printf("%-38s %12.1f   %-30s %9.1f %6.2f\n", "dump-memory: the import's check", checkMs,
+                qPrintable(QStringLiteral("the file read (%1 M characters)").arg(characters / 1000000)), readMs, Ratio(checkMs, readMs));
+    std::printf("%-38s %12.1f   %-30s %9.1f %6.2f\n", "dump-memory: the import's load", loadMs, "the client tool loading it",
+                toolLoadMs, Ratio(loadMs, toolLoadMs));
     std::printf("\n");
     std::fflush(stdout);
 }

@@ -171,6 +171,13 @@ void UpgradeLoadedEstates(TdmPartner &dm, const std::optional<QStringList> &only
 
 } // namespace
 
+QString LoadCheckedText(const db::ConnectionSettings &account, const QString &text, DumpTextKind kind,
+                        const QString &commonDbName, const ProgressDot &dot)
+{
+    Trace none{QString()};
+    return SendStatements(account, text, kind, commonDbName, none, dot);
+}
+
 LoadTargets DumpTargets(const QStringList &sections, const QString &commonDbName)
 {
     LoadTargets targets;
@@ -223,8 +230,7 @@ bool RestoreBackup(TdmPartner &dm, const QString &backupFile, const QStringList 
                 db::Exec(root, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db::QuoteName(name)));
             dm.disconnect(TdmPartner::dbCommonRoot);
         }
-        Trace none{QString()};
-        if (!SendStatements(account.settings(), backup, DumpTextKind::File, dm.params.commonDbName, none, dot).isEmpty())
+        if (!LoadCheckedText(account.settings(), backup, DumpTextKind::File, dm.params.commonDbName, dot).isEmpty())
             return false;
         dm.ConnectToCommonDatabaseOrExit();
         dm.StartCommonDatabase();

@@ -85,6 +85,13 @@ bool RestoreFromText(TdmPartner &dm, const QString &content, const ImportOptions
                      Conversation &talk, const std::optional<QStringList> &upgradeOnly = std::nullopt,
                      const ProgressDot &dot = {});
 
+// Sends the statements of a text that passed the check, each by itself as the reader judges it
+// again, written from its tokens, on a connection of its own with the account's settings (the
+// placeholder becomes commonDbName where a statement names a database). "" when every statement
+// ran, otherwise the error text naming the line of the statement the server refused.
+QString LoadCheckedText(const db::ConnectionSettings &account, const QString &text, DumpTextKind kind,
+                        const QString &commonDbName, const ProgressDot &dot = {});
+
 // The databases of a dump's sections (the placeholder standing for commonDbName), as targets of a load.
 LoadTargets DumpTargets(const QStringList &sections, const QString &commonDbName);
 
